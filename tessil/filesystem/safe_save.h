@@ -1,0 +1,24 @@
+#ifndef TESSIL_FILESYSTEM_SAFE_SAVE_H
+#define TESSIL_FILESYSTEM_SAFE_SAVE_H
+
+#include <string>
+
+namespace tessil {
+namespace filesystem {
+namespace detail {
+
+/// Replaces the file at @p path with @p content so that the file that was
+/// there survives any failure: the content goes to a temporary file in the
+/// same folder, is flushed and synced to disk, takes the old file's
+/// permission bits and is then renamed over the target. Through a symbolic
+/// link the link's final target is replaced and the link stays.
+///
+/// @return true on success; false with a readable text in @p error when any
+///         step fails, in which case the old file is left as it was.
+bool saveFileSafely(const std::string& path, const std::string& content, std::string& error);
+
+} // namespace detail
+} // namespace filesystem
+} // namespace tessil
+
+#endif // TESSIL_FILESYSTEM_SAFE_SAVE_H
