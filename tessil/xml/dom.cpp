@@ -1,0 +1,482 @@
+#include <tessil/xml/dom.h>
+
+#include <tessil/filesystem/safe_save.h>
+
+#include <pugixml.hpp>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+#include <vector>
+
+namespace tessil {
+namespace xml {
+
+struct DOMElement::Impl {
+    pugi::xml_node node;
+    const DOM* dom = nullptr;
+};
+
+struct DOM::Impl {
+    pugi::xml_document document;
+    std::string lastError;
+};
+
+/// Reaches into the handles for the free functions of this file.
+class DOMElementAccess {
+public:
+    static DOMElement make(pugi::xml_node node, const DOM* dom)
+    {
+        DOMElement element;
+        element.impl().node = node;
+        element.impl().dom = dom;
+        return element;
+    }
+    static pugi::xml_node node(const DOMElement& element) { return element.impl().node; }
+    static void setNode(DOMElement& element, pugi::xml_node node) { element.impl().node = node; }
+    static const DOM* dom(const DOMElement& element) { return element.impl().dom; }
+    static pugi::xml_document& document(DOM& dom) { return dom.impl().document; }
+    static const pugi::xml_document& document(const DOM& dom) { return dom.impl().document; }
+};
+
+namespace {
+
+using Access = DOMElementAccess;
+
+// The parse options the description and mapping files rely on: no
+// declaration, comments, processing instructions or document type kept,
+// whitespace-only text dropped, references expanded, line ends normalised.
+constexpr unsigned int parseOptions = pugi::parse_default;
+const char* const indentText = "    ";
+const char* const saveFailedText = "Failed to save dom to file";
+
+std::string statusText(pugi::xml_parse_status status)
+{
+    pugi::xml_parse_result result;
+    result.status = status;
+    return result.description();
+}
+
+class StringWriter : public pugi::xml_writer {
+public:
+    explicit StringWriter(std::string& text) : m_text(text) {}
+    void write(const void* data, size_t size) override
+    {
+        m_text.append(static_cast<const char*>(data), size);
+    }
+
+private:
+    std::string& m_text;
+};
+
+struct FileDescriptor {
+    int fd;
+    ~FileDescriptor()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Reads a regular file whole. Opening without blocking and checking the kind
+// before reading keeps a FIFO from hanging the reader and a directory from
+// being read at all. Any failure to open counts as a missing file, as the
+// parser's own file loading reports it.
+pugi::xml_parse_status readRegularFile(const std::string& path, std::vector<char>& content)
+{
+    FileDescriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+    if (file.fd < 0) return pugi::status_file_not_found;
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return pugi::status_io_error;
+    const int flags = ::fcntl(file.fd, F_GETFL);
+    if (flags < 0 || ::fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        return pugi::status_io_error;
+    }
+    content.clear();
+    char chunk[65536];
+    for (;;) {
+        const ssize_t count = ::read(file.fd, chunk, sizeof(chunk));
+        if (count == 0) break;
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return pugi::status_io_error;
+        }
+        content.insert(content.end(), chunk, chunk + count);
+    }
+    return pugi::status_ok;
+}
+
+std::vector<pugi::xml_node> elementDescendants(pugi::xml_node node)
+{
+    std::vector<pugi::xml_node> result;
+    // Pre-order walk: the document order of the query ".//*".
+    pugi::xml_node current = node.first_child();
+    while (current && current != node) {
+        if (current.type() == pugi::node_element) result.push_back(current);
+        if (current.first_child()) {
+            current = current.first_child();
+            continue;
+        }
+        while (current != node && !current.next_sibling()) current = current.parent();
+        if (current != node) current = current.next_sibling();
+    }
+    return result;
+}
+
+bool shallowEqual(const DOMElement& left, const DOMElement& right)
+{
+    return left.getName() == right.getName() && left.getAttributes() == right.getAttributes() &&
+           left.getData() == right.getData();
+}
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t pos = text.find(from); pos != std::string::npos;
+         pos = text.find(from, pos + to.size())) {
+        text.replace(pos, from.size(), to);
+    }
+    return text;
+}
+
+std::vector<DOMElement> matchesOf(const DOMElement& element, const std::string& query)
+{
+    DOMElementList list;
+    element.findNodes(query, list);
+    return std::vector<DOMElement>(list.begin(), list.end());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- DOMElement
+
+DOMElement::Impl& DOMElement::impl() noexcept { return *m_storage.as<Impl>(); }
+const DOMElement::Impl& DOMElement::impl() const noexcept { return *m_storage.as<Impl>(); }
+
+DOMElement::DOMElement()
+{
+    static_assert(sizeof(Impl) <= decltype(m_storage)::size, "inline storage too small");
+    static_assert(alignof(Impl) <= decltype(m_storage)::alignment, "inline storage misaligned");
+    new (m_storage.raw()) Impl();
+}
+
+DOMElement::DOMElement(const DOMElement& oOther) { new (m_storage.raw()) Impl(oOther.impl()); }
+
+DOMElement& DOMElement::operator=(const DOMElement& oOther)
+{
+    impl() = oOther.impl();
+    return *this;
+}
+
+DOMElement::~DOMElement() { impl().~Impl(); }
+
+std::string DOMElement::getName() const { return impl().node.name(); }
+
+bool DOMElement::setName(const std::string& strName) { return impl().node.set_name(strName.c_str()); }
+
+std::string DOMElement::getData() const { return impl().node.child_value(); }
+
+bool DOMElement::setData(const std::string& strData)
+{
+    pugi::xml_node node = impl().node;
+    if (!node) return false;
+    pugi::xml_node first = node.first_child();
+    if (!first) first = node.append_child(pugi::node_pcdata);
+    return first.set_value(strData.c_str());
+}
+
+std::string DOMElement::getAttribute(const std::string& strName, const std::string& strDefault) const
+{
+    const pugi::xml_attribute attribute = impl().node.attribute(strName.c_str());
+    return attribute ? attribute.value() : strDefault;
+}
+
+DOMAttributes DOMElement::getAttributes() const
+{
+    DOMAttributes attributes;
+    // emplace keeps the first of duplicate names, the one getAttribute finds.
+    for (const pugi::xml_attribute& attribute : impl().node.attributes()) {
+        attributes.emplace(attribute.name(), attribute.value());
+    }
+    return attributes;
+}
+
+bool DOMElement::setAttribute(const std::string& strName, const std::string& strValue)
+{
+    pugi::xml_node node = impl().node;
+    if (strName.empty() || !node) return false;
+    pugi::xml_attribute attribute = node.attribute(strName.c_str());
+    if (!attribute) attribute = node.append_attribute(strName.c_str());
+    return attribute.set_value(strValue.c_str());
+}
+
+bool DOMElement::hasAttribute(const std::string& strName) const
+{
+    return static_cast<bool>(impl().node.attribute(strName.c_str()));
+}
+
+DOMElement DOMElement::createChild(const std::string& strName)
+{
+    return Access::make(impl().node.append_child(strName.c_str()), impl().dom);
+}
+
+DOMElement DOMElement::insertChild(const std::string& strName, const DOMElement& oExistingChild)
+{
+    const pugi::xml_node node = impl().node;
+    const pugi::xml_node existing = oExistingChild.impl().node;
+    if (!node || !existing || existing.parent() != node) return DOMElement();
+    pugi::xml_node child = impl().node.insert_child_before(strName.c_str(), existing);
+    return Access::make(child, impl().dom);
+}
+
+bool DOMElement::removeChild(const std::string& strName)
+{
+    return impl().node.remove_child(strName.c_str());
+}
+
+DOMElement DOMElement::getChild(const std::string& strName) const
+{
+    return Access::make(impl().node.child(strName.c_str()), impl().dom);
+}
+
+DOMElementList DOMElement::getChildren() const
+{
+    DOMElementList children;
+    for (const pugi::xml_node& child : impl().node.children()) {
+        children.push_back(Access::make(child, impl().dom));
+    }
+    return children;
+}
+
+DOMElement DOMElement::getParent() const { return Access::make(impl().node.parent(), impl().dom); }
+
+std::string DOMElement::getPath() const { return impl().node.path('/'); }
+
+DOM DOMElement::getDocument() const
+{
+    if (impl().dom == nullptr) return DOM();
+    return DOM(*impl().dom);
+}
+
+bool DOMElement::findNode(const std::string& strQuery, DOMElement& oElement) const
+{
+    pugi::xpath_node match;
+    try {
+        if (impl().node) match = impl().node.select_node(strQuery.c_str());
+    } catch (const pugi::xpath_exception&) {
+        return false;
+    }
+    if (!match) {
+        oElement = DOMElement();
+        return false;
+    }
+    // An attribute match has no node; the out element then becomes empty.
+    oElement.impl().node = match.node();
+    return true;
+}
+
+bool DOMElement::findNodes(const std::string& strQuery, DOMElementList& lstElements) const
+{
+    lstElements.clear();
+    if (!impl().node) return false;
+    pugi::xpath_node_set matches;
+    try {
+        matches = impl().node.select_nodes(strQuery.c_str());
+    } catch (const pugi::xpath_exception&) {
+        return false;
+    }
+    if (matches.empty()) return false;
+    matches.sort();
+    for (const pugi::xpath_node& match : matches) {
+        lstElements.push_back(Access::make(match.node(), nullptr));
+    }
+    return true;
+}
+
+bool DOMElement::isNull() const { return *this == DOMElement(); }
+
+bool operator==(const DOMElement& oLeft, const DOMElement& oRight)
+{
+    const pugi::xml_node left = Access::node(oLeft);
+    const pugi::xml_node right = Access::node(oRight);
+    if (left == right) return true;
+    if (!shallowEqual(oLeft, oRight)) return false;
+    const std::vector<pugi::xml_node> leftDescendants = elementDescendants(left);
+    const std::vector<pugi::xml_node> rightDescendants = elementDescendants(right);
+    if (leftDescendants.size() != rightDescendants.size()) return false;
+    for (std::size_t i = 0; i < leftDescendants.size(); ++i) {
+        if (!shallowEqual(Access::make(leftDescendants[i], nullptr),
+                          Access::make(rightDescendants[i], nullptr))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool operator!=(const DOMElement& oLeft, const DOMElement& oRight) { return !(oLeft == oRight); }
+
+// ----------------------------------------------------------------------- DOM
+
+DOM::Impl& DOM::impl() noexcept { return *m_storage.as<Impl>(); }
+const DOM::Impl& DOM::impl() const noexcept { return *m_storage.as<Impl>(); }
+
+DOM::DOM()
+{
+    static_assert(sizeof(Impl) <= decltype(m_storage)::size, "inline storage too small");
+    static_assert(alignof(Impl) <= decltype(m_storage)::alignment, "inline storage misaligned");
+    new (m_storage.raw()) Impl();
+    reset();
+}
+
+DOM::DOM(const DOM& oOther)
+{
+    new (m_storage.raw()) Impl();
+    // A direct tree copy: a text round trip would turn the unnamed root of a
+    // reset document into a named one.
+    impl().document.reset(oOther.impl().document);
+}
+
+DOM& DOM::operator=(const DOM& oOther)
+{
+    if (this != &oOther) impl().document.reset(oOther.impl().document);
+    return *this;
+}
+
+DOM::~DOM() { impl().~Impl(); }
+
+bool DOM::load(const std::string& strFilePath)
+{
+    std::vector<char> content;
+    const pugi::xml_parse_status status = readRegularFile(strFilePath, content);
+    if (status != pugi::status_ok) {
+        impl().lastError = statusText(status);
+        return false;
+    }
+    return parse(content.data(), content.size());
+}
+
+bool DOM::fromString(const std::string& strXml) { return parse(strXml.data(), strXml.size()); }
+
+bool DOM::parse(const char* pData, std::size_t nSize)
+{
+    // Parse aside first so that a failure leaves the document and every
+    // handle into it as they were.
+    pugi::xml_document parsed;
+    const pugi::xml_parse_result result =
+        parsed.load_buffer(pData, nSize, parseOptions, pugi::encoding_auto);
+    if (!result) {
+        impl().lastError = result.description();
+        return false;
+    }
+    impl().document = std::move(parsed);
+    impl().lastError.clear();
+    return true;
+}
+
+bool DOM::save(const std::string& strFilePath)
+{
+    std::string error;
+    if (!filesystem::detail::saveFileSafely(strFilePath, toString(), error)) {
+        impl().lastError = saveFailedText;
+        return false;
+    }
+    return true;
+}
+
+std::string DOM::toString() const
+{
+    std::string text;
+    StringWriter writer(text);
+    impl().document.save(writer, indentText, pugi::format_indent, pugi::encoding_auto);
+    return text;
+}
+
+std::string DOM::getLastError() const { return impl().lastError; }
+
+DOMElement DOM::getRoot() const { return Access::make(impl().document.first_child(), this); }
+
+void DOM::reset()
+{
+    impl().document.reset();
+    impl().document.append_child(pugi::node_element);
+    impl().lastError.clear();
+}
+
+bool DOM::findNode(const std::string& strQuery, DOMElement& oElement) const
+{
+    return getRoot().findNode(strQuery, oElement);
+}
+
+bool DOM::findNodes(const std::string& strQuery, DOMElementList& lstElements) const
+{
+    return getRoot().findNodes(strQuery, lstElements);
+}
+
+bool operator==(const DOM& oLeft, const DOM& oRight) { return oLeft.getRoot() == oRight.getRoot(); }
+
+bool operator!=(const DOM& oLeft, const DOM& oRight) { return !(oLeft == oRight); }
+
+// ------------------------------------------------------------------- sorting
+
+std::size_t sortNodes(const DOMElement& oElement, const std::string& strQuery,
+                      const std::string& strAttribute, int nOrder)
+{
+    std::vector<DOMElement> matches = matchesOf(oElement, strQuery);
+    if (matches.empty()) return 0;
+    std::stable_sort(matches.begin(), matches.end(),
+                     [&strAttribute](const DOMElement& left, const DOMElement& right) {
+                         return left.getAttribute(strAttribute) < right.getAttribute(strAttribute);
+                     });
+    pugi::xml_node predecessor = Access::node(matches.front());
+    pugi::xml_node parent = predecessor.parent();
+    for (std::size_t i = 1; i < matches.size(); ++i) {
+        const pugi::xml_node moved = Access::node(matches[i]);
+        // A refused move leaves an empty predecessor, which refuses the rest.
+        predecessor = nOrder == 0 ? parent.insert_move_after(moved, predecessor)
+                                  : parent.insert_move_before(moved, predecessor);
+    }
+    return matches.size();
+}
+
+bool sortNodes(const DOMElement& oElement, const std::string& strQuery, int nOrder)
+{
+    std::vector<DOMElement> matches = matchesOf(oElement, strQuery);
+    if (matches.empty()) return false;
+    std::stable_sort(matches.begin(), matches.end(),
+                     [](const DOMElement& left, const DOMElement& right) {
+                         return left.getName() < right.getName();
+                     });
+    pugi::xml_node parent = Access::node(matches.front()).parent();
+    for (const DOMElement& match : matches) {
+        if (nOrder == 0) {
+            parent.append_move(Access::node(match));
+        } else {
+            parent.prepend_move(Access::node(match));
+        }
+    }
+    return true;
+}
+
+bool sortIndexedNodes(const DOMElement& oElement, const std::string& strQuery,
+                      const std::string& strAttribute, int nOrder, std::size_t nCount)
+{
+    bool result = true;
+    for (std::size_t i = 1; i <= nCount; ++i) {
+        const std::string query = replaceAll(strQuery, "[*]", "[" + std::to_string(i) + "]");
+        const bool matched = strAttribute.empty() ? sortNodes(oElement, query, nOrder)
+                                                  : sortNodes(oElement, query, strAttribute, nOrder) != 0;
+        if (!matched) result = false;
+    }
+    return result;
+}
+
+bool sortIndexedNodes(const DOMElement& oElement, const std::string& strQuery, int nOrder,
+                      std::size_t nCount)
+{
+    return sortIndexedNodes(oElement, strQuery, std::string(), nOrder, nCount);
+}
+
+} // namespace xml
+} // namespace tessil
