@@ -4,6 +4,25 @@
 // Every public header of the DDL library.
 
 // Model events, containers, exception, value types, side information
+#include <ddl/dd/alignment.h>
+#include <ddl/dd/array_size.h>
+#include <ddl/dd/byte_order.h>
+#include <ddl/dd/datamodel/info_map.h>
+#include <ddl/dd/datamodel/model_event_code.h>
+#include <ddl/dd/datamodel/named_container_info.h>
+#include <ddl/dd/dd_error.h>
+#include <ddl/dd/optional_size.h>
+#include <ddl/dd/problem.h>
+#include <ddl/dd/utility/event_translation.h>
+#include <ddl/dd/utility/model_observer_utility.h>
+#include <ddl/dd/utility/model_subject_utility.h>
+#include <ddl/dd/utility/optional.h>
+#include <ddl/dd/utility/rename_item.h>
+#include <ddl/dd/utility/type_access_list.h>
+#include <ddl/dd/utility/type_access_list_event_code.h>
+#include <ddl/dd/utility/type_access_map.h>
+#include <ddl/dd/utility/type_access_map_event_code.h>
+#include <ddl/dd/version.h>
 
 // Model items, plain data definition, predefined tables
 

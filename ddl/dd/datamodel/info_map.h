@@ -1,0 +1,103 @@
+#ifndef DDL_DD_DATAMODEL_INFO_MAP_H
+#define DDL_DD_DATAMODEL_INFO_MAP_H
+
+#include <ddl/dd/dd_error.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+namespace ddl {
+namespace dd {
+namespace datamodel {
+
+/// The info types of the side information classes. Classes that are never
+/// carried by the same kind of object may share an info type (3).
+namespace info_type {
+constexpr uint8_t validation_info = 0;         ///< ValidationInfo: types, streams, units
+constexpr uint8_t validation_service_info = 1; ///< ValidationServiceInfo: the plain definition
+constexpr uint8_t type_info = 2;               ///< TypeInfo: data, enumeration and struct types
+constexpr uint8_t element_type_info = 3;       ///< ElementTypeInfo: struct elements
+constexpr uint8_t named_container_info = 3;    ///< name indexes of struct types and streams
+} // namespace info_type
+
+/// A piece of side information on a model object.
+class IInfo {
+public:
+    virtual ~IInfo() = default;
+    virtual uint8_t getInfoType() const = 0;
+};
+
+/// Base of every concrete side information class T, which derives from Info<T>
+/// and declares its info type as `static constexpr uint8_t INFO_TYPE`.
+template <typename T>
+class Info : public IInfo {
+public:
+    uint8_t getInfoType() const override { return T::INFO_TYPE; }
+};
+
+/// Typed side information of a model object (validation state, layout, name
+/// indexes), at most one piece per info type. The model itself neither reads
+/// nor writes it.
+///
+/// Side information belongs to the object, not to its value: a copied or moved
+/// object starts with none, and assigning to an object keeps the target's.
+class InfoMap {
+public:
+    InfoMap() = default;
+    InfoMap(const InfoMap&) : m_infos() {}
+    InfoMap(InfoMap&&) noexcept : m_infos() {}
+    InfoMap& operator=(const InfoMap&) { return *this; }
+    InfoMap& operator=(InfoMap&&) noexcept { return *this; }
+    virtual ~InfoMap() = default;
+
+    /// The information of that info type, or null. Valid while the entry stays.
+    IInfo* getInfo(uint8_t info_type)
+    {
+        auto found = m_infos.find(info_type);
+        return found == m_infos.end() ? nullptr : found->second.get();
+    }
+    const IInfo* getInfo(uint8_t info_type) const
+    {
+        auto found = m_infos.find(info_type);
+        return found == m_infos.end() ? nullptr : found->second.get();
+    }
+
+    /// The information of class T, or null, also when the entry of T's info
+    /// type belongs to another class.
+    template <typename T>
+    T* getInfo()
+    {
+        return dynamic_cast<T*>(getInfo(T::INFO_TYPE));
+    }
+    template <typename T>
+    const T* getInfo() const
+    {
+        return dynamic_cast<const T*>(getInfo(T::INFO_TYPE));
+    }
+
+    /// Stores info under its info type, replacing what was there. Throws Error
+    /// ("InfoMap::setInfo") and changes nothing when info is null or its
+    /// run-time info type differs from T's.
+    template <typename T>
+    void setInfo(std::shared_ptr<T> info)
+    {
+        if (!info) {
+            throw Error("InfoMap::setInfo", "Registration not possible, no info given");
+        }
+        if (static_cast<const IInfo&>(*info).getInfoType() != T::INFO_TYPE) {
+            throw Error("InfoMap::setInfo",
+                        "Registration not possible, runtime info is differnt then compiletime info");
+        }
+        m_infos[T::INFO_TYPE] = std::move(info);
+    }
+
+private:
+    std::unordered_map<uint8_t, std::shared_ptr<IInfo>> m_infos;
+};
+
+} // namespace datamodel
+} // namespace dd
+} // namespace ddl
+
+#endif // DDL_DD_DATAMODEL_INFO_MAP_H
