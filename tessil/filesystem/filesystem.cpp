@@ -113,8 +113,7 @@ int openForReading(const Path& path)
 }
 
 /// Reads the whole regular file behind fd into text, beginning with the
-/// size the file reports and going on until its end, since some files
-/// report less than they hold.
+/// size the file reports and going on until its end.
 int readOpenFile(int fd, std::string& text)
 {
     struct stat status;
@@ -130,23 +129,22 @@ int readOpenFile(int fd, std::string& text)
     }
 
     std::string content(static_cast<std::size_t>(status.st_size), '\0');
-    std::size_t used = 0;
-    const std::size_t chunk = 64 * 1024;
-    for (;;) {
-        if (used == content.size()) {
-            content.resize(used + chunk);
+    ssize_t n = readFully(fd, &content[0], content.size());
+    if (n >= 0 && static_cast<std::size_t>(n) == content.size()) {
+        // Some files (those of /proc) report less than they hold.
+        char more[4096];
+        while ((n = readFully(fd, more, sizeof(more))) > 0) {
+            content.append(more, static_cast<std::size_t>(n));
         }
-        const ssize_t n = readFully(fd, &content[used], content.size() - used);
-        if (n < 0) {
-            text = std::move(content);
-            return IO_ERROR;
-        }
-        used += static_cast<std::size_t>(n);
-        if (used < content.size()) {
-            break;
+        if (n == 0) {
+            n = static_cast<ssize_t>(content.size());
         }
     }
-    content.resize(used);
+    if (n < 0) {
+        text = std::move(content);
+        return IO_ERROR;
+    }
+    content.resize(static_cast<std::size_t>(n));
     text = std::move(content);
     return OK;
 }

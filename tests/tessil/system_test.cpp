@@ -9,11 +9,17 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <string>
 #include <thread>
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <pwd.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -63,6 +69,47 @@ TEST(SystemTest, ExecutablePathNamesThisProgram)
     ASSERT_EQ(::stat("/proc/self/exe", &mine), 0);
     ASSERT_EQ(::stat(path.toString().c_str(), &found), 0);
     EXPECT_EQ(mine.st_ino, found.st_ino);
+}
+
+TEST(SystemTest, LongExecutablePathIsNotCut)
+{
+    // Runs this program again under a path far longer than any fixed buffer
+    // and lets it check its own path there.
+    std::string base = std::filesystem::temp_directory_path().string() + "/tessil_exe_XXXXXX";
+    ASSERT_NE(::mkdtemp(&base[0]), nullptr);
+    std::string deep = base;
+    for (int i = 0; i < 6; ++i) {
+        deep += "/" + std::string(100, static_cast<char>('a' + i));
+    }
+    std::filesystem::create_directories(deep);
+    const std::string program = deep + "/tessil_tests";
+    const std::string output = base + "/output";
+    int status = -1;
+    const bool linked = ::link("/proc/self/exe", program.c_str()) == 0
+                        || ::link(sys::getExecutablePath().toString().c_str(), program.c_str()) == 0;
+    if (linked) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        std::string filter = "--gtest_filter=SystemTest.ExecutablePathNamesThisProgram";
+        std::string name = program;
+        char* argv[] = {&name[0], &filter[0], nullptr};
+        pid_t child = -1;
+        if (::posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ) == 0) {
+            ::waitpid(child, &status, 0);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    std::ifstream in(output);
+    const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(base);
+    if (!linked) {
+        GTEST_SKIP() << "cannot link the program into a temporary folder";
+    }
+    ASSERT_GT(program.size(), 600u);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << report;
+    EXPECT_NE(report.find("[  PASSED  ] 1 test."), std::string::npos) << report;
 }
 
 TEST(SystemTest, LastSystemError)
