@@ -116,7 +116,7 @@ bool saveFileSafely(const std::string& path, const std::string& content, std::st
     std::string temporary = folder + "/." + name + ".XXXXXX";
     std::vector<char> pattern(temporary.begin(), temporary.end());
     pattern.push_back('\0');
-    const int fd = mkstemp(pattern.data());
+    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) {
         error = "cannot create a temporary file in " + folder + ": " + errnoText(errno);
         return false;
