@@ -25,6 +25,21 @@
 #include <ddl/dd/version.h>
 
 // Model items, plain data definition, predefined tables
+#include <ddl/dd/datamodel/base_unit.h>
+#include <ddl/dd/datamodel/data_definition.h>
+#include <ddl/dd/datamodel/data_type.h>
+#include <ddl/dd/datamodel/enum_type.h>
+#include <ddl/dd/datamodel/header.h>
+#include <ddl/dd/datamodel/key_value_pair.h>
+#include <ddl/dd/datamodel/stream.h>
+#include <ddl/dd/datamodel/stream_meta_type.h>
+#include <ddl/dd/datamodel/struct_type.h>
+#include <ddl/dd/datamodel/type_base.h>
+#include <ddl/dd/datamodel/unit.h>
+#include <ddl/dd/datamodel/unit_base.h>
+#include <ddl/dd/datamodel/unit_prefix.h>
+#include <ddl/dd/predefined_data_types.h>
+#include <ddl/dd/predefined_units.h>
 
 // Description files: reader and writer
 

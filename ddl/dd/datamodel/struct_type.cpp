@@ -1,0 +1,575 @@
+#include <ddl/dd/datamodel/struct_type.h>
+
+#include <ddl/dd/datamodel/detail/item_events.h>
+
+#include <memory>
+#include <utility>
+
+namespace ddl {
+namespace dd {
+namespace datamodel {
+
+namespace {
+const char* const elements_container_name = "datamodel::StructType::Elements";
+using ElementSubject =
+    utility::ModelSubjectUtility<StructType::Element, utility::TypeAccessListEventCode>;
+} // namespace
+
+// ---------------------------------------------------------------------------
+// SerializedInfo
+
+StructType::SerializedInfo::SerializedInfo() = default;
+
+StructType::SerializedInfo::SerializedInfo(OptionalSize byte_pos,
+                                           ByteOrder byte_order,
+                                           OptionalSize bit_pos,
+                                           OptionalSize num_bits)
+    : m_byte_pos(byte_pos), m_bit_pos(bit_pos), m_num_bits(num_bits), m_byte_order(byte_order)
+{
+}
+
+StructType::SerializedInfo::SerializedInfo(const std::vector<size_t>& values)
+{
+    if (values.size() > 0) {
+        m_byte_pos = OptionalSize(values[0]);
+    }
+    if (values.size() > 1) {
+        m_byte_order = static_cast<ByteOrder>(values[1]);
+    }
+    if (values.size() > 2) {
+        m_bit_pos = OptionalSize(values[2]);
+    }
+    if (values.size() > 3) {
+        m_num_bits = OptionalSize(values[3]);
+    }
+}
+
+OptionalSize StructType::SerializedInfo::getBytePos() const
+{
+    return m_byte_pos;
+}
+
+OptionalSize StructType::SerializedInfo::getBitPos() const
+{
+    return m_bit_pos;
+}
+
+OptionalSize StructType::SerializedInfo::getNumBits() const
+{
+    return m_num_bits;
+}
+
+ByteOrder StructType::SerializedInfo::getByteOrder() const
+{
+    return m_byte_order;
+}
+
+void StructType::SerializedInfo::setBytePos(OptionalSize byte_pos, bool suppress_notification)
+{
+    if (m_byte_pos != byte_pos) {
+        m_byte_pos = byte_pos;
+        if (!suppress_notification) {
+            notifyAttributeChanged("byte_pos");
+        }
+    }
+}
+
+void StructType::SerializedInfo::setBitPos(OptionalSize bit_pos, bool suppress_notification)
+{
+    if (m_bit_pos != bit_pos) {
+        m_bit_pos = bit_pos;
+        if (!suppress_notification) {
+            notifyAttributeChanged("bit_pos");
+        }
+    }
+}
+
+void StructType::SerializedInfo::setNumBits(OptionalSize num_bits)
+{
+    if (m_num_bits != num_bits) {
+        m_num_bits = num_bits;
+        notifyAttributeChanged("num_bits");
+    }
+}
+
+void StructType::SerializedInfo::setByteOrder(ByteOrder byte_order)
+{
+    if (m_byte_order != byte_order) {
+        m_byte_order = byte_order;
+        notifyAttributeChanged("byte_order");
+    }
+}
+
+bool StructType::SerializedInfo::operator==(const SerializedInfo& other) const
+{
+    return m_byte_pos == other.m_byte_pos && m_byte_order == other.m_byte_order &&
+           m_bit_pos == other.m_bit_pos && m_num_bits == other.m_num_bits;
+}
+
+bool StructType::SerializedInfo::operator!=(const SerializedInfo& other) const
+{
+    return !(*this == other);
+}
+
+void StructType::SerializedInfo::notifyAttributeChanged(const std::string&)
+{
+}
+
+// ---------------------------------------------------------------------------
+// DeserializedInfo
+
+StructType::DeserializedInfo::DeserializedInfo() = default;
+
+StructType::DeserializedInfo::DeserializedInfo(size_t alignment) : m_alignment(alignment)
+{
+}
+
+StructType::DeserializedInfo::DeserializedInfo(const std::vector<size_t>& values)
+{
+    if (!values.empty()) {
+        m_alignment = values[0];
+    }
+}
+
+size_t StructType::DeserializedInfo::getAlignment() const
+{
+    return m_alignment;
+}
+
+void StructType::DeserializedInfo::setAlignment(size_t alignment)
+{
+    if (m_alignment != alignment) {
+        m_alignment = alignment;
+        notifyAttributeChanged("alignment");
+    }
+}
+
+bool StructType::DeserializedInfo::operator==(const DeserializedInfo& other) const
+{
+    return m_alignment == other.getAlignment();
+}
+
+bool StructType::DeserializedInfo::operator!=(const DeserializedInfo& other) const
+{
+    return !(*this == other);
+}
+
+void StructType::DeserializedInfo::notifyAttributeChanged(const std::string&)
+{
+}
+
+// ---------------------------------------------------------------------------
+// Element
+
+StructType::Element::Element(const std::string& name,
+                             const std::string& type_name,
+                             const DeserializedInfo& deserialized_info,
+                             const SerializedInfo& serialized_info,
+                             const ArraySize& array_size,
+                             const std::string& description,
+                             const std::string& comment,
+                             const std::string& unit_name,
+                             const std::string& value,
+                             const std::string& min,
+                             const std::string& max,
+                             const std::string& default_value,
+                             const std::string& scale,
+                             const std::string& offset)
+    : SerializedInfo(serialized_info),
+      DeserializedInfo(deserialized_info),
+      m_name(name),
+      m_type_name(type_name),
+      m_description(description),
+      m_unit_name(unit_name),
+      m_comment(comment),
+      m_array_size(array_size),
+      m_value(value),
+      m_min(min),
+      m_max(max),
+      m_default(default_value),
+      m_scale(scale),
+      m_offset(offset)
+{
+}
+
+StructType::Element::Element(const Element& other)
+    : SerializedInfo(other),
+      DeserializedInfo(other),
+      ElementSubject(),
+      InfoMap(),
+      m_name(other.m_name),
+      m_type_name(other.m_type_name),
+      m_description(other.m_description),
+      m_unit_name(other.m_unit_name),
+      m_comment(other.m_comment),
+      m_array_size(other.m_array_size),
+      m_value(other.m_value),
+      m_min(other.m_min),
+      m_max(other.m_max),
+      m_default(other.m_default),
+      m_scale(other.m_scale),
+      m_offset(other.m_offset)
+{
+}
+
+StructType::Element::Element(Element&& other)
+    : SerializedInfo(std::move(other)),
+      DeserializedInfo(std::move(other)),
+      ElementSubject(),
+      InfoMap(),
+      m_name(std::move(other.m_name)),
+      m_type_name(std::move(other.m_type_name)),
+      m_description(std::move(other.m_description)),
+      m_unit_name(std::move(other.m_unit_name)),
+      m_comment(std::move(other.m_comment)),
+      m_array_size(std::move(other.m_array_size)),
+      m_value(std::move(other.m_value)),
+      m_min(std::move(other.m_min)),
+      m_max(std::move(other.m_max)),
+      m_default(std::move(other.m_default)),
+      m_scale(std::move(other.m_scale)),
+      m_offset(std::move(other.m_offset))
+{
+}
+
+StructType::Element::~Element() = default;
+
+const std::string& StructType::Element::getName() const
+{
+    return m_name;
+}
+
+void StructType::Element::setName(const std::string& name)
+{
+    detail::renameInContainer<utility::TypeAccessListEventCode>(*this, m_name, name, "name");
+}
+
+const std::string& StructType::Element::getTypeName() const
+{
+    return m_type_name;
+}
+
+void StructType::Element::setTypeName(const std::string& type_name)
+{
+    setText(m_type_name, type_name, "type_name");
+}
+
+const std::string& StructType::Element::getDescription() const
+{
+    return m_description;
+}
+
+void StructType::Element::setDescription(const std::string& description)
+{
+    setText(m_description, description, "description");
+}
+
+const std::string& StructType::Element::getUnitName() const
+{
+    return m_unit_name;
+}
+
+void StructType::Element::setUnitName(const std::string& unit_name)
+{
+    setText(m_unit_name, unit_name, "unit_name");
+}
+
+const std::string& StructType::Element::getComment() const
+{
+    return m_comment;
+}
+
+void StructType::Element::setComment(const std::string& comment)
+{
+    setText(m_comment, comment, "comment");
+}
+
+const ArraySize& StructType::Element::getArraySize() const
+{
+    return m_array_size;
+}
+
+void StructType::Element::setArraySize(const ArraySize& array_size)
+{
+    if (m_array_size != array_size) {
+        m_array_size = array_size;
+        notifyAttributeChanged("array_size");
+    }
+}
+
+const std::string& StructType::Element::getValue() const
+{
+    return m_value;
+}
+
+void StructType::Element::setValue(const std::string& value)
+{
+    setText(m_value, value, "value");
+}
+
+const std::string& StructType::Element::getMin() const
+{
+    return m_min;
+}
+
+void StructType::Element::setMin(const std::string& min)
+{
+    setText(m_min, min, "min");
+}
+
+const std::string& StructType::Element::getMax() const
+{
+    return m_max;
+}
+
+void StructType::Element::setMax(const std::string& max)
+{
+    setText(m_max, max, "max");
+}
+
+const std::string& StructType::Element::getDefault() const
+{
+    return m_default;
+}
+
+void StructType::Element::setDefault(const std::string& default_value)
+{
+    setText(m_default, default_value, "default");
+}
+
+const std::string& StructType::Element::getScale() const
+{
+    return m_scale;
+}
+
+void StructType::Element::setScale(const std::string& scale)
+{
+    setText(m_scale, scale, "scale");
+}
+
+const std::string& StructType::Element::getOffset() const
+{
+    return m_offset;
+}
+
+void StructType::Element::setOffset(const std::string& offset)
+{
+    setText(m_offset, offset, "offset");
+}
+
+bool StructType::Element::operator==(const Element& other) const
+{
+    return SerializedInfo::operator==(other) && DeserializedInfo::operator==(other) &&
+           m_array_size == other.m_array_size && m_unit_name == other.m_unit_name &&
+           m_type_name == other.m_type_name && m_scale == other.m_scale &&
+           m_offset == other.m_offset && m_name == other.m_name && m_min == other.m_min &&
+           m_max == other.m_max && m_value == other.m_value;
+}
+
+bool StructType::Element::operator!=(const Element& other) const
+{
+    return !(*this == other);
+}
+
+void StructType::Element::notifyAttributeChanged(const std::string& attribute_name)
+{
+    notify(utility::list_item_changed, *this, attribute_name);
+}
+
+void StructType::Element::setText(std::string& field,
+                                  const std::string& value,
+                                  const char* attribute_name)
+{
+    if (field != value) {
+        field = value;
+        notifyAttributeChanged(attribute_name);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// StructType
+
+StructType::StructType(const std::string& name,
+                       const std::string& version,
+                       OptionalSize alignment,
+                       const std::string& comment,
+                       const Version& language_version,
+                       const std::vector<Element>& elements)
+    : TypeBase(name),
+      m_version(version),
+      m_language_version(language_version),
+      m_comment(comment),
+      m_alignment(alignment),
+      m_elements(this, elements_container_name)
+{
+    registerNameIndex();
+    for (const auto& element : elements) {
+        m_elements.add(element);
+    }
+}
+
+StructType::StructType(const StructType& other)
+    : TypeBase(other),
+      utility::ModelSubjectUtility<StructType, ModelEventCode>(),
+      utility::ModelSubjectUtility<StructType, utility::TypeAccessMapEventCode>(),
+      InfoMap(),
+      m_version(other.m_version),
+      m_language_version(other.m_language_version),
+      m_comment(other.m_comment),
+      m_alignment(other.m_alignment),
+      m_elements(this, elements_container_name)
+{
+    registerNameIndex();
+    other.m_elements.copyTo(m_elements, this);
+}
+
+StructType::StructType(StructType&& other)
+    : TypeBase(std::move(other)),
+      utility::ModelSubjectUtility<StructType, ModelEventCode>(),
+      utility::ModelSubjectUtility<StructType, utility::TypeAccessMapEventCode>(),
+      InfoMap(),
+      m_version(std::move(other.m_version)),
+      m_language_version(other.m_language_version),
+      m_comment(std::move(other.m_comment)),
+      m_alignment(other.m_alignment),
+      m_elements(this, elements_container_name)
+{
+    registerNameIndex();
+    m_elements = std::move(other.m_elements);
+    m_elements.setParent(this);
+    // The source's index still names the elements it gave away.
+    other.m_elements.clear();
+}
+
+StructType& StructType::operator=(const StructType& other)
+{
+    if (this != &other) {
+        TypeBase::operator=(other);
+        m_version = other.m_version;
+        m_language_version = other.m_language_version;
+        m_comment = other.m_comment;
+        m_alignment = other.m_alignment;
+        other.m_elements.copyTo(m_elements, this);
+    }
+    return *this;
+}
+
+StructType& StructType::operator=(StructType&& other)
+{
+    if (this != &other) {
+        TypeBase::operator=(std::move(other));
+        m_version = std::move(other.m_version);
+        m_language_version = other.m_language_version;
+        m_comment = std::move(other.m_comment);
+        m_alignment = other.m_alignment;
+        m_elements = std::move(other.m_elements);
+        m_elements.setParent(this);
+        other.m_elements.clear();
+    }
+    return *this;
+}
+
+StructType::~StructType() = default;
+
+TypeOfType StructType::getTypeOfType() const
+{
+    return TypeOfType::struct_type;
+}
+
+void StructType::setName(const std::string& name)
+{
+    detail::renameInMap(*this, m_name, name);
+}
+
+const std::string& StructType::getVersion() const
+{
+    return m_version;
+}
+
+void StructType::setVersion(const std::string& version)
+{
+    detail::setIfChanged(*this, m_version, version, "version");
+}
+
+Version StructType::getLanguageVersion() const
+{
+    return m_language_version;
+}
+
+void StructType::setLanguageVersion(const Version& language_version)
+{
+    detail::setIfChanged(*this, m_language_version, language_version, "language_version");
+}
+
+const std::string& StructType::getComment() const
+{
+    return m_comment;
+}
+
+void StructType::setComment(const std::string& comment)
+{
+    detail::setIfChanged(*this, m_comment, comment, "comment");
+}
+
+OptionalSize StructType::getAlignment() const
+{
+    return m_alignment;
+}
+
+void StructType::setAlignment(OptionalSize alignment)
+{
+    detail::setIfChanged(*this, m_alignment, alignment, "alignment");
+}
+
+const StructType::Elements& StructType::getElements() const
+{
+    return m_elements;
+}
+
+StructType::Elements& StructType::getElements()
+{
+    return m_elements;
+}
+
+const StructType::NameIndex& StructType::getNamedContainer() const
+{
+    return getInfo<NamedContainerInfoStructType>()->getNameIndex();
+}
+
+StructType::NameIndex& StructType::getNamedContainer()
+{
+    return getInfo<NamedContainerInfoStructType>()->getNameIndex();
+}
+
+bool StructType::operator==(const StructType& other) const
+{
+    return getName() == other.getName() && m_alignment == other.m_alignment &&
+           m_version == other.m_version && m_language_version == other.m_language_version &&
+           m_elements == other.m_elements;
+}
+
+bool StructType::operator!=(const StructType& other) const
+{
+    return !(*this == other);
+}
+
+bool StructType::validateContains(const Element& element) const
+{
+    return m_elements.contains(element.getName());
+}
+
+void StructType::notifyChanged(utility::TypeAccessListEventCode event,
+                               Element&,
+                               const std::string& info)
+{
+    detail::forwardEntryEvent(*this, event, info);
+}
+
+void StructType::registerNameIndex()
+{
+    setInfo(std::make_shared<NamedContainerInfoStructType>());
+}
+
+} // namespace datamodel
+} // namespace dd
+} // namespace ddl
