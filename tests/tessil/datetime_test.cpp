@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <filesystem>
+#include <langinfo.h>
+#include <unistd.h>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -15,30 +19,37 @@ using tessil::datetime::Time;
 
 namespace {
 
-// Sets TZ for the lifetime of the guard and restores the previous value.
-class TimeZoneGuard {
+// Sets an environment variable for the lifetime of the guard and restores
+// the previous value; TZ changes are handed to the C library at once.
+class EnvironmentGuard {
 public:
-    explicit TimeZoneGuard(const char* zone)
+    EnvironmentGuard(const char* name, const char* value) : m_name(name)
     {
-        const char* previous = std::getenv("TZ");
+        const char* previous = std::getenv(name);
         m_hadValue = previous != nullptr;
         if (m_hadValue) m_previous = previous;
-        ::setenv("TZ", zone, 1);
+        ::setenv(name, value, 1);
         ::tzset();
     }
-    ~TimeZoneGuard()
+    ~EnvironmentGuard()
     {
         if (m_hadValue) {
-            ::setenv("TZ", m_previous.c_str(), 1);
+            ::setenv(m_name.c_str(), m_previous.c_str(), 1);
         } else {
-            ::unsetenv("TZ");
+            ::unsetenv(m_name.c_str());
         }
         ::tzset();
     }
 
 private:
+    std::string m_name;
     bool m_hadValue = false;
     std::string m_previous;
+};
+
+class TimeZoneGuard : public EnvironmentGuard {
+public:
+    explicit TimeZoneGuard(const char* zone) : EnvironmentGuard("TZ", zone) {}
 };
 
 // Central European time with daylight saving; needs no zone database.
@@ -167,19 +178,32 @@ TEST(DateTimeFormatTest, ValueIsKeptInEveryTimeZone)
 
 TEST(DateTimeFormatTest, IndependentOfTheProcessLocale)
 {
-    const char* const candidates[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"};
+    // Hosts often carry no locale but C; then one is compiled into a
+    // temporary folder when the locale sources are there. The C library
+    // remembers a failed lookup per folder, so the folder is only searched
+    // once the locale is in it.
     const std::string previous = std::setlocale(LC_TIME, nullptr);
-    const char* chosen = nullptr;
-    for (const char* candidate : candidates) {
-        if (std::setlocale(LC_TIME, candidate) != nullptr) {
-            chosen = candidate;
-            break;
+    const char* const name = "de_DE.UTF-8";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("datetime_locale_" + std::to_string(::getpid()));
+    std::unique_ptr<EnvironmentGuard> path;
+    if (std::setlocale(LC_TIME, name) == nullptr) {
+        std::filesystem::create_directories(folder);
+        const std::string command = "localedef -i de_DE -f UTF-8 '" + (folder / name).string() +
+                                    "' >/dev/null 2>&1";
+        if (std::system(command.c_str()) == 0) {
+            path = std::make_unique<EnvironmentGuard>("LOCPATH", folder.c_str());
         }
     }
-    if (chosen == nullptr) GTEST_SKIP() << "no locale other than C installed";
+    const bool switched = std::setlocale(LC_TIME, name) != nullptr;
+    const std::string native = switched ? ::nl_langinfo(DAY_5) : "";
     const std::string text = Date(2024, 2, 29).format("%A %B %c");
     std::setlocale(LC_TIME, previous.c_str());
-    EXPECT_EQ(text, "Thursday February Thu Feb 29 00:00:00 2024") << chosen;
+    path.reset();
+    std::filesystem::remove_all(folder);
+    if (!switched) GTEST_SKIP() << "no German locale available";
+    EXPECT_EQ(native, "Donnerstag");  // the locale is really in effect
+    EXPECT_EQ(text, "Thursday February Thu Feb 29 00:00:00 2024");
 }
 
 TEST(DateTimeFormatTest, UnrepresentableYearIsRefusedWithoutOverflow)
