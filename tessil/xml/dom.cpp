@@ -37,10 +37,6 @@ public:
         return element;
     }
     static pugi::xml_node node(const DOMElement& element) { return element.impl().node; }
-    static void setNode(DOMElement& element, pugi::xml_node node) { element.impl().node = node; }
-    static const DOM* dom(const DOMElement& element) { return element.impl().dom; }
-    static pugi::xml_document& document(DOM& dom) { return dom.impl().document; }
-    static const pugi::xml_document& document(const DOM& dom) { return dom.impl().document; }
 };
 
 namespace {
