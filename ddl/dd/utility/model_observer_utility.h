@@ -29,11 +29,12 @@ public:
                               T& changed_subject,
                               const std::string& additional_info) = 0;
 
-    /// Called when a rename that this observer accepted (its modelChanged for
-    /// the rename returned normally) was refused by a later announcement of the
-    /// same rename: subject carries its old name again, refused_name is the
-    /// name it had taken. Observers that keep something keyed by name put it
-    /// back here. Must not throw. Announces nothing.
+    /// Called when a rename announced on a watched subject was refused (by
+    /// this observer or any other watcher of the rename): subject carries its
+    /// old name again, refused_name is the name it had taken. An observer that
+    /// followed the rename (a container that re-keyed the subject) puts things
+    /// back here; one that did not ignores the call. Must not throw. Announces
+    /// nothing.
     virtual void modelRenameReverted(T& subject, const std::string& refused_name)
     {
         (void)subject;

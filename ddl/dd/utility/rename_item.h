@@ -17,9 +17,10 @@ namespace utility {
 /// the given order: the subject that the holding container watches comes
 /// first, so a container can refuse a taken name before anybody else hears of
 /// the rename. When an announcement throws, the item takes its old name back,
-/// every subject whose announcement had passed tells its observers to revert
-/// the rename (a container puts the item back under its old key), and the
-/// exception goes on. A rename is therefore all or nothing.
+/// every subject that had announced the rename, the failing one included,
+/// tells its observers to revert it (a container that followed the rename puts
+/// the item back under its old key), and the exception goes on. A rename is
+/// therefore all or nothing.
 ///
 /// Returns false, announcing nothing, when new_name equals the current name;
 /// returns true after a completed rename, upon which the caller announces the
@@ -39,16 +40,16 @@ bool renameItem(T& item, std::string& name, const std::string& new_name)
     const std::string taken_name = new_name;
     std::string old_name = name;
     name = taken_name;
-    size_t passed = 0;
+    size_t started = 0;
     try {
-        ((static_cast<ModelSubjectUtility<T, EventCodes>&>(item).notify(
-              static_cast<EventCodes>(3), item, old_name),
-          ++passed),
+        ((++started,
+          static_cast<ModelSubjectUtility<T, EventCodes>&>(item).notify(
+              static_cast<EventCodes>(3), item, old_name)),
          ...);
     } catch (...) {
         name = old_name;
         size_t index = 0;
-        ((index++ < passed
+        ((index++ < started
               ? static_cast<ModelSubjectUtility<T, EventCodes>&>(item).notifyRenameReverted(
                     item, taken_name)
               : void()),

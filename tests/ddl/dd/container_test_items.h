@@ -15,6 +15,9 @@
 #include <ddl/dd/utility/type_access_list.h>
 #include <ddl/dd/utility/type_access_map.h>
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,6 +36,32 @@ struct SeenEvent {
     std::string subject_name;
     std::string info;
 };
+
+/// The text of the Error that action throws, or "no error".
+inline std::string errorText(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const ddl::dd::Error& error) {
+        return error.what();
+    }
+    return "no error";
+}
+
+/// Exactly one event was recorded, with that code, subject (when given) and info.
+template <typename Event, typename EventCode>
+void expectSingleEvent(const std::vector<Event>& events,
+                       EventCode code,
+                       const std::string& info,
+                       const void* subject = nullptr)
+{
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].code, code);
+    EXPECT_EQ(events[0].info, info);
+    if (subject != nullptr) {
+        EXPECT_EQ(events[0].subject, subject);
+    }
+}
 
 /// Records what it is told; can refuse (throw) on a chosen event code.
 template <typename T, typename EventCode>
