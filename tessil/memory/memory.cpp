@@ -55,7 +55,8 @@ bool copy(MemoryBuffer& destination, const void* source, std::size_t size)
     if (destination.getSize() < size && !destination.allocate(size)) {
         return false;
     }
-    return copy(destination.getPtr(), destination.getSize(), source, size);
+    // Nothing to copy is a success, also into an empty buffer.
+    return size == 0 || copy(destination.getPtr(), destination.getSize(), source, size);
 }
 
 bool set(void* destination, std::size_t destination_size, std::uint8_t fill, std::size_t count)
@@ -79,7 +80,7 @@ bool set(MemoryBuffer& destination, std::uint8_t fill, std::size_t count)
     if (destination.getSize() < count && !destination.allocate(count)) {
         return false;
     }
-    return set(destination.getPtr(), destination.getSize(), fill, count);
+    return count == 0 || set(destination.getPtr(), destination.getSize(), fill, count);
 }
 
 bool zero(void* destination, std::size_t destination_size, std::size_t count)

@@ -51,6 +51,13 @@ TEST(MemoryTest, CopyIntoBufferGrowsOnlyWhenTooSmall)
 
     EXPECT_FALSE(memory::copy(large, nullptr, 4));
     EXPECT_EQ(large.getSize(), 16U);
+
+    MemoryBuffer empty;
+    EXPECT_TRUE(memory::copy(empty, source, 0));
+    EXPECT_TRUE(memory::set(empty, 0x11, 0));
+    EXPECT_TRUE(memory::zero(empty, 0));
+    EXPECT_EQ(empty.getSize(), 0U);
+    EXPECT_FALSE(memory::copy(empty, nullptr, 0));
 }
 
 TEST(MemoryTest, SetAndZero)
