@@ -4,6 +4,8 @@
 // Every public header of the mapping configuration library.
 
 // Header, assignments, triggers, transformations
+#include <ddl/mapping/map_assignment.h>
+#include <ddl/mapping/map_header.h>
 
 // Signals, mapping document, consistency checks
 
