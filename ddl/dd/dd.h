@@ -46,5 +46,6 @@
 // Type sizes, element layout and element access
 
 // Validation, validated data definition, merging, file entry points
+#include <ddl/dd/validation_info.h>
 
 #endif // DDL_DD_DD_H

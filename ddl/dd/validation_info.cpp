@@ -1,0 +1,562 @@
+#include <ddl/dd/validation_info.h>
+
+#include <ddl/dd/datamodel/data_definition.h>
+#include <ddl/dd/predefined_data_types.h>
+#include <ddl/dd/predefined_units.h>
+
+#include <deque>
+#include <unordered_set>
+#include <utility>
+
+namespace ddl {
+namespace dd {
+
+namespace {
+
+constexpr uint8_t highest_stored_severity = 2;
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// OrderedNameSet
+
+OrderedNameSet::OrderedNameSet(const OrderedNameSet& other)
+{
+    for (const std::string& name : other._names) {
+        insert(name);
+    }
+}
+
+OrderedNameSet& OrderedNameSet::operator=(const OrderedNameSet& other)
+{
+    if (this != &other) {
+        _names.clear();
+        _index.clear();
+        for (const std::string& name : other._names) {
+            insert(name);
+        }
+    }
+    return *this;
+}
+
+bool OrderedNameSet::insert(const std::string& name)
+{
+    if (_index.count(name) != 0) {
+        return false;
+    }
+    _names.push_back(name);
+    _index.emplace(name, std::prev(_names.end()));
+    return true;
+}
+
+bool OrderedNameSet::erase(const std::string& name)
+{
+    auto found = _index.find(name);
+    if (found == _index.end()) {
+        return false;
+    }
+    _names.erase(found->second);
+    _index.erase(found);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Problem store
+
+ValidationServiceInfo::ValidationProblem::ValidationProblem(uint8_t severity_, const Problem& problem_)
+    : severity(severity_), problem(problem_)
+{
+}
+
+ValidationServiceInfo::ValidationProblem::ValidationProblem(const Problem& problem_)
+    : severity(1), problem(problem_)
+{
+}
+
+void ValidationServiceInfo::ProblemStore::add(const std::shared_ptr<ValidationProblem>& problem)
+{
+    Severity& severity = _by_severity[problem->severity];
+    const uint64_t sequence = _next_sequence++;
+    if (!severity.sequence_of.emplace(problem.get(), sequence).second) {
+        return;
+    }
+    severity.ordered.emplace(sequence, problem);
+    ++_count;
+}
+
+void ValidationServiceInfo::ProblemStore::remove(ProblemIdentity identity, uint8_t severity)
+{
+    auto found_severity = _by_severity.find(severity);
+    if (found_severity == _by_severity.end()) {
+        return;
+    }
+    Severity& entries = found_severity->second;
+    auto found = entries.sequence_of.find(identity);
+    if (found == entries.sequence_of.end()) {
+        return;
+    }
+    entries.ordered.erase(found->second);
+    entries.sequence_of.erase(found);
+    --_count;
+    if (entries.ordered.empty()) {
+        _by_severity.erase(found_severity);
+    }
+}
+
+void ValidationServiceInfo::ProblemStore::clear()
+{
+    _by_severity.clear();
+    _count = 0;
+}
+
+ValidationLevel ValidationServiceInfo::ProblemStore::getLevel() const
+{
+    if (_by_severity.empty()) {
+        return ValidationLevel::valid;
+    }
+    return static_cast<ValidationLevel>(_by_severity.begin()->first);
+}
+
+std::vector<Problem> ValidationServiceInfo::ProblemStore::getProblems() const
+{
+    std::vector<Problem> problems;
+    problems.reserve(_count);
+    forEach([&problems](const std::shared_ptr<ValidationProblem>& problem) {
+        problems.push_back(problem->problem);
+    });
+    return problems;
+}
+
+// ---------------------------------------------------------------------------
+// ValidationServiceInfo
+
+void ValidationServiceInfo::addDependency(const Dependency& dependency)
+{
+    _dependencies[dependency.kind][dependency.referenced].insert(dependency.dependent);
+}
+
+void ValidationServiceInfo::addProblem(ProblemIdentity identity,
+                                       const std::shared_ptr<ValidationProblem>& problem)
+{
+    if (!problem || problem->severity > highest_stored_severity || problem.get() != identity) {
+        return;
+    }
+    _problems.add(problem);
+}
+
+void ValidationServiceInfo::removeProblem(ProblemIdentity identity, uint8_t severity)
+{
+    if (severity > highest_stored_severity) {
+        return;
+    }
+    _problems.remove(identity, severity);
+}
+
+std::vector<Problem> ValidationServiceInfo::getProblems() const
+{
+    return _problems.getProblems();
+}
+
+ValidationLevel ValidationServiceInfo::getLevel() const
+{
+    return _problems.getLevel();
+}
+
+ValidationServiceInfo::DependencyRecords& ValidationServiceInfo::getRecords(DependencyKind kind)
+{
+    return _dependencies[kind];
+}
+
+const ValidationServiceInfo::DependencyRecords* ValidationServiceInfo::findRecords(
+    DependencyKind kind) const
+{
+    auto found = _dependencies.find(kind);
+    return found == _dependencies.end() ? nullptr : &found->second;
+}
+
+void ValidationServiceInfo::removeDependent(const std::string& name, DependencyRecords& records)
+{
+    for (auto& entry : records) {
+        entry.second.erase(name);
+    }
+}
+
+OrderedNameSet ValidationServiceInfo::takeDependents(DependencyRecords& records,
+                                                     const std::string& referenced_name,
+                                                     const std::string& second_name)
+{
+    auto found = records.find(referenced_name);
+    if (found == records.end()) {
+        return {};
+    }
+    if (referenced_name == second_name) {
+        return found->second;
+    }
+    OrderedNameSet taken = std::move(found->second);
+    records.erase(found);
+    return taken;
+}
+
+void ValidationServiceInfo::renameDependent(const std::string& old_name,
+                                            const std::string& new_name,
+                                            DependencyRecords& records)
+{
+    if (old_name == new_name) {
+        return;
+    }
+    for (auto& entry : records) {
+        if (entry.second.erase(old_name)) {
+            entry.second.insert(new_name);
+        }
+    }
+}
+
+void ValidationServiceInfo::modelChanged(const std::string& type_name,
+                                         TypeOfType kind,
+                                         datamodel::DataDefinition& model,
+                                         InvalidatedTypes& invalidated)
+{
+    // Breadth-first over the dependents with a set of the types already
+    // reached, so cycles end and every type is listed once.
+    std::unordered_set<std::string> structs_reached(invalidated.struct_types.begin(),
+                                                    invalidated.struct_types.end());
+    std::unordered_set<std::string> enums_reached(invalidated.enum_types.begin(),
+                                                  invalidated.enum_types.end());
+    std::deque<std::pair<std::string, TypeOfType>> pending;
+    pending.emplace_back(type_name, kind);
+
+    auto dependentsOf = [this](DependencyKind record_kind, const std::string& name) {
+        std::vector<std::string> names;
+        const DependencyRecords* records = findRecords(record_kind);
+        if (records != nullptr) {
+            auto found = records->find(name);
+            if (found != records->end()) {
+                names = found->second.toVector();
+            }
+        }
+        return names;
+    };
+
+    while (!pending.empty()) {
+        const std::string name = pending.front().first;
+        const TypeOfType name_kind = pending.front().second;
+        pending.pop_front();
+
+        std::vector<std::string> struct_names;
+        std::vector<std::string> enum_names;
+        switch (name_kind) {
+        case TypeOfType::struct_type:
+            struct_names = dependentsOf(struct_to_struct_type, name);
+            break;
+        case TypeOfType::enum_type:
+            struct_names = dependentsOf(struct_to_enum_type, name);
+            break;
+        case TypeOfType::data_type:
+            struct_names = dependentsOf(struct_to_data_type, name);
+            enum_names = dependentsOf(enum_to_data_type, name);
+            break;
+        default:
+            break;
+        }
+
+        for (const std::string& struct_name : struct_names) {
+            auto struct_type = model.getStructTypes().access(struct_name);
+            if (!struct_type || !structs_reached.insert(struct_name).second) {
+                continue;
+            }
+            invalidated.struct_types.push_back(struct_name);
+            if (ValidationInfo* info = getValidationInfo(*struct_type)) {
+                info->reset();
+                pending.emplace_back(struct_name, TypeOfType::struct_type);
+            }
+        }
+        for (const std::string& enum_name : enum_names) {
+            auto enum_type = model.getEnumTypes().access(enum_name);
+            if (!enum_type || !enums_reached.insert(enum_name).second) {
+                continue;
+            }
+            invalidated.enum_types.push_back(enum_name);
+            if (ValidationInfo* info = getValidationInfo(*enum_type)) {
+                info->reset();
+                pending.emplace_back(enum_name, TypeOfType::enum_type);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// ValidationInfo: state
+
+ValidationInfo::ValidationInfo(const datamodel::DataType& data_type, datamodel::DataDefinition& model)
+{
+    validate(data_type, model);
+}
+
+ValidationInfo::ValidationInfo(const datamodel::EnumType& enum_type, datamodel::DataDefinition& model)
+{
+    validate(enum_type, model);
+}
+
+ValidationInfo::ValidationInfo(const datamodel::Stream& stream, datamodel::DataDefinition& model)
+{
+    validate(stream, model);
+}
+
+ValidationInfo::ValidationInfo(const datamodel::Unit& unit, datamodel::DataDefinition& model)
+{
+    validate(unit, model);
+}
+
+ValidationLevel ValidationInfo::getLevel() const
+{
+    if (!_validated) {
+        return ValidationLevel::not_validated;
+    }
+    return _problems.getLevel();
+}
+
+bool ValidationInfo::isAtLeast(ValidationLevel level) const
+{
+    const ValidationLevel own = getLevel();
+    return own != ValidationLevel::invalid && own >= level;
+}
+
+void ValidationInfo::addProblem(const ValidationProblem& problem)
+{
+    if (problem.severity > highest_stored_severity) {
+        return;
+    }
+    addShared(std::make_shared<ValidationProblem>(problem));
+}
+
+void ValidationInfo::addProblem(ValidationProblem&& problem)
+{
+    if (problem.severity > highest_stored_severity) {
+        return;
+    }
+    addShared(std::make_shared<ValidationProblem>(std::move(problem)));
+}
+
+void ValidationInfo::addShared(std::shared_ptr<ValidationProblem> problem)
+{
+    _problems.add(problem);
+    if (_service != nullptr) {
+        _service->addProblem(problem.get(), problem);
+    }
+}
+
+void ValidationInfo::relinkToService(datamodel::DataDefinition& model)
+{
+    _service = getValidationServiceInfo(model);
+    if (_service != nullptr) {
+        _problems.forEach([this](const std::shared_ptr<ValidationProblem>& problem) {
+            _service->removeProblem(problem.get(), problem->severity);
+        });
+    }
+    _problems.clear();
+}
+
+std::vector<Problem> ValidationInfo::getProblems() const
+{
+    return _problems.getProblems();
+}
+
+// ---------------------------------------------------------------------------
+// Free functions
+
+ValidationServiceInfo* getValidationServiceInfo(datamodel::DataDefinition& model)
+{
+    return model.getInfo<ValidationServiceInfo>();
+}
+
+const ValidationServiceInfo* getValidationServiceInfo(const datamodel::DataDefinition& model)
+{
+    return model.getInfo<ValidationServiceInfo>();
+}
+
+void addModelDependency(const ValidationServiceInfo::Dependency& dependency,
+                        datamodel::DataDefinition& model)
+{
+    if (ValidationServiceInfo* service = getValidationServiceInfo(model)) {
+        service->addDependency(dependency);
+    }
+}
+
+std::shared_ptr<datamodel::BaseUnit> findOrAddPredefinedBaseUnit(const std::string& name,
+                                                                  datamodel::DataDefinition& model)
+{
+    auto found = model.getBaseUnits().access(name);
+    if (found || model.containsUnit(name)) {
+        return found;
+    }
+    auto predefined = PredefinedUnits::getInstance().getPredefinedBaseUnit(name);
+    if (!predefined) {
+        return found;
+    }
+    model.getBaseUnits().add(*predefined);
+    return model.getBaseUnits().access(name);
+}
+
+std::shared_ptr<datamodel::DataType> findOrAddPredefinedDataType(const std::string& name,
+                                                                  datamodel::DataDefinition& model)
+{
+    auto found = model.getDataTypes().access(name);
+    if (found || model.getEnumTypes().contains(name) || model.getStructTypes().contains(name)) {
+        return found;
+    }
+    auto predefined = PredefinedDataTypes::getInstance().getPredefinedType(name);
+    if (!predefined) {
+        return found;
+    }
+    model.getDataTypes().add(*predefined);
+    return model.getDataTypes().access(name);
+}
+
+std::shared_ptr<datamodel::UnitPrefix> findOrAddPredefinedUnitPrefix(const std::string& name,
+                                                                      datamodel::DataDefinition& model)
+{
+    auto found = model.getUnitPrefixes().access(name);
+    if (found) {
+        return found;
+    }
+    auto predefined = PredefinedUnits::getInstance().getPredefinedUnitPrefix(name);
+    if (!predefined) {
+        return found;
+    }
+    model.getUnitPrefixes().add(*predefined);
+    return model.getUnitPrefixes().access(name);
+}
+
+namespace {
+
+/// Creates the state of item with the constructor that runs its rule, or runs
+/// the rule on the existing state unless it is already valid.
+template <typename Item>
+ValidationInfo* validatedStateOf(Item& item, datamodel::DataDefinition& model)
+{
+    ValidationInfo* info = getValidationInfo(item);
+    if (info == nullptr) {
+        item.setInfo(std::make_shared<ValidationInfo>(item, model));
+        return getValidationInfo(item);
+    }
+    if (info->getLevel() != ValidationLevel::valid) {
+        info->validate(item, model);
+    }
+    return info;
+}
+
+/// The same for struct types and stream meta types, whose rules must see
+/// their own (empty) state registered before they run, to detect recursion.
+template <typename Item, typename... Args>
+ValidationInfo* validatedRecursiveStateOf(Item& item, datamodel::DataDefinition& model, Args... args)
+{
+    ValidationInfo* info = getValidationInfo(item);
+    if (info == nullptr) {
+        item.setInfo(std::make_shared<ValidationInfo>());
+        info = getValidationInfo(item);
+        info->validate(item, model, args...);
+    } else if (info->getLevel() != ValidationLevel::valid) {
+        info->validate(item, model, args...);
+    }
+    return info;
+}
+
+} // namespace
+
+ValidationInfo* getValidationInfoOfType(const std::string& type_name,
+                                        TypeOfType& type_kind,
+                                        datamodel::DataDefinition& model,
+                                        bool stream_meta_types_allowed)
+{
+    if (type_name.empty()) {
+        return nullptr;
+    }
+    type_kind = model.getTypeOfType(type_name);
+    if (!stream_meta_types_allowed) {
+        if (type_kind == TypeOfType::none || type_kind == TypeOfType::data_type) {
+            auto data_type = findOrAddPredefinedDataType(type_name, model);
+            if (!data_type) {
+                return nullptr;
+            }
+            type_kind = TypeOfType::data_type;
+            return validatedStateOf(*data_type, model);
+        }
+        if (type_kind == TypeOfType::enum_type) {
+            auto enum_type = model.getEnumTypes().access(type_name);
+            return enum_type ? validatedStateOf(*enum_type, model) : nullptr;
+        }
+    }
+    if (type_kind == TypeOfType::struct_type) {
+        auto struct_type = model.getStructTypes().access(type_name);
+        return struct_type ? validatedRecursiveStateOf(*struct_type, model, false) : nullptr;
+    }
+    if (type_kind == TypeOfType::stream_meta_type && stream_meta_types_allowed) {
+        auto stream_meta_type = model.getStreamMetaTypes().access(type_name);
+        return stream_meta_type ? validatedRecursiveStateOf(*stream_meta_type, model) : nullptr;
+    }
+    return nullptr;
+}
+
+namespace {
+
+TypeOfType kindOf(const datamodel::DataType&) { return TypeOfType::data_type; }
+TypeOfType kindOf(const datamodel::EnumType&) { return TypeOfType::enum_type; }
+TypeOfType kindOf(const datamodel::StructType&) { return TypeOfType::struct_type; }
+TypeOfType kindOf(const datamodel::StreamMetaType&) { return TypeOfType::stream_meta_type; }
+TypeOfType kindOf(const datamodel::Stream&) { return TypeOfType::none; }
+TypeOfType kindOf(const datamodel::Unit&) { return TypeOfType::none; }
+
+template <typename Item, typename... Args>
+void revalidateItem(const std::shared_ptr<Item>& item, datamodel::DataDefinition& model, Args... args)
+{
+    if (!item) {
+        return;
+    }
+    ValidationInfo* info = getValidationInfo(*item);
+    // A state whose rule is running right now is finished by that run; a
+    // second run from inside it would report a recursion that is not there.
+    if (info == nullptr || info->isInProgress()) {
+        return;
+    }
+    info->reset();
+    info->validate(*item, model, args...);
+    if (ValidationServiceInfo* service = getValidationServiceInfo(model)) {
+        service->logRecheck(item->getName(), kindOf(*item));
+    }
+}
+
+} // namespace
+
+void revalidate(const std::shared_ptr<datamodel::DataType>& item, datamodel::DataDefinition& model)
+{
+    revalidateItem(item, model);
+}
+
+void revalidate(const std::shared_ptr<datamodel::EnumType>& item, datamodel::DataDefinition& model)
+{
+    revalidateItem(item, model);
+}
+
+void revalidate(const std::shared_ptr<datamodel::Stream>& item, datamodel::DataDefinition& model)
+{
+    revalidateItem(item, model);
+}
+
+void revalidate(const std::shared_ptr<datamodel::StreamMetaType>& item,
+                datamodel::DataDefinition& model)
+{
+    revalidateItem(item, model);
+}
+
+void revalidate(const std::shared_ptr<datamodel::StructType>& item, datamodel::DataDefinition& model)
+{
+    revalidateItem(item, model, false);
+}
+
+void revalidate(const std::shared_ptr<datamodel::Unit>& item, datamodel::DataDefinition& model)
+{
+    revalidateItem(item, model);
+}
+
+} // namespace dd
+} // namespace ddl

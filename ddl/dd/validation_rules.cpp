@@ -1,0 +1,912 @@
+// The validation rules of every kind of item, and the reactions of the
+// validation service to additions, renamings and removals.
+
+#include <ddl/dd/validation_info.h>
+
+#include <ddl/dd/alignment.h>
+#include <ddl/dd/datamodel/data_definition.h>
+#include <ddl/dd/dd_error.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ddl {
+namespace dd {
+
+namespace {
+
+using Dependency = ValidationServiceInfo::Dependency;
+using DependencyKind = ValidationServiceInfo::DependencyKind;
+using ValidationProblem = ValidationServiceInfo::ValidationProblem;
+
+constexpr uint8_t error_severity = 1;
+constexpr uint8_t warning_severity = 2;
+
+/// The problem text of validation: kind + " ('" + item + "'): " + text.
+ValidationProblem makeProblem(uint8_t severity,
+                              const char* kind,
+                              const std::string& item_name,
+                              const std::string& text)
+{
+    return ValidationProblem(severity,
+                             Problem{item_name, std::string(kind) + " ('" + item_name + "'): " + text});
+}
+
+/// The severity of a "has a problem" report is the referenced item's level; a
+/// state that has not finished its check yet counts as an error.
+uint8_t severityOf(ValidationLevel level)
+{
+    return level == ValidationLevel::not_validated ? error_severity : static_cast<uint8_t>(level);
+}
+
+/// Sets a flag for the lifetime of the object, clears it afterwards (also
+/// when an exception leaves the rule).
+class FlagGuard {
+public:
+    explicit FlagGuard(bool& flag) : _flag(flag) { _flag = true; }
+    ~FlagGuard() { _flag = false; }
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+
+private:
+    bool& _flag;
+};
+
+/// Checks a unit reference shared by the data type rule and the element rule:
+/// adds a predefined base unit of that name when needed, records the
+/// dependency and warns about missing or faulty units.
+void checkUnitReference(const std::string& unit_name,
+                        const std::string& dependent,
+                        DependencyKind to_unit,
+                        DependencyKind to_base_unit,
+                        datamodel::DataDefinition& model,
+                        ValidationInfo& state,
+                        const char* kind,
+                        const std::string& item_name)
+{
+    findOrAddPredefinedBaseUnit(unit_name, model);
+    switch (model.getTypeOfUnit(unit_name)) {
+    case TypeOfUnit::base_unit:
+        addModelDependency({to_base_unit, dependent, unit_name}, model);
+        break;
+    case TypeOfUnit::unit: {
+        auto unit = model.getUnits().access(unit_name);
+        ValidationInfo* unit_state = getValidationInfo(*unit);
+        if (unit_state == nullptr) {
+            unit->setInfo(std::make_shared<ValidationInfo>(*unit, model));
+            unit_state = getValidationInfo(*unit);
+        } else {
+            unit_state->validate(*unit, model);
+        }
+        if (unit_state->getLevel() != ValidationLevel::valid) {
+            state.addProblem(makeProblem(
+                warning_severity, kind, item_name, "The used unit '" + unit_name + "' has a Problem"));
+        }
+        addModelDependency({to_unit, dependent, unit_name}, model);
+        break;
+    }
+    default:
+        addModelDependency({to_unit, dependent, unit_name}, model);
+        addModelDependency({to_base_unit, dependent, unit_name}, model);
+        state.addProblem(makeProblem(
+            warning_severity, kind, item_name, "The used unit '" + unit_name + "' is not defined"));
+        break;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Rules
+
+void ValidationInfo::validate(const datamodel::Unit& unit, datamodel::DataDefinition& model)
+{
+    if (_validated || _in_progress) {
+        return;
+    }
+    FlagGuard running(_in_progress);
+    relinkToService(model);
+    static const char* const kind = "Unit::RefUnit";
+    const std::string& name = unit.getName();
+    // A copy: adding a predefined item may make observers touch the unit.
+    const std::vector<datamodel::Unit::RefUnit> ref_units = unit.getRefUnits();
+    for (const auto& ref_unit : ref_units) {
+        const std::string& base_unit = ref_unit.getUnitName();
+        if (base_unit.empty()) {
+            addProblem(makeProblem(error_severity, kind, name, "BaseUnit is empty"));
+        } else {
+            addModelDependency({ValidationServiceInfo::unit_to_base_unit, name, base_unit}, model);
+            if (!findOrAddPredefinedBaseUnit(base_unit, model)) {
+                addProblem(makeProblem(error_severity,
+                                       kind,
+                                       name,
+                                       "BaseUnit '" + base_unit + "' is not defined in DataDefinition"));
+            }
+        }
+        const std::string& prefix = ref_unit.getPrefixName();
+        if (prefix.empty()) {
+            addProblem(makeProblem(error_severity, kind, name, "UnitPrefix is empty"));
+        } else {
+            addModelDependency({ValidationServiceInfo::unit_to_prefix, name, prefix}, model);
+            if (!findOrAddPredefinedUnitPrefix(prefix, model)) {
+                addProblem(makeProblem(error_severity,
+                                       kind,
+                                       name,
+                                       "UnitPrefix '" + prefix + "' is not defined in DataDefinition"));
+            }
+        }
+    }
+    _validated = true;
+}
+
+void ValidationInfo::validate(const datamodel::DataType& data_type, datamodel::DataDefinition& model)
+{
+    if (_validated || _in_progress) {
+        return;
+    }
+    FlagGuard running(_in_progress);
+    relinkToService(model);
+    static const char* const kind = "DataType";
+    const std::string& name = data_type.getName();
+    const std::string unit_name = data_type.getUnitName();
+    if (!unit_name.empty()) {
+        checkUnitReference(unit_name,
+                           name,
+                           ValidationServiceInfo::data_type_to_unit,
+                           ValidationServiceInfo::data_type_to_base_unit,
+                           model,
+                           *this,
+                           kind,
+                           name);
+    }
+    if (data_type.getBitSize() == 0) {
+        addProblem(makeProblem(
+            error_severity, kind, name, "The bit_size of " + name + " is invalid (0 is not valid)"));
+    }
+    const OptionalSize array_size = data_type.getArraySize();
+    if (array_size.isValid() && array_size.getValue() == 0) {
+        addProblem(makeProblem(
+            error_severity, kind, name, "The array_size of '" + name + "' is invalid (0 is not valid)"));
+    }
+    _validated = true;
+}
+
+void ValidationInfo::validate(const datamodel::EnumType& enum_type, datamodel::DataDefinition& model)
+{
+    if (_validated || _in_progress) {
+        return;
+    }
+    FlagGuard running(_in_progress);
+    relinkToService(model);
+    static const char* const kind = "EnumType";
+    const std::string& name = enum_type.getName();
+    const std::string data_type_name = enum_type.getDataTypeName();
+    if (data_type_name.empty()) {
+        addProblem(makeProblem(error_severity, kind, name, "The used data_type is not defined"));
+    } else {
+        addModelDependency({ValidationServiceInfo::enum_to_data_type, name, data_type_name}, model);
+        auto data_type = findOrAddPredefinedDataType(data_type_name, model);
+        if (!data_type) {
+            addProblem(makeProblem(
+                error_severity, kind, name, "The used data_type '" + data_type_name + "' is not defined"));
+        } else if (const ValidationInfo* data_type_state = getValidationInfo(*data_type)) {
+            if (data_type_state->getLevel() != ValidationLevel::valid) {
+                addProblem(makeProblem(error_severity,
+                                       kind,
+                                       name,
+                                       "The used data_type '" + data_type_name + "' has a problem"));
+            }
+        } else {
+            addProblem(makeProblem(warning_severity,
+                                   kind,
+                                   name,
+                                   "The used data_type '" + data_type_name
+                                       + "' has no validation state"));
+        }
+    }
+    _validated = true;
+}
+
+void ValidationInfo::validate(const datamodel::StructType& struct_type,
+                              datamodel::DataDefinition& model,
+                              bool only_last_element)
+{
+    if (_validated) {
+        return;
+    }
+    const std::string& name = struct_type.getName();
+    if (_in_progress) {
+        addProblem(makeProblem(error_severity,
+                               "StructType",
+                               name,
+                               "Found a recursion! " + name + " uses " + name
+                                   + " in recursion somehow!"));
+        _validated = true;
+        return;
+    }
+    FlagGuard running(_in_progress);
+    const auto& elements = struct_type.getElements();
+    if (only_last_element) {
+        if (elements.cbegin() != elements.cend()) {
+            validateElement(struct_type, (*std::prev(elements.cend()))->getName(), model);
+        }
+    } else {
+        relinkToService(model);
+        // Names first: checking an element may add items to the model, whose
+        // observers must not find the list being walked.
+        std::vector<std::string> names;
+        for (auto element = elements.cbegin(); element != elements.cend(); ++element) {
+            names.push_back((*element)->getName());
+        }
+        for (const std::string& element_name : names) {
+            validateElement(struct_type, element_name, model);
+        }
+        const OptionalSize alignment = struct_type.getAlignment();
+        if (alignment.isValid() && !isValidAlignment(alignment.getValue())) {
+            addProblem(makeProblem(error_severity,
+                                   "StructType",
+                                   name,
+                                   "The alignment of '" + std::to_string(alignment.getValue())
+                                       + "' is invalid!"));
+        }
+    }
+    _validated = true;
+}
+
+void ValidationInfo::validateElement(const datamodel::StructType& struct_type,
+                                     const std::string& element_name,
+                                     datamodel::DataDefinition& model)
+{
+    auto element = struct_type.getElements().get(element_name);
+    if (!element) {
+        return;
+    }
+    static const char* const kind = "StructType::Element";
+    const std::string& struct_name = struct_type.getName();
+    const std::string item_name = struct_name + "." + element_name;
+    const std::string type_name = element->getTypeName();
+
+    TypeOfType type_kind = TypeOfType::none;
+    const ValidationInfo* type_state = getValidationInfoOfType(type_name, type_kind, model, false);
+    if (type_state != nullptr) {
+        const DependencyKind dependency_kind = type_kind == TypeOfType::data_type
+                                                   ? ValidationServiceInfo::struct_to_data_type
+                                                   : type_kind == TypeOfType::enum_type
+                                                         ? ValidationServiceInfo::struct_to_enum_type
+                                                         : ValidationServiceInfo::struct_to_struct_type;
+        addModelDependency({dependency_kind, struct_name, type_name}, model);
+        const ValidationLevel level = type_state->getLevel();
+        if (level != ValidationLevel::valid) {
+            addProblem(makeProblem(
+                severityOf(level), kind, item_name, "The used data type '" + type_name + "' has a problem"));
+        }
+    } else if (type_name.empty()) {
+        addProblem(makeProblem(error_severity, kind, item_name, "The used data_type is not set"));
+    } else {
+        // Recorded under every kind the name could take, so that the struct
+        // type is checked and laid out again when such a type arrives.
+        addModelDependency({ValidationServiceInfo::struct_to_data_type, struct_name, type_name}, model);
+        addModelDependency({ValidationServiceInfo::struct_to_enum_type, struct_name, type_name}, model);
+        addModelDependency({ValidationServiceInfo::struct_to_struct_type, struct_name, type_name}, model);
+        addProblem(makeProblem(error_severity,
+                               kind,
+                               item_name,
+                               "The used data_type '" + type_name + "' is not defined in DataDefinition"));
+    }
+
+    const std::string unit_name = element->getUnitName();
+    if (!unit_name.empty()) {
+        checkUnitReference(unit_name,
+                           struct_name,
+                           ValidationServiceInfo::struct_to_unit,
+                           ValidationServiceInfo::struct_to_base_unit,
+                           model,
+                           *this,
+                           kind,
+                           item_name);
+    }
+
+    const ArraySize& array_size = element->getArraySize();
+    if (array_size.isDynamic()) {
+        if (!struct_type.getElements().get(array_size.getArraySizeElementName())) {
+            addProblem(makeProblem(error_severity,
+                                   kind,
+                                   item_name,
+                                   "The array_size_element_name '" + array_size.getArraySizeElementName()
+                                       + "' element does not exist!"));
+        }
+    } else if (array_size.getArraySizeValue() == 0) {
+        addProblem(makeProblem(error_severity, kind, item_name, "The array_size with 0 is invalid!"));
+    }
+
+    const std::string& value = element->getValue();
+    if (!value.empty()) {
+        auto enum_type = model.getEnumTypes().get(type_name);
+        if (!enum_type) {
+            addProblem(makeProblem(
+                error_severity, kind, item_name, "The value is set, but the type is not an enum_type!"));
+        } else if (!enum_type->getElements().contains(value)) {
+            addProblem(makeProblem(error_severity,
+                                   kind,
+                                   item_name,
+                                   "The value is set to '" + value + "' but this element is not in enum_type '"
+                                       + type_name + "'!"));
+        }
+    }
+
+    const size_t alignment = element->getAlignment();
+    if (!isValidAlignment(alignment)) {
+        addProblem(makeProblem(error_severity,
+                               kind,
+                               item_name,
+                               "The alignment with '" + std::to_string(alignment) + "' is invalid!"));
+    }
+}
+
+void ValidationInfo::validate(const datamodel::StreamMetaType& stream_meta_type,
+                              datamodel::DataDefinition& model)
+{
+    if (_validated) {
+        return;
+    }
+    static const char* const kind = "StreamMetaType";
+    const std::string& name = stream_meta_type.getName();
+    if (_in_progress) {
+        addProblem(makeProblem(error_severity,
+                               kind,
+                               name,
+                               "Found a recursion! " + name + " uses " + name
+                                   + "as parent in recursion somehow!"));
+        _validated = true;
+        return;
+    }
+    FlagGuard running(_in_progress);
+    relinkToService(model);
+    const std::string parent_name = stream_meta_type.getParent();
+    if (!parent_name.empty()) {
+        addModelDependency({ValidationServiceInfo::stream_meta_type_to_parent, name, parent_name}, model);
+        auto parent = model.getStreamMetaTypes().access(parent_name);
+        if (!parent) {
+            addProblem(makeProblem(error_severity,
+                                   kind,
+                                   name,
+                                   "The parent stream meta type '" + parent_name + "' is not defined"));
+        } else {
+            ValidationInfo* parent_state = getValidationInfo(*parent);
+            if (parent_state == nullptr) {
+                parent->setInfo(std::make_shared<ValidationInfo>());
+                parent_state = getValidationInfo(*parent);
+            } else {
+                parent_state->reset();
+            }
+            parent_state->validate(*parent, model);
+            if (parent_state->getLevel() != ValidationLevel::valid) {
+                addProblem(makeProblem(
+                    warning_severity, kind, name, "The used parent '" + parent_name + "' has a problem"));
+            }
+        }
+    }
+    _validated = true;
+}
+
+void ValidationInfo::validate(const datamodel::Stream& stream, datamodel::DataDefinition& model)
+{
+    if (_validated || _in_progress) {
+        return;
+    }
+    FlagGuard running(_in_progress);
+    relinkToService(model);
+    static const char* const kind = "Stream";
+    const std::string& name = stream.getName();
+    const std::string type_name = stream.getStreamTypeName();
+
+    TypeOfType type_kind = TypeOfType::none;
+    const ValidationInfo* type_state = getValidationInfoOfType(type_name, type_kind, model, true);
+    if (type_state != nullptr) {
+        addModelDependency({type_kind == TypeOfType::stream_meta_type
+                                ? ValidationServiceInfo::stream_to_stream_meta_type
+                                : ValidationServiceInfo::stream_to_struct_type,
+                            name,
+                            type_name},
+                           model);
+        const ValidationLevel level = type_state->getLevel();
+        if (level != ValidationLevel::valid) {
+            addProblem(makeProblem(
+                severityOf(level), kind, name, "The set type '" + type_name + "' has a problem"));
+        }
+    } else if (type_name.empty()) {
+        addProblem(makeProblem(error_severity, kind, name, "The type is not set"));
+    } else {
+        addModelDependency({ValidationServiceInfo::stream_to_struct_type, name, type_name}, model);
+        addModelDependency({ValidationServiceInfo::stream_to_stream_meta_type, name, type_name}, model);
+        addProblem(makeProblem(
+            error_severity, kind, name, "The set type '" + type_name + "' is not defined in DataDefinition"));
+    }
+
+    std::vector<std::string> struct_names;
+    const auto& structs = stream.getStructs();
+    for (auto entry = structs.cbegin(); entry != structs.cend(); ++entry) {
+        struct_names.push_back((*entry)->getName());
+    }
+    for (const std::string& struct_name : struct_names) {
+        validateStreamStruct(stream, struct_name, model);
+    }
+    _validated = true;
+}
+
+void ValidationInfo::validateStreamStruct(const datamodel::Stream& stream,
+                                          const std::string& struct_name,
+                                          datamodel::DataDefinition& model)
+{
+    auto entry = stream.getStructs().get(struct_name);
+    if (!entry) {
+        return;
+    }
+    static const char* const kind = "Stream::Struct";
+    const std::string item_name = stream.getName() + "." + struct_name;
+    const std::string type_name = entry->getTypeName();
+
+    auto struct_type = model.getStructTypes().access(type_name);
+    ValidationInfo* type_state = nullptr;
+    if (struct_type) {
+        type_state = getValidationInfo(*struct_type);
+        if (type_state == nullptr) {
+            struct_type->setInfo(std::make_shared<ValidationInfo>());
+            type_state = getValidationInfo(*struct_type);
+        }
+        type_state->validate(*struct_type, model, false);
+    }
+    addModelDependency({ValidationServiceInfo::stream_to_struct_type, stream.getName(), type_name}, model);
+    if (!struct_type) {
+        addProblem(makeProblem(error_severity,
+                               kind,
+                               item_name,
+                               type_name.empty()
+                                   ? std::string("The type is not set")
+                                   : "The set type '" + type_name + "' is not defined in DataDefinition"));
+        return;
+    }
+    const ValidationLevel level = type_state->getLevel();
+    if (level != ValidationLevel::valid) {
+        addProblem(makeProblem(
+            severityOf(level), kind, item_name, "The set type '" + type_name + "' has a problem"));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Reactions
+
+namespace {
+
+/// Clears the service's change tracking while the references of one dependent
+/// are rewritten, and sets it again however the rewrite ends.
+class TrackingPause {
+public:
+    explicit TrackingPause(ValidationServiceInfo& service) : _service(service)
+    {
+        _service.setChangeTracking(false);
+    }
+    ~TrackingPause() { _service.setChangeTracking(true); }
+    TrackingPause(const TrackingPause&) = delete;
+    TrackingPause& operator=(const TrackingPause&) = delete;
+
+private:
+    ValidationServiceInfo& _service;
+};
+
+/// The dependents recorded under name, taken out of the records.
+OrderedNameSet takeOut(ValidationServiceInfo& service, DependencyKind kind, const std::string& name)
+{
+    auto& records = service.getRecords(kind);
+    auto found = records.find(name);
+    if (found == records.end()) {
+        return {};
+    }
+    OrderedNameSet taken = std::move(found->second);
+    records.erase(found);
+    return taken;
+}
+
+template <typename Map>
+void recheckRemoved(ValidationServiceInfo& service,
+                    DependencyKind kind,
+                    const std::string& name,
+                    Map& dependents,
+                    datamodel::DataDefinition& model)
+{
+    const OrderedNameSet names = takeOut(service, kind, name);
+    for (const std::string& dependent : names) {
+        revalidate(dependents.access(dependent), model);
+    }
+}
+
+void prune(ValidationServiceInfo& service,
+           std::initializer_list<DependencyKind> kinds,
+           const std::string& name)
+{
+    for (DependencyKind kind : kinds) {
+        ValidationServiceInfo::removeDependent(name, service.getRecords(kind));
+    }
+}
+
+void renameOwn(ValidationServiceInfo& service,
+               std::initializer_list<DependencyKind> kinds,
+               const std::string& old_name,
+               const std::string& new_name)
+{
+    for (DependencyKind kind : kinds) {
+        ValidationServiceInfo::renameDependent(old_name, new_name, service.getRecords(kind));
+    }
+}
+
+/// For each dependent recorded under old_name: with change tracking cleared,
+/// rewrite its references (when the model still holds it) and re-check it.
+template <typename Map, typename Rewrite>
+void rewriteDependents(ValidationServiceInfo& service,
+                       DependencyKind kind,
+                       const std::string& old_name,
+                       const std::string& new_name,
+                       Map& dependents,
+                       datamodel::DataDefinition& model,
+                       Rewrite rewrite,
+                       bool recheck = true)
+{
+    const OrderedNameSet names =
+        ValidationServiceInfo::takeDependents(service.getRecords(kind), old_name, new_name);
+    for (const std::string& dependent_name : names) {
+        auto dependent = dependents.access(dependent_name);
+        if (!dependent) {
+            continue;
+        }
+        {
+            TrackingPause pause(service);
+            rewrite(*dependent);
+            if (recheck) {
+                revalidate(dependent, model);
+            }
+        }
+    }
+}
+
+void rewriteElementTypes(datamodel::StructType& struct_type,
+                         const std::string& old_name,
+                         const std::string& new_name)
+{
+    if (old_name == new_name) {
+        return;
+    }
+    auto& elements = struct_type.getElements();
+    for (auto element = elements.begin(); element != elements.end(); ++element) {
+        if ((*element)->getTypeName() == old_name) {
+            (*element)->setTypeName(new_name);
+        }
+    }
+}
+
+void rewriteElementUnits(datamodel::StructType& struct_type,
+                         const std::string& old_name,
+                         const std::string& new_name)
+{
+    if (old_name == new_name) {
+        return;
+    }
+    auto& elements = struct_type.getElements();
+    for (auto element = elements.begin(); element != elements.end(); ++element) {
+        if ((*element)->getUnitName() == old_name) {
+            (*element)->setUnitName(new_name);
+        }
+    }
+}
+
+using RefUnit = datamodel::Unit::RefUnit;
+
+/// The references of unit after renaming old_name to new_name in the part
+/// that select() returns (base unit or prefix).
+template <typename Select, typename Make>
+std::vector<std::pair<RefUnit, RefUnit>> refUnitRewrites(const datamodel::Unit& unit,
+                                                         const std::string& old_name,
+                                                         Select select,
+                                                         Make make)
+{
+    std::vector<std::pair<RefUnit, RefUnit>> rewrites;
+    for (const RefUnit& ref_unit : unit.getRefUnits()) {
+        if (select(ref_unit) == old_name) {
+            rewrites.emplace_back(ref_unit, make(ref_unit));
+        }
+    }
+    return rewrites;
+}
+
+/// Refuses, before anything is changed, a rename that would give one of the
+/// units two references with the same base unit and prefix; the model would
+/// refuse the second reference only after the first one was removed.
+template <typename Select, typename Make>
+void checkRefUnitRewrites(ValidationServiceInfo& service,
+                          DependencyKind kind,
+                          const std::string& old_name,
+                          const std::string& new_name,
+                          datamodel::DataDefinition& model,
+                          Select select,
+                          Make make)
+{
+    if (old_name == new_name) {
+        return;
+    }
+    const auto* records = service.findRecords(kind);
+    if (records == nullptr) {
+        return;
+    }
+    auto found = records->find(old_name);
+    if (found == records->end()) {
+        return;
+    }
+    for (const std::string& unit_name : found->second) {
+        auto unit = model.getUnits().get(unit_name);
+        if (!unit) {
+            continue;
+        }
+        for (const auto& rewrite : refUnitRewrites(*unit, old_name, select, make)) {
+            const RefUnit& target = rewrite.second;
+            for (const RefUnit& existing : unit->getRefUnits()) {
+                if (existing.getUnitName() == target.getUnitName()
+                    && existing.getPrefixName() == target.getPrefixName()) {
+                    throw Error("Unit::addRefUnit",
+                                {target.getUnitName(),
+                                 std::to_string(target.getPower()),
+                                 target.getPrefixName()},
+                                "RefUnit already defined");
+                }
+            }
+        }
+    }
+}
+
+template <typename Select, typename Make>
+void rewriteRefUnits(datamodel::Unit& unit, const std::string& old_name, Select select, Make make)
+{
+    for (const auto& rewrite : refUnitRewrites(unit, old_name, select, make)) {
+        unit.removeRefUnit(rewrite.first);
+        unit.addRefUnit(rewrite.second);
+    }
+}
+
+const auto base_unit_of = [](const RefUnit& ref_unit) -> const std::string& {
+    return ref_unit.getUnitName();
+};
+const auto prefix_of = [](const RefUnit& ref_unit) -> const std::string& {
+    return ref_unit.getPrefixName();
+};
+
+} // namespace
+
+// Removal: prune the removed item's own records, then re-check every dependent
+// that referred to it (its records under that name are taken out; the
+// re-check records them again).
+
+void ValidationServiceInfo::itemRemoved(const datamodel::BaseUnit& item,
+                                        datamodel::DataDefinition& model)
+{
+    const std::string& name = item.getName();
+    recheckRemoved(*this, unit_to_base_unit, name, model.getUnits(), model);
+    recheckRemoved(*this, data_type_to_base_unit, name, model.getDataTypes(), model);
+    recheckRemoved(*this, struct_to_base_unit, name, model.getStructTypes(), model);
+}
+
+void ValidationServiceInfo::itemRemoved(const datamodel::UnitPrefix& item,
+                                        datamodel::DataDefinition& model)
+{
+    recheckRemoved(*this, unit_to_prefix, item.getName(), model.getUnits(), model);
+}
+
+void ValidationServiceInfo::itemRemoved(const datamodel::Unit& item, datamodel::DataDefinition& model)
+{
+    const std::string& name = item.getName();
+    prune(*this, {unit_to_base_unit, unit_to_prefix}, name);
+    recheckRemoved(*this, data_type_to_unit, name, model.getDataTypes(), model);
+    recheckRemoved(*this, struct_to_unit, name, model.getStructTypes(), model);
+}
+
+void ValidationServiceInfo::itemRemoved(const datamodel::DataType& item,
+                                        datamodel::DataDefinition& model)
+{
+    const std::string& name = item.getName();
+    prune(*this, {data_type_to_unit, data_type_to_base_unit}, name);
+    recheckRemoved(*this, enum_to_data_type, name, model.getEnumTypes(), model);
+    recheckRemoved(*this, struct_to_data_type, name, model.getStructTypes(), model);
+}
+
+void ValidationServiceInfo::itemRemoved(const datamodel::EnumType& item,
+                                        datamodel::DataDefinition& model)
+{
+    const std::string& name = item.getName();
+    prune(*this, {enum_to_data_type}, name);
+    recheckRemoved(*this, struct_to_enum_type, name, model.getStructTypes(), model);
+}
+
+void ValidationServiceInfo::itemRemoved(const datamodel::StructType& item,
+                                        datamodel::DataDefinition& model)
+{
+    const std::string& name = item.getName();
+    prune(*this,
+          {struct_to_data_type, struct_to_enum_type, struct_to_struct_type, struct_to_unit,
+           struct_to_base_unit},
+          name);
+    recheckRemoved(*this, struct_to_struct_type, name, model.getStructTypes(), model);
+    recheckRemoved(*this, stream_to_struct_type, name, model.getStreams(), model);
+}
+
+void ValidationServiceInfo::itemRemoved(const datamodel::StreamMetaType& item,
+                                        datamodel::DataDefinition& model)
+{
+    const std::string& name = item.getName();
+    prune(*this, {stream_meta_type_to_parent}, name);
+    recheckRemoved(*this, stream_meta_type_to_parent, name, model.getStreamMetaTypes(), model);
+    recheckRemoved(*this, stream_to_stream_meta_type, name, model.getStreams(), model);
+}
+
+void ValidationServiceInfo::itemRemoved(const datamodel::Stream& item, datamodel::DataDefinition&)
+{
+    prune(*this, {stream_to_stream_meta_type, stream_to_struct_type}, item.getName());
+}
+
+// Addition (old_name is the item's own name) and renaming (old_name is the
+// previous name).
+
+void ValidationServiceInfo::itemAddedOrRenamed(const datamodel::BaseUnit& item,
+                                               const std::string& old_name,
+                                               datamodel::DataDefinition& model)
+{
+    const std::string new_name = item.getName();
+    const auto make = [&new_name](const RefUnit& ref_unit) {
+        return RefUnit(new_name, ref_unit.getPower(), ref_unit.getPrefixName());
+    };
+    checkRefUnitRewrites(*this, unit_to_base_unit, old_name, new_name, model, base_unit_of, make);
+    rewriteDependents(*this, struct_to_base_unit, old_name, new_name, model.getStructTypes(), model,
+                      [&](datamodel::StructType& dependent) {
+                          rewriteElementUnits(dependent, old_name, new_name);
+                      });
+    rewriteDependents(*this, data_type_to_base_unit, old_name, new_name, model.getDataTypes(), model,
+                      [&](datamodel::DataType& dependent) {
+                          if (old_name != new_name && dependent.getUnitName() == old_name) {
+                              dependent.setUnitName(new_name);
+                          }
+                      });
+    rewriteDependents(*this, unit_to_base_unit, old_name, new_name, model.getUnits(), model,
+                      [&](datamodel::Unit& dependent) {
+                          if (old_name != new_name) {
+                              rewriteRefUnits(dependent, old_name, base_unit_of, make);
+                          }
+                      });
+}
+
+void ValidationServiceInfo::itemAddedOrRenamed(const datamodel::UnitPrefix& item,
+                                               const std::string& old_name,
+                                               datamodel::DataDefinition& model)
+{
+    const std::string new_name = item.getName();
+    const auto make = [&new_name](const RefUnit& ref_unit) {
+        return RefUnit(ref_unit.getUnitName(), ref_unit.getPower(), new_name);
+    };
+    checkRefUnitRewrites(*this, unit_to_prefix, old_name, new_name, model, prefix_of, make);
+    rewriteDependents(*this, unit_to_prefix, old_name, new_name, model.getUnits(), model,
+                      [&](datamodel::Unit& dependent) {
+                          if (old_name != new_name) {
+                              rewriteRefUnits(dependent, old_name, prefix_of, make);
+                          }
+                      });
+}
+
+void ValidationServiceInfo::itemAddedOrRenamed(const datamodel::Unit& item,
+                                               const std::string& old_name,
+                                               datamodel::DataDefinition& model)
+{
+    const std::string new_name = item.getName();
+    renameOwn(*this, {unit_to_base_unit, unit_to_prefix}, old_name, new_name);
+    rewriteDependents(*this, struct_to_unit, old_name, new_name, model.getStructTypes(), model,
+                      [&](datamodel::StructType& dependent) {
+                          rewriteElementUnits(dependent, old_name, new_name);
+                      });
+    rewriteDependents(*this, data_type_to_unit, old_name, new_name, model.getDataTypes(), model,
+                      [&](datamodel::DataType& dependent) {
+                          if (old_name != new_name && dependent.getUnitName() == old_name) {
+                              dependent.setUnitName(new_name);
+                          }
+                      });
+}
+
+void ValidationServiceInfo::itemAddedOrRenamed(const datamodel::DataType& item,
+                                               const std::string& old_name,
+                                               datamodel::DataDefinition& model)
+{
+    const std::string new_name = item.getName();
+    renameOwn(*this, {data_type_to_unit, data_type_to_base_unit}, old_name, new_name);
+    // The enumeration types announce their own change, which re-checks them.
+    const OrderedNameSet enums =
+        takeDependents(getRecords(enum_to_data_type), old_name, new_name);
+    for (const std::string& enum_name : enums) {
+        if (auto enum_type = model.getEnumTypes().access(enum_name)) {
+            if (enum_type->getDataTypeName() == old_name) {
+                enum_type->setDataTypeName(new_name);
+            }
+        }
+    }
+    rewriteDependents(*this, struct_to_data_type, old_name, new_name, model.getStructTypes(), model,
+                      [&](datamodel::StructType& dependent) {
+                          rewriteElementTypes(dependent, old_name, new_name);
+                      });
+}
+
+void ValidationServiceInfo::itemAddedOrRenamed(const datamodel::EnumType& item,
+                                               const std::string& old_name,
+                                               datamodel::DataDefinition& model)
+{
+    const std::string new_name = item.getName();
+    renameOwn(*this, {enum_to_data_type}, old_name, new_name);
+    rewriteDependents(*this, struct_to_enum_type, old_name, new_name, model.getStructTypes(), model,
+                      [&](datamodel::StructType& dependent) {
+                          rewriteElementTypes(dependent, old_name, new_name);
+                      });
+}
+
+void ValidationServiceInfo::itemAddedOrRenamed(const datamodel::StructType& item,
+                                               const std::string& old_name,
+                                               datamodel::DataDefinition& model)
+{
+    const std::string new_name = item.getName();
+    renameOwn(*this,
+              {struct_to_data_type, struct_to_enum_type, struct_to_struct_type, struct_to_unit,
+               struct_to_base_unit},
+              old_name,
+              new_name);
+    rewriteDependents(*this, struct_to_struct_type, old_name, new_name, model.getStructTypes(), model,
+                      [&](datamodel::StructType& dependent) {
+                          rewriteElementTypes(dependent, old_name, new_name);
+                      });
+    rewriteDependents(*this, stream_to_struct_type, old_name, new_name, model.getStreams(), model,
+                      [&](datamodel::Stream& dependent) {
+                          if (old_name == new_name) {
+                              return;
+                          }
+                          auto& structs = dependent.getStructs();
+                          for (auto entry = structs.begin(); entry != structs.end(); ++entry) {
+                              if ((*entry)->getTypeName() == old_name) {
+                                  (*entry)->setTypeName(new_name);
+                              }
+                          }
+                          if (dependent.getStreamTypeName() == old_name) {
+                              dependent.setStreamTypeName(new_name);
+                          }
+                      });
+}
+
+void ValidationServiceInfo::itemAddedOrRenamed(const datamodel::StreamMetaType& item,
+                                               const std::string& old_name,
+                                               datamodel::DataDefinition& model)
+{
+    const std::string new_name = item.getName();
+    renameOwn(*this, {stream_meta_type_to_parent}, old_name, new_name);
+    rewriteDependents(*this, stream_meta_type_to_parent, old_name, new_name,
+                      model.getStreamMetaTypes(), model,
+                      [&](datamodel::StreamMetaType& dependent) {
+                          if (old_name != new_name && dependent.getParent() == old_name) {
+                              dependent.setParent(new_name);
+                          }
+                      });
+    rewriteDependents(*this, stream_to_stream_meta_type, old_name, new_name, model.getStreams(), model,
+                      [&](datamodel::Stream& dependent) {
+                          if (old_name != new_name && dependent.getStreamTypeName() == old_name) {
+                              dependent.setStreamTypeName(new_name);
+                          }
+                      });
+}
+
+void ValidationServiceInfo::itemAddedOrRenamed(const datamodel::Stream& item,
+                                               const std::string& old_name,
+                                               datamodel::DataDefinition&)
+{
+    renameOwn(*this, {stream_to_stream_meta_type, stream_to_struct_type}, old_name, item.getName());
+}
+
+} // namespace dd
+} // namespace ddl
