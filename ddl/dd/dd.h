@@ -44,6 +44,7 @@
 // Description files: reader and writer
 
 // Type sizes, element layout and element access
+#include <ddl/dd/type_info.h>
 
 // Validation, validated data definition, merging, file entry points
 #include <ddl/dd/validation_info.h>
