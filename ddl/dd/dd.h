@@ -44,6 +44,8 @@
 // Description files: reader and writer
 
 // Type sizes, element layout and element access
+#include <ddl/dd/element_type_info.h>
+#include <ddl/dd/struct_type_access.h>
 #include <ddl/dd/type_info.h>
 
 // Validation, validated data definition, merging, file entry points
