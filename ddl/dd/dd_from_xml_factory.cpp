@@ -1,0 +1,785 @@
+#include <ddl/dd/dd_from_xml_factory.h>
+
+#include <ddl/dd/alignment.h>
+#include <ddl/dd/array_size.h>
+#include <ddl/dd/byte_order.h>
+#include <ddl/dd/dd_error.h>
+#include <ddl/dd/optional_size.h>
+#include <ddl/dd/predefined_data_types.h>
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+namespace ddl {
+namespace dd {
+
+namespace {
+
+using tessil::xml::DOMElement;
+using tessil::xml::DOMElementList;
+
+/// Reads the leading decimal integer of `text` as the standard string-to-int
+/// conversion does (leading white space, an optional sign, digits; trailing
+/// text ignored). False when the text does not begin with a number or the
+/// number leaves the 32-bit signed range. Independent of the locale.
+bool readLeadingInt(const std::string& text, int& value)
+{
+    size_t pos = 0;
+    while (pos < text.size() &&
+           (text[pos] == ' ' || (text[pos] >= '\t' && text[pos] <= '\r'))) {
+        ++pos;
+    }
+    bool negative = false;
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
+        negative = text[pos] == '-';
+        ++pos;
+    }
+    const size_t first_digit = pos;
+    int64_t magnitude = 0;
+    constexpr int64_t limit = int64_t{std::numeric_limits<int>::max()} + 1;
+    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+        if (magnitude <= limit) {
+            magnitude = magnitude * 10 + (text[pos] - '0');
+        }
+        ++pos;
+    }
+    if (pos == first_digit) {
+        return false;
+    }
+    const int64_t signed_value = negative ? -magnitude : magnitude;
+    if (signed_value < std::numeric_limits<int>::min() ||
+        signed_value > std::numeric_limits<int>::max()) {
+        return false;
+    }
+    value = static_cast<int>(signed_value);
+    return true;
+}
+
+template <typename T>
+bool convertText(const std::string& text, T& value);
+
+template <>
+bool convertText<std::string>(const std::string& text, std::string& value)
+{
+    value = text;
+    return true;
+}
+
+template <>
+bool convertText<int>(const std::string& text, int& value)
+{
+    return readLeadingInt(text, value);
+}
+
+template <>
+bool convertText<size_t>(const std::string& text, size_t& value)
+{
+    int signed_value = 0;
+    if (!readLeadingInt(text, signed_value) || signed_value < 0) {
+        return false;
+    }
+    value = static_cast<size_t>(signed_value);
+    return true;
+}
+
+template <typename T>
+utility::Optional<T> convertOrDefault(const std::string& text,
+                                      const utility::Optional<T>& default_value)
+{
+    T value{};
+    if (convertText<T>(text, value)) {
+        return utility::Optional<T>(std::move(value));
+    }
+    return default_value;
+}
+
+// An optional text attribute or child text, empty when absent.
+utility::Optional<std::string> optionalAttribute(const DOMElement& element, const std::string& name)
+{
+    return DDFromXMLFactory::getAttribute<std::string>(element, name, {}, false, {});
+}
+
+/// A key-value pair from two mandatory attributes.
+datamodel::KeyValuePair readPair(const DOMElement& element, const std::string& name_attribute,
+                                 const std::string& value_attribute,
+                                 const std::string& name_message,
+                                 const std::string& value_message)
+{
+    const auto name = DDFromXMLFactory::getAttribute<std::string>(element, name_attribute, {},
+                                                                  true, name_message);
+    const auto value = DDFromXMLFactory::getAttribute<std::string>(element, value_attribute, {},
+                                                                   true, value_message);
+    return datamodel::KeyValuePair(name.getValue(), value.getValue());
+}
+
+/// Every child element of `element` named `name`, in document order.
+std::vector<DOMElement> childrenNamed(const DOMElement& element, const std::string& name)
+{
+    std::vector<DOMElement> found;
+    for (const DOMElement& child : element.getChildren()) {
+        if (child.getName() == name) {
+            found.push_back(child);
+        }
+    }
+    return found;
+}
+
+// The kinds of items that the reader finds below their section elements,
+// in the order in which it reads them.
+enum Section : size_t {
+    section_base_unit,
+    section_prefix,
+    section_unit,
+    section_data_type,
+    section_enum,
+    section_struct,
+    section_stream_meta_type,
+    section_stream,
+    section_count,
+    section_none = section_count
+};
+
+struct SectionName {
+    const char* parent;
+    const char* item;
+    const char* label;
+};
+
+const std::array<SectionName, section_count> section_names = {{
+    {"units", "baseunit", "xml - baseunit"},
+    {"units", "prefixes", "xml - prefix"},
+    {"units", "unit", "xml - unit"},
+    {"datatypes", "datatype", "xml - datatype"},
+    {"enums", "enum", "xml - enum"},
+    {"structs", "struct", "xml - struct"},
+    {"streammetatypes", "streammetatype", "xml - streammetatype"},
+    {"streams", "stream", "xml - stream"},
+}};
+
+// What a section element may hold; "units" holds three kinds.
+enum ParentKind { parent_other, parent_units, parent_single };
+
+ParentKind parentKindOf(const std::string& name, Section& single)
+{
+    if (name == "units") {
+        return parent_units;
+    }
+    for (size_t i = section_data_type; i < section_count; ++i) {
+        if (name == section_names[i].parent) {
+            single = static_cast<Section>(i);
+            return parent_single;
+        }
+    }
+    return parent_other;
+}
+
+Section sectionOf(ParentKind parent, Section single, const std::string& name)
+{
+    if (parent == parent_units) {
+        for (size_t i = section_base_unit; i <= section_unit; ++i) {
+            if (name == section_names[i].item) {
+                return static_cast<Section>(i);
+            }
+        }
+    } else if (parent == parent_single && name == section_names[single].item) {
+        return single;
+    }
+    return section_none;
+}
+
+using SectionElements = std::array<std::vector<DOMElement>, section_count>;
+
+/// Finds, in one walk of the whole document, every element whose parent is
+/// the section element of its kind, at any depth and in document order. The
+/// walk keeps its own stack, so deeply nested input cannot exhaust the call
+/// stack.
+SectionElements findSectionElements(const DOMElement& root)
+{
+    struct Pending {
+        DOMElement element;
+        ParentKind parent;
+        Section single;
+    };
+    SectionElements sections;
+    std::vector<Pending> stack;
+    stack.push_back({root, parent_other, section_none});
+    while (!stack.empty()) {
+        Pending current = std::move(stack.back());
+        stack.pop_back();
+        const std::string name = current.element.getName();
+        const Section section = sectionOf(current.parent, current.single, name);
+        if (section != section_none) {
+            sections[section].push_back(current.element);
+        }
+        Section child_single = section_none;
+        const ParentKind child_parent = parentKindOf(name, child_single);
+        const DOMElementList children = current.element.getChildren();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            if (!it->getName().empty()) {
+                stack.push_back({*it, child_parent, child_single});
+            }
+        }
+    }
+    return sections;
+}
+
+/// Reads the elements of one section into the model's container of that
+/// kind. With `problems` set, a failed item becomes one problem and the
+/// reader goes on; otherwise the failure propagates. Returns false when an
+/// item failed.
+template <typename Container, typename Reader>
+bool readSection(const std::vector<DOMElement>& elements, Container& container,
+                 Reader read, const char* label, std::vector<Problem>* problems)
+{
+    bool ok = true;
+    for (const DOMElement& element : elements) {
+        if (problems == nullptr) {
+            container.add(read(element));
+            continue;
+        }
+        try {
+            container.add(read(element));
+        } catch (const Error& error) {
+            problems->push_back(Problem{label, error.what()});
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+/// The steps that both readers share once the header is read: every section
+/// in reading order. `problems` null means: throw at the first failure.
+bool readSections(datamodel::DataDefinition& model, const DOMElement& root,
+                  const Version& reading_version, bool strict, bool with_stream_meta_types,
+                  std::vector<Problem>* problems)
+{
+    const SectionElements sections = findSectionElements(root);
+    const auto label = [](Section section) { return section_names[section].label; };
+    const auto read_data_type = [&](const DOMElement& element) {
+        return DDFromXMLFactory::createDataType(element, reading_version, strict);
+    };
+    const auto read_struct_type = [&](const DOMElement& element) {
+        return DDFromXMLFactory::createStructType(element, reading_version, strict);
+    };
+
+    bool ok = true;
+    ok &= readSection(sections[section_base_unit], model.getBaseUnits(),
+                      DDFromXMLFactory::createBaseUnit, label(section_base_unit), problems);
+    ok &= readSection(sections[section_prefix], model.getUnitPrefixes(),
+                      DDFromXMLFactory::createUnitPrefix, label(section_prefix), problems);
+    ok &= readSection(sections[section_unit], model.getUnits(), DDFromXMLFactory::createUnit,
+                      label(section_unit), problems);
+    ok &= readSection(sections[section_data_type], model.getDataTypes(), read_data_type,
+                      label(section_data_type), problems);
+    ok &= readSection(sections[section_enum], model.getEnumTypes(),
+                      DDFromXMLFactory::createEnumType, label(section_enum), problems);
+    ok &= readSection(sections[section_struct], model.getStructTypes(), read_struct_type,
+                      label(section_struct), problems);
+    // A document that is one struct: the root itself is read as a struct type.
+    if (root.getName() == "struct") {
+        ok &= readSection(std::vector<DOMElement>{root}, model.getStructTypes(), read_struct_type,
+                          label(section_struct), problems);
+    }
+    if (with_stream_meta_types) {
+        ok &= readSection(sections[section_stream_meta_type], model.getStreamMetaTypes(),
+                          DDFromXMLFactory::createStreamMetaType,
+                          label(section_stream_meta_type), problems);
+    }
+    ok &= readSection(sections[section_stream], model.getStreams(),
+                      DDFromXMLFactory::createStream, label(section_stream), problems);
+    return ok;
+}
+
+std::string elementMessage(const std::string& prefix, const std::string& name,
+                           const std::string& suffix)
+{
+    return prefix + name + suffix;
+}
+
+// An element's byte position: -1, unreadable text and (so that no negative
+// number wraps to a huge position) every other negative value give 0.
+OptionalSize toBytePos(const utility::Optional<int>& byte_pos)
+{
+    const int value = byte_pos.getValue();
+    return OptionalSize(value < 0 ? size_t{0} : static_cast<size_t>(value));
+}
+
+} // namespace
+
+bool isInteger(const std::string& text)
+{
+    size_t pos = (!text.empty() && text[0] == '-') ? 1 : 0;
+    if (pos == text.size()) {
+        return false;
+    }
+    for (; pos < text.size(); ++pos) {
+        if (text[pos] < '0' || text[pos] > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <typename T>
+utility::Optional<T> DDFromXMLFactory::getAttribute(const DOMElement& element,
+                                                    const std::string& name,
+                                                    const utility::Optional<T>& default_value,
+                                                    bool mandatory, const std::string& message)
+{
+    const std::string text = element.getAttribute(name, std::string());
+    if (text.empty()) {
+        if (mandatory) {
+            throw Error("DDFromXMLFactory::getAttribute", {"...", name}, message);
+        }
+        return default_value;
+    }
+    return convertOrDefault<T>(text, default_value);
+}
+
+template utility::Optional<std::string> DDFromXMLFactory::getAttribute<std::string>(
+    const DOMElement&, const std::string&, const utility::Optional<std::string>&, bool,
+    const std::string&);
+template utility::Optional<int> DDFromXMLFactory::getAttribute<int>(
+    const DOMElement&, const std::string&, const utility::Optional<int>&, bool,
+    const std::string&);
+template utility::Optional<size_t> DDFromXMLFactory::getAttribute<size_t>(
+    const DOMElement&, const std::string&, const utility::Optional<size_t>&, bool,
+    const std::string&);
+
+utility::Optional<std::string> DDFromXMLFactory::getData(
+    const DOMElement& element, const std::string& child_name,
+    const utility::Optional<std::string>& default_value, bool mandatory,
+    const std::string& message)
+{
+    const std::string text = element.getChild(child_name).getData();
+    if (text.empty()) {
+        if (mandatory) {
+            throw Error("DDFromXMLFactory::getData", {"...", child_name}, message);
+        }
+        return default_value;
+    }
+    return utility::Optional<std::string>(text);
+}
+
+bool DDFromXMLFactory::createNewWithProblems(datamodel::DataDefinition& model,
+                                             const DOMElement& root,
+                                             std::vector<Problem>& problems,
+                                             const Version& version, bool strict)
+{
+    const Version model_version =
+        version == Version::version_not_set ? Version::getLatestVersion() : version;
+    datamodel::DataDefinition new_model(model_version);
+
+    const DOMElement header = root.getChild("header");
+    Version reading_version = version;
+    if (!header.isNull()) {
+        try {
+            new_model.setHeader(createHeader(header));
+        } catch (const Error& error) {
+            problems.push_back(Problem{"xml - header", error.what()});
+            return false;
+        }
+        reading_version = new_model.getVersion();
+    }
+
+    const bool with_stream_meta_types =
+        reading_version >= Version::version_4_0 || reading_version == Version::version_not_set || !strict;
+    if (!readSections(new_model, root, reading_version, strict, with_stream_meta_types,
+                      &problems)) {
+        return false;
+    }
+    model = std::move(new_model);
+    return true;
+}
+
+datamodel::DataDefinition DDFromXMLFactory::createNew(const DOMElement& root,
+                                                      const Version& version, bool strict)
+{
+    datamodel::DataDefinition model(version);
+    const DOMElement header = root.getChild("header");
+    if (!header.isNull()) {
+        model.setHeader(createHeader(header));
+    }
+    const Version reading_version = model.getVersion();
+    const bool with_stream_meta_types = reading_version >= Version::version_4_0 || !strict;
+    readSections(model, root, reading_version, strict, with_stream_meta_types, nullptr);
+    return model;
+}
+
+datamodel::DataDefinition DDFromXMLFactory::readFromFile(const std::string& file_path,
+                                                         bool strict)
+{
+    tessil::xml::DOM dom;
+    if (!dom.load(file_path)) {
+        throw Error("readFromFile", {file_path}, dom.getLastError());
+    }
+    return createNew(dom.getRoot(), Version::version_not_set, strict);
+}
+
+datamodel::DataDefinition DDFromXMLFactory::readFromXMLString(const std::string& xml_string,
+                                                              const Version& version,
+                                                              bool strict)
+{
+    tessil::xml::DOM dom;
+    if (!dom.fromString(xml_string)) {
+        throw Error("readFromXMLString", {"..."}, dom.getLastError());
+    }
+    return createNew(dom.getRoot(), version, strict);
+}
+
+datamodel::Header DDFromXMLFactory::createHeader(const DOMElement& element)
+{
+    std::vector<datamodel::KeyValuePair> ext_declarations;
+    for (const DOMElement& child : childrenNamed(element, "ext_declaration")) {
+        ext_declarations.push_back(createExtDeclaration(child));
+    }
+    const auto version_text = getData(element, "language_version", {}, false, {});
+    const Version language_version =
+        version_text.isValid() ? Version::fromString(version_text.getValue(), Version::version_not_set)
+                               : Version::getLatestVersion();
+    datamodel::Header header(language_version, {}, {}, {}, {}, ext_declarations);
+
+    const auto author = getData(element, "author", {}, false, {});
+    if (author.isValid()) {
+        header.setAuthor(author.getValue());
+    }
+    const auto date_creation = getData(element, "date_creation", {}, false, {});
+    if (date_creation.isValid()) {
+        header.setDateCreation(date_creation.getValue());
+    }
+    const auto date_change = getData(element, "date_change", {}, false, {});
+    if (date_change.isValid()) {
+        header.setDateChange(date_change.getValue());
+    }
+    const auto description = getData(element, "description", {}, false, {});
+    if (description.isValid()) {
+        header.setDescription(description.getValue());
+    }
+    return header;
+}
+
+datamodel::KeyValuePair DDFromXMLFactory::createExtDeclaration(const DOMElement& element)
+{
+    return readPair(element, "key", "value",
+                    "header/ext_declaration tag has no mandatory 'key' attribute",
+                    "header/ext_declaration tag has no mandatory 'value' attribute");
+}
+
+datamodel::BaseUnit DDFromXMLFactory::createBaseUnit(const DOMElement& element)
+{
+    const auto name = getAttribute<std::string>(element, "name", {}, true,
+                                                "baseunit tag has no mandatory 'name' attribute");
+    const auto symbol = optionalAttribute(element, "symbol");
+    const auto description = optionalAttribute(element, "description");
+    return datamodel::BaseUnit(name.getValue(), symbol.getValue(), description.getValue());
+}
+
+datamodel::UnitPrefix DDFromXMLFactory::createUnitPrefix(const DOMElement& element)
+{
+    const auto name = getAttribute<std::string>(element, "name", {}, true,
+                                                "prefixes tag has no mandatory 'name' attribute");
+    const auto symbol = getAttribute<std::string>(
+        element, "symbol", {}, true, "prefixes tag has no mandatory 'symbol' attribute");
+    const auto power = getAttribute<int>(element, "power", {}, true,
+                                         "prefixes tag has no mandatory 'power' attribute");
+    return datamodel::UnitPrefix(name.getValue(), symbol.getValue(), power.getValue());
+}
+
+datamodel::Unit DDFromXMLFactory::createUnit(const DOMElement& element)
+{
+    std::vector<datamodel::Unit::RefUnit> ref_units;
+    for (const DOMElement& child : childrenNamed(element, "refUnit")) {
+        ref_units.push_back(createRefUnit(child));
+    }
+    const auto name = getAttribute<std::string>(element, "name", {}, true,
+                                                "unit tag has no mandatory 'name' attribute");
+    const auto numerator =
+        getData(element, "numerator", {}, true, "unit tag has no mandatory 'numerator' tag");
+    const auto denominator =
+        getData(element, "denominator", {}, true, "unit tag has no mandatory 'denominator' tag");
+    const auto offset =
+        getData(element, "offset", {}, true, "unit tag has no mandatory 'offset' tag");
+    return datamodel::Unit(name.getValue(), numerator.getValue(), denominator.getValue(),
+                           offset.getValue(), ref_units);
+}
+
+datamodel::Unit::RefUnit DDFromXMLFactory::createRefUnit(const DOMElement& element)
+{
+    const auto name = getAttribute<std::string>(
+        element, "name", {}, true, "unit/refUnit tag has no mandatory 'name' attribute");
+    const auto power = getAttribute<int>(element, "power", {}, true,
+                                         "unit/refUnit tag has no mandatory 'power' attribute");
+    const auto prefix = getAttribute<std::string>(
+        element, "prefix", {}, true, "unit/refUnit tag has no mandatory 'prefix' attribute");
+    return datamodel::Unit::RefUnit(name.getValue(), power.getValue(), prefix.getValue());
+}
+
+datamodel::DataType DDFromXMLFactory::createDataType(const DOMElement& element,
+                                                     const Version& version, bool strict)
+{
+    static const std::string name_message = "datatype tag has no mandatory 'name' attribute";
+    static const std::string type_message = "datatype tag has no mandatory 'type' attribute";
+    std::string name;
+    if (strict && version >= Version::version_3_0) {
+        name = getAttribute<std::string>(element, "name", {}, true, name_message).getValue();
+    } else {
+        // Before 3.0 the name was given as "type"; it wins when both are present.
+        const auto name_attribute = optionalAttribute(element, "name");
+        const auto type_attribute = optionalAttribute(element, "type");
+        if (type_attribute.isValid()) {
+            name = type_attribute.getValue();
+        } else if (name_attribute.isValid()) {
+            name = name_attribute.getValue();
+        } else {
+            name = getAttribute<std::string>(element, "type", {}, true, type_message).getValue();
+        }
+    }
+    const auto bit_size = getAttribute<size_t>(element, "size", {}, true,
+                                               "datatype tag has no mandatory 'size' attribute");
+    const OptionalSize default_alignment =
+        PredefinedDataTypes::getInstance().getDefaultAlignment(name);
+
+    datamodel::DataType data_type(name, bit_size.getValue(), {}, {}, {}, {}, {},
+                                  default_alignment);
+    const auto description = optionalAttribute(element, "description");
+    if (description.isValid()) {
+        data_type.setDescription(description.getValue());
+    }
+    const auto array_size = getAttribute<size_t>(element, "arraysize", {}, false, {});
+    if (array_size.isValid()) {
+        data_type.setArraySize(OptionalSize(array_size.getValue()));
+    }
+    const auto unit = optionalAttribute(element, "unit");
+    if (unit.isValid()) {
+        data_type.setUnitName(unit.getValue());
+    }
+    if (version >= Version::version_3_0 || version == Version::version_not_set) {
+        const auto min = optionalAttribute(element, "min");
+        if (min.isValid()) {
+            data_type.setMin(min.getValue());
+        }
+        const auto max = optionalAttribute(element, "max");
+        if (max.isValid()) {
+            data_type.setMax(max.getValue());
+        }
+    }
+    return data_type;
+}
+
+datamodel::EnumType DDFromXMLFactory::createEnumType(const DOMElement& element)
+{
+    const auto name = getAttribute<std::string>(element, "name", {}, true,
+                                                "enum tag has no mandatory 'name' attribute");
+    const auto type = getAttribute<std::string>(element, "type", {}, true,
+                                                "type tag has no mandatory 'type' attribute");
+    datamodel::EnumType enum_type(name.getValue(), type.getValue(), {});
+    for (const DOMElement& child : childrenNamed(element, "element")) {
+        enum_type.getElements().add(createEnumElement(child));
+    }
+    return enum_type;
+}
+
+datamodel::KeyValuePair DDFromXMLFactory::createEnumElement(const DOMElement& element)
+{
+    return readPair(element, "name", "value",
+                    "enum/element tag has no mandatory 'name' attribute",
+                    "enum/element tag has no mandatory 'value' attribute");
+}
+
+datamodel::StructType DDFromXMLFactory::createStructType(const DOMElement& element,
+                                                         const Version& version, bool strict)
+{
+    auto name = optionalAttribute(element, "name");
+    if (!name.isValid()) {
+        name = optionalAttribute(element, "type");
+    }
+    if (!name.isValid()) {
+        name = getAttribute<std::string>(element, "name", {}, true,
+                                         "struct tag has no mandatory 'name' attribute");
+    }
+    const auto struct_version =
+        getAttribute<std::string>(element, "version", std::string("1"), false, {});
+    const auto alignment_text = optionalAttribute(element, "alignment");
+    OptionalSize alignment;
+    if (alignment_text.isValid()) {
+        alignment = OptionalSize(toAlignment(alignment_text.getValue(), 255));
+    }
+    const auto comment = optionalAttribute(element, "comment");
+    const auto ddl_version = optionalAttribute(element, "ddlversion");
+    const Version language_version = ddl_version.isValid()
+                                         ? Version::fromString(ddl_version.getValue(), Version::version_not_set)
+                                         : Version::version_not_set;
+
+    datamodel::StructType struct_type(name.getValue(), struct_version.getValue(), alignment,
+                                      comment.getValue(), language_version, {});
+    for (const DOMElement& child : childrenNamed(element, "element")) {
+        struct_type.getElements().add(createStructElement(child, version, strict));
+    }
+    return struct_type;
+}
+
+datamodel::StructType::Element DDFromXMLFactory::createStructElement(const DOMElement& element,
+                                                                     const Version& version,
+                                                                     bool strict)
+{
+    const std::string name =
+        getAttribute<std::string>(element, "name", {}, true,
+                                  "struct/element tag has no mandatory 'name' attribute")
+            .getValue();
+    const std::string type_name =
+        getAttribute<std::string>(
+            element, "type", {}, true,
+            elementMessage("struct/element tag '", name, "' has no mandatory 'type' attribute"))
+            .getValue();
+
+    const bool lenient = version == Version::version_not_set || !strict;
+    Version element_version = version;
+    if (lenient) {
+        // Without a governing version the form is told by the element itself.
+        element_version = element.getChild("serialized").isNull() ? Version::version_3_0
+                                                                   : Version::version_4_0;
+    }
+
+    DOMElement serialized = element;
+    DOMElement deserialized = element;
+    std::string byte_order_message =
+        elementMessage("struct/element tag '", name, "' has no mandatory 'byte_order' attribute");
+    std::string alignment_message =
+        elementMessage("struct/element tag '", name, "' has no mandatory 'alignment' attribute");
+    if (element_version >= Version::version_4_0) {
+        serialized = element.getChild("serialized");
+        if (serialized.isNull()) {
+            throw Error("DDFromXMLFactory::getAttribute",
+                        "struct/element/serialized tag was not found");
+        }
+        byte_order_message = elementMessage("struct/element/serialized tag '", name,
+                                            "' no mandatory 'byte_order' attribute");
+        alignment_message = elementMessage("struct/element/deserialized tag '", name,
+                                           "' has no mandatory 'alignment' attribute");
+    }
+    const auto byte_pos = getAttribute<int>(
+        serialized, "bytepos", {}, true,
+        elementMessage("struct/element tag '", name, "' has no mandatory 'bytepos' attribute"));
+    const auto byte_order =
+        getAttribute<std::string>(serialized, "byteorder", {}, true, byte_order_message);
+    const auto bit_pos = getAttribute<size_t>(serialized, "bitpos", {}, false, {});
+    const auto num_bits = getAttribute<size_t>(serialized, "numbits", {}, false, {});
+    if (element_version >= Version::version_4_0) {
+        deserialized = element.getChild("deserialized");
+        if (deserialized.isNull()) {
+            throw Error("DDFromXMLFactory::getAttribute",
+                        "struct/element/deserialized tag was not found");
+        }
+    }
+    const auto alignment =
+        getAttribute<std::string>(deserialized, "alignment", {}, true, alignment_message);
+
+    datamodel::StructType::Element result(
+        name, type_name,
+        datamodel::StructType::DeserializedInfo(toAlignment(alignment.getValue(), 1)),
+        datamodel::StructType::SerializedInfo(
+            toBytePos(byte_pos), toByteOrder(byte_order.getValue(), ByteOrder::little_endian),
+            OptionalSize(bit_pos), OptionalSize(num_bits)),
+        ArraySize(1), {}, {}, {}, {}, {}, {}, {}, {}, {});
+
+    const auto description = optionalAttribute(element, "description");
+    if (description.isValid()) {
+        result.setDescription(description.getValue());
+    }
+    const auto unit = optionalAttribute(element, "unit");
+    if (unit.isValid()) {
+        result.setUnitName(unit.getValue());
+    }
+    const auto comment = optionalAttribute(element, "comment");
+    if (comment.isValid()) {
+        result.setComment(comment.getValue());
+    }
+
+    const auto array_size_text = optionalAttribute(element, "arraysize");
+    if (array_size_text.isValid()) {
+        size_t fixed_size = 0;
+        if (isInteger(array_size_text.getValue()) &&
+            convertText<size_t>(array_size_text.getValue(), fixed_size)) {
+            result.setArraySize(ArraySize(fixed_size));
+        } else if (version >= Version::version_2_0 || version == Version::version_not_set || !strict) {
+            result.setArraySize(ArraySize(array_size_text.getValue()));
+        }
+    }
+
+    if (element_version >= Version::version_2_0 || lenient) {
+        const auto value = optionalAttribute(element, "value");
+        if (value.isValid()) {
+            result.setValue(value.getValue());
+        }
+    }
+    if (element_version >= Version::version_3_0 || lenient) {
+        const std::pair<const char*, void (datamodel::StructType::Element::*)(const std::string&)>
+            texts[] = {{"min", &datamodel::StructType::Element::setMin},
+                       {"max", &datamodel::StructType::Element::setMax},
+                       {"default", &datamodel::StructType::Element::setDefault},
+                       {"scale", &datamodel::StructType::Element::setScale},
+                       {"offset", &datamodel::StructType::Element::setOffset}};
+        for (const auto& text : texts) {
+            const auto attribute = optionalAttribute(element, text.first);
+            if (attribute.isValid()) {
+                (result.*text.second)(attribute.getValue());
+            }
+        }
+    }
+    return result;
+}
+
+datamodel::StreamMetaType DDFromXMLFactory::createStreamMetaType(const DOMElement& element)
+{
+    const auto name = getAttribute<std::string>(
+        element, "name", {}, true, "streammetatype tag has no mandatory 'name' attribute");
+    const auto version = getAttribute<std::string>(
+        element, "version", {}, true, "streammetatype tag has no mandatory 'version' attribute");
+    datamodel::StreamMetaType stream_meta_type(name.getValue(), version.getValue(), {}, {});
+    const auto parent = optionalAttribute(element, "parent");
+    if (parent.isValid()) {
+        stream_meta_type.setParent(parent.getValue());
+    }
+    for (const DOMElement& child : childrenNamed(element, "property")) {
+        stream_meta_type.getProperties().add(createStreamMetaTypeProperty(child));
+    }
+    return stream_meta_type;
+}
+
+datamodel::KeyValuePair DDFromXMLFactory::createStreamMetaTypeProperty(const DOMElement& element)
+{
+    return readPair(element, "name", "type",
+                    "streammetatypename/property tag has no mandatory 'name' attribute",
+                    "streammetatypename/property tag has no mandatory 'type' attribute");
+}
+
+datamodel::Stream DDFromXMLFactory::createStream(const DOMElement& element)
+{
+    const auto name = optionalAttribute(element, "name");
+    const auto type = getAttribute<std::string>(element, "type", {}, true,
+                                                "stream tag has no mandatory 'type' attribute");
+    datamodel::Stream stream(name.isValid() ? name.getValue() : type.getValue(), type.getValue(),
+                             {}, {});
+    const auto description = optionalAttribute(element, "description");
+    if (description.isValid()) {
+        stream.setDescription(description.getValue());
+    }
+    for (const DOMElement& child : childrenNamed(element, "struct")) {
+        stream.getStructs().add(createStreamStruct(child));
+    }
+    return stream;
+}
+
+datamodel::Stream::Struct DDFromXMLFactory::createStreamStruct(const DOMElement& element)
+{
+    const auto name = optionalAttribute(element, "name");
+    const auto type = getAttribute<std::string>(
+        element, "type", {}, true, "stream/struct tag has no mandatory 'type' attribute");
+    const auto byte_pos = getAttribute<size_t>(element, "bytepos", {}, false, {});
+    return datamodel::Stream::Struct(name.getValue(), type.getValue(), OptionalSize(byte_pos));
+}
+
+} // namespace dd
+} // namespace ddl
