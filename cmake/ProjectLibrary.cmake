@@ -18,7 +18,8 @@ function(project_static_library name)
 endfunction()
 
 # One GoogleTest executable made of every .cpp in the calling folder's
-# subfolder `dir`, each test registered with CTest on its own.
+# subfolder `dir`. CTest runs it in a few shards rather than one process per
+# test: starting a sanitized process costs more than most tests take.
 function(project_test_executable name dir)
     cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
@@ -29,6 +30,11 @@ function(project_test_executable name dir)
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main)
     target_compile_definitions(${name} PRIVATE
         TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    set(shards 4)
+    math(EXPR last "${shards} - 1")
+    foreach(index RANGE ${last})
+        add_test(NAME ${name}.shard${index} COMMAND ${name} --gtest_brief=1)
+        set_tests_properties(${name}.shard${index} PROPERTIES ENVIRONMENT
+            "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};QT_QPA_PLATFORM=offscreen")
+    endforeach()
 endfunction()

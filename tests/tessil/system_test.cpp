@@ -14,6 +14,7 @@
 #include <limits>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -95,8 +96,16 @@ TEST(SystemTest, LongExecutablePathIsNotCut)
         std::string filter = "--gtest_filter=SystemTest.ExecutablePathNamesThisProgram";
         std::string name = program;
         char* argv[] = {&name[0], &filter[0], nullptr};
+        // The child runs one chosen test, so sharding set up by the test runner must not reach it.
+        std::vector<char*> environment;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            if (std::strncmp(*entry, "GTEST_", 6) != 0) {
+                environment.push_back(*entry);
+            }
+        }
+        environment.push_back(nullptr);
         pid_t child = -1;
-        if (::posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ) == 0) {
+        if (::posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environment.data()) == 0) {
             ::waitpid(child, &status, 0);
         }
         posix_spawn_file_actions_destroy(&actions);
