@@ -8,6 +8,9 @@
 #include <ddl/mapping/map_header.h>
 
 // Signals, mapping document, consistency checks
+#include <ddl/mapping/map_configuration.h>
+#include <ddl/mapping/map_source.h>
+#include <ddl/mapping/map_target.h>
 
 // Mapping file format, loading, merging, saving
 
