@@ -1,0 +1,208 @@
+// Copies and moves of model items: each copy owns its sub-items, indexes them
+// itself and carries no watchers.
+
+#include "definition_recorder.h"
+
+#include <ddl/dd/dd.h>
+
+#include <gtest/gtest.h>
+
+namespace ddl_model_test {
+namespace {
+
+using ddl::dd::Error;
+using ddl::dd::OptionalSize;
+using ddl::dd::Version;
+
+/// Records what an owner's model subject announces.
+template <typename T>
+struct ModelWatcher : ModelObserverUtility<T, ModelEventCode> {
+    explicit ModelWatcher(T& watched) : subject(watched)
+    {
+        static_cast<ModelSubjectUtility<T, ModelEventCode>&>(subject).attachObserver(this);
+    }
+    ~ModelWatcher() override
+    {
+        static_cast<ModelSubjectUtility<T, ModelEventCode>&>(subject).detachObserver(this);
+    }
+    void modelChanged(ModelEventCode code, T&, const std::string& info) override
+    {
+        seen.push_back(std::to_string(code) + ":" + info);
+    }
+    T& subject;
+    std::vector<std::string> seen;
+};
+
+StructType makeStruct()
+{
+    return StructType("s", "1", OptionalSize(), "", Version::version_4_1,
+                      {StructType::Element("a", "tUInt8"), StructType::Element("b", "tUInt8")});
+}
+
+TEST(ItemCopiesTest, StructTypeCopyHasItsOwnElementsAndIndex)
+{
+    StructType source = makeStruct();
+    ModelWatcher<StructType> source_watcher(source);
+    StructType copy(source);
+    copy.getElements().access("a")->setName("z");
+
+    EXPECT_TRUE(source.getElements().contains("a"));
+    EXPECT_FALSE(source.getElements().contains("z"));
+    EXPECT_TRUE(copy.getElements().contains("z"));
+    EXPECT_FALSE(copy.getElements().contains("a"));
+    EXPECT_EQ(copy.getNamedContainer().size(), 2u);
+    EXPECT_EQ((*copy.getElements().begin())->getName(), "z");
+    EXPECT_TRUE(source_watcher.seen.empty());
+
+    // Clashes inside the copy are checked by the copy.
+    EXPECT_THROW(copy.getElements().access("b")->setName("z"), Error);
+
+    StructType assigned("t");
+    ModelWatcher<StructType> assigned_watcher(assigned);
+    assigned = source;
+    EXPECT_EQ(assigned.getName(), "s");
+    EXPECT_TRUE(assigned.getElements().contains("b"));
+    assigned.getElements().access("b")->setTypeName("x");
+    EXPECT_EQ(assigned_watcher.seen, (std::vector<std::string>{"6:type_name"}));
+    EXPECT_EQ(source.getElements().get("b")->getTypeName(), "tUInt8");
+}
+
+TEST(ItemCopiesTest, StructTypeMoveLeavesNoStaleIndex)
+{
+    StructType source = makeStruct();
+    const auto element = source.getElements().get("a");
+    StructType moved(std::move(source));
+    EXPECT_EQ(moved.getElements().get("a"), element);
+    EXPECT_FALSE(source.getElements().contains("a"));
+    EXPECT_EQ(source.getElements().get("a"), nullptr);
+    ModelWatcher<StructType> watcher(moved);
+    moved.getElements().access("a")->setName("y");
+    EXPECT_TRUE(moved.getElements().contains("y"));
+    EXPECT_EQ(watcher.seen, (std::vector<std::string>{"7:a", "6:name"}));
+
+    StructType target("t");
+    target = std::move(moved);
+    EXPECT_TRUE(target.getElements().contains("y"));
+    EXPECT_EQ(moved.getElements().get("y"), nullptr);
+}
+
+TEST(ItemCopiesTest, StreamCopyAndMove)
+{
+    Stream source("s", "st", "", {Stream::Struct("a", "st"), Stream::Struct("b", "st")});
+    Stream copy(source);
+    copy.getStructs().access("a")->setName("z");
+    EXPECT_TRUE(source.getStructs().contains("a"));
+    EXPECT_TRUE(copy.getStructs().contains("z"));
+    EXPECT_TRUE(copy.getStructs().contains("b"));
+
+    Stream moved(std::move(copy));
+    EXPECT_EQ(copy.getName(), "");
+    EXPECT_EQ(copy.getStructs().get("z"), nullptr);
+    EXPECT_TRUE(moved.getStructs().contains("z"));
+    EXPECT_THROW(moved.getStructs().access("b")->setName("z"), Error);
+
+    // Equal entries are added once, different entries of one name clash.
+    EXPECT_EQ(Stream("s", "st", "", {Stream::Struct("a", "st"), Stream::Struct("a", "st")}).getStructs().getSize(),
+              1u);
+    EXPECT_THROW(Stream("s", "st", "", {Stream::Struct("a", "st"), Stream::Struct("a", "other")}), Error);
+}
+
+TEST(ItemCopiesTest, EnumTypeCopyReportsToItself)
+{
+    EnumType source("e", "tUInt8", {KeyValuePair("a", "1")});
+    ModelWatcher<EnumType> source_watcher(source);
+    EnumType copy(source);
+    ModelWatcher<EnumType> copy_watcher(copy);
+    copy.getElements().access("a")->setValue("2");
+    EXPECT_EQ(source.getElements().get("a")->getValue(), "1");
+    EXPECT_TRUE(source_watcher.seen.empty());
+    EXPECT_EQ(copy_watcher.seen, (std::vector<std::string>{"6:value"}));
+
+    EnumType moved(std::move(copy));
+    ModelWatcher<EnumType> moved_watcher(moved);
+    moved.getElements().add(KeyValuePair("b", "3"));
+    EXPECT_EQ(moved_watcher.seen, (std::vector<std::string>{"4:b"}));
+    EXPECT_THROW(EnumType("e", "t", {KeyValuePair("a", "1"), KeyValuePair("a", "2")}), Error);
+}
+
+TEST(ItemCopiesTest, StreamMetaTypeCopyAndMove)
+{
+    StreamMetaType source("m", "1", "p", {KeyValuePair("a", "x")});
+    StreamMetaType copy(source);
+    copy.getProperties().access("a")->setType("y");
+    EXPECT_EQ(source.getProperties().get("a")->getType(), "x");
+
+    StreamMetaType moved(std::move(copy));
+    EXPECT_EQ(copy.getName(), "");
+    EXPECT_EQ(copy.getVersion(), "");
+    EXPECT_EQ(copy.getProperties().getSize(), 0u);
+    ModelWatcher<StreamMetaType> watcher(moved);
+    moved.getProperties().access("a")->setName("b");
+    EXPECT_EQ(watcher.seen, (std::vector<std::string>{"7:a", "6:name"}));
+}
+
+TEST(ItemCopiesTest, HeaderCopyHasItsOwnDeclarations)
+{
+    Header source(Version::version_4_0, "me", "", "", "", {KeyValuePair("k", "v")});
+    Header copy(source);
+    ModelWatcher<Header> copy_watcher(copy);
+    ModelWatcher<Header> source_watcher(source);
+    copy.getExtDeclarations().access("k")->setValue("w");
+    EXPECT_EQ(source.getExtDeclarations().get("k")->getValue(), "v");
+    EXPECT_EQ(copy.getLanguageVersion(), Version::version_4_0);
+    EXPECT_EQ(copy_watcher.seen, (std::vector<std::string>{"6:value"}));
+    EXPECT_TRUE(source_watcher.seen.empty());
+
+    // Assigning a header to itself keeps its declarations.
+    source = source;
+    EXPECT_TRUE(source.getExtDeclarations().contains("k"));
+}
+
+TEST(ItemCopiesTest, DataTypeFromTexts)
+{
+    const DataType full({"t", "16", "d", "3", "u", "0", "9", "8"});
+    EXPECT_EQ(full.getName(), "t");
+    EXPECT_EQ(full.getBitSize(), 16u);
+    EXPECT_EQ(full.getDescription(), "d");
+    EXPECT_EQ(full.getArraySize(), OptionalSize(3));
+    EXPECT_EQ(full.getUnitName(), "u");
+    EXPECT_EQ(full.getMin(), "0");
+    EXPECT_EQ(full.getMax(), "9");
+    EXPECT_EQ(full.getDefaultAlignment(), OptionalSize(8));
+
+    const DataType odd_alignment({"t", "16", "", "1", "", "", "", "3"});
+    EXPECT_EQ(odd_alignment.getDefaultAlignment(), OptionalSize(255));
+    const DataType short_list({"t", "8"});
+    EXPECT_FALSE(short_list.getArraySize().isValid());
+    EXPECT_FALSE(short_list.getDefaultAlignment().isValid());
+
+    try {
+        DataType({"t"});
+        FAIL() << "no error";
+    }
+    catch (const Error& error) {
+        EXPECT_STREQ(error.what(), "DataType::DataType: to view arguments");
+    }
+    EXPECT_THROW(DataType({"t", "eight"}), std::invalid_argument);
+}
+
+TEST(ItemCopiesTest, ElementDefaults)
+{
+    const StructType::Element element("a", "t");
+    EXPECT_EQ(element.getAlignment(), 255u);
+    EXPECT_FALSE(ddl::dd::isValidAlignment(element.getAlignment()));
+    EXPECT_EQ(element.getByteOrder(), ddl::dd::ByteOrder::little_endian);
+    EXPECT_FALSE(element.getBytePos().isValid());
+    EXPECT_EQ(element.getArraySize().getArraySizeValue(), 1u);
+
+    const StructType::SerializedInfo from_list({4, 2, 3});
+    EXPECT_EQ(from_list.getBytePos(), OptionalSize(4));
+    EXPECT_EQ(from_list.getByteOrder(), ddl::dd::ByteOrder::big_endian);
+    EXPECT_EQ(from_list.getBitPos(), OptionalSize(3));
+    EXPECT_FALSE(from_list.getNumBits().isValid());
+    EXPECT_EQ(StructType::DeserializedInfo(std::vector<size_t>{}).getAlignment(), 255u);
+    EXPECT_EQ(StructType::DeserializedInfo(std::vector<size_t>{8, 4}).getAlignment(), 8u);
+}
+
+} // namespace
+} // namespace ddl_model_test
