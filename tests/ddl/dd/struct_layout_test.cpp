@@ -460,25 +460,63 @@ TEST(StructLayoutTest, ResolvedTypes)
     EXPECT_EQ(n.getDeserializedByteSize(), OptionalSize(2));
 }
 
+namespace {
+
+/// Gives the copy's struct types the layout information of the source's, as
+/// a copied struct type carries it: the resolved types still point into the
+/// source.
+void carryLayoutOver(const DataDefinition& source, DataDefinition& copy)
+{
+    for (const auto& entry : source.getStructTypes()) {
+        const auto& from = entry.second;
+        auto to = copy.getStructTypes().access(entry.first);
+        if (const TypeInfo* type_info = from->getInfo<TypeInfo>()) {
+            to->setInfo(std::make_shared<TypeInfo>(*type_info));
+        }
+        for (const auto& element : from->getElements()) {
+            if (const ElementTypeInfo* element_info = ddl::dd::getElementTypeInfo(*element)) {
+                to->getElements().access(element->getName())->setInfo(
+                    std::make_shared<ElementTypeInfo>(*element_info));
+            }
+        }
+    }
+}
+
+} // namespace
+
 TEST(StructLayoutTest, CopiedDefinitionPointsIntoTheCopy)
 {
-    DataDefinition source = baseModel();
-    source.getEnumTypes().add(ddl::dd::datamodel::EnumType("colour", "uint8_t"));
-    addStruct(source, "inner", {El("y", "uint16_t")});
-    addStruct(source, "s", {El("d", "uint32_t"), El("e", "colour"), El("n", "inner")});
-    layOut(source, "s");
+    auto source = std::make_unique<DataDefinition>(baseModel());
+    source->getEnumTypes().add(ddl::dd::datamodel::EnumType("colour", "uint8_t"));
+    addStruct(*source, "inner", {El("y", "uint16_t")});
+    addStruct(*source, "s", {El("d", "uint32_t"), El("e", "colour"), El("n", "inner")});
+    layOut(*source, "s");
 
+    std::vector<std::unique_ptr<DataDefinition>> copies;
     for (const auto mode : {TypeInfo::first_element_without_info, TypeInfo::relink_element_types}) {
-        auto copy = std::make_unique<DataDefinition>(source);
-        layOut(*copy, "s", mode);
+        for (const bool carried : {false, true}) {
+            copies.push_back(std::make_unique<DataDefinition>(*source));
+            DataDefinition& copy = *copies.back();
+            if (carried) {
+                carryLayoutOver(*source, copy);
+            }
+            layOut(copy, "s", mode);
+        }
+    }
+    // The source goes first: nothing of the copies may lead into it.
+    source.reset();
+    for (const auto& copy : copies) {
         const ElementTypeInfo& d = info(*copy, "s", "d");
         const ElementTypeInfo& e = info(*copy, "s", "e");
         const ElementTypeInfo& n = info(*copy, "s", "n");
-        EXPECT_EQ(d.getDataType(), copy->getDataTypes().get("uint32_t")) << static_cast<int>(mode);
-        EXPECT_EQ(e.getEnumType(), copy->getEnumTypes().get("colour")) << static_cast<int>(mode);
-        EXPECT_EQ(e.getDataType(), copy->getDataTypes().get("uint8_t")) << static_cast<int>(mode);
-        EXPECT_EQ(n.getStructType(), copy->getStructTypes().get("inner")) << static_cast<int>(mode);
-        EXPECT_EQ(n.getDeserializedByteSize(), OptionalSize(2)) << static_cast<int>(mode);
+        EXPECT_EQ(d.getDataType(), copy->getDataTypes().get("uint32_t"));
+        EXPECT_EQ(e.getEnumType(), copy->getEnumTypes().get("colour"));
+        EXPECT_EQ(e.getDataType(), copy->getDataTypes().get("uint8_t"));
+        EXPECT_EQ(n.getStructType(), copy->getStructTypes().get("inner"));
+        EXPECT_EQ(n.getDeserializedByteSize(), OptionalSize(2));
+        const ddl::dd::StructTypeAccess access(copy->getStructTypes().get("s"));
+        EXPECT_EQ(access.getElementByPath("n.y").getElement(),
+                  copy->getStructTypes().get("inner")->getElements().get("y"));
     }
 }
 
