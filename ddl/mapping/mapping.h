@@ -6,6 +6,8 @@
 // Header, assignments, triggers, transformations
 #include <ddl/mapping/map_assignment.h>
 #include <ddl/mapping/map_header.h>
+#include <ddl/mapping/map_transformation.h>
+#include <ddl/mapping/map_trigger.h>
 
 // Signals, mapping document, consistency checks
 #include <ddl/mapping/map_configuration.h>
