@@ -51,6 +51,8 @@
 #include <ddl/dd/type_info.h>
 
 // Validation, validated data definition, merging, file entry points
+#include <ddl/dd/data_definition.h>
+#include <ddl/dd/dd_file.h>
 #include <ddl/dd/validation_info.h>
 
 #endif // DDL_DD_DD_H

@@ -4,20 +4,13 @@
 #include <ddl/dd/datamodel/data_definition.h>
 #include <ddl/dd/validation_info.h>
 
+#include "problem_printer.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
-
-namespace ddl {
-namespace dd {
-void PrintTo(const Problem& problem, std::ostream* out)
-{
-    *out << "{" << problem.item_name << " | " << problem.message << "}";
-}
-} // namespace dd
-} // namespace ddl
 
 namespace {
 
