@@ -85,7 +85,7 @@ TEST(UnitTest, ValuesAndKinds)
 
 TEST(UnitTest, SettingAHeldUnitsNameToANameTakenByABaseUnitFails)
 {
-    DataDefinition definition;
+    datamodel::DataDefinition definition;
     definition.getBaseUnits().add(BaseUnit("Metre", "m", ""));
     definition.getUnits().add(Unit("u", "1", "1", "0"));
     EXPECT_THROW(definition.getUnits().access("u")->setName("Metre"), Error);
