@@ -1,0 +1,64 @@
+#ifndef DDL_MAPPING_DETAIL_MAP_FILE_FORMAT_H
+#define DDL_MAPPING_DETAIL_MAP_FILE_FORMAT_H
+
+// Small helpers shared by the readers and writers of the mapping file.
+
+#include <tessil/strings/strings.h>
+#include <tessil/xml/dom.h>
+
+#include <string>
+#include <vector>
+
+namespace ddl {
+namespace mapping {
+namespace detail {
+
+/// The file format treats an empty attribute like a missing one.
+inline bool isAttributeMissing(const tessil::xml::DOMElement& element, const char* name)
+{
+    return element.getAttribute(name).empty();
+}
+
+inline std::string trimmed(std::string text)
+{
+    tessil::strings::trim(text);
+    return text;
+}
+
+/// The attribute's value, trimmed.
+inline std::string trimmedAttribute(const tessil::xml::DOMElement& element, const char* name)
+{
+    return trimmed(element.getAttribute(name));
+}
+
+/// The child elements in document order; text nodes (which have no name)
+/// are not elements and are passed over.
+inline std::vector<tessil::xml::DOMElement> childElements(const tessil::xml::DOMElement& element)
+{
+    std::vector<tessil::xml::DOMElement> children;
+    for (const auto& child : element.getChildren()) {
+        if (!child.getName().empty()) {
+            children.push_back(child);
+        }
+    }
+    return children;
+}
+
+/// Numbers of the file: six significant digits, exponent form where "%g"
+/// chooses it, always in the "C" locale.
+inline std::string formatNumber(double value)
+{
+    return tessil::strings::format("%g", value);
+}
+
+/// A run of blanks; several messages of the format carry long fixed runs.
+inline std::string blanks(std::size_t count)
+{
+    return std::string(count, ' ');
+}
+
+} // namespace detail
+} // namespace mapping
+} // namespace ddl
+
+#endif // DDL_MAPPING_DETAIL_MAP_FILE_FORMAT_H
