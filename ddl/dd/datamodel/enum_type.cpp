@@ -1,6 +1,8 @@
 #include <ddl/dd/datamodel/enum_type.h>
 
 #include <ddl/dd/datamodel/detail/item_events.h>
+#include <ddl/dd/datamodel/detail/layout_info_copy.h>
+#include <ddl/dd/type_info.h>
 
 #include <utility>
 
@@ -31,6 +33,7 @@ EnumType::EnumType(const EnumType& other)
       m_elements(this, elements_container_name)
 {
     other.m_elements.copyTo(m_elements, this);
+    detail::copyInfo<TypeInfo>(other, *this);
 }
 
 EnumType::EnumType(EnumType&& other)
@@ -42,6 +45,7 @@ EnumType::EnumType(EnumType&& other)
       m_elements(std::move(other.m_elements))
 {
     m_elements.setParent(this);
+    detail::copyInfo<TypeInfo>(other, *this);
 }
 
 EnumType& EnumType::operator=(const EnumType& other)
@@ -50,6 +54,7 @@ EnumType& EnumType::operator=(const EnumType& other)
         TypeBase::operator=(other);
         m_data_type_name = other.m_data_type_name;
         other.m_elements.copyTo(m_elements, this);
+        detail::copyInfo<TypeInfo>(other, *this);
     }
     return *this;
 }
@@ -61,6 +66,7 @@ EnumType& EnumType::operator=(EnumType&& other)
         m_data_type_name = std::move(other.m_data_type_name);
         m_elements = std::move(other.m_elements);
         m_elements.setParent(this);
+        detail::copyInfo<TypeInfo>(other, *this);
     }
     return *this;
 }

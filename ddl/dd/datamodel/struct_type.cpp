@@ -1,6 +1,9 @@
 #include <ddl/dd/datamodel/struct_type.h>
 
 #include <ddl/dd/datamodel/detail/item_events.h>
+#include <ddl/dd/datamodel/detail/layout_info_copy.h>
+#include <ddl/dd/element_type_info.h>
+#include <ddl/dd/type_info.h>
 
 #include <memory>
 #include <utility>
@@ -421,6 +424,7 @@ StructType::StructType(const StructType& other)
 {
     registerNameIndex();
     other.m_elements.copyTo(m_elements, this);
+    copyLayoutInfo(other);
 }
 
 StructType::StructType(StructType&& other)
@@ -450,6 +454,7 @@ StructType& StructType::operator=(const StructType& other)
         m_comment = other.m_comment;
         m_alignment = other.m_alignment;
         other.m_elements.copyTo(m_elements, this);
+        copyLayoutInfo(other);
     }
     return *this;
 }
@@ -563,6 +568,17 @@ void StructType::notifyChanged(utility::TypeAccessListEventCode event,
                                const std::string& info)
 {
     detail::forwardEntryEvent(*this, event, info);
+}
+
+void StructType::copyLayoutInfo(const StructType& source)
+{
+    detail::copyInfo<TypeInfo>(source, *this);
+    auto target_element = m_elements.begin();
+    for (auto source_element = source.m_elements.cbegin();
+         source_element != source.m_elements.cend() && target_element != m_elements.end();
+         ++source_element, ++target_element) {
+        detail::copyInfo<ElementTypeInfo>(**source_element, **target_element);
+    }
 }
 
 void StructType::registerNameIndex()

@@ -228,6 +228,9 @@ public:
 
 private:
     void registerNameIndex();
+    /// Gives this type and each of its elements a copy of the layout
+    /// information of the source's type and element at the same position.
+    void copyLayoutInfo(const StructType& source);
 
     std::string m_version;
     Version m_language_version;

@@ -186,6 +186,48 @@ TEST(ItemCopiesTest, DataTypeFromTexts)
     EXPECT_THROW(DataType({"t", "eight"}), std::invalid_argument);
 }
 
+TEST(ItemCopiesTest, TypeCopiesKeepTheirLayoutInformation)
+{
+    DataDefinition model;
+    model.getDataTypes().add(DataType("tUInt16", 16, "", OptionalSize(1), "", "", "", OptionalSize(2)));
+    model.getEnumTypes().add(EnumType("e", "tUInt16", {KeyValuePair("a", "1")}));
+    model.getStructTypes().add(StructType("s", "1", OptionalSize(), "", Version::version_4_1,
+                                          {StructType::Element("a", "tUInt16"), StructType::Element("b", "e")}));
+    const auto enum_type = model.getEnumTypes().access("e");
+    enum_type->setInfo(std::make_shared<ddl::dd::TypeInfo>(*enum_type, model));
+    const auto struct_type = model.getStructTypes().access("s");
+    struct_type->setInfo(std::make_shared<ddl::dd::TypeInfo>());
+    struct_type->getInfo<ddl::dd::TypeInfo>()->update(*struct_type, model, ddl::dd::TypeInfo::all_elements);
+    ASSERT_EQ(struct_type->getInfo<ddl::dd::TypeInfo>()->getTypeByteSize(), 4u);
+
+    // Copies get their own copy of the information.
+    const EnumType enum_copy(*enum_type);
+    ASSERT_NE(enum_copy.getInfo<ddl::dd::TypeInfo>(), nullptr);
+    EXPECT_NE(enum_copy.getInfo<ddl::dd::TypeInfo>(), enum_type->getInfo<ddl::dd::TypeInfo>());
+    EXPECT_EQ(enum_copy.getInfo<ddl::dd::TypeInfo>()->getTypeBitSize(), 16u);
+
+    StructType struct_copy(*struct_type);
+    ASSERT_NE(struct_copy.getInfo<ddl::dd::TypeInfo>(), nullptr);
+    EXPECT_NE(struct_copy.getInfo<ddl::dd::TypeInfo>(), struct_type->getInfo<ddl::dd::TypeInfo>());
+    EXPECT_EQ(struct_copy.getInfo<ddl::dd::TypeInfo>()->getTypeByteSize(), 4u);
+    for (const auto& name : {"a", "b"}) {
+        const auto* source_info = struct_type->getElements().get(name)->getInfo<ddl::dd::ElementTypeInfo>();
+        const auto* copy_info = struct_copy.getElements().get(name)->getInfo<ddl::dd::ElementTypeInfo>();
+        ASSERT_NE(copy_info, nullptr) << name;
+        EXPECT_NE(copy_info, source_info) << name;
+        EXPECT_EQ(copy_info->getDeserializedBytePos(0), source_info->getDeserializedBytePos(0)) << name;
+    }
+
+    // An assignment from a source without information keeps the target's.
+    StructType assigned(*struct_type);
+    const StructType without_information("t");
+    assigned = without_information;
+    EXPECT_NE(assigned.getInfo<ddl::dd::TypeInfo>(), nullptr);
+    // An element or a data type copied on its own carries nothing.
+    const StructType::Element element(*struct_type->getElements().get("a"));
+    EXPECT_EQ(element.getInfo<ddl::dd::ElementTypeInfo>(), nullptr);
+}
+
 TEST(ItemCopiesTest, ElementDefaults)
 {
     const StructType::Element element("a", "t");
