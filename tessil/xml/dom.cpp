@@ -192,9 +192,9 @@ std::string DOMElement::getAttribute(const std::string& strName, const std::stri
 DOMAttributes DOMElement::getAttributes() const
 {
     DOMAttributes attributes;
-    // emplace keeps the first of duplicate names, the one getAttribute finds.
+    // A repeated name keeps its later value; the mapping reader relies on it.
     for (const pugi::xml_attribute& attribute : impl().node.attributes()) {
-        attributes.emplace(attribute.name(), attribute.value());
+        attributes[attribute.name()] = attribute.value();
     }
     return attributes;
 }
@@ -336,7 +336,11 @@ DOM::DOM(const DOM& oOther)
 
 DOM& DOM::operator=(const DOM& oOther)
 {
-    if (this != &oOther) impl().document.reset(oOther.impl().document);
+    if (this != &oOther) {
+        impl().document.reset(oOther.impl().document);
+        // The document is replaced as by a successful parse.
+        impl().lastError.clear();
+    }
     return *this;
 }
 

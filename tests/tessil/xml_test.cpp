@@ -160,6 +160,10 @@ TEST_F(XmlFileTest, LastErrorStaysUntilASuccessfulLoadOrReset)
     EXPECT_TRUE(dom.findNode("/a", found));
     EXPECT_EQ(DOM(dom).getLastError(), "");  // copies do not take it
     EXPECT_EQ(dom.getLastError(), error);
+    DOM failedTarget;
+    EXPECT_FALSE(failedTarget.fromString("<b"));
+    failedTarget = dom;  // replaced as by a successful parse
+    EXPECT_EQ(failedTarget.getLastError(), "");
 
     EXPECT_TRUE(dom.load(m_dir + "a.xml"));
     EXPECT_EQ(dom.getLastError(), "");
@@ -249,6 +253,10 @@ TEST(XmlElementTest, Attributes)
     EXPECT_TRUE(a.setAttribute("z", "3"));  // keeps its place
     EXPECT_EQ(a.getAttributes(), (DOMAttributes{{"b", "2"}, {"e", ""}, {"z", "3"}}));
     EXPECT_EQ(dom.toString(), "<?xml version=\"1.0\"?>\n<a z=\"3\" e=\"\" b=\"2\" />\n");
+
+    // A repeated name keeps its later value in the map.
+    const DOM repeated = parsed("<a x=\"1\" x=\"2\"/>");
+    EXPECT_EQ(repeated.getRoot().getAttributes(), (DOMAttributes{{"x", "2"}}));
 }
 
 TEST(XmlElementTest, TextAndMixedContent)
