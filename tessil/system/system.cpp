@@ -129,9 +129,21 @@ std::string formatSystemError(std::int32_t errorCode)
     if (!::strerrorname_np(errorCode)) {
         return std::string();
     }
-    char buffer[1024];
-    const char* text = ::strerror_r(errorCode, buffer, sizeof(buffer));
-    return text ? std::string(text) : std::string();
+    std::vector<char> buffer(256);
+    for (;;) {
+        const char* text = ::strerror_r(errorCode, buffer.data(), buffer.size());
+        if (!text) {
+            return std::string();
+        }
+        // A text that fills the buffer may have been cut: read it again
+        // with more room.
+        const std::size_t length = std::strlen(text);
+        if (text != buffer.data() || length + 1 < buffer.size()
+            || buffer.size() >= maxBufferSize) {
+            return std::string(text, length);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
 }
 
 std::uint32_t getTickCount()
