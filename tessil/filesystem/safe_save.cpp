@@ -1,5 +1,7 @@
 #include <tessil/filesystem/safe_save.h>
 
+#include <tessil/system/system.h>
+
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -19,10 +21,8 @@ constexpr int kMaxLinkDepth = 40;
 
 std::string errnoText(int code)
 {
-    char buffer[256];
-    // The GNU variant may return a static text instead of filling the buffer.
-    const char* text = strerror_r(code, buffer, sizeof(buffer));
-    return text != nullptr ? text : "unknown error";
+    const std::string text = tessil::system::formatSystemError(code);
+    return !text.empty() ? text : "unknown error";
 }
 
 std::string folderOf(const std::string& path)
