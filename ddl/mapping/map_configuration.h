@@ -185,10 +185,22 @@ private:
     friend class MapTarget;
 
     void deleteTransformations();
-    /// The checks before a signal takes a new name or type: a description
-    /// with data types (which empties the error list), then the name or type.
-    tessil::result::Result checkSignalRename(const std::string& name);
-    tessil::result::Result checkSignalRetype(const std::string& type);
+    /// Gives a signal of this document a new name (`name` is the signal's
+    /// field) after the description and name checks; a source's references
+    /// in the targets follow. Ends with the reference check.
+    tessil::result::Result renameSignal(std::string& name, std::string new_name, bool is_source);
+    /// Gives a signal a new type (`type` is the signal's field) after the
+    /// description and type checks. Ends with the description check.
+    tessil::result::Result retypeSignal(std::string& type, std::string new_type);
+    /// A description with data types (which empties the error list) that
+    /// holds the struct type.
+    tessil::result::Result checkDescribedType(const std::string& type);
+    template <typename Signal>
+    tessil::result::Result addSignal(std::vector<Signal>& signals,
+                                     const std::string& name,
+                                     const std::string& type);
+    template <typename Signal>
+    tessil::result::Result insertSignal(std::vector<Signal>& signals, const Signal& signal);
     /// Removes, from every target, the assignments that `uses` selects.
     template <typename Predicate>
     tessil::result::Result removeAssignmentsIf(Predicate uses);

@@ -107,6 +107,8 @@ private:
 
     /// Sets the owner of the target and of every trigger it holds.
     void rebindOwner(MapConfiguration* config);
+    /// The owner's description is present and this target is valid.
+    tessil::result::Result checkCanAdd() const;
     tessil::result::Result checkOwnTests(const MapAssignment& assignment) const;
     void appendError(const std::string& message) const;
     /// Whether an assignment or a trigger uses the source.

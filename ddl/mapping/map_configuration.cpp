@@ -1,0 +1,496 @@
+#include <ddl/mapping/map_configuration.h>
+
+#include <ddl/mapping/map_transformation.h>
+#include <ddl/mapping/map_trigger.h>
+
+#include <ddl/dd/data_definition.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace ddl {
+namespace mapping {
+
+namespace {
+TESSIL_RESULT_DECLARE_ERROR(ERR_INVALID_ARG)
+TESSIL_RESULT_DECLARE_ERROR(ERR_NOT_FOUND)
+
+constexpr char msg_transformation_exists[] = "A transformation with this name already exists";
+
+MapConfiguration::Description newEmptyDescription()
+{
+    return std::make_shared<const dd::datamodel::DataDefinition>();
+}
+
+template <typename List>
+auto findByName(List& list, const std::string& name)
+{
+    return std::find_if(list.begin(), list.end(),
+                        [&name](const auto& item) { return item.getName() == name; });
+}
+
+template <typename Item, typename List>
+Item* findPointerByName(List& list, const std::string& name)
+{
+    const auto found = findByName(list, name);
+    return found == list.end() ? nullptr : &*found;
+}
+
+template <typename Item, typename List>
+Item* findTransformation(List& list, const std::string& name)
+{
+    const auto found = std::find_if(list.begin(), list.end(), [&name](const Item* item) {
+        return item->getName() == name;
+    });
+    return found == list.end() ? nullptr : *found;
+}
+
+} // namespace
+
+MapConfiguration::MapConfiguration() : m_description(newEmptyDescription())
+{
+}
+
+MapConfiguration::MapConfiguration(const Description& description)
+    : m_description(description ? description : newEmptyDescription())
+{
+}
+
+MapConfiguration::MapConfiguration(const dd::DataDefinition& description)
+    : MapConfiguration(Description(description.getModel()))
+{
+}
+
+// Delegates, so that the clones made so far are deleted when a clone throws.
+MapConfiguration::MapConfiguration(const MapConfiguration& other)
+    : MapConfiguration(other.m_description)
+{
+    m_header = other.m_header;
+    m_sources = other.m_sources;
+    m_targets = other.m_targets;
+    m_transforms.reserve(other.m_transforms.size());
+    for (const MapTransformationBase* transformation : other.m_transforms) {
+        m_transforms.push_back(transformation->clone());
+    }
+    m_checked = other.m_checked;
+    m_consistent = other.m_consistent;
+    rebindOwner();
+}
+
+MapConfiguration::MapConfiguration(MapConfiguration&& other) noexcept
+    : m_header(std::move(other.m_header)),
+      m_sources(std::move(other.m_sources)),
+      m_targets(std::move(other.m_targets)),
+      m_transforms(std::move(other.m_transforms)),
+      m_description(other.m_description),
+      m_checked(other.m_checked),
+      m_consistent(other.m_consistent)
+{
+    other.m_sources.clear();
+    other.m_targets.clear();
+    other.m_transforms.clear();
+    rebindOwner();
+}
+
+MapConfiguration& MapConfiguration::operator=(const MapConfiguration& other)
+{
+    MapConfiguration copy(other);
+    swap(copy);
+    return *this;
+}
+
+MapConfiguration& MapConfiguration::operator=(MapConfiguration&& other) noexcept
+{
+    if (this == &other) {
+        return *this;
+    }
+    deleteTransformations();
+    m_header = std::move(other.m_header);
+    m_sources = std::move(other.m_sources);
+    m_targets = std::move(other.m_targets);
+    m_transforms = std::move(other.m_transforms);
+    other.m_sources.clear();
+    other.m_targets.clear();
+    other.m_transforms.clear();
+    m_description = other.m_description;
+    m_checked = other.m_checked;
+    m_consistent = other.m_consistent;
+    rebindOwner();
+    return *this;
+}
+
+// Only the transformations need the document; a full reset would ask the
+// system for the user and the time for nothing.
+MapConfiguration::~MapConfiguration()
+{
+    deleteTransformations();
+}
+
+void MapConfiguration::swap(MapConfiguration& other) noexcept
+{
+    using std::swap;
+    swap(m_description, other.m_description);
+    swap(m_header, other.m_header);
+    swap(m_sources, other.m_sources);
+    swap(m_targets, other.m_targets);
+    swap(m_transforms, other.m_transforms);
+    swap(m_errors, other.m_errors);
+    swap(m_checked, other.m_checked);
+    swap(m_consistent, other.m_consistent);
+    rebindOwner();
+    other.rebindOwner();
+}
+
+void MapConfiguration::rebindOwner()
+{
+    for (MapSource& source : m_sources) {
+        source.m_config = this;
+    }
+    for (MapTarget& target : m_targets) {
+        target.rebindOwner(this);
+    }
+    for (MapTransformationBase* transformation : m_transforms) {
+        transformation->m_config = this;
+    }
+}
+
+void MapConfiguration::reset()
+{
+    m_errors.clear();
+    m_header.reset();
+    m_sources.clear();
+    m_targets.clear();
+    m_checked = false;
+    m_consistent = false;
+    m_description = newEmptyDescription();
+    deleteTransformations();
+}
+
+void MapConfiguration::deleteTransformations()
+{
+    for (MapTransformationBase* transformation : m_transforms) {
+        delete transformation;
+    }
+    m_transforms.clear();
+}
+
+bool MapConfiguration::fitsDescription(const Description& description) const
+{
+    MapConfiguration trial(*this);
+    trial.m_description = description;
+    return static_cast<bool>(trial.checkDDLConsistency());
+}
+
+tessil::result::Result MapConfiguration::setDescription(const dd::DataDefinition& description)
+{
+    m_description = Description(description.getModel());
+    if (!m_description) {
+        m_description = newEmptyDescription();
+    }
+    if (!fitsDescription(m_description)) {
+        reset();
+    }
+    return tessil::result::SUCCESS;
+}
+
+tessil::result::Result MapConfiguration::modifyDescription(const dd::DataDefinition& description)
+{
+    m_description = Description(description.getModel());
+    if (!m_description) {
+        m_description = newEmptyDescription();
+    }
+    m_errors.clear();
+    return checkDDLConsistency();
+}
+
+tessil::result::Result MapConfiguration::setDescriptionUnchecked(
+    const dd::DataDefinition& description)
+{
+    m_description = Description(description.getModel());
+    if (!m_description) {
+        m_description = newEmptyDescription();
+    }
+    m_checked = false;
+    m_consistent = false;
+    return tessil::result::SUCCESS;
+}
+
+tessil::result::Result MapConfiguration::removeDescription()
+{
+    m_description = newEmptyDescription();
+    if (!fitsDescription(m_description)) {
+        reset();
+    }
+    return tessil::result::SUCCESS;
+}
+
+MapConfiguration::Description MapConfiguration::getDescription() const
+{
+    return m_description;
+}
+
+const MapHeader& MapConfiguration::getHeader() const
+{
+    return m_header;
+}
+
+tessil::result::Result MapConfiguration::setHeaderDescription(const std::string& description)
+{
+    return m_header.setDescription(description);
+}
+
+tessil::result::Result MapConfiguration::setHeaderDdlPaths(const std::string& ddl_paths)
+{
+    return m_header.setDdlPaths(ddl_paths);
+}
+
+const std::string& MapConfiguration::getHeaderDdlPaths() const
+{
+    return m_header.getDdlPaths();
+}
+
+const MapConfiguration::SourceList& MapConfiguration::getSourceList() const
+{
+    return m_sources;
+}
+
+const MapConfiguration::TargetList& MapConfiguration::getTargetList() const
+{
+    return m_targets;
+}
+
+const MapConfiguration::TransformationList& MapConfiguration::getTransformationList() const
+{
+    return m_transforms;
+}
+
+MapSource* MapConfiguration::getSource(const std::string& name)
+{
+    return findPointerByName<MapSource>(m_sources, name);
+}
+
+const MapSource* MapConfiguration::getSource(const std::string& name) const
+{
+    return findPointerByName<const MapSource>(m_sources, name);
+}
+
+MapTarget* MapConfiguration::getTarget(const std::string& name)
+{
+    return findPointerByName<MapTarget>(m_targets, name);
+}
+
+const MapTarget* MapConfiguration::getTarget(const std::string& name) const
+{
+    return findPointerByName<const MapTarget>(m_targets, name);
+}
+
+MapTransformationBase* MapConfiguration::getTransformation(const std::string& name)
+{
+    return findTransformation<MapTransformationBase>(m_transforms, name);
+}
+
+const MapTransformationBase* MapConfiguration::getTransformation(const std::string& name) const
+{
+    return findTransformation<const MapTransformationBase>(m_transforms, name);
+}
+
+const MapConfiguration::ErrorList& MapConfiguration::getErrorList() const
+{
+    return m_errors;
+}
+
+void MapConfiguration::appendError(const std::string& message)
+{
+    m_errors.push_back(message);
+}
+
+bool MapConfiguration::isConsistencyChecked() const
+{
+    return m_checked;
+}
+
+bool MapConfiguration::isConsistent() const
+{
+    return m_consistent;
+}
+
+tessil::result::Result MapConfiguration::renameSignal(std::string& name,
+                                                      std::string new_name,
+                                                      bool is_source)
+{
+    tessil::result::Result result = checkDescriptionPresent();
+    if (!result) {
+        return result;
+    }
+    result = checkSignalName(new_name);
+    if (!result) {
+        return result;
+    }
+    if (is_source) {
+        for (MapTarget& target : m_targets) {
+            if (target.getReferencedSources().count(name) != 0) {
+                target.renameSource(name, new_name);
+            }
+        }
+    }
+    name = std::move(new_name);
+    return checkMappingConsistency();
+}
+
+tessil::result::Result MapConfiguration::retypeSignal(std::string& type, std::string new_type)
+{
+    const tessil::result::Result result = checkDescribedType(new_type);
+    if (!result) {
+        return result;
+    }
+    type = std::move(new_type);
+    return checkDDLConsistency();
+}
+
+tessil::result::Result MapConfiguration::checkDescribedType(const std::string& type)
+{
+    const tessil::result::Result result = checkDescriptionPresent();
+    return result ? checkSignalType(type) : result;
+}
+
+template <typename Signal>
+tessil::result::Result MapConfiguration::addSignal(std::vector<Signal>& signals,
+                                                   const std::string& name,
+                                                   const std::string& type)
+{
+    const tessil::result::Result result = checkDescribedType(type);
+    return result ? insertSignal(signals, Signal(this, name, type)) : result;
+}
+
+template <typename Signal>
+tessil::result::Result MapConfiguration::insertSignal(std::vector<Signal>& signals,
+                                                      const Signal& signal)
+{
+    const tessil::result::Result result = checkSignalName(signal.getName());
+    if (result) {
+        signals.push_back(signal);
+    }
+    return result;
+}
+
+tessil::result::Result MapConfiguration::addSource(const std::string& name, const std::string& type)
+{
+    return addSignal(m_sources, name, type);
+}
+
+tessil::result::Result MapConfiguration::insertSource(const MapSource& source)
+{
+    return insertSignal(m_sources, source);
+}
+
+tessil::result::Result MapConfiguration::addTarget(const std::string& name, const std::string& type)
+{
+    return addSignal(m_targets, name, type);
+}
+
+tessil::result::Result MapConfiguration::insertTarget(const MapTarget& target)
+{
+    return insertSignal(m_targets, target);
+}
+
+tessil::result::Result MapConfiguration::addTransformation(const std::string& name,
+                                                           const std::string& type)
+{
+    if (getTransformation(name) != nullptr) {
+        appendError(msg_transformation_exists);
+        return ERR_INVALID_ARG;
+    }
+    MapTransformationBase* transformation = nullptr;
+    tessil::result::Result result =
+        MapTransformationFactory::create(this, name, type, transformation);
+    if (!result) {
+        return result;
+    }
+    m_transforms.push_back(transformation);
+    return tessil::result::SUCCESS;
+}
+
+template <typename Predicate>
+tessil::result::Result MapConfiguration::removeAssignmentsIf(Predicate uses)
+{
+    for (MapTarget& target : m_targets) {
+        // Over a copy: each removal changes the target's list.
+        const MapTarget::AssignmentList assignments = target.getAssignmentList();
+        for (const MapAssignment& assignment : assignments) {
+            if (uses(assignment)) {
+                const tessil::result::Result result =
+                    target.removeAssignmentNoErrorReset(assignment.getTo());
+                if (!result) {
+                    return result;
+                }
+            }
+        }
+    }
+    return tessil::result::SUCCESS;
+}
+
+tessil::result::Result MapConfiguration::removeSource(const std::string& name)
+{
+    m_errors.clear();
+    // The source of a "received" function counts as well.
+    tessil::result::Result result = removeAssignmentsIf(
+        [&name](const MapAssignment& assignment) { return assignment.getSource() == name; });
+    if (!result) {
+        return result;
+    }
+    for (MapTarget& target : m_targets) {
+        const MapTarget::TriggerList triggers = target.getTriggerList();
+        for (const MapTriggerBase* trigger : triggers) {
+            if (trigger->getSourceDependency() == name) {
+                result = target.removeTrigger(*trigger);
+                if (!result) {
+                    return result;
+                }
+            }
+        }
+    }
+    const auto found = findByName(m_sources, name);
+    if (found == m_sources.end()) {
+        return ERR_NOT_FOUND;
+    }
+    m_sources.erase(found);
+    return tessil::result::SUCCESS;
+}
+
+tessil::result::Result MapConfiguration::removeTarget(const std::string& name)
+{
+    m_errors.clear();
+    const auto found = findByName(m_targets, name);
+    if (found == m_targets.end()) {
+        return ERR_NOT_FOUND;
+    }
+    m_targets.erase(found);
+    return tessil::result::SUCCESS;
+}
+
+tessil::result::Result MapConfiguration::removeTransformation(const std::string& name)
+{
+    m_errors.clear();
+    if (name.empty()) {
+        return tessil::result::SUCCESS;
+    }
+    const auto found = std::find_if(
+        m_transforms.begin(), m_transforms.end(),
+        [&name](const MapTransformationBase* item) { return item->getName() == name; });
+    if (found == m_transforms.end()) {
+        return ERR_NOT_FOUND;
+    }
+    const tessil::result::Result result =
+        removeAssignmentsIf([&name](const MapAssignment& assignment) {
+            return assignment.getTransformation() == name;
+        });
+    if (!result) {
+        return result;
+    }
+    delete *found;
+    m_transforms.erase(found);
+    return tessil::result::SUCCESS;
+}
+
+} // namespace mapping
+} // namespace ddl
