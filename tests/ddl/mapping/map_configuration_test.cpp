@@ -124,6 +124,10 @@ TEST_F(MapConfigurationTest, NameClashesAndUnknownTypes)
     EXPECT_TRUE(config.addSource(" c ", "tInner"));
     ASSERT_NE(config.getSource("c"), nullptr);
 
+    // Only empty and taken names are refused.
+    EXPECT_TRUE(config.addTarget("odd name.with[dots]", "tInner"));
+    EXPECT_TRUE(config.addSource("A", "tInner"));
+
     MapConfiguration bare;
     EXPECT_EQ(bare.addSource("a", "tSig").getErrorCode(), codes::ERR_INVALID_STATE);
     EXPECT_EQ(bare.getErrorList(), Errors{"No Datatype Description found"});
