@@ -410,43 +410,57 @@ tessil::result::Result MapConfiguration::addTransformation(const std::string& na
     return tessil::result::SUCCESS;
 }
 
+namespace {
+
+/// Removes the target's assignments that `uses` selects.
 template <typename Predicate>
-tessil::result::Result MapConfiguration::removeAssignmentsIf(Predicate uses)
+tessil::result::Result removeAssignmentsIf(MapTarget& target, Predicate uses)
 {
-    for (MapTarget& target : m_targets) {
-        // Over a copy: each removal changes the target's list.
-        const MapTarget::AssignmentList assignments = target.getAssignmentList();
-        for (const MapAssignment& assignment : assignments) {
-            if (uses(assignment)) {
-                const tessil::result::Result result =
-                    target.removeAssignmentNoErrorReset(assignment.getTo());
-                if (!result) {
-                    return result;
-                }
+    // Over a copy: each removal changes the target's list.
+    const MapTarget::AssignmentList assignments = target.getAssignmentList();
+    for (const MapAssignment& assignment : assignments) {
+        if (uses(assignment)) {
+            const tessil::result::Result result =
+                target.removeAssignmentNoErrorReset(assignment.getTo());
+            if (!result) {
+                return result;
             }
         }
     }
     return tessil::result::SUCCESS;
 }
 
+/// Takes the target's triggers that depend on the source off its list.
+tessil::result::Result removeTriggersOf(MapTarget& target, const std::string& source)
+{
+    // Over a copy: each removal changes the target's list.
+    const MapTarget::TriggerList triggers = target.getTriggerList();
+    for (const MapTriggerBase* trigger : triggers) {
+        if (trigger->getSourceDependency() == source) {
+            const tessil::result::Result result = target.removeTrigger(*trigger);
+            if (!result) {
+                return result;
+            }
+        }
+    }
+    return tessil::result::SUCCESS;
+}
+
+} // namespace
+
 tessil::result::Result MapConfiguration::removeSource(const std::string& name)
 {
     m_errors.clear();
-    // The source of a "received" function counts as well.
-    tessil::result::Result result = removeAssignmentsIf(
-        [&name](const MapAssignment& assignment) { return assignment.getSource() == name; });
-    if (!result) {
-        return result;
-    }
     for (MapTarget& target : m_targets) {
-        const MapTarget::TriggerList triggers = target.getTriggerList();
-        for (const MapTriggerBase* trigger : triggers) {
-            if (trigger->getSourceDependency() == name) {
-                result = target.removeTrigger(*trigger);
-                if (!result) {
-                    return result;
-                }
-            }
+        // The signal of a "received" function is the assignment's source too.
+        tessil::result::Result result = removeAssignmentsIf(
+            target,
+            [&name](const MapAssignment& assignment) { return assignment.getSource() == name; });
+        if (result) {
+            result = removeTriggersOf(target, name);
+        }
+        if (!result) {
+            return result;
         }
     }
     const auto found = findByName(m_sources, name);
@@ -480,12 +494,14 @@ tessil::result::Result MapConfiguration::removeTransformation(const std::string&
     if (found == m_transforms.end()) {
         return ERR_NOT_FOUND;
     }
-    const tessil::result::Result result =
-        removeAssignmentsIf([&name](const MapAssignment& assignment) {
-            return assignment.getTransformation() == name;
-        });
-    if (!result) {
-        return result;
+    for (MapTarget& target : m_targets) {
+        const tessil::result::Result result =
+            removeAssignmentsIf(target, [&name](const MapAssignment& assignment) {
+                return assignment.getTransformation() == name;
+            });
+        if (!result) {
+            return result;
+        }
     }
     delete *found;
     m_transforms.erase(found);

@@ -201,9 +201,6 @@ private:
                                      const std::string& type);
     template <typename Signal>
     tessil::result::Result insertSignal(std::vector<Signal>& signals, const Signal& signal);
-    /// Removes, from every target, the assignments that `uses` selects.
-    template <typename Predicate>
-    tessil::result::Result removeAssignmentsIf(Predicate uses);
     std::shared_ptr<const dd::datamodel::StructType> findStructType(const std::string& name) const;
     tessil::result::Result checkAssignmentTypeIn(const std::string& target_name,
                                                  const std::string& target_type_name,
