@@ -260,7 +260,9 @@ bool DOMElement::findNode(const std::string& strQuery, DOMElement& oElement) con
 {
     pugi::xpath_node match;
     try {
-        if (impl().node) match = impl().node.select_node(strQuery.c_str());
+        // Also on the empty element: an invalid query must still be refused
+        // without touching the out element.
+        match = impl().node.select_node(strQuery.c_str());
     } catch (const pugi::xpath_exception&) {
         return false;
     }

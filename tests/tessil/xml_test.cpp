@@ -336,6 +336,10 @@ TEST(XmlElementTest, EmptyElementAnswersEmptyAndRefuses)
     EXPECT_TRUE(empty.insertChild("a", DOMElement()).isNull());
     DOMElement out;
     EXPECT_FALSE(empty.findNode("/*", out));
+    const DOM dom = parsed("<a/>");
+    out = dom.getRoot();
+    EXPECT_FALSE(empty.findNode("[", out));  // an invalid query leaves it alone
+    EXPECT_EQ(out.getName(), "a");
     DOMElementList list{DOMElement()};
     EXPECT_FALSE(empty.findNodes("/*", list));
     EXPECT_TRUE(list.empty());
