@@ -11,6 +11,7 @@
 #include <ddl/dd/optional_size.h>
 
 #include <tessil/result/result.h>
+#include <tessil/xml/dom.h>
 
 #include <cstddef>
 #include <memory>
@@ -180,6 +181,37 @@ public:
     dd::StructElementAccess findTypeElement(const std::string& struct_type_name,
                                             const std::string& path) const;
 
+    // The mapping file.
+
+    /// Load flags: the file's content replaces the document's content, or is
+    /// merged into it. With both set, replace wins; other bits are ignored.
+    static constexpr int load_replace = 1;
+    static constexpr int load_merge = 2;
+
+    /// Reads a whole mapping file into config, reporting every fault; types
+    /// and references are not checked.
+    static tessil::result::Result readFromDOM(const tessil::xml::DOM& dom,
+                                              MapConfiguration& config);
+    /// Replaces the DOM's content with the document after both checks passed;
+    /// stamps the header's change date.
+    tessil::result::Result writeToDOM(tessil::xml::DOM& dom);
+    /// Loads through a temporary document: a failed load leaves the document
+    /// as it was. A document that does not fit its description is taken over
+    /// with ERR_INVALID_TYPE.
+    tessil::result::Result loadFromFile(const std::string& file_path, int flags);
+    tessil::result::Result loadFromDOM(const tessil::xml::DOM& dom, int flags);
+    /// As loadFromFile and loadFromDOM, but a document that does not fit its
+    /// description is refused.
+    tessil::result::Result loadFromFileStrict(const std::string& file_path, int flags);
+    tessil::result::Result loadFromDOMStrict(const tessil::xml::DOM& dom, int flags);
+    /// As loadFromDOM without the description check.
+    tessil::result::Result loadFromDOMWithoutDDLCheck(const tessil::xml::DOM& dom, int flags);
+    /// Adds the other's sources, targets and transformations that this
+    /// document lacks; an item of the same name must be equal.
+    tessil::result::Result merge(const MapConfiguration& other);
+    /// Saves safely: a refused or failed save leaves the old file as it was.
+    tessil::result::Result writeToFile(const std::string& file_path);
+
 private:
     friend class MapSource;
     friend class MapTarget;
@@ -208,6 +240,12 @@ private:
     tessil::result::Result checkTargetConsistency(MapTarget& target);
     /// Whether the description check of a copy over that description passes.
     bool fitsDescription(const Description& description) const;
+    /// Reads the DOM and runs the reference check; for a merge, on a merged
+    /// copy. On success `loaded` holds the new content, else the error list
+    /// holds the messages and the result is ERR_FAILED.
+    tessil::result::Result readChecked(const tessil::xml::DOM& dom,
+                                       int flags,
+                                       MapConfiguration& loaded);
 
     MapHeader m_header;
     SourceList m_sources;

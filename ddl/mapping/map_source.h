@@ -2,6 +2,7 @@
 #define DDL_MAPPING_MAP_SOURCE_H
 
 #include <tessil/result/result.h>
+#include <tessil/xml/dom.h>
 
 #include <string>
 
@@ -38,6 +39,10 @@ public:
     /// the description. Otherwise returns the document's description check,
     /// which renews every valid flag.
     tessil::result::Result setType(std::string type);
+
+    /// Reading and writing a `source` element of a mapping file.
+    tessil::result::Result loadFromDOM(const tessil::xml::DOMElement& source);
+    tessil::result::Result writeToDOM(tessil::xml::DOMElement& source) const;
 
     /// Name and type; owner and valid flag take no part.
     bool operator==(const MapSource& other) const;

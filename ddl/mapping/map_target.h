@@ -4,6 +4,7 @@
 #include <ddl/mapping/map_assignment.h>
 
 #include <tessil/result/result.h>
+#include <tessil/xml/dom.h>
 
 #include <cstddef>
 #include <functional>
@@ -96,6 +97,11 @@ public:
     /// Lets every assignment and trigger that uses the old source name use
     /// the new one.
     tessil::result::Result renameSource(std::string old_name, std::string new_name);
+
+    /// Reading and writing a `target` element of a mapping file. The reader
+    /// reads every child and fails when any child failed.
+    tessil::result::Result loadFromDOM(const tessil::xml::DOMElement& target);
+    tessil::result::Result writeToDOM(tessil::xml::DOMElement& target) const;
 
     /// Name, type, the assignments in order and the triggers pairwise equal;
     /// owner, referenced sources and valid flag take no part.
