@@ -65,7 +65,7 @@ tessil::result::Result MapConfiguration::readFromDOM(const tessil::xml::DOM& dom
     }
 
     const auto sources = root.getChild("sources");
-    for (const auto& element : detail::childElements(sources)) {
+    for (const auto& element : sources.getChildren()) {
         if (element.getName() != "source") {
             continue;
         }
@@ -78,7 +78,7 @@ tessil::result::Result MapConfiguration::readFromDOM(const tessil::xml::DOM& dom
     }
 
     const auto targets = root.getChild("targets");
-    for (const auto& element : detail::childElements(targets)) {
+    for (const auto& element : targets.getChildren()) {
         MapTarget target(&config);
         tessil::result::Result read = target.loadFromDOM(element);
         if (read) {
@@ -88,7 +88,7 @@ tessil::result::Result MapConfiguration::readFromDOM(const tessil::xml::DOM& dom
     }
 
     const auto transformations = root.getChild("transformations");
-    for (const auto& element : detail::childElements(transformations)) {
+    for (const auto& element : transformations.getChildren()) {
         MapTransformationBase* transformation = nullptr;
         const tessil::result::Result read =
             MapTransformationFactory::createFromDOM(&config, element, transformation);

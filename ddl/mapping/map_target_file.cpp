@@ -35,7 +35,7 @@ tessil::result::Result MapTarget::loadFromDOM(const tessil::xml::DOMElement& tar
 
     // Every child is read, so one pass reports every fault of the target.
     tessil::result::Result result = tessil::result::SUCCESS;
-    for (const auto& child : detail::childElements(target)) {
+    for (const auto& child : target.getChildren()) {
         const std::string child_name = child.getName();
         if (child_name == "assignment") {
             MapAssignment assignment;

@@ -141,7 +141,7 @@ tessil::result::Result MapEnumTableTransformation::loadFromDOM(
     }
     setDefaultNoCheck(default_name);
 
-    for (const auto& conversion : detail::childElements(transformation)) {
+    for (const auto& conversion : transformation.getChildren()) {
         const std::string conversion_from = conversion.getAttribute("from");
         const std::string conversion_to = conversion.getAttribute("to");
         if (conversion_from.empty()) {

@@ -7,7 +7,6 @@
 #include <tessil/xml/dom.h>
 
 #include <string>
-#include <vector>
 
 namespace ddl {
 namespace mapping {
@@ -29,19 +28,6 @@ inline std::string trimmed(std::string text)
 inline std::string trimmedAttribute(const tessil::xml::DOMElement& element, const char* name)
 {
     return trimmed(element.getAttribute(name));
-}
-
-/// The child elements in document order; text nodes (which have no name)
-/// are not elements and are passed over.
-inline std::vector<tessil::xml::DOMElement> childElements(const tessil::xml::DOMElement& element)
-{
-    std::vector<tessil::xml::DOMElement> children;
-    for (const auto& child : element.getChildren()) {
-        if (!child.getName().empty()) {
-            children.push_back(child);
-        }
-    }
-    return children;
 }
 
 /// Numbers of the file: six significant digits, exponent form where "%g"

@@ -278,6 +278,8 @@ TEST_F(MapFileTest, TargetChildrenMessages)
           "less_than_equal, greater_than_equal, equal or not_equal)",
           "Invalid value attribute for data trigger (expected floating point value)"}},
         {R"(<unknown />)", {"Invalid element type in <target> 'T': 'unknown'"}},
+        // Text is a child without a name.
+        {R"(stray<assignment to="a" constant="1" />)", {"Invalid element type in <target> 'T': ''"}},
         {R"(<trigger type="weekly" /><assignment to="a" />)",
          {"Unknown <trigger> type 'weekly'",
           "Missing <from>, <constant> or <function> attribute for <assignment> " + at_to}},
