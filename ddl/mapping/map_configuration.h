@@ -246,6 +246,9 @@ private:
     tessil::result::Result readChecked(const tessil::xml::DOM& dom,
                                        int flags,
                                        MapConfiguration& loaded);
+    /// Adds to the target's referenced sources those of config's sources
+    /// that its assignments and triggers use.
+    static void recordReferencedSources(const MapConfiguration& config, MapTarget& target);
 
     MapHeader m_header;
     SourceList m_sources;

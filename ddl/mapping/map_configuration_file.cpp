@@ -4,6 +4,7 @@
 #include <ddl/mapping/detail/map_file_format.h>
 #include <ddl/mapping/map_configuration.h>
 #include <ddl/mapping/map_transformation.h>
+#include <ddl/mapping/map_trigger.h>
 
 #include <tessil/xml/dom.h>
 
@@ -250,6 +251,24 @@ tessil::result::Result MapConfiguration::loadFromDOMWithoutDDLCheck(const tessil
 
 // Merging.
 
+void MapConfiguration::recordReferencedSources(const MapConfiguration& config, MapTarget& target)
+{
+    // A target from another document knows only the sources that document
+    // declared; the ones it uses here must be known too, or renaming such a
+    // source would leave the target behind.
+    const auto record = [&config, &target](const std::string& source) {
+        if (!source.empty() && config.getSource(source)) {
+            target.m_referenced_sources.insert(source);
+        }
+    };
+    for (const auto& assignment : target.m_assignments) {
+        record(assignment.getSource());
+    }
+    for (const auto* trigger : target.m_triggers) {
+        record(trigger->getSourceDependency());
+    }
+}
+
 tessil::result::Result MapConfiguration::merge(const MapConfiguration& other)
 {
     // Additions go to a working copy and look-ups to this document, so a
@@ -284,6 +303,7 @@ tessil::result::Result MapConfiguration::merge(const MapConfiguration& other)
         if (!inserted) {
             return inserted;
         }
+        recordReferencedSources(merged, merged.m_targets.back());
     }
 
     for (const auto* transformation : other.m_transforms) {

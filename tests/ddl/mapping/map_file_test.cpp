@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -624,6 +625,25 @@ TEST_F(MapFileTest, MergeAddsNewItemsAfterTheOldOnes)
     for (const auto* transformation : config.getTransformationList()) {
         EXPECT_TRUE(transformation->isValid()) << transformation->getName();
     }
+}
+
+TEST_F(MapFileTest, MergedTargetsFollowARenamedSource)
+{
+    // The merged file uses a source that only the document declares.
+    MapConfiguration config = loadRich();
+    ASSERT_EQ(config.loadFromDOM(parse(mapping(R"(<targets><target name="New" type="tVec">)"
+                                               R"(<assignment to="x" from="Car.speed" />)"
+                                               R"(<trigger type="signal" variable="Car" />)"
+                                               R"(</target></targets>)")),
+                                 merge_flag)
+                  .getErrorCode(),
+              0);
+    EXPECT_EQ(config.getTarget("New")->getReferencedSources(), (std::set<std::string>{"Car"}));
+
+    ASSERT_EQ(config.getSource("Car")->setName("Auto").getErrorCode(), 0);
+    const auto* merged = config.getTarget("New");
+    EXPECT_EQ(merged->getAssignmentList()[0].getSource(), "Auto");
+    EXPECT_EQ(merged->getTriggerList()[0]->getSourceDependency(), "Auto");
 }
 
 TEST_F(MapFileTest, MergingAnEqualDocumentAddsNothing)
