@@ -316,15 +316,21 @@ TEST(ItemAnnouncementsTest, Header)
 TEST(ItemAnnouncementsTest, RefusedRenameAnnouncesNothingAndKeepsTheName)
 {
     auto definition = makeDefinition();
+    definition->getEnumTypes().add(EnumType("en2", "dt"));
+    definition->getBaseUnits().add(BaseUnit("Second", "s", "time"));
     DefinitionRecorder recorder(*definition);
     // "dt" is a data type: enumeration types share the name space.
     EXPECT_THROW(enumType(*definition)->setName("dt"), ddl::dd::Error);
+    // Names taken within the item's own container.
+    EXPECT_THROW(enumType(*definition)->setName("en2"), ddl::dd::Error);
+    EXPECT_THROW(definition->getBaseUnits().access("Metre")->setName("Second"), ddl::dd::Error);
     EXPECT_THROW(element(*definition)->setName("b"), ddl::dd::Error);
     EXPECT_THROW(streamStruct(*definition)->setName("y"), ddl::dd::Error);
     EXPECT_TRUE(recorder.announcements.empty());
     EXPECT_EQ(enumType(*definition)->getName(), "en");
-    EXPECT_TRUE(structType(*definition)->getElements().contains("a"));
-    EXPECT_TRUE(stream(*definition)->getStructs().contains("x"));
+    EXPECT_EQ(definition->getBaseUnits().get("Metre")->getName(), "Metre");
+    EXPECT_EQ((*structType(*definition)->getElements().begin())->getName(), "a");
+    EXPECT_EQ((*stream(*definition)->getStructs().begin())->getName(), "x");
 }
 
 TEST(ItemAnnouncementsTest, ItemsHeardDirectlyAnnounceOnTheirOwnSubjects)
