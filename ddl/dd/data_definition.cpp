@@ -657,9 +657,7 @@ void DataDefinition::refresh(const Seeds& seeds,
         return;
     }
     ValidationServiceInfo::InvalidatedTypes invalidated;
-    for (const auto& seed : seeds) {
-        service_info->modelChanged(seed.first, seed.second, *_model, invalidated);
-    }
+    service_info->modelChanged(seeds, *_model, invalidated);
     extra_enums.insert(extra_enums.end(), invalidated.enum_types.begin(), invalidated.enum_types.end());
     extra_structs.insert(
         extra_structs.end(), invalidated.struct_types.begin(), invalidated.struct_types.end());

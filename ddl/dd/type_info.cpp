@@ -141,10 +141,11 @@ void TypeInfo::update(datamodel::StructType& struct_type,
     // the result equals a full walk. That needs every earlier element laid out.
     if (mode == last_element_appended) {
         const auto count = std::distance(elements.begin(), elements.end());
-        bool earlier_laid_out = count > 2;
-        for (auto it = elements.begin(); earlier_laid_out && std::next(it) != elements.end(); ++it) {
-            earlier_laid_out = getElementTypeInfo(**it) != nullptr;
-        }
+        // Layouts walk the elements in order, so the elements with layout
+        // information are a leading run: the one before the appended element
+        // tells for all (looking at each would make n appends cost n squared).
+        const bool earlier_laid_out =
+            count > 2 && getElementTypeInfo(**std::prev(elements.end(), 2)) != nullptr;
         if (earlier_laid_out) {
             start = std::prev(elements.end());
             previous = std::prev(start)->get();

@@ -216,14 +216,21 @@ void ValidationServiceInfo::modelChanged(const std::string& type_name,
                                          datamodel::DataDefinition& model,
                                          InvalidatedTypes& invalidated)
 {
+    modelChanged({{type_name, kind}}, model, invalidated);
+}
+
+void ValidationServiceInfo::modelChanged(
+    const std::vector<std::pair<std::string, TypeOfType>>& changed_types,
+    datamodel::DataDefinition& model,
+    InvalidatedTypes& invalidated)
+{
     // Breadth-first over the dependents with a set of the types already
     // reached, so cycles end and every type is listed once.
     std::unordered_set<std::string> structs_reached(invalidated.struct_types.begin(),
                                                     invalidated.struct_types.end());
     std::unordered_set<std::string> enums_reached(invalidated.enum_types.begin(),
                                                   invalidated.enum_types.end());
-    std::deque<std::pair<std::string, TypeOfType>> pending;
-    pending.emplace_back(type_name, kind);
+    std::deque<std::pair<std::string, TypeOfType>> pending(changed_types.begin(), changed_types.end());
 
     auto dependentsOf = [this](DependencyKind record_kind, const std::string& name) {
         std::vector<std::string> names;

@@ -185,6 +185,10 @@ public:
                       TypeOfType kind,
                       datamodel::DataDefinition& model,
                       InvalidatedTypes& invalidated);
+    /// The same for several changed types at once, each dependent listed once.
+    void modelChanged(const std::vector<std::pair<std::string, TypeOfType>>& changed_types,
+                      datamodel::DataDefinition& model,
+                      InvalidatedTypes& invalidated);
 
     /// The records of one kind (created empty on first use).
     DependencyRecords& getRecords(DependencyKind kind);
