@@ -292,10 +292,20 @@ bool readSections(datamodel::DataDefinition& model, const DOMElement& root,
     return ok;
 }
 
-std::string elementMessage(const std::string& prefix, const std::string& name,
-                           const std::string& suffix)
+/// A mandatory attribute of the struct element `name`. The message names the
+/// element, so it is only composed when the attribute is missing: most
+/// elements have all of them, and a large file has many elements.
+template <typename T>
+utility::Optional<T> elementAttribute(const DOMElement& element, const std::string& attribute,
+                                      const char* prefix, const std::string& name,
+                                      const char* suffix)
 {
-    return prefix + name + suffix;
+    const std::string text = element.getAttribute(attribute, std::string());
+    if (text.empty()) {
+        // Throws the error of a missing mandatory attribute.
+        DDFromXMLFactory::getAttribute<T>(element, attribute, {}, true, prefix + name + suffix);
+    }
+    return convertOrDefault<T>(text, {});
 }
 
 // An element's byte position: -1, unreadable text and (so that no negative
@@ -629,9 +639,8 @@ datamodel::StructType::Element DDFromXMLFactory::createStructElement(const DOMEl
                                   "struct/element tag has no mandatory 'name' attribute")
             .getValue();
     const std::string type_name =
-        getAttribute<std::string>(
-            element, "type", {}, true,
-            elementMessage("struct/element tag '", name, "' has no mandatory 'type' attribute"))
+        elementAttribute<std::string>(element, "type", "struct/element tag '", name,
+                                      "' has no mandatory 'type' attribute")
             .getValue();
 
     const bool lenient = version == Version::version_not_set || !strict;
@@ -642,39 +651,38 @@ datamodel::StructType::Element DDFromXMLFactory::createStructElement(const DOMEl
                                                                    : Version::version_4_0;
     }
 
+    const bool child_form = element_version >= Version::version_4_0;
     DOMElement serialized = element;
     DOMElement deserialized = element;
-    std::string byte_order_message =
-        elementMessage("struct/element tag '", name, "' has no mandatory 'byte_order' attribute");
-    std::string alignment_message =
-        elementMessage("struct/element tag '", name, "' has no mandatory 'alignment' attribute");
-    if (element_version >= Version::version_4_0) {
+    if (child_form) {
         serialized = element.getChild("serialized");
         if (serialized.isNull()) {
             throw Error("DDFromXMLFactory::getAttribute",
                         "struct/element/serialized tag was not found");
         }
-        byte_order_message = elementMessage("struct/element/serialized tag '", name,
-                                            "' no mandatory 'byte_order' attribute");
-        alignment_message = elementMessage("struct/element/deserialized tag '", name,
-                                           "' has no mandatory 'alignment' attribute");
     }
-    const auto byte_pos = getAttribute<int>(
-        serialized, "bytepos", {}, true,
-        elementMessage("struct/element tag '", name, "' has no mandatory 'bytepos' attribute"));
+    const auto byte_pos = elementAttribute<int>(serialized, "bytepos", "struct/element tag '", name,
+                                                "' has no mandatory 'bytepos' attribute");
     const auto byte_order =
-        getAttribute<std::string>(serialized, "byteorder", {}, true, byte_order_message);
+        child_form ? elementAttribute<std::string>(serialized, "byteorder",
+                                                   "struct/element/serialized tag '", name,
+                                                   "' no mandatory 'byte_order' attribute")
+                   : elementAttribute<std::string>(serialized, "byteorder",
+                                                   "struct/element tag '", name,
+                                                   "' has no mandatory 'byte_order' attribute");
     const auto bit_pos = getAttribute<size_t>(serialized, "bitpos", {}, false, {});
     const auto num_bits = getAttribute<size_t>(serialized, "numbits", {}, false, {});
-    if (element_version >= Version::version_4_0) {
+    if (child_form) {
         deserialized = element.getChild("deserialized");
         if (deserialized.isNull()) {
             throw Error("DDFromXMLFactory::getAttribute",
                         "struct/element/deserialized tag was not found");
         }
     }
-    const auto alignment =
-        getAttribute<std::string>(deserialized, "alignment", {}, true, alignment_message);
+    const auto alignment = elementAttribute<std::string>(
+        deserialized, "alignment",
+        child_form ? "struct/element/deserialized tag '" : "struct/element tag '", name,
+        "' has no mandatory 'alignment' attribute");
 
     datamodel::StructType::Element result(
         name, type_name,
