@@ -96,6 +96,12 @@ bool writeAll(int fd, const std::string& content)
 
 bool saveFileSafely(const std::string& path, const std::string& content, std::string& error)
 {
+    return saveFileSafely(path, [&content](int fd) { return writeAll(fd, content); }, error);
+}
+
+bool saveFileSafely(const std::string& path, const std::function<bool(int fd)>& write_content,
+                    std::string& error)
+{
     if (path.empty()) {
         error = "cannot save: the file name is empty";
         return false;
@@ -128,7 +134,7 @@ bool saveFileSafely(const std::string& path, const std::string& content, std::st
         unlink(temporary.c_str());
         return false;
     };
-    if (!writeAll(fd, content)) {
+    if (!write_content(fd)) {
         close(fd);
         return fail("cannot write");
     }

@@ -1,6 +1,7 @@
 #ifndef TESSIL_FILESYSTEM_SAFE_SAVE_H
 #define TESSIL_FILESYSTEM_SAFE_SAVE_H
 
+#include <functional>
 #include <string>
 
 namespace tessil {
@@ -16,6 +17,13 @@ namespace detail {
 /// @return true on success; false with a readable text in @p error when any
 ///         step fails, in which case the old file is left as it was.
 bool saveFileSafely(const std::string& path, const std::string& content, std::string& error);
+
+/// The same for content that is produced piece by piece: @p write_content is
+/// called once with the open temporary file and writes the whole content to
+/// it, returning false (with errno set) when a write fails. Large documents
+/// are thus saved without first being held in memory as one text.
+bool saveFileSafely(const std::string& path, const std::function<bool(int fd)>& write_content,
+                    std::string& error);
 
 } // namespace detail
 } // namespace filesystem

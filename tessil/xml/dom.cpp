@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -69,6 +71,49 @@ private:
     std::string& m_text;
 };
 
+/// Passes pugixml's output to a file through one reused buffer; remembers a
+/// failed write (errno tells why).
+class FileWriter : public pugi::xml_writer {
+public:
+    explicit FileWriter(int fd) : m_fd(fd) {}
+    void write(const void* data, size_t size) override
+    {
+        if (m_used + size > sizeof(m_buffer)) flush();
+        if (size > sizeof(m_buffer)) {
+            writeAll(static_cast<const char*>(data), size);
+            return;
+        }
+        std::memcpy(m_buffer + m_used, data, size);
+        m_used += size;
+    }
+    bool flush()
+    {
+        writeAll(m_buffer, m_used);
+        m_used = 0;
+        return m_ok;
+    }
+
+private:
+    void writeAll(const char* data, size_t size)
+    {
+        while (m_ok && size > 0) {
+            const ssize_t written = ::write(m_fd, data, size);
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) {
+                m_ok = false;
+                return;
+            }
+            data += written;
+            size -= static_cast<size_t>(written);
+        }
+    }
+
+    int m_fd;
+    bool m_ok = true;
+    size_t m_used = 0;
+    char m_buffer[65536];
+};
+
 struct FileDescriptor {
     int fd;
     ~FileDescriptor()
@@ -92,6 +137,10 @@ pugi::xml_parse_status readRegularFile(const std::string& path, std::vector<char
         return pugi::status_io_error;
     }
     content.clear();
+    // One allocation for the usual file; the cap keeps a file that claims a
+    // huge size from reserving it up front.
+    constexpr off_t reserveLimit = off_t{1} << 28;
+    content.reserve(static_cast<size_t>(std::min(info.st_size, reserveLimit)));
     char chunk[65536];
     for (;;) {
         const ssize_t count = ::read(file.fd, chunk, sizeof(chunk));
@@ -380,7 +429,14 @@ bool DOM::parse(const char* pData, std::size_t nSize)
 bool DOM::save(const std::string& strFilePath)
 {
     std::string error;
-    if (!filesystem::detail::saveFileSafely(strFilePath, toString(), error)) {
+    // Streamed into the temporary file: the same text as toString, without
+    // holding a large document in memory twice.
+    const auto write = [this](int fd) {
+        auto writer = std::make_unique<FileWriter>(fd);
+        impl().document.save(*writer, indentText, pugi::format_indent, pugi::encoding_auto);
+        return writer->flush();
+    };
+    if (!filesystem::detail::saveFileSafely(strFilePath, write, error)) {
         impl().lastError = saveFailedText;
         return false;
     }
