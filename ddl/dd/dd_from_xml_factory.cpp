@@ -61,13 +61,6 @@ template <typename T>
 bool convertText(const std::string& text, T& value);
 
 template <>
-bool convertText<std::string>(const std::string& text, std::string& value)
-{
-    value = text;
-    return true;
-}
-
-template <>
 bool convertText<int>(const std::string& text, int& value)
 {
     return readLeadingInt(text, value);
@@ -84,15 +77,24 @@ bool convertText<size_t>(const std::string& text, size_t& value)
     return true;
 }
 
+/// A non-empty attribute text converted to T, or the default when it does
+/// not convert.
 template <typename T>
-utility::Optional<T> convertOrDefault(const std::string& text,
+utility::Optional<T> convertOrDefault(std::string&& text,
                                       const utility::Optional<T>& default_value)
 {
     T value{};
     if (convertText<T>(text, value)) {
-        return utility::Optional<T>(std::move(value));
+        return utility::Optional<T>(value);
     }
     return default_value;
+}
+
+template <>
+utility::Optional<std::string> convertOrDefault<std::string>(
+    std::string&& text, const utility::Optional<std::string>& /*default_value*/)
+{
+    return utility::Optional<std::string>(std::move(text));
 }
 
 // An optional text attribute or child text, empty when absent.
@@ -137,8 +139,7 @@ enum Section : size_t {
     section_struct,
     section_stream_meta_type,
     section_stream,
-    section_count,
-    section_none = section_count
+    section_count
 };
 
 struct SectionName {
@@ -158,69 +159,19 @@ const std::array<SectionName, section_count> section_names = {{
     {"streams", "stream", "xml - stream"},
 }};
 
-// What a section element may hold; "units" holds three kinds.
-enum ParentKind { parent_other, parent_units, parent_single };
-
-ParentKind parentKindOf(const std::string& name, Section& single)
-{
-    if (name == "units") {
-        return parent_units;
-    }
-    for (size_t i = section_data_type; i < section_count; ++i) {
-        if (name == section_names[i].parent) {
-            single = static_cast<Section>(i);
-            return parent_single;
-        }
-    }
-    return parent_other;
-}
-
-Section sectionOf(ParentKind parent, Section single, const std::string& name)
-{
-    if (parent == parent_units) {
-        for (size_t i = section_base_unit; i <= section_unit; ++i) {
-            if (name == section_names[i].item) {
-                return static_cast<Section>(i);
-            }
-        }
-    } else if (parent == parent_single && name == section_names[single].item) {
-        return single;
-    }
-    return section_none;
-}
-
 using SectionElements = std::array<std::vector<DOMElement>, section_count>;
 
-/// Finds, in one walk of the whole document, every element whose parent is
-/// the section element of its kind, at any depth and in document order. The
-/// walk keeps its own stack, so deeply nested input cannot exhaust the call
-/// stack.
+/// Finds every element whose parent is the section element of its kind, at
+/// any depth of the document and in document order.
 SectionElements findSectionElements(const DOMElement& root)
 {
-    struct Pending {
-        DOMElement element;
-        ParentKind parent;
-        Section single;
-    };
     SectionElements sections;
-    std::vector<Pending> stack;
-    stack.push_back({root, parent_other, section_none});
-    while (!stack.empty()) {
-        Pending current = std::move(stack.back());
-        stack.pop_back();
-        const std::string name = current.element.getName();
-        const Section section = sectionOf(current.parent, current.single, name);
-        if (section != section_none) {
-            sections[section].push_back(current.element);
-        }
-        Section child_single = section_none;
-        const ParentKind child_parent = parentKindOf(name, child_single);
-        const DOMElementList children = current.element.getChildren();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            if (!it->getName().empty()) {
-                stack.push_back({*it, child_parent, child_single});
-            }
-        }
+    DOMElementList found;
+    for (size_t i = 0; i < section_count; ++i) {
+        const std::string query =
+            std::string("//") + section_names[i].parent + "/" + section_names[i].item;
+        root.findNodes(query, found);
+        sections[i].assign(found.begin(), found.end());
     }
     return sections;
 }
@@ -300,12 +251,12 @@ utility::Optional<T> elementAttribute(const DOMElement& element, const std::stri
                                       const char* prefix, const std::string& name,
                                       const char* suffix)
 {
-    const std::string text = element.getAttribute(attribute, std::string());
+    std::string text = element.getAttribute(attribute, std::string());
     if (text.empty()) {
         // Throws the error of a missing mandatory attribute.
         DDFromXMLFactory::getAttribute<T>(element, attribute, {}, true, prefix + name + suffix);
     }
-    return convertOrDefault<T>(text, {});
+    return convertOrDefault<T>(std::move(text), {});
 }
 
 // An element's byte position: -1, unreadable text and (so that no negative
@@ -338,14 +289,14 @@ utility::Optional<T> DDFromXMLFactory::getAttribute(const DOMElement& element,
                                                     const utility::Optional<T>& default_value,
                                                     bool mandatory, const std::string& message)
 {
-    const std::string text = element.getAttribute(name, std::string());
+    std::string text = element.getAttribute(name, std::string());
     if (text.empty()) {
         if (mandatory) {
             throw Error("DDFromXMLFactory::getAttribute", {"...", name}, message);
         }
         return default_value;
     }
-    return convertOrDefault<T>(text, default_value);
+    return convertOrDefault<T>(std::move(text), default_value);
 }
 
 template utility::Optional<std::string> DDFromXMLFactory::getAttribute<std::string>(
@@ -644,22 +595,20 @@ datamodel::StructType::Element DDFromXMLFactory::createStructElement(const DOMEl
             .getValue();
 
     const bool lenient = version == Version::version_not_set || !strict;
-    Version element_version = version;
-    if (lenient) {
-        // Without a governing version the form is told by the element itself.
-        element_version = element.getChild("serialized").isNull() ? Version::version_3_0
-                                                                   : Version::version_4_0;
-    }
+    DOMElement serialized = element.getChild("serialized");
+    // Without a governing version the form is told by the element itself.
+    const Version element_version =
+        !lenient ? version : serialized.isNull() ? Version::version_3_0 : Version::version_4_0;
 
     const bool child_form = element_version >= Version::version_4_0;
-    DOMElement serialized = element;
     DOMElement deserialized = element;
     if (child_form) {
-        serialized = element.getChild("serialized");
         if (serialized.isNull()) {
             throw Error("DDFromXMLFactory::getAttribute",
                         "struct/element/serialized tag was not found");
         }
+    } else {
+        serialized = element;
     }
     const auto byte_pos = elementAttribute<int>(serialized, "bytepos", "struct/element tag '", name,
                                                 "' has no mandatory 'bytepos' attribute");
@@ -684,59 +633,37 @@ datamodel::StructType::Element DDFromXMLFactory::createStructElement(const DOMEl
         child_form ? "struct/element/deserialized tag '" : "struct/element tag '", name,
         "' has no mandatory 'alignment' attribute");
 
-    datamodel::StructType::Element result(
-        name, type_name,
-        datamodel::StructType::DeserializedInfo(toAlignment(alignment.getValue(), 1)),
-        datamodel::StructType::SerializedInfo(
-            toBytePos(byte_pos), toByteOrder(byte_order.getValue(), ByteOrder::little_endian),
-            OptionalSize(bit_pos), OptionalSize(num_bits)),
-        ArraySize(1), {}, {}, {}, {}, {}, {}, {}, {}, {});
-
-    const auto description = optionalAttribute(element, "description");
-    if (description.isValid()) {
-        result.setDescription(description.getValue());
-    }
-    const auto unit = optionalAttribute(element, "unit");
-    if (unit.isValid()) {
-        result.setUnitName(unit.getValue());
-    }
-    const auto comment = optionalAttribute(element, "comment");
-    if (comment.isValid()) {
-        result.setComment(comment.getValue());
-    }
-
+    ArraySize array_size(1);
     const auto array_size_text = optionalAttribute(element, "arraysize");
     if (array_size_text.isValid()) {
         size_t fixed_size = 0;
         if (isInteger(array_size_text.getValue()) &&
             convertText<size_t>(array_size_text.getValue(), fixed_size)) {
-            result.setArraySize(ArraySize(fixed_size));
-        } else if (version >= Version::version_2_0 || version == Version::version_not_set || !strict) {
-            result.setArraySize(ArraySize(array_size_text.getValue()));
+            array_size = ArraySize(fixed_size);
+        } else if (version >= Version::version_2_0 || version == Version::version_not_set ||
+                   !strict) {
+            array_size = ArraySize(array_size_text.getValue());
         }
     }
 
-    if (element_version >= Version::version_2_0 || lenient) {
-        const auto value = optionalAttribute(element, "value");
-        if (value.isValid()) {
-            result.setValue(value.getValue());
-        }
-    }
-    if (element_version >= Version::version_3_0 || lenient) {
-        const std::pair<const char*, void (datamodel::StructType::Element::*)(const std::string&)>
-            texts[] = {{"min", &datamodel::StructType::Element::setMin},
-                       {"max", &datamodel::StructType::Element::setMax},
-                       {"default", &datamodel::StructType::Element::setDefault},
-                       {"scale", &datamodel::StructType::Element::setScale},
-                       {"offset", &datamodel::StructType::Element::setOffset}};
-        for (const auto& text : texts) {
-            const auto attribute = optionalAttribute(element, text.first);
-            if (attribute.isValid()) {
-                (result.*text.second)(attribute.getValue());
-            }
-        }
-    }
-    return result;
+    // The texts that the version knows; the others stay empty. The element
+    // is built with all of them at once: it has no observers yet, so this is
+    // the same as setting each present one afterwards.
+    const bool with_value = element_version >= Version::version_2_0 || lenient;
+    const bool with_limits = element_version >= Version::version_3_0 || lenient;
+    const auto text = [&element](const std::string& attribute, bool known) {
+        // An empty text and a missing attribute both leave the text empty.
+        return known ? element.getAttribute(attribute, std::string()) : std::string();
+    };
+    return datamodel::StructType::Element(
+        name, type_name,
+        datamodel::StructType::DeserializedInfo(toAlignment(alignment.getValue(), 1)),
+        datamodel::StructType::SerializedInfo(
+            toBytePos(byte_pos), toByteOrder(byte_order.getValue(), ByteOrder::little_endian),
+            OptionalSize(bit_pos), OptionalSize(num_bits)),
+        array_size, text("description", true), text("comment", true), text("unit", true),
+        text("value", with_value), text("min", with_limits), text("max", with_limits),
+        text("default", with_limits), text("scale", with_limits), text("offset", with_limits));
 }
 
 datamodel::StreamMetaType DDFromXMLFactory::createStreamMetaType(const DOMElement& element)
