@@ -1,0 +1,44 @@
+#ifndef BENCH_SUPPORT_SYNTHETIC_DESCRIPTION_H
+#define BENCH_SUPPORT_SYNTHETIC_DESCRIPTION_H
+
+#include <cstddef>
+#include <string>
+
+namespace bench {
+
+/// Shape of a synthetic description of language version 4.01.
+///
+/// The description holds `struct_count` struct types "S0" .. "S<N-1>" of
+/// `elements_per_struct` elements each. Element types mix predefined data
+/// types (declared in "datatypes"), enumerations ("E0" ..., one per ten
+/// structs, at least one) and nested struct types: struct i holds structs
+/// 2i+1 and 2i+2 when they exist, so the nesting depth is about log2(N) and
+/// "S0" is the outermost struct. Structs are written innermost first, every
+/// serialized byte position is consistent with the element sizes, and the
+/// document also carries a few units, one stream meta type and a few
+/// streams, so that it reads and validates without problems.
+struct SyntheticDescriptionShape {
+    std::size_t struct_count = 1000;
+    std::size_t elements_per_struct = 20;
+};
+
+/// The description as XML text.
+std::string makeSyntheticDescription(const SyntheticDescriptionShape& shape);
+
+/// Writes the description to `file_path` (replacing it); throws
+/// std::runtime_error when the file cannot be written.
+void writeSyntheticDescription(const SyntheticDescriptionShape& shape,
+                               const std::string& file_path);
+
+/// The name of struct type `index` ("S" and the index).
+std::string syntheticStructName(std::size_t index);
+
+/// Number of struct levels from "S0" down to the innermost struct.
+std::size_t syntheticNestingDepth(std::size_t struct_count);
+
+/// Serialized size in bytes of struct type `index` of the given shape.
+std::size_t syntheticStructByteSize(const SyntheticDescriptionShape& shape, std::size_t index);
+
+} // namespace bench
+
+#endif // BENCH_SUPPORT_SYNTHETIC_DESCRIPTION_H
