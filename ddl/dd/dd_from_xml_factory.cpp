@@ -97,7 +97,7 @@ utility::Optional<std::string> convertOrDefault<std::string>(
     return utility::Optional<std::string>(std::move(text));
 }
 
-// An optional text attribute or child text, empty when absent.
+// An optional text attribute: the empty text when missing or empty.
 utility::Optional<std::string> optionalAttribute(const DOMElement& element, const std::string& name)
 {
     return DDFromXMLFactory::getAttribute<std::string>(element, name, {}, false, {});
