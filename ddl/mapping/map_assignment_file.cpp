@@ -141,7 +141,7 @@ tessil::result::Result MapAssignment::loadFromDOM(const tessil::xml::DOMElement&
         return ERR_INVALID_ARG;
     };
 
-    const std::string to_attribute = assignment.getAttribute("to");
+    const std::string to_attribute = detail::attribute(assignment, "to");
     if (to_attribute.empty()) {
         return fail("Missing <to> attribute for an <assignment>");
     }
@@ -164,25 +164,25 @@ tessil::result::Result MapAssignment::loadFromDOM(const tessil::xml::DOMElement&
     }
 
     if (has_from) {
-        const std::string from = assignment.getAttribute("from");
+        const std::string from = detail::attribute(assignment, "from");
         if (from.empty()) {
             return fail(emptyFromMessage(to_attribute));
         }
         // A blank source name is refused when the target adds the assignment.
         connect(from);
     }
-    if (has_constant && !setConstant(assignment.getAttribute("constant"))) {
+    if (has_constant && !setConstant(detail::attribute(assignment, "constant"))) {
         return fail(emptyConstantMessage(to_attribute));
     }
     if (has_function) {
         const tessil::result::Result function_result = loadFunction(
-            *this, assignment.getAttribute("function"), to_attribute, errors);
+            *this, detail::attribute(assignment, "function"), to_attribute, errors);
         if (!function_result) {
             return function_result;
         }
     }
 
-    const std::string transformation = assignment.getAttribute("transformation");
+    const std::string transformation = detail::attribute(assignment, "transformation");
     if (!transformation.empty() && !setTransformation(transformation)) {
         return fail(transformationMessage(to_attribute));
     }

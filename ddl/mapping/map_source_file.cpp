@@ -13,14 +13,14 @@ TESSIL_RESULT_DECLARE_ERROR(ERR_INVALID_ARG)
 
 tessil::result::Result MapSource::loadFromDOM(const tessil::xml::DOMElement& source)
 {
-    const std::string name = source.getAttribute("name");
+    const std::string name = detail::attribute(source, "name");
     if (name.empty()) {
         m_config->appendError("Missing or empty name attribute for a <source>");
         return ERR_INVALID_ARG;
     }
     m_name = detail::trimmed(name);
 
-    const std::string type = source.getAttribute("type");
+    const std::string type = detail::attribute(source, "type");
     if (type.empty()) {
         // The long run of blanks is part of the message as users know it.
         m_config->appendError("Missing or empty type attribute for" + detail::blanks(42) +

@@ -19,14 +19,14 @@ tessil::result::Result MapTarget::loadFromDOM(const tessil::xml::DOMElement& tar
     fresh.m_valid = m_valid;
     swap(fresh);
 
-    const std::string name = target.getAttribute("name");
+    const std::string name = detail::attribute(target, "name");
     if (name.empty()) {
         appendError("Missing name attribute for a <target>");
         return ERR_INVALID_ARG;
     }
     m_name = detail::trimmed(name);
 
-    const std::string type = target.getAttribute("type");
+    const std::string type = detail::attribute(target, "type");
     if (type.empty()) {
         appendError("Missing type attribute for <target> '" + name + "'");
         return ERR_INVALID_ARG;

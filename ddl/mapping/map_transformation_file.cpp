@@ -42,7 +42,7 @@ tessil::result::Result MapTransformationFactory::createFromDOM(
     const tessil::xml::DOMElement& transformation,
     MapTransformationBase*& destination)
 {
-    const std::string name = transformation.getAttribute("name");
+    const std::string name = detail::attribute(transformation, "name");
     if (name.empty()) {
         config->appendError("Missing name attribute for a transformation element");
         return ERR_INVALID_ARG;
@@ -108,7 +108,7 @@ tessil::result::Result MapPolynomTransformation::loadFromDOM(
     // A missing coefficient reads like an empty one: 0.
     std::string texts[5];
     for (std::size_t index = 0; index < 5; ++index) {
-        texts[index] = transformation.getAttribute(coefficient_names[index]);
+        texts[index] = detail::attribute(transformation, coefficient_names[index]);
     }
     return setCoefficients(texts);
 }
@@ -118,12 +118,12 @@ tessil::result::Result MapEnumTableTransformation::loadFromDOM(
 {
     const std::string& name = getName();
     tessil::result::Result result = tessil::result::SUCCESS;
-    const std::string from = transformation.getAttribute("from");
+    const std::string from = detail::attribute(transformation, "from");
     if (from.empty()) {
         m_config->appendError("Missing <from> attribute for " + inTransformation(name));
         result = ERR_INVALID_ARG;
     }
-    const std::string to = transformation.getAttribute("to");
+    const std::string to = detail::attribute(transformation, "to");
     if (to.empty()) {
         m_config->appendError("Missing <to> attribute for " + inTransformation(name));
         result = ERR_INVALID_ARG;
@@ -134,7 +134,7 @@ tessil::result::Result MapEnumTableTransformation::loadFromDOM(
     // The names are resolved by the document's description check.
     setEnumsNoCheck(from, to);
 
-    const std::string default_name = transformation.getAttribute("default");
+    const std::string default_name = detail::attribute(transformation, "default");
     if (default_name.empty()) {
         m_config->appendError("Missing <default> attribute for " + inTransformation(name));
         return ERR_INVALID_ARG;
@@ -142,8 +142,8 @@ tessil::result::Result MapEnumTableTransformation::loadFromDOM(
     setDefaultNoCheck(default_name);
 
     for (const auto& conversion : transformation.getChildren()) {
-        const std::string conversion_from = conversion.getAttribute("from");
-        const std::string conversion_to = conversion.getAttribute("to");
+        const std::string conversion_from = detail::attribute(conversion, "from");
+        const std::string conversion_to = detail::attribute(conversion, "to");
         if (conversion_from.empty()) {
             m_config->appendError("Missing <from> attribute for <conversion> in " +
                                   inTransformation(name));

@@ -60,7 +60,7 @@ tessil::result::Result MapTriggerBase::createFromDOM(MapConfiguration* config,
                                                      const tessil::xml::DOMElement& trigger,
                                                      MapTriggerBase*& destination)
 {
-    const std::string type = trigger.getAttribute("type");
+    const std::string type = detail::attribute(trigger, "type");
     if (type.empty()) {
         config->appendError("Missing <trigger> type attribute");
         return ERR_INVALID_ARG;
@@ -107,13 +107,13 @@ tessil::result::Result MapTriggerBase::writeToDOM(tessil::xml::DOMElement& trigg
 tessil::result::Result MapPeriodicTrigger::loadFromDOM(const tessil::xml::DOMElement& trigger)
 {
     tessil::result::Result result = tessil::result::SUCCESS;
-    const std::string period = trigger.getAttribute("period");
+    const std::string period = detail::attribute(trigger, "period");
     if (period.empty()) {
         m_config->appendError("Missing period attribute for periodic trigger");
         result = ERR_INVALID_ARG;
     }
-    const std::string unit = detail::trimmed(trigger.getAttribute("unit"));
-    if (trigger.getAttribute("unit").empty()) {
+    const std::string unit = detail::trimmed(detail::attribute(trigger, "unit"));
+    if (detail::attribute(trigger, "unit").empty()) {
         m_config->appendError("Missing unit attribute for periodic trigger (expected us, ms or s)");
         result = ERR_INVALID_ARG;
     }
@@ -125,7 +125,7 @@ tessil::result::Result MapPeriodicTrigger::loadFromDOM(const tessil::xml::DOMEle
 
 tessil::result::Result MapSignalTrigger::loadFromDOM(const tessil::xml::DOMElement& trigger)
 {
-    const std::string variable = trigger.getAttribute("variable");
+    const std::string variable = detail::attribute(trigger, "variable");
     if (variable.empty()) {
         m_config->appendError("Missing variable attribute for signal trigger");
         return ERR_INVALID_ARG;
@@ -137,17 +137,17 @@ tessil::result::Result MapSignalTrigger::loadFromDOM(const tessil::xml::DOMEleme
 tessil::result::Result MapDataTrigger::loadFromDOM(const tessil::xml::DOMElement& trigger)
 {
     tessil::result::Result result = tessil::result::SUCCESS;
-    const std::string variable = trigger.getAttribute("variable");
+    const std::string variable = detail::attribute(trigger, "variable");
     if (variable.empty()) {
         m_config->appendError("Missing variable attribute for data trigger");
         result = ERR_INVALID_ARG;
     }
-    const std::string comparator = trigger.getAttribute("operator");
+    const std::string comparator = detail::attribute(trigger, "operator");
     if (comparator.empty()) {
         m_config->appendError("Missing operator attribute for data trigger");
         result = ERR_INVALID_ARG;
     }
-    const std::string value = trigger.getAttribute("value");
+    const std::string value = detail::attribute(trigger, "value");
     if (value.empty()) {
         m_config->appendError("Missing value attribute for data trigger (expected a source name)");
         result = ERR_INVALID_ARG;

@@ -12,10 +12,20 @@ namespace ddl {
 namespace mapping {
 namespace detail {
 
+/// The value of an attribute, empty when the element has none. An attribute
+/// written twice counts with its later value, as other tools read it; the
+/// element's own getAttribute would give the first.
+inline std::string attribute(const tessil::xml::DOMElement& element, const char* name)
+{
+    const tessil::xml::DOMAttributes attributes = element.getAttributes();
+    const auto found = attributes.find(name);
+    return found == attributes.end() ? std::string() : found->second;
+}
+
 /// The file format treats an empty attribute like a missing one.
 inline bool isAttributeMissing(const tessil::xml::DOMElement& element, const char* name)
 {
-    return element.getAttribute(name).empty();
+    return attribute(element, name).empty();
 }
 
 inline std::string trimmed(std::string text)
@@ -27,7 +37,7 @@ inline std::string trimmed(std::string text)
 /// The attribute's value, trimmed.
 inline std::string trimmedAttribute(const tessil::xml::DOMElement& element, const char* name)
 {
-    return trimmed(element.getAttribute(name));
+    return trimmed(attribute(element, name));
 }
 
 /// Numbers of the file: six significant digits, exponent form where "%g"

@@ -47,6 +47,9 @@ TEST(MapAssignmentFileTest, ReaderMessages)
     const Case cases[] = {
         {R"(<assignment from="S.x" />)", {"Missing <to> attribute for an <assignment>"}},
         {R"(<assignment to="" constant="1" />)", {"Missing <to> attribute for an <assignment>"}},
+        // An attribute written twice counts with its later value.
+        {R"(<assignment to="a" to="" constant="1" />)",
+         {"Missing <to> attribute for an <assignment>"}},
         {R"(<assignment to="a" transformation="p" />)",
          {"Missing <from>, <constant> or <function> attribute for <assignment> " + at_a}},
         {R"(<assignment to="a" from="S.x" constant="1" />)",
@@ -119,6 +122,8 @@ TEST(MapAssignmentFileTest, ReaderFillsOneKind)
         {R"(<assignment to="a" from="   " />)", make("a", [](MapAssignment& a) { a.connect(""); })},
         {R"(<assignment to="a" constant=" -2.5 " />)",
          make("a", [](MapAssignment& a) { a.setConstant("-2.5"); })},
+        {R"(<assignment to="" to="a" constant="x" constant=" 3 " />)",
+         make("a", [](MapAssignment& a) { a.setConstant("3"); })},
         {R"~(<assignment to="a" function="simulation_time()tail" />)~",
          make("a", [](MapAssignment& a) { a.setSimulationTimeFunction(); })},
         {R"~(<assignment to="a" function="trigger_counter()" />)~",

@@ -266,6 +266,8 @@ TEST_F(MapFileTest, TargetChildrenMessages)
         {R"(<trigger type="periodic" period="4294967296" unit="ms" />)",
          {"Invalid period attribute for periodic trigger (expected positive integer)"}},
         {R"(<trigger type="periodic" period="0" unit=" s " />)", {}},
+        // An attribute written twice counts with its later value.
+        {R"(<trigger type="periodic" type="signal" variable="" variable="S" />)", {}},
         {R"(<trigger type="signal" />)", {"Missing variable attribute for signal trigger"}},
         {R"(<trigger type="signal" variable="Unknown" />)", {}},
         {R"(<trigger type="data" />)",
@@ -422,7 +424,7 @@ TEST_F(MapFileTest, TransformationsLeaveZeroCoefficientsOutAndSortConversions)
     MapConfiguration config;
     ASSERT_EQ(MapConfiguration::readFromDOM(
                   parse(mapping(R"(<transformations>)"
-                                R"(<polynomial name="only_c" a="0" b="" c="0.5e1" d="-0" />)"
+                                R"(<polynomial name="only_c" a="0" b="" c="x" c="0.5e1" d="-0" />)"
                                 R"(<polynomial name="none" />)"
                                 R"(<enum_table name="t" from="E1" to="E2" default="z">)"
                                 R"(<conversion from="B" to="y" /><conversion from="A" to="x" />)"
