@@ -213,6 +213,9 @@ TEST_F(MapFileTest, FaultsFileReportsEveryFaultInDocumentOrder)
         "Invalid coefficient attribute 'c' for polynomial transformation 'p' (expected number)",
         "A transformation with this name already exists",
         "Invalid transformation element (expected <polynomial>)",
+        // The name is tested before the element's kind.
+        "A transformation with this name already exists",
+        "Missing name attribute for a transformation element",
         "Missing <from> attribute for <transformation> 'e1'",
         "Missing <default> attribute for <transformation> 'e2'",
         "Missing <to> attribute for <conversion> in <transformation> 'e3'",
