@@ -29,6 +29,8 @@ protected:
     {
         addSources({"S"});
         addTargets({"T"});
+        // A whole signal of this source fits a struct element of the same type.
+        ASSERT_TRUE(config.addSource("I", "tInner"));
     }
 
     /// A data trigger on "S.<variable>" owned by the document.
@@ -104,6 +106,11 @@ TEST_F(MapChecksTest, AssignmentTypes)
         {connection("a", "S.inner"), {incompatible("a")}},
         {connection("inner", "S"), {incompatible("inner")}},
         {connection("a", "S"), {incompatible("a")}},
+        {connection("inner", "I"), {}},
+        {connection("inners[1]", "I"), {}},
+        {connection("inners", "I"), {incompatible("inners")}},
+        {connection("other", "I"), {incompatible("other")}},
+        {connection("inner.x", "I"), {incompatible("inner.x")}},
         {connection("arr", "S.arr"), {}},
         {connection("arr3", "S.arr"), {incompatible("arr3")}},
         {connection("a", "S.arr"), {incompatible("a")}},
@@ -211,6 +218,8 @@ TEST_F(MapChecksTest, DescriptionCheckRenewsValidFlags)
                       "in <target> 'T'"}));
     EXPECT_FALSE(t.getAssignmentList()[0].isValid());
     EXPECT_FALSE(t.getAssignmentList()[1].isValid());
+    // The flag takes no part in an assignment's equality.
+    EXPECT_TRUE(t.getAssignmentList()[0] == constant("inner", "1"));
 
     ASSERT_TRUE(t.removeAssignment("inner"));
     EXPECT_TRUE(config.checkDDLConsistency());
