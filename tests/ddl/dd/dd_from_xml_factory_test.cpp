@@ -82,6 +82,18 @@ std::vector<std::string> problemTexts(const std::vector<Problem>& problems)
     return ddl::dd::transformProblemList(problems);
 }
 
+/// The text of the ddl::dd::Error that `read` throws, or "no exception".
+template <typename Read>
+std::string errorText(Read read)
+{
+    try {
+        read();
+    } catch (const Error& error) {
+        return error.what();
+    }
+    return "no exception";
+}
+
 TEST(DDFromXMLFactoryTest, IsIntegerTakesAnOptionalMinusAndDigitsOnly)
 {
     const std::pair<const char*, bool> cases[] = {
@@ -442,6 +454,64 @@ TEST(DDFromXMLFactoryTest, BrokenHeaderEndsTheReadWithOneProblem)
         << result.problems[0].message;
 }
 
+TEST(DDFromXMLFactoryTest, ProblemsComeInReadingOrderWithTheirLabels)
+{
+    // The sections stand in the reverse of the reading order, and the root is
+    // a struct that fails too: the problems follow the reading order, the
+    // root struct right after the struct section.
+    const Collected result = collect(
+        "<struct name=\"root\"><element name=\"r\" />"
+        "<streams><stream /></streams>"
+        "<streammetatypes><streammetatype /></streammetatypes>"
+        "<structs><struct /></structs><enums><enum /></enums>"
+        "<datatypes><datatype /></datatypes>"
+        "<units><unit /><prefixes /><baseunit /></units></struct>");
+    EXPECT_FALSE(result.ok);
+    std::vector<std::string> labels;
+    for (const Problem& problem : result.problems) {
+        labels.push_back(problem.item_name);
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"xml - baseunit", "xml - prefix", "xml - unit",
+                                                "xml - datatype", "xml - enum", "xml - struct",
+                                                "xml - struct", "xml - streammetatype",
+                                                "xml - stream"}));
+    ASSERT_EQ(result.problems.size(), 9u);
+    EXPECT_NE(result.problems[6].message.find("struct/element tag 'r'"), std::string::npos)
+        << result.problems[6].message;
+}
+
+TEST(DDFromXMLFactoryTest, WhenStreamMetaTypesAreRead)
+{
+    // A faulty stream meta type shows whether the section is read at all.
+    struct Case {
+        const char* header;
+        Version version;
+        bool strict;
+        bool collecting_reads;
+        bool throwing_reads;
+    };
+    const Case cases[] = {
+        {"3.00", Version(0, 0), true, false, false},
+        {"3.00", Version(0, 0), false, true, true},
+        {"4.00", Version(0, 0), true, true, true},
+        {nullptr, Version(0, 0), true, true, false},
+        {nullptr, Version(3, 0), true, false, false},
+        {nullptr, Version(4, 1), true, true, true},
+    };
+    const std::string section = "<streammetatypes><streammetatype version=\"1\" /></streammetatypes>";
+    for (const Case& c : cases) {
+        const std::string xml =
+            c.header != nullptr ? document(c.header, section) : "<ddl:ddl>" + section + "</ddl:ddl>";
+        const std::string label = std::string(c.header != nullptr ? c.header : "none") + " " +
+                                  c.version.toString() + (c.strict ? " strict" : " lenient");
+        EXPECT_EQ(collect(xml, c.version, c.strict).ok, !c.collecting_reads) << label;
+        EXPECT_EQ(errorText([&] { DDFromXMLFactory::readFromXMLString(xml, c.version, c.strict); }) !=
+                      "no exception",
+                  c.throwing_reads)
+            << label;
+    }
+}
+
 TEST(DDFromXMLFactoryTest, FailedCollectingReadLeavesTheModelAndKeepsEarlierProblems)
 {
     tessil::xml::DOM dom;
@@ -638,18 +708,6 @@ TEST(DDFromXMLFactoryTest, BadStructLanguageVersionFailsTheStruct)
                   .get("good")
                   ->getLanguageVersion(),
               Version(1, 1));
-}
-
-/// The text of the ddl::dd::Error that `read` throws, or "no exception".
-template <typename Read>
-std::string errorText(Read read)
-{
-    try {
-        read();
-    } catch (const Error& error) {
-        return error.what();
-    }
-    return "no exception";
 }
 
 TEST(DDFromXMLFactoryTest, ThrowingReaderStopsAtTheFirstFailure)
