@@ -448,7 +448,9 @@ void DataDefinition::validate(bool force)
     for (auto& item : snapshot(_model->getEnumTypes())) {
         validateItem(*item, force);
     }
-    for (auto& item : snapshot(_model->getStructTypes())) {
+    // Inner struct types first: an outer type then finds them checked, and a
+    // deep nesting of struct types cannot exhaust the call stack.
+    for (auto& item : inDependencyOrder(nullptr)) {
         validateItem(*item, force);
     }
     for (auto& item : snapshot(_model->getStreamMetaTypes())) {

@@ -193,25 +193,58 @@ void DataDefinition::add(const datamodel::EnumType& enum_type, const DataDefinit
 void DataDefinition::add(const datamodel::StructType& struct_type, const DataDefinition& source)
 {
     MergeScope scope(*this);
-    const std::string name = struct_type.getName();
-    if (isMerged(merged_struct_type, name)) {
+    if (isMerged(merged_struct_type, struct_type.getName())) {
         return;
     }
-    if (_struct_types_being_added.count(name) != 0) {
-        throw Error(add_context, {name}, "recursion detected for StructType :" + name);
-    }
-    GuardEntry guard(_struct_types_being_added, name);
-    const auto& elements = struct_type.getElements();
-    for (auto element = elements.cbegin(); element != elements.cend(); ++element) {
-        const std::string& unit_name = (*element)->getUnitName();
-        if (!unit_name.empty()) {
-            addUnitByName(unit_name, source, *this);
+    // The struct types it uses, directly or not, are merged first, walked
+    // with a stack of their own so that deep nesting cannot exhaust the call
+    // stack. A struct type met again on the way is a recursion.
+    struct Frame {
+        const datamodel::StructType* struct_type;
+        std::vector<std::string> uses;
+        size_t next;
+    };
+    std::vector<Frame> path;
+    auto enter = [&](const datamodel::StructType& entered) {
+        const std::string& name = entered.getName();
+        if (_struct_types_being_added.count(name) != 0) {
+            throw Error(add_context, {name}, "recursion detected for StructType :" + name);
         }
-        // A type found nowhere does not stop the merge: validation reports it.
-        addTypeByName((*element)->getTypeName(), source, *this);
+        _struct_types_being_added.insert(name);
+        Frame frame{&entered, {}, 0};
+        const auto& elements = entered.getElements();
+        for (auto element = elements.cbegin(); element != elements.cend(); ++element) {
+            if (source.getTypeOfType((*element)->getTypeName()) == TypeOfType::struct_type) {
+                frame.uses.push_back((*element)->getTypeName());
+            }
+        }
+        path.push_back(std::move(frame));
+    };
+    enter(struct_type);
+    while (!path.empty()) {
+        Frame& top = path.back();
+        if (top.next < top.uses.size()) {
+            const std::string& used = top.uses[top.next++];
+            if (!isMerged(merged_struct_type, used)) {
+                enter(*source.getStructTypes().get(used));
+            }
+            continue;
+        }
+        const datamodel::StructType& merged = *top.struct_type;
+        const auto& elements = merged.getElements();
+        for (auto element = elements.cbegin(); element != elements.cend(); ++element) {
+            const std::string& unit_name = (*element)->getUnitName();
+            if (!unit_name.empty()) {
+                addUnitByName(unit_name, source, *this);
+            }
+            // A type found nowhere does not stop the merge: validation reports it.
+            addTypeByName((*element)->getTypeName(), source, *this);
+        }
+        _model->getStructTypes().add(merged);
+        markMerged(merged_struct_type, merged.getName());
+        _struct_types_being_added.erase(merged.getName());
+        path.pop_back();
     }
-    _model->getStructTypes().add(struct_type);
-    markMerged(merged_struct_type, name);
 }
 
 void DataDefinition::add(const datamodel::StreamMetaType& stream_meta_type, const DataDefinition& source)

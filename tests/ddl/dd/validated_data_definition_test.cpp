@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <pthread.h>
 #include <string>
 #include <vector>
 
@@ -508,6 +509,51 @@ TEST(DataDefinitionReactionTest, TwoWrappersShareTheModel)
     EXPECT_EQ(second.getValidationProtocol().size(), 1u);
     second.getDataTypes().access("t")->setBitSize(8);
     EXPECT_TRUE(first.isValid(ValidationLevel::valid));
+}
+
+} // namespace
+
+namespace {
+
+/// Runs f on a thread with a small stack, so that recursion over the depth of
+/// a description shows up as a stack overflow in the test.
+void onSmallStack(const std::function<void()>& f)
+{
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 1024 * 1024);
+    pthread_t thread;
+    auto run = [](void* argument) -> void* {
+        (*static_cast<const std::function<void()>*>(argument))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&f)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+TEST(DataDefinitionLayoutTest, DeeplyNestedStructTypesDoNotExhaustTheStack)
+{
+    const int depth = 400;
+    bool done = false;
+    onSmallStack([&] {
+        // The outermost type first, so that checking it reaches all others.
+        auto model = std::make_shared<datamodel::DataDefinition>();
+        for (int i = 0; i < depth; ++i) {
+            std::vector<Element> elements{element("a", "tUInt8")};
+            if (i + 1 < depth) {
+                elements.push_back(element("n", "S" + std::to_string(i + 1)));
+            }
+            model->getStructTypes().add(datamodel::StructType(
+                "S" + std::to_string(i), "1", {}, {}, Version::version_not_set, elements));
+        }
+        DataDefinition definition(model);
+        DataDefinition merged;
+        merged.add(*definition.getStructTypes().get("S0"), definition);
+        done = definition.isValid(ValidationLevel::valid) && merged.getStructTypes().getSize() == depth
+               && definition.getStructTypeAccess("S0").getTypeByteSize() == static_cast<size_t>(depth);
+    });
+    EXPECT_TRUE(done);
 }
 
 } // namespace
