@@ -1,0 +1,263 @@
+// Reading whole descriptions into validated definitions, and the cost of the
+// changes that ripple through many dependents.
+
+#include <ddl/dd/dd_file.h>
+
+#include <support/synthetic_description.h>
+
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <malloc.h>
+#include <fstream>
+#include <map>
+#include <vector>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace ddl::dd;
+
+/// The synthetic description of n structs of 20 elements, written once per
+/// process into the temporary folder.
+const std::string& descriptionFile(size_t struct_count)
+{
+    static std::map<size_t, std::string> files;
+    auto found = files.find(struct_count);
+    if (found == files.end()) {
+        const std::string path = "/tmp/dd_file_bench_" + std::to_string(getpid()) + "_"
+                                 + std::to_string(struct_count) + ".description";
+        bench::SyntheticDescriptionShape shape;
+        shape.struct_count = struct_count;
+        shape.elements_per_struct = 20;
+        bench::writeSyntheticDescription(shape, path);
+        found = files.emplace(struct_count, path).first;
+    }
+    return found->second;
+}
+
+size_t fileSize(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? static_cast<size_t>(info.st_size) : 0;
+}
+
+/// The floor: parsing the same file with pugixml and visiting every element
+/// and attribute.
+void BM_PugixmlParseAndWalk(benchmark::State& state)
+{
+    const std::string& path = descriptionFile(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) {
+        pugi::xml_document document;
+        document.load_file(path.c_str());
+        size_t visited = 0;
+        struct Walker : pugi::xml_tree_walker {
+            size_t* count;
+            bool for_each(pugi::xml_node& node) override
+            {
+                for (pugi::xml_attribute attribute : node.attributes()) {
+                    *count += attribute.value()[0] != 0;
+                }
+                ++*count;
+                return true;
+            }
+        } walker;
+        walker.count = &visited;
+        document.traverse(walker);
+        benchmark::DoNotOptimize(visited);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fileSize(path)));
+}
+
+/// Read, validate and lay out.
+void BM_FromXMLFile(benchmark::State& state)
+{
+    const std::string& path = descriptionFile(static_cast<size_t>(state.range(0)));
+    for (auto _ : state) {
+        DataDefinition definition = DDFile::fromXMLFile(path);
+        benchmark::DoNotOptimize(definition.getModel().get());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fileSize(path)));
+}
+
+size_t statusKilobytes(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(key, 0) == 0) {
+            return std::stoul(line.substr(std::string(key).size()));
+        }
+    }
+    return 0;
+}
+
+/// Peak memory of one read, measured in a child process so that the
+/// benchmark's own allocations do not count: the growth of the peak resident
+/// set over the resident set before the read.
+void BM_FromXMLFilePeakMemory(benchmark::State& state)
+{
+    const std::string& path = descriptionFile(static_cast<size_t>(state.range(0)));
+    double growth_kb = 0;
+    for (auto _ : state) {
+        int pipe_ends[2];
+        if (pipe(pipe_ends) != 0) {
+            state.SkipWithError("pipe failed");
+            return;
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            close(pipe_ends[0]);
+            // Give back what earlier benchmarks freed, so that the read has
+            // to grow the resident set for what it keeps.
+            malloc_trim(0);
+            // Restart the peak resident set from the current one.
+            std::ofstream("/proc/self/clear_refs") << "5";
+            const size_t before = statusKilobytes("VmRSS:");
+            {
+                DataDefinition definition = DDFile::fromXMLFile(path);
+                benchmark::DoNotOptimize(definition.getModel().get());
+            }
+            const size_t peak = statusKilobytes("VmHWM:");
+            const size_t grown = peak > before ? peak - before : 0;
+            const ssize_t written = write(pipe_ends[1], &grown, sizeof grown);
+            _exit(written == sizeof grown ? 0 : 1);
+        }
+        close(pipe_ends[1]);
+        size_t grown = 0;
+        const ssize_t got = read(pipe_ends[0], &grown, sizeof grown);
+        close(pipe_ends[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (got != sizeof grown) {
+            state.SkipWithError("the child did not report");
+            return;
+        }
+        growth_kb = static_cast<double>(grown);
+    }
+    const double file_kb = static_cast<double>(fileSize(path)) / 1024.0;
+    state.counters["file_MB"] = file_kb / 1024.0;
+    state.counters["peak_growth_MB"] = growth_kb / 1024.0;
+    state.counters["peak_per_file_size"] = growth_kb / file_kb;
+}
+
+/// n struct types that each use the data type "D" in one of three elements.
+DataDefinition definitionWithDependents(size_t struct_count)
+{
+    DataDefinition definition;
+    definition.getDataTypes().add(datamodel::DataType("D", 8));
+    for (size_t i = 0; i < struct_count; ++i) {
+        using Element = datamodel::StructType::Element;
+        const datamodel::StructType::DeserializedInfo aligned(1);
+        definition.getStructTypes().add(datamodel::StructType(
+            "S" + std::to_string(i), "1", {}, {}, Version::version_not_set,
+            {Element("a", "tUInt32", aligned), Element("d", "D", aligned), Element("b", "tUInt16", aligned)}));
+    }
+    return definition;
+}
+
+void BM_RenameUsedDataType(benchmark::State& state)
+{
+    DataDefinition definition = definitionWithDependents(static_cast<size_t>(state.range(0)));
+    auto data_type = definition.getDataTypes().access("D");
+    bool toggle = false;
+    for (auto _ : state) {
+        data_type->setName(toggle ? "D" : "E");
+        toggle = !toggle;
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_ChangeBitSizeOfUsedDataType(benchmark::State& state)
+{
+    DataDefinition definition = definitionWithDependents(static_cast<size_t>(state.range(0)));
+    auto data_type = definition.getDataTypes().access("D");
+    bool toggle = false;
+    for (auto _ : state) {
+        data_type->setBitSize(toggle ? 8 : 16);
+        toggle = !toggle;
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_AppendElements(benchmark::State& state)
+{
+    const size_t count = static_cast<size_t>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        DataDefinition definition;
+        definition.getStructTypes().add(datamodel::StructType("S", "1"));
+        auto struct_type = definition.getStructTypes().access("S");
+        state.ResumeTiming();
+        for (size_t i = 0; i < count; ++i) {
+            struct_type->getElements().add(datamodel::StructType::Element(
+                "e" + std::to_string(i), "tUInt32", datamodel::StructType::DeserializedInfo(4)));
+        }
+        state.PauseTiming();
+        definition = DataDefinition();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+/// Six levels of struct types, each using four of the level below.
+void BM_MergeSharedDependencies(benchmark::State& state)
+{
+    DataDefinition source;
+    using Element = datamodel::StructType::Element;
+    const int levels = 6;
+    const int fan_out = 4;
+    for (int level = 0; level < levels; ++level) {
+        for (int i = 0; i < fan_out; ++i) {
+            std::vector<Element> elements;
+            for (int j = 0; j < fan_out; ++j) {
+                const std::string type = level == 0 ? std::string("tUInt32")
+                                                    : "s" + std::to_string(level - 1) + "_" + std::to_string(j);
+                elements.emplace_back("e" + std::to_string(j), type, datamodel::StructType::DeserializedInfo(4));
+            }
+            source.getStructTypes().add(datamodel::StructType(
+                "s" + std::to_string(level) + "_" + std::to_string(i), "1", {}, {}, Version::version_not_set,
+                elements));
+        }
+    }
+    const auto top = source.getStructTypes().get("s5_0");
+    for (auto _ : state) {
+        DataDefinition target;
+        target.add(*top, source);
+        benchmark::DoNotOptimize(target.getModel().get());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_PugixmlParseAndWalk)->Arg(1000)->Arg(10000)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FromXMLFile)->Arg(1000)->Arg(10000)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FromXMLFilePeakMemory)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenameUsedDataType)->RangeMultiplier(4)->Range(500, 8000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChangeBitSizeOfUsedDataType)
+    ->RangeMultiplier(4)
+    ->Range(500, 8000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppendElements)->RangeMultiplier(4)->Range(250, 4000)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeSharedDependencies)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    // Keep freed memory in the process, as the description reader's
+    // benchmarks do: on a virtual machine fresh pages cost more than the work
+    // being measured. The peak-memory child gives it back before it measures.
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, -1);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
