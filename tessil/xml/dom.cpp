@@ -405,18 +405,24 @@ bool DOM::load(const std::string& strFilePath)
         impl().lastError = statusText(status);
         return false;
     }
-    return parse(content.data(), content.size());
+    return parse(content.data(), content.size(), false);
 }
 
-bool DOM::fromString(const std::string& strXml) { return parse(strXml.data(), strXml.size()); }
+// A text handed over in memory is already UTF-8, whatever its declaration
+// claims: guessing from the declaration would turn "ä" into "Ã¤".
+bool DOM::fromString(const std::string& strXml)
+{
+    return parse(strXml.data(), strXml.size(), true);
+}
 
-bool DOM::parse(const char* pData, std::size_t nSize)
+bool DOM::parse(const char* pData, std::size_t nSize, bool bTextIsUtf8)
 {
     // Parse aside first so that a failure leaves the document and every
     // handle into it as they were.
     pugi::xml_document parsed;
     const pugi::xml_parse_result result =
-        parsed.load_buffer(pData, nSize, parseOptions, pugi::encoding_auto);
+        parsed.load_buffer(pData, nSize, parseOptions,
+                          bTextIsUtf8 ? pugi::encoding_utf8 : pugi::encoding_auto);
     if (!result) {
         impl().lastError = result.description();
         return false;

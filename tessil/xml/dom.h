@@ -134,7 +134,7 @@ private:
     struct Impl;
     Impl& impl() noexcept;
     const Impl& impl() const noexcept;
-    bool parse(const char* pData, std::size_t nSize);
+    bool parse(const char* pData, std::size_t nSize, bool bTextIsUtf8);
 
     detail::InlineStorage<320, alignof(std::max_align_t)> m_storage;
 };

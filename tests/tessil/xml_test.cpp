@@ -287,6 +287,17 @@ TEST(XmlElementTest, TextAndMixedContent)
     EXPECT_EQ(old.getData(), "replaced");
 }
 
+TEST(XmlDomTest, TextIsReadAsUtf8WhateverItsDeclarationSays)
+{
+    // The same bytes from a file follow the declaration; a text in memory is UTF-8.
+    DOM dom;
+    ASSERT_TRUE(dom.fromString("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>"
+                               "<a n=\"\xC3\xA4\">\xC3\xA4</a>"))
+        << dom.getLastError();
+    EXPECT_EQ(dom.getRoot().getData(), "\xC3\xA4");
+    EXPECT_EQ(dom.getRoot().getAttribute("n"), "\xC3\xA4");
+}
+
 TEST(XmlElementTest, ChildrenParentAndPath)
 {
     DOM dom = parsed("<r><x/><y><z/></y><x id=\"2\"/></r>");
