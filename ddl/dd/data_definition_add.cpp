@@ -5,6 +5,8 @@
 #include <ddl/dd/dd_error.h>
 #include <ddl/dd/predefined_data_types.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace ddl {
@@ -196,12 +198,14 @@ void DataDefinition::add(const datamodel::StructType& struct_type, const DataDef
     if (isMerged(merged_struct_type, struct_type.getName())) {
         return;
     }
-    // The struct types it uses, directly or not, are merged first, walked
-    // with a stack of their own so that deep nesting cannot exhaust the call
-    // stack. A struct type met again on the way is a recursion.
+    // Each element's unit and type are merged in element order, a struct type
+    // before the element after it, walked with a stack of their own so that
+    // deep nesting cannot exhaust the call stack. A struct type met again on
+    // the way is a recursion.
     struct Frame {
         const datamodel::StructType* struct_type;
-        std::vector<std::string> uses;
+        /// Unit name and type name of each element, in order.
+        std::vector<std::pair<std::string, std::string>> uses;
         size_t next;
     };
     std::vector<Frame> path;
@@ -214,9 +218,7 @@ void DataDefinition::add(const datamodel::StructType& struct_type, const DataDef
         Frame frame{&entered, {}, 0};
         const auto& elements = entered.getElements();
         for (auto element = elements.cbegin(); element != elements.cend(); ++element) {
-            if (source.getTypeOfType((*element)->getTypeName()) == TypeOfType::struct_type) {
-                frame.uses.push_back((*element)->getTypeName());
-            }
+            frame.uses.emplace_back((*element)->getUnitName(), (*element)->getTypeName());
         }
         path.push_back(std::move(frame));
     };
@@ -224,22 +226,21 @@ void DataDefinition::add(const datamodel::StructType& struct_type, const DataDef
     while (!path.empty()) {
         Frame& top = path.back();
         if (top.next < top.uses.size()) {
-            const std::string& used = top.uses[top.next++];
-            if (!isMerged(merged_struct_type, used)) {
-                enter(*source.getStructTypes().get(used));
+            // A copy: entering a struct type below invalidates top.
+            const std::pair<std::string, std::string> use = top.uses[top.next++];
+            if (!use.first.empty()) {
+                addUnitByName(use.first, source, *this);
+            }
+            if (source.getTypeOfType(use.second) == TypeOfType::struct_type
+                && !isMerged(merged_struct_type, use.second)) {
+                enter(*source.getStructTypes().get(use.second));
+            } else {
+                // A type found nowhere does not stop the merge: validation reports it.
+                addTypeByName(use.second, source, *this);
             }
             continue;
         }
         const datamodel::StructType& merged = *top.struct_type;
-        const auto& elements = merged.getElements();
-        for (auto element = elements.cbegin(); element != elements.cend(); ++element) {
-            const std::string& unit_name = (*element)->getUnitName();
-            if (!unit_name.empty()) {
-                addUnitByName(unit_name, source, *this);
-            }
-            // A type found nowhere does not stop the merge: validation reports it.
-            addTypeByName((*element)->getTypeName(), source, *this);
-        }
         _model->getStructTypes().add(merged);
         markMerged(merged_struct_type, merged.getName());
         _struct_types_being_added.erase(merged.getName());

@@ -149,6 +149,30 @@ TEST(DataDefinitionAddTest, OneStructTypeBringsItsDependencies)
     EXPECT_FALSE(DataDefinition::addUnitByName("nothing", source, target));
 }
 
+TEST(DataDefinitionAddTest, DependenciesArriveInElementOrder)
+{
+    // Each element's unit and type come before the next element's, a used
+    // struct type with its own dependencies included; writers keep that order.
+    DataDefinition source;
+    source.getBaseUnits().add(datamodel::BaseUnit("A", "a", ""));
+    source.getBaseUnits().add(datamodel::BaseUnit("B", "b", ""));
+    addStruct(source, "inner", {element("x", "tUInt16", "B")});
+    addStruct(source, "outer", {element("a", "tUInt8", "A"), element("b", "inner"), element("c", "tInt64")});
+    DataDefinition target;
+    target.add(*source.getStructTypes().get("outer"), source);
+
+    const auto inOrder = [](const auto& map) {
+        std::vector<std::string> names;
+        for (const auto& entry : map) {
+            names.push_back(entry.first);
+        }
+        return names;
+    };
+    EXPECT_EQ(inOrder(target.getBaseUnits()), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(inOrder(target.getDataTypes()), (std::vector<std::string>{"tUInt8", "tUInt16", "tInt64"}));
+    EXPECT_EQ(inOrder(target.getStructTypes()), (std::vector<std::string>{"inner", "outer"}));
+}
+
 TEST(DataDefinitionAddTest, FailureTexts)
 {
     struct Case {
