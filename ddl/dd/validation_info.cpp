@@ -4,7 +4,6 @@
 #include <ddl/dd/predefined_data_types.h>
 #include <ddl/dd/predefined_units.h>
 
-#include <deque>
 #include <unordered_set>
 #include <utility>
 
@@ -224,68 +223,81 @@ void ValidationServiceInfo::modelChanged(
     datamodel::DataDefinition& model,
     InvalidatedTypes& invalidated)
 {
-    // Breadth-first over the dependents with a set of the types already
-    // reached, so cycles end and every type is listed once.
+    // Depth first: each dependent is listed, then what depends on it, before
+    // the next dependent of the same type. A set of the types already reached
+    // ends cycles and lists every type once; an explicit stack keeps deep
+    // nesting off the call stack.
     std::unordered_set<std::string> structs_reached(invalidated.struct_types.begin(),
                                                     invalidated.struct_types.end());
     std::unordered_set<std::string> enums_reached(invalidated.enum_types.begin(),
                                                   invalidated.enum_types.end());
-    std::deque<std::pair<std::string, TypeOfType>> pending(changed_types.begin(), changed_types.end());
 
-    auto dependentsOf = [this](DependencyKind record_kind, const std::string& name) {
-        std::vector<std::string> names;
-        const DependencyRecords* records = findRecords(record_kind);
-        if (records != nullptr) {
+    using Dependents = std::vector<std::pair<std::string, TypeOfType>>;
+    auto dependentsOf = [this](const std::string& name, TypeOfType name_kind) {
+        Dependents dependents;
+        auto collect = [&](DependencyKind record_kind, TypeOfType dependent_kind) {
+            const DependencyRecords* records = findRecords(record_kind);
+            if (records == nullptr) {
+                return;
+            }
             auto found = records->find(name);
             if (found != records->end()) {
-                names = found->second.toVector();
+                for (const std::string& dependent : found->second) {
+                    dependents.emplace_back(dependent, dependent_kind);
+                }
             }
-        }
-        return names;
-    };
-
-    while (!pending.empty()) {
-        const std::string name = pending.front().first;
-        const TypeOfType name_kind = pending.front().second;
-        pending.pop_front();
-
-        std::vector<std::string> struct_names;
-        std::vector<std::string> enum_names;
+        };
         switch (name_kind) {
         case TypeOfType::struct_type:
-            struct_names = dependentsOf(struct_to_struct_type, name);
+            collect(struct_to_struct_type, TypeOfType::struct_type);
             break;
         case TypeOfType::enum_type:
-            struct_names = dependentsOf(struct_to_enum_type, name);
+            collect(struct_to_enum_type, TypeOfType::struct_type);
             break;
         case TypeOfType::data_type:
-            struct_names = dependentsOf(struct_to_data_type, name);
-            enum_names = dependentsOf(enum_to_data_type, name);
+            collect(struct_to_data_type, TypeOfType::struct_type);
+            collect(enum_to_data_type, TypeOfType::enum_type);
             break;
         default:
             break;
         }
+        return dependents;
+    };
 
-        for (const std::string& struct_name : struct_names) {
-            auto struct_type = model.getStructTypes().access(struct_name);
-            if (!struct_type || !structs_reached.insert(struct_name).second) {
+    struct Frame {
+        Dependents dependents;
+        size_t next;
+    };
+    std::vector<Frame> path;
+    for (const auto& changed : changed_types) {
+        path.push_back({dependentsOf(changed.first, changed.second), 0});
+        while (!path.empty()) {
+            Frame& top = path.back();
+            if (top.next == top.dependents.size()) {
+                path.pop_back();
                 continue;
             }
-            invalidated.struct_types.push_back(struct_name);
-            if (ValidationInfo* info = getValidationInfo(*struct_type)) {
-                info->reset();
-                pending.emplace_back(struct_name, TypeOfType::struct_type);
+            // A copy: descending below invalidates top.
+            const std::pair<std::string, TypeOfType> dependent = top.dependents[top.next++];
+            ValidationInfo* info = nullptr;
+            if (dependent.second == TypeOfType::struct_type) {
+                auto struct_type = model.getStructTypes().access(dependent.first);
+                if (!struct_type || !structs_reached.insert(dependent.first).second) {
+                    continue;
+                }
+                invalidated.struct_types.push_back(dependent.first);
+                info = getValidationInfo(*struct_type);
+            } else {
+                auto enum_type = model.getEnumTypes().access(dependent.first);
+                if (!enum_type || !enums_reached.insert(dependent.first).second) {
+                    continue;
+                }
+                invalidated.enum_types.push_back(dependent.first);
+                info = getValidationInfo(*enum_type);
             }
-        }
-        for (const std::string& enum_name : enum_names) {
-            auto enum_type = model.getEnumTypes().access(enum_name);
-            if (!enum_type || !enums_reached.insert(enum_name).second) {
-                continue;
-            }
-            invalidated.enum_types.push_back(enum_name);
-            if (ValidationInfo* info = getValidationInfo(*enum_type)) {
+            if (info != nullptr) {
                 info->reset();
-                pending.emplace_back(enum_name, TypeOfType::enum_type);
+                path.push_back({dependentsOf(dependent.first, dependent.second), 0});
             }
         }
     }

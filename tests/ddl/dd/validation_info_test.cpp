@@ -329,12 +329,14 @@ TEST(ValidationServiceInfoTest, ModelChangedResetsDependentsTransitivelyOnce)
     addStruct(*model, "inner", {element("a", "t"), element("b", "e")});
     addStruct(*model, "outer", {element("i", "inner"), element("j", "inner")});
     addStruct(*model, "self", {element("s", "self")});
+    addStruct(*model, "side", {element("c", "t")});
     checkAll(*model);
 
     ValidationServiceInfo::InvalidatedTypes invalidated;
     getValidationServiceInfo(*model)->modelChanged("t", TypeOfType::data_type, *model, invalidated);
     EXPECT_EQ(invalidated.enum_types, (std::vector<std::string>{"e"}));
-    EXPECT_EQ(invalidated.struct_types, (std::vector<std::string>{"inner", "outer"}));
+    // What depends on a dependent comes right after it.
+    EXPECT_EQ(invalidated.struct_types, (std::vector<std::string>{"inner", "outer", "side"}));
     EXPECT_EQ(getValidationInfo(*model->getStructTypes().get("outer"))->getLevel(),
               ValidationLevel::not_validated);
 
