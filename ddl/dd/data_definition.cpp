@@ -449,9 +449,26 @@ void DataDefinition::validate(bool force)
         validateItem(*item, force);
     }
     // Inner struct types first: an outer type then finds them checked, and a
-    // deep nesting of struct types cannot exhaust the call stack.
+    // deep nesting of struct types cannot exhaust the call stack. A type that
+    // leads into a cycle waits for its turn in the container's order, so the
+    // recursion is reported where checking in that order meets it again.
+    std::unordered_set<const datamodel::StructType*> checked_ahead;
     for (auto& item : inDependencyOrder(nullptr)) {
-        validateItem(*item, force);
+        bool acyclic = true;
+        const auto& elements = item->getElements();
+        for (auto element = elements.cbegin(); acyclic && element != elements.cend(); ++element) {
+            auto used = _model->getStructTypes().access((*element)->getTypeName());
+            acyclic = !used || checked_ahead.count(used.get()) != 0;
+        }
+        if (acyclic) {
+            validateItem(*item, force);
+            checked_ahead.insert(item.get());
+        }
+    }
+    for (auto& item : snapshot(_model->getStructTypes())) {
+        if (checked_ahead.count(item.get()) == 0) {
+            validateItem(*item, force);
+        }
     }
     for (auto& item : snapshot(_model->getStreamMetaTypes())) {
         validateItem(*item, force);

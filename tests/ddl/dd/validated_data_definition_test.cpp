@@ -234,6 +234,23 @@ TEST(DataDefinitionLayoutTest, RecursiveStructTypesAreReportedNotThrown)
     EXPECT_NO_THROW(definition.recalculatePositions({}, TypeOfType::none, true));
 }
 
+TEST(DataDefinitionLayoutTest, WholeValidationMeetsACycleInContainerOrder)
+{
+    // The first of the cycle in the container is checked first and is the
+    // one where the recursion is met, even behind an acyclic inner type.
+    auto model = std::make_shared<datamodel::DataDefinition>();
+    for (const auto& type : std::vector<std::pair<std::string, std::string>>{
+             {"A", "B"}, {"B", "A"}, {"C", "D"}, {"D", "tUInt8"}}) {
+        model->getStructTypes().add(datamodel::StructType(
+            type.first, "1", {}, {}, Version::version_not_set, {element("e", type.second)}));
+    }
+    DataDefinition definition(model);
+    EXPECT_EQ(definition.getValidationProtocol(),
+              (Problems{{"A", "StructType ('A'): Found a recursion! A uses A in recursion somehow!"},
+                        {"A.e", "StructType::Element ('A.e'): The used data type 'B' has a problem"},
+                        {"B.e", "StructType::Element ('B.e'): The used data type 'A' has a problem"}}));
+}
+
 TEST(DataDefinitionLayoutTest, RecalculatePositionsByName)
 {
     DataDefinition definition = layoutFixture();
