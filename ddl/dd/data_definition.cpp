@@ -1,6 +1,7 @@
 #include <ddl/dd/data_definition.h>
 
 #include <ddl/dd/dd_error.h>
+#include <ddl/dd/detail/layout_helpers.h>
 
 #include <unordered_map>
 #include <unordered_set>
@@ -634,6 +635,9 @@ void DataDefinition::recalculateAll(TypeOfType kind, bool force, bool tolerant)
         }
     }
     if (kind == TypeOfType::none || kind == TypeOfType::struct_type) {
+        // One memory of the struct types' cycles for all layouts: they only
+        // place elements.
+        const detail::StructCycleMemoScope cycle_memo;
         for (auto& struct_type : inDependencyOrder(nullptr)) {
             const bool known = struct_type->getInfo<TypeInfo>() != nullptr;
             layoutStructType(*struct_type,

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -21,8 +22,8 @@ namespace {
 constexpr const char* position_error = "Something went wrong calculating Elements Pos";
 
 /// Whether the struct type of this name contains itself, directly or through
-/// the struct types of its elements. Such a type has no finite layout.
-bool isRecursiveStructType(const std::string& name, const datamodel::DataDefinition& model)
+/// the struct types of its elements, found by walking all it contains.
+bool walksBackToItself(const std::string& name, const datamodel::DataDefinition& model)
 {
     const auto& struct_types = model.getStructTypes();
     std::vector<std::string> pending{name};
@@ -45,6 +46,96 @@ bool isRecursiveStructType(const std::string& name, const datamodel::DataDefinit
         }
     }
     return false;
+}
+
+/// What a layout scope remembers about the struct types it met.
+struct StructCycleMemo {
+    enum class Closure : uint8_t { on_path, acyclic, cyclic };
+    /// Whether everything a struct type contains is free of cycles.
+    std::unordered_map<std::string, Closure> closures;
+    /// The walk's answer for struct types whose content has a cycle.
+    std::unordered_map<std::string, bool> recursive;
+};
+
+thread_local StructCycleMemo* active_memo = nullptr;
+
+/// Whether nothing the struct type of this name contains, itself included,
+/// lies on a cycle; each struct type is visited once per memo. Without
+/// recursion, so that deep nesting cannot exhaust the stack.
+bool closureIsAcyclic(const std::string& name,
+                      const datamodel::DataDefinition& model,
+                      StructCycleMemo& memo)
+{
+    using Closure = StructCycleMemo::Closure;
+    const auto known = memo.closures.find(name);
+    if (known != memo.closures.end()) {
+        return known->second == Closure::acyclic;
+    }
+    const auto& struct_types = model.getStructTypes();
+    struct Frame {
+        const std::string* name;
+        std::vector<const std::string*> uses;
+        size_t next;
+        bool cyclic;
+    };
+    // The names point into the model, which does not change within a scope.
+    auto makeFrame = [&](const std::string& type_name) {
+        Frame frame{&type_name, {}, 0, false};
+        memo.closures[type_name] = Closure::on_path;
+        if (const auto struct_type = struct_types.get(type_name)) {
+            const auto& elements = struct_type->getElements();
+            for (auto it = elements.cbegin(); it != elements.cend(); ++it) {
+                const std::string& used = (*it)->getTypeName();
+                if (struct_types.contains(used)) {
+                    frame.uses.push_back(&used);
+                }
+            }
+        }
+        return frame;
+    };
+    std::vector<Frame> path;
+    path.push_back(makeFrame(name));
+    while (!path.empty()) {
+        Frame& top = path.back();
+        if (top.next < top.uses.size()) {
+            const std::string& used = *top.uses[top.next++];
+            const auto state = memo.closures.find(used);
+            if (state == memo.closures.end()) {
+                path.push_back(makeFrame(used));
+            }
+            else if (state->second != Closure::acyclic) {
+                top.cyclic = true;
+            }
+            continue;
+        }
+        const bool cyclic = top.cyclic;
+        memo.closures[*top.name] = cyclic ? Closure::cyclic : Closure::acyclic;
+        path.pop_back();
+        if (cyclic && !path.empty()) {
+            path.back().cyclic = true;
+        }
+    }
+    return memo.closures[name] == Closure::acyclic;
+}
+
+/// Whether the struct type of this name contains itself, directly or through
+/// the struct types of its elements. Such a type has no finite layout.
+bool isRecursiveStructType(const std::string& name, const datamodel::DataDefinition& model)
+{
+    StructCycleMemo* memo = active_memo;
+    if (memo == nullptr) {
+        return walksBackToItself(name, model);
+    }
+    if (closureIsAcyclic(name, model, *memo)) {
+        return false;
+    }
+    const auto known = memo->recursive.find(name);
+    if (known != memo->recursive.end()) {
+        return known->second;
+    }
+    const bool recursive = walksBackToItself(name, model);
+    memo->recursive.emplace(name, recursive);
+    return recursive;
 }
 
 template <typename T>
@@ -87,6 +178,26 @@ size_t itemCount(const Element& element)
 }
 
 } // namespace
+
+namespace detail {
+
+StructCycleMemoScope::StructCycleMemoScope()
+{
+    if (active_memo == nullptr) {
+        active_memo = new StructCycleMemo();
+        m_owner = true;
+    }
+}
+
+StructCycleMemoScope::~StructCycleMemoScope()
+{
+    if (m_owner) {
+        delete active_memo;
+        active_memo = nullptr;
+    }
+}
+
+} // namespace detail
 
 // ResolvedType
 

@@ -124,6 +124,8 @@ void TypeInfo::update(datamodel::StructType& struct_type,
         throw Error("TypeInfo::update", {struct_type.getName()}, "Recursive use of this type!");
     }
     FlagGuard in_progress(m_update_in_progress);
+    // Laying out only places elements; no type changes meanwhile.
+    const detail::StructCycleMemoScope cycle_memo;
 
     if (mode == relink_element_types) {
         if (relinkElementTypes(struct_type, model)) {

@@ -39,6 +39,21 @@ size_t dataTypeAlignment(const datamodel::DataType& data_type, size_t byte_size)
 /// A struct type's alignment attribute, 0 when unset or not validly given.
 size_t structTypeAlignment(const datamodel::StructType& struct_type);
 
+/// While one lives, this thread's layouts remember which struct types contain
+/// themselves, instead of walking a struct type's whole content again for
+/// every element of that type. Only for a stretch in which no type or element
+/// type name changes; a nested scope shares the outer one's memory.
+class StructCycleMemoScope {
+public:
+    StructCycleMemoScope();
+    ~StructCycleMemoScope();
+    StructCycleMemoScope(const StructCycleMemoScope&) = delete;
+    StructCycleMemoScope& operator=(const StructCycleMemoScope&) = delete;
+
+private:
+    bool m_owner = false;
+};
+
 /// The language version a layout uses: the given one, else the model's, else
 /// the latest.
 Version effectiveVersion(const Version& version, const datamodel::DataDefinition& model);
