@@ -72,11 +72,12 @@ ValidationServiceInfo::ValidationProblem::ValidationProblem(const Problem& probl
 {
 }
 
-void ValidationServiceInfo::ProblemStore::add(const std::shared_ptr<ValidationProblem>& problem)
+void ValidationServiceInfo::ProblemStore::add(ProblemIdentity identity,
+                                              const std::shared_ptr<ValidationProblem>& problem)
 {
     Severity& severity = _by_severity[problem->severity];
     const uint64_t sequence = _next_sequence++;
-    if (!severity.sequence_of.emplace(problem.get(), sequence).second) {
+    if (!severity.sequence_of.emplace(identity, sequence).second) {
         return;
     }
     severity.ordered.emplace(sequence, problem);
@@ -137,10 +138,10 @@ void ValidationServiceInfo::addDependency(const Dependency& dependency)
 void ValidationServiceInfo::addProblem(ProblemIdentity identity,
                                        const std::shared_ptr<ValidationProblem>& problem)
 {
-    if (!problem || problem->severity > highest_stored_severity || problem.get() != identity) {
+    if (!problem || problem->severity > highest_stored_severity) {
         return;
     }
-    _problems.add(problem);
+    _problems.add(identity, problem);
 }
 
 void ValidationServiceInfo::removeProblem(ProblemIdentity identity, uint8_t severity)
@@ -358,7 +359,7 @@ void ValidationInfo::addProblem(ValidationProblem&& problem)
 
 void ValidationInfo::addShared(std::shared_ptr<ValidationProblem> problem)
 {
-    _problems.add(problem);
+    _problems.add(problem.get(), problem);
     if (_service != nullptr) {
         _service->addProblem(problem.get(), problem);
     }

@@ -122,7 +122,7 @@ public:
     /// recording. Removal by identity keeps the others in order.
     class ProblemStore {
     public:
-        void add(const std::shared_ptr<ValidationProblem>& problem);
+        void add(ProblemIdentity identity, const std::shared_ptr<ValidationProblem>& problem);
         void remove(ProblemIdentity identity, uint8_t severity);
         void clear();
         size_t size() const { return _count; }

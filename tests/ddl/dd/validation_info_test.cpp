@@ -295,6 +295,19 @@ TEST(ValidationInfoTest, ProblemsAboveWarningAreNotStored)
     info.addProblem(ValidationServiceInfo::ValidationProblem({"x", "e"}));
     info.addProblem(ValidationServiceInfo::ValidationProblem({"x", "e"}));
     EXPECT_EQ(info.getProblems(), (Problems{{"x", "e"}, {"x", "e"}, {"x", "w"}}));
+
+    // The service keeps a problem under the identity it is given.
+    ValidationServiceInfo service;
+    const auto problem = std::make_shared<ValidationServiceInfo::ValidationProblem>(Problem{"x", "s"});
+    const auto other = std::make_shared<ValidationServiceInfo::ValidationProblem>(Problem{"x", "o"});
+    const ValidationServiceInfo::ProblemIdentity identity = other.get();
+    service.addProblem(identity, std::make_shared<ValidationServiceInfo::ValidationProblem>(3, Problem{"x", "y"}));
+    service.addProblem(identity, problem);
+    EXPECT_EQ(service.getProblems(), (Problems{{"x", "s"}}));
+    service.removeProblem(problem.get(), 1);
+    EXPECT_EQ(service.getLevel(), ValidationLevel::invalid);
+    service.removeProblem(identity, 1);
+    EXPECT_EQ(service.getLevel(), ValidationLevel::valid);
 }
 
 TEST(ValidationServiceInfoTest, Dependencies)
