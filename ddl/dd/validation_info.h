@@ -2,6 +2,8 @@
 #define DDL_DD_VALIDATION_INFO_H
 
 #include <ddl/dd/datamodel/info_map.h>
+#include <ddl/dd/datamodel/stream.h>
+#include <ddl/dd/datamodel/struct_type.h>
 #include <ddl/dd/datamodel/type_base.h>
 #include <ddl/dd/problem.h>
 
@@ -279,6 +281,15 @@ public:
     void validate(const datamodel::StructType& struct_type,
                   datamodel::DataDefinition& model,
                   bool only_last_element);
+    /// The rules for one element of a struct type and one struct entry of a
+    /// stream: they write into the state of that struct type or stream (not
+    /// into this one) and do nothing when it has none.
+    void validate(const datamodel::StructType& struct_type,
+                  const datamodel::StructType::Element& element,
+                  datamodel::DataDefinition& model);
+    void validate(const datamodel::Stream& stream,
+                  const datamodel::Stream::Struct& stream_struct,
+                  datamodel::DataDefinition& model);
 
     /// Makes the next request run the rule again; the problems stay until then.
     void reset() { _validated = false; }

@@ -254,6 +254,26 @@ void ValidationInfo::validate(const datamodel::StructType& struct_type,
     _validated = true;
 }
 
+void ValidationInfo::validate(const datamodel::StructType& struct_type,
+                              const datamodel::StructType::Element& element,
+                              datamodel::DataDefinition& model)
+{
+    // The state is side information that validation writes also through a
+    // read-only item.
+    if (auto* state = const_cast<ValidationInfo*>(getValidationInfo(struct_type))) {
+        state->validateElement(struct_type, element.getName(), model);
+    }
+}
+
+void ValidationInfo::validate(const datamodel::Stream& stream,
+                              const datamodel::Stream::Struct& stream_struct,
+                              datamodel::DataDefinition& model)
+{
+    if (auto* state = const_cast<ValidationInfo*>(getValidationInfo(stream))) {
+        state->validateStreamStruct(stream, stream_struct.getName(), model);
+    }
+}
+
 void ValidationInfo::validateElement(const datamodel::StructType& struct_type,
                                      const std::string& element_name,
                                      datamodel::DataDefinition& model)

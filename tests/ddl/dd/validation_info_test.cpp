@@ -198,6 +198,38 @@ TEST(ValidationRulesTest, ProblemTexts)
     }
 }
 
+TEST(ValidationRulesTest, PartsWriteIntoTheStateOfTheirParent)
+{
+    auto model = newModel();
+    addStruct(*model, "s", {element("a", "nothing")});
+    model->getStreams().add(datamodel::Stream("r", "", {}, {{"x", ""}}));
+    auto struct_type = model->getStructTypes().access("s");
+    auto stream = model->getStreams().access("r");
+    const auto& a = *struct_type->getElements().get("a");
+    const auto& x = *stream->getStructs().get("x");
+
+    // Without a state of the parent nothing happens.
+    ValidationInfo other;
+    other.validate(*struct_type, a, *model);
+    other.validate(*stream, x, *model);
+    EXPECT_TRUE(protocolOf(*model).empty());
+    EXPECT_TRUE(other.getProblems().empty());
+
+    struct_type->setInfo(std::make_shared<ValidationInfo>());
+    stream->setInfo(std::make_shared<ValidationInfo>());
+    getValidationInfo(*struct_type)->relinkToService(*model);
+    getValidationInfo(*stream)->relinkToService(*model);
+    other.validate(*struct_type, a, *model);
+    other.validate(*stream, x, *model);
+    EXPECT_TRUE(other.getProblems().empty());
+    EXPECT_EQ(getValidationInfo(*struct_type)->getProblems(),
+              (Problems{{"s.a", "StructType::Element ('s.a'): The used data_type 'nothing' is not defined in "
+                                "DataDefinition"}}));
+    EXPECT_EQ(getValidationInfo(*stream)->getProblems(),
+              (Problems{{"r.x", "Stream::Struct ('r.x'): The type is not set"}}));
+    EXPECT_EQ(protocolOf(*model).size(), 2u);
+}
+
 TEST(ValidationRulesTest, PredefinedItemsAreAddedToTheModel)
 {
     auto model = newModel();
