@@ -297,15 +297,15 @@ TypeInfo* getTypeInfoOfElementType(const Element& element,
 
 // Placement
 
-SerializedPlacement calculateSerializedPosSize(const Element& element,
-                                               const Element* previous,
-                                               datamodel::DataDefinition& model,
-                                               ElementTypeInfo::ResolvedType& resolved_type)
+namespace {
+
+/// The serialized placement of an element whose type is already resolved.
+SerializedPlacement serializedPlacement(const Element& element,
+                                        const Element* previous,
+                                        const ElementTypeInfo* previous_info,
+                                        const TypeInfo* type_info)
 {
     SerializedPlacement placement;
-    const ElementTypeInfo* previous_info =
-        checkedPreviousInfo("calculateSerializedPosSize", element, previous);
-    const TypeInfo* type_info = getTypeInfoOfElementType(element, model, resolved_type);
     if (type_info == nullptr) {
         placement.valid = false;
         placement.write_back = false;
@@ -369,16 +369,15 @@ SerializedPlacement calculateSerializedPosSize(const Element& element,
     return placement;
 }
 
-DeserializedPlacement calculateDeserializedPosSize(const Element& element,
-                                                   const Element* previous,
-                                                   const Version& version,
-                                                   datamodel::DataDefinition& model,
-                                                   ElementTypeInfo::ResolvedType& resolved_type)
+/// The memory placement of an element whose type is already resolved.
+DeserializedPlacement deserializedPlacement(const Element& element,
+                                            const Element* previous,
+                                            const ElementTypeInfo* previous_info,
+                                            const TypeInfo* type_info,
+                                            const Version& version,
+                                            const datamodel::DataDefinition& model)
 {
     DeserializedPlacement placement;
-    const ElementTypeInfo* previous_info =
-        checkedPreviousInfo("calculateDeserializedPosSize", element, previous);
-    const TypeInfo* type_info = getTypeInfoOfElementType(element, model, resolved_type);
     if (type_info == nullptr) {
         placement.valid = false;
         return placement;
@@ -421,6 +420,31 @@ DeserializedPlacement calculateDeserializedPosSize(const Element& element,
     return placement;
 }
 
+} // namespace
+
+SerializedPlacement calculateSerializedPosSize(const Element& element,
+                                               const Element* previous,
+                                               datamodel::DataDefinition& model,
+                                               ElementTypeInfo::ResolvedType& resolved_type)
+{
+    const ElementTypeInfo* previous_info =
+        checkedPreviousInfo("calculateSerializedPosSize", element, previous);
+    const TypeInfo* type_info = getTypeInfoOfElementType(element, model, resolved_type);
+    return serializedPlacement(element, previous, previous_info, type_info);
+}
+
+DeserializedPlacement calculateDeserializedPosSize(const Element& element,
+                                                   const Element* previous,
+                                                   const Version& version,
+                                                   datamodel::DataDefinition& model,
+                                                   ElementTypeInfo::ResolvedType& resolved_type)
+{
+    const ElementTypeInfo* previous_info =
+        checkedPreviousInfo("calculateDeserializedPosSize", element, previous);
+    const TypeInfo* type_info = getTypeInfoOfElementType(element, model, resolved_type);
+    return deserializedPlacement(element, previous, previous_info, type_info, version, model);
+}
+
 OptionalSize getSerializedHighestBit(const Element& element)
 {
     const ElementTypeInfo* info = getElementTypeInfo(element);
@@ -441,8 +465,12 @@ void ElementTypeInfo::update(Element& element,
                              const Version& version,
                              datamodel::DataDefinition& model)
 {
+    // The type is resolved once for both layouts.
+    const ElementTypeInfo* previous_info =
+        checkedPreviousInfo("calculateSerializedPosSize", element, previous);
+    const TypeInfo* type_info = getTypeInfoOfElementType(element, model, m_resolved_type);
     const SerializedPlacement serialized =
-        calculateSerializedPosSize(element, previous, model, m_resolved_type);
+        serializedPlacement(element, previous, previous_info, type_info);
     if (serialized.write_back) {
         // Not announced: computed positions are no edit. A bit position the
         // element has is never cleared.
@@ -460,7 +488,7 @@ void ElementTypeInfo::update(Element& element,
     m_serialized_item_bit_size = valueOf(serialized.item_bit_size);
 
     const DeserializedPlacement deserialized =
-        calculateDeserializedPosSize(element, previous, version, model, m_resolved_type);
+        deserializedPlacement(element, previous, previous_info, type_info, version, model);
     m_deserialized_byte_pos = deserialized.byte_pos;
     m_deserialized_byte_size = deserialized.byte_size;
     m_deserialized_type_byte_size = deserialized.type_byte_size;
