@@ -5,7 +5,8 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace ddl {
 namespace dd {
@@ -54,13 +55,21 @@ public:
     /// The information of that info type, or null. Valid while the entry stays.
     IInfo* getInfo(uint8_t info_type)
     {
-        auto found = m_infos.find(info_type);
-        return found == m_infos.end() ? nullptr : found->second.get();
+        for (auto& entry : m_infos) {
+            if (entry.first == info_type) {
+                return entry.second.get();
+            }
+        }
+        return nullptr;
     }
     const IInfo* getInfo(uint8_t info_type) const
     {
-        auto found = m_infos.find(info_type);
-        return found == m_infos.end() ? nullptr : found->second.get();
+        for (const auto& entry : m_infos) {
+            if (entry.first == info_type) {
+                return entry.second.get();
+            }
+        }
+        return nullptr;
     }
 
     /// The information of class T, or null, also when the entry of T's info
@@ -89,11 +98,20 @@ public:
             throw Error("InfoMap::setInfo",
                         "Registration not possible, runtime info is differnt then compiletime info");
         }
-        m_infos[T::INFO_TYPE] = std::move(info);
+        for (auto& entry : m_infos) {
+            if (entry.first == T::INFO_TYPE) {
+                entry.second = std::move(info);
+                return;
+            }
+        }
+        m_infos.emplace_back(T::INFO_TYPE, std::move(info));
     }
 
 private:
-    std::unordered_map<uint8_t, std::shared_ptr<IInfo>> m_infos;
+    // An item holds a few kinds of information at most, and a description
+    // has hundreds of thousands of items: a short list is both smaller and
+    // quicker than a hash table.
+    std::vector<std::pair<uint8_t, std::shared_ptr<IInfo>>> m_infos;
 };
 
 } // namespace datamodel
