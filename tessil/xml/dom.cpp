@@ -342,7 +342,15 @@ bool DOMElement::findNodes(const std::string& strQuery, DOMElementList& lstEleme
     return true;
 }
 
-bool DOMElement::isNull() const { return *this == DOMElement(); }
+bool DOMElement::isNull() const
+{
+    const pugi::xml_node node = impl().node;
+    if (!node) return true;
+    // A named node never equals the empty element, whose name is empty; the
+    // usual handle is told apart without comparing attributes and descendants.
+    if (node.name()[0] != '\0') return false;
+    return *this == DOMElement();
+}
 
 bool operator==(const DOMElement& oLeft, const DOMElement& oRight)
 {
