@@ -167,7 +167,19 @@ SectionElements findSectionElements(const DOMElement& root)
 {
     SectionElements sections;
     DOMElementList found;
-    for (size_t i = 0; i < section_count; ++i) {
+    // Each query walks the whole document, so the three kinds below "units"
+    // share one walk: its matches are in document order, and sorting them
+    // out by name keeps each kind in document order.
+    root.findNodes("//units/*", found);
+    for (const DOMElement& element : found) {
+        const std::string name = element.getName();
+        for (const size_t i : {section_base_unit, section_prefix, section_unit}) {
+            if (name == section_names[i].item) {
+                sections[i].push_back(element);
+            }
+        }
+    }
+    for (size_t i = section_data_type; i < section_count; ++i) {
         const std::string query =
             std::string("//") + section_names[i].parent + "/" + section_names[i].item;
         root.findNodes(query, found);

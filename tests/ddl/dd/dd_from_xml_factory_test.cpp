@@ -769,6 +769,28 @@ TEST(DDFromXMLFactoryTest, SectionsAreFoundAtAnyDepthInDocumentOrder)
     EXPECT_TRUE(root_section.getDataTypes().get("d"));
 }
 
+TEST(DDFromXMLFactoryTest, UnitItemsOfNestedSectionsComeInDocumentOrder)
+{
+    // The inner section's items stand between the outer section's items, so
+    // reading section by section would give a different order.
+    const DataDefinition model = readLenient(
+        "<root><units><baseunit name=\"b1\" /><prefixes name=\"p1\" symbol=\"x\" power=\"1\" />"
+        "<units><prefixes name=\"p2\" symbol=\"y\" power=\"2\" /><baseunit name=\"b2\" />"
+        "<baseunits><baseunit name=\"ignored\" /></baseunits></units>"
+        "<baseunit name=\"b3\" /><prefixes name=\"p3\" symbol=\"z\" power=\"3\" />"
+        "<other><baseunit name=\"ignored too\" /></other></units></root>");
+    std::vector<std::string> base_units;
+    for (const auto& base_unit : model.getBaseUnits()) {
+        base_units.push_back(base_unit.second->getName());
+    }
+    std::vector<std::string> prefixes;
+    for (const auto& prefix : model.getUnitPrefixes()) {
+        prefixes.push_back(prefix.second->getName());
+    }
+    EXPECT_EQ(base_units, (std::vector<std::string>{"b1", "b2", "b3"}));
+    EXPECT_EQ(prefixes, (std::vector<std::string>{"p1", "p2", "p3"}));
+}
+
 TEST(DDFromXMLFactoryTest, DeeplyNestedDocumentDoesNotExhaustTheStack)
 {
     constexpr int depth = 200000;
