@@ -38,3 +38,47 @@ function(project_test_executable name dir)
             "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index};QT_QPA_PLATFORM=offscreen")
     endforeach()
 endfunction()
+
+# A Qt Widgets library made of every .cpp, .ui and .qrc below the calling
+# folder except main.cpp, and, when main.cpp exists, the program `program`
+# made of main.cpp linked against that library. Tests link the library.
+function(project_qt_program library program)
+    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.ui
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+    list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+    if(NOT sources)
+        return()
+    endif()
+    add_library(${library} STATIC ${sources})
+    set_target_properties(${library} PROPERTIES AUTOMOC ON AUTOUIC ON AUTORCC ON)
+    target_include_directories(${library} PUBLIC ${PROJECT_SOURCE_DIR}
+        ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${library} PUBLIC Qt5::Core Qt5::Gui Qt5::Widgets ${ARG_DEPENDS})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+        add_executable(${program} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+        set_target_properties(${program} PROPERTIES AUTOMOC ON)
+        # Resources in a static library are registered only when an object
+        # file of theirs is linked; link the whole library into the program.
+        target_link_libraries(${program} PRIVATE
+            "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
+    endif()
+endfunction()
+
+# One QtTest program made of the given sources, registered with CTest to run
+# on the offscreen platform.
+function(project_qt_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+    find_package(Qt5 5.15 REQUIRED COMPONENTS Test)
+    add_executable(${name} ${ARG_SOURCES})
+    set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} Qt5::Test)
+    target_compile_definitions(${name} PRIVATE
+        TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+    add_test(NAME ${name} COMMAND ${name} -platform offscreen)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
