@@ -228,11 +228,11 @@ private:
     /// holds the struct type.
     tessil::result::Result checkDescribedType(const std::string& type);
     template <typename Signal>
-    tessil::result::Result addSignal(std::vector<Signal>& signals,
+    tessil::result::Result addSignal(std::vector<Signal>& signal_list,
                                      const std::string& name,
                                      const std::string& type);
     template <typename Signal>
-    tessil::result::Result insertSignal(std::vector<Signal>& signals, const Signal& signal);
+    tessil::result::Result insertSignal(std::vector<Signal>& signal_list, const Signal& signal);
     std::shared_ptr<const dd::datamodel::StructType> findStructType(const std::string& name) const;
     tessil::result::Result checkAssignmentTypeIn(const std::string& target_name,
                                                  const std::string& target_type_name,
