@@ -1,0 +1,28 @@
+#ifndef QUESSA_LIBRARY_BRANTOR_CASTXML_H
+#define QUESSA_LIBRARY_BRANTOR_CASTXML_H
+
+#include <quessa/library/brantor/import_job.h>
+#include <quessa/library/brantor/settings.h>
+
+#include <string>
+
+namespace brantor {
+
+/// Asks the compiler at compiler_path for its default include folders
+/// (`-E -x c++ -v /dev/null`) and on success stores them (each folder in
+/// double quotes, separated by ";") as "compiler_includedirs", the compiler's
+/// absolute path as "compiler_executable" and "gnu" as "compiler_host".
+/// Returns the compiler's exit code (-1 when it cannot be started, 1 when its
+/// output lists no include folders); on failure the settings stay as they were
+/// and the compiler's standard error is appended to error.
+int detectCompilerSettings(const std::string& compiler_path, Settings& settings, std::string& error);
+
+/// Runs CastXML on the job's headers with the arguments of the settings.
+/// Sets job.castxml_file_path (a new, unique file next to the description)
+/// in every case. Returns CastXML's exit code, -1 when it cannot be started;
+/// CastXML's standard error is appended to error.
+int runCastXml(ImportJob& job, const Settings& settings, std::string& error);
+
+} // namespace brantor
+
+#endif // QUESSA_LIBRARY_BRANTOR_CASTXML_H

@@ -1,0 +1,185 @@
+#include <quessa/library/brantor/settings.h>
+
+#include <tessil/filesystem/filesystem.h>
+#include <tessil/filesystem/path.h>
+#include <tessil/filesystem/safe_save.h>
+#include <tessil/strings/strings.h>
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace brantor {
+
+namespace {
+
+/// CastXML emulates the compiler named here; the compiler's own options go
+/// between the parentheses.
+const char* const default_castxml_args =
+    "--castxml-output=1 --castxml-cc-$COMPILER_HOST$ \"(\" \"$COMPILER_EXECUTABLE$\" -std=c++17 "
+    "-fsized-deallocation \")\" -o \"$CASTXML_FILE_PATH$\" -I $INCLUDE_DIRS$ -x c++ -Wno-everything "
+    "\"$HEADER_FILE_PATH$\"";
+const char* const default_brantor_args =
+    " from_xml -x $CASTXML_FILE_PATH$ -d $DESCRIPTION_FILE_PATH$ -s $HEADER_FILE_PATH$";
+
+} // namespace
+
+Settings::Settings()
+{
+    m_settings["castxml_executable"] = {"", "CastXML executable", "/usr/bin/castxml", true};
+    m_settings["compiler_host"] = {"", "Compiler Host", "gnu", false};
+    m_settings["compiler_executable"] = {"", "Compiler Executable", "/usr/bin/c++", true};
+    // Empty by default, so that the first import asks the compiler.
+    m_settings["compiler_includedirs"] = {"", "Compiler Default SDK includes", "", false};
+    m_settings["brantor_executable"] = {"", "brantor executable", "brantor", true};
+    m_settings["castxml_args"] = {"", "CastXML arguments call", default_castxml_args, false};
+    m_settings["brantor_args"] = {"", "brantor arguments", default_brantor_args, false};
+}
+
+Settings::~Settings() = default;
+
+void Settings::load(const std::string& file_name)
+{
+    std::ifstream stream(file_name, std::ios::binary);
+    if (!stream.good()) {
+        return;
+    }
+    nlohmann::json document;
+    try {
+        // One value from the start of the file; what follows it is not read.
+        stream >> document;
+    } catch (const std::exception&) {
+        return;
+    }
+    readJson(document, std::string());
+}
+
+void Settings::save(const std::string& file_name) const
+{
+    try {
+        nlohmann::json root;
+        writeJson(root);
+        // Values that are not valid UTF-8 get replacement characters, so the
+        // file stays a complete JSON document.
+        const std::string text =
+            root.dump(4, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        std::string error;
+        tessil::filesystem::detail::saveFileSafely(file_name, text, error);
+    } catch (const std::exception&) {
+        // A save that cannot be done leaves the old file; nobody is told.
+    }
+}
+
+bool Settings::isValid(const std::vector<std::string>& keys) const
+{
+    std::vector<std::string> tested = keys;
+    if (tested.empty()) {
+        for (const auto& entry : m_settings) {
+            tested.push_back(entry.first);
+        }
+    }
+    for (const std::string& key : tested) {
+        if (!isValidValue(getValue(key), isPath(key))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+const std::string& Settings::getRawValue(const std::string& key) const
+{
+    static const std::string empty;
+    auto found = m_settings.find(key);
+    if (found == m_settings.end()) {
+        return empty;
+    }
+    return found->second.value.empty() ? found->second.default_value : found->second.value;
+}
+
+std::string Settings::getValue(const std::string& key,
+                               const std::map<std::string, std::string>& placeholders) const
+{
+    std::string text = getRawValue(key);
+    for (const auto& placeholder : placeholders) {
+        tessil::strings::replace(text, "$" + placeholder.first + "$", placeholder.second);
+    }
+    if (isPath(key) && !text.empty()) {
+        try {
+            tessil::filesystem::Path path(text);
+            if (!path.isAbsolute()) {
+                text = path.makeAbsolute().toString();
+            }
+        } catch (const std::exception&) {
+            // An unusable path text is returned as it is; it is not valid.
+        }
+    }
+    return text;
+}
+
+bool Settings::isPath(const std::string& key) const
+{
+    auto found = m_settings.find(key);
+    return found != m_settings.end() && found->second.is_path;
+}
+
+void Settings::setValue(const std::string& key, const std::string& value)
+{
+    m_settings[key].value = value;
+}
+
+void Settings::readJson(const nlohmann::json& object, const std::string& prefix)
+{
+    if (!object.is_object()) {
+        return;
+    }
+    for (const auto& member : object.items()) {
+        const std::string key = prefix.empty() ? member.key() : prefix + "_" + member.key();
+        if (member.value().is_object()) {
+            readJson(member.value(), key);
+        } else if (member.value().is_string()) {
+            setValue(key, member.value().get<std::string>());
+        }
+        // Arrays, numbers, booleans and null are no setting values: skipped.
+    }
+}
+
+void Settings::writeJson(nlohmann::json& root) const
+{
+    for (const auto& entry : m_settings) {
+        const std::vector<std::string> parts = tessil::strings::split(entry.first, "_");
+        if (!parts.empty()) {
+            writeJsonValue(0, parts, root, nlohmann::json(entry.second.value));
+        }
+    }
+}
+
+void Settings::writeJsonValue(size_t depth,
+                              const std::vector<std::string>& parts,
+                              nlohmann::json& object,
+                              const nlohmann::json& value)
+{
+    if (depth >= parts.size()) {
+        return;
+    }
+    if (!object.is_object()) {
+        // A key that is the leading part of another ("castxml" next to
+        // "castxml_args") cannot keep its value in the nested layout: the
+        // longer key wins.
+        object = nlohmann::json::object();
+    }
+    if (depth + 1 < parts.size()) {
+        writeJsonValue(depth + 1, parts, object[parts[depth]], value);
+    } else {
+        object[parts[depth]] = value;
+    }
+}
+
+bool Settings::isValidValue(const std::string& value, bool is_path)
+{
+    if (value.empty()) {
+        return false;
+    }
+    return !is_path || tessil::filesystem::exists(tessil::filesystem::Path(value));
+}
+
+} // namespace brantor

@@ -1,0 +1,105 @@
+#ifndef QUESSA_LIBRARY_QUESSA_CORE_H
+#define QUESSA_LIBRARY_QUESSA_CORE_H
+
+#include <ddl/dd/datamodel/data_definition.h>
+#include <ddl/dd/problem.h>
+#include <tessil/filesystem/path.h>
+#include <tessil/result/result.h>
+
+#include <list>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace brantor {
+class Settings;
+}
+
+class QuessaManager;
+
+/// Every description file the editor has open, one QuessaManager per file,
+/// keyed by the exact text of its path (case-sensitive; a relative and an
+/// absolute form are two documents). Open documents are kept in the order
+/// they were opened. No operation throws.
+class QuessaCore {
+public:
+    /// No document open; the sibling programs are looked up once, now.
+    QuessaCore();
+    ~QuessaCore();
+    QuessaCore(const QuessaCore&) = delete;
+    QuessaCore& operator=(const QuessaCore&) = delete;
+
+    /// Opens file (read non-strict), or merges it into its open document.
+    /// With a struct name only that struct and what it depends on is taken.
+    /// A file that was not open stays closed when the read fails; problems
+    /// gets the problems of a failure.
+    tessil::result::Result mergeWithDDFile(const tessil::filesystem::Path& file,
+                                           std::vector<ddl::dd::Problem>& problems,
+                                           std::string struct_name = std::string());
+
+    /// Opens a new document made from the default description under file;
+    /// writes nothing. ERR_INVALID_FILE when file is open already.
+    tessil::result::Result createNewFile(const tessil::filesystem::Path& file);
+
+    /// Drops the document without saving. ERR_NOT_FOUND when not open.
+    tessil::result::Result closeFile(const tessil::filesystem::Path& file);
+
+    /// Stamps today as the change date and writes the document to new_path
+    /// (to file when new_path is empty); the document then lives under the
+    /// path written to. ERR_NOT_FOUND when file is not open, ERR_INVALID_FILE
+    /// when the write fails (the file on disk is left as it was).
+    tessil::result::Result saveFile(const tessil::filesystem::Path& file,
+                                    const tessil::filesystem::Path& new_path = tessil::filesystem::Path());
+
+    /// The document's model, shared (edits land in the document); empty when
+    /// file is not open.
+    std::shared_ptr<ddl::dd::datamodel::DataDefinition> getDataDefinition(
+        const tessil::filesystem::Path& file) const;
+
+    /// Names of the struct types of file's document. Opens the file when it
+    /// is not open (it stays open); empty when it cannot be loaded.
+    std::set<std::string> getStructNames(const tessil::filesystem::Path& file);
+
+    /// Imports C/C++ headers: CastXML, then brantor, then opens (or merges)
+    /// the written description. A non-empty struct name goes to brantor.
+    tessil::result::Result generateDescriptionFile(const std::vector<std::string>& header_files,
+                                                   const tessil::filesystem::Path& description_file,
+                                                   const brantor::Settings& settings,
+                                                   const std::vector<std::string>& include_dirs,
+                                                   const std::string& struct_name);
+
+    /// Writes a C header from the description file on disk through velkan.
+    /// ERR_INVALID_FILE when velkan fails.
+    tessil::result::Result generateHeaderFile(const tessil::filesystem::Path& description_file,
+                                              const tessil::filesystem::Path& header_file,
+                                              const std::string& struct_name);
+
+    /// True when file's path text is open.
+    bool isOpen(const tessil::filesystem::Path& file) const;
+    /// The path texts of the open documents, in the order they were opened.
+    std::vector<std::string> getOpenFiles() const;
+
+    /// The sibling programs as found at construction.
+    const tessil::filesystem::Path& getBrantorExecutable() const { return m_brantor_executable; }
+    const tessil::filesystem::Path& getVelkanExecutable() const { return m_velkan_executable; }
+
+private:
+    using Entry = std::pair<std::string, std::unique_ptr<QuessaManager>>;
+
+    QuessaManager* find(const std::string& key) const;
+    /// Stores manager under key; an existing entry of key is replaced (and its
+    /// document freed) in its place, a new key goes to the end.
+    void store(const std::string& key, std::unique_ptr<QuessaManager> manager);
+    /// Takes the entry of key out; empty when there is none.
+    std::unique_ptr<QuessaManager> take(const std::string& key);
+
+    std::list<Entry> m_documents;
+    std::unordered_map<std::string, std::list<Entry>::iterator> m_index;
+    tessil::filesystem::Path m_brantor_executable;
+    tessil::filesystem::Path m_velkan_executable;
+};
+
+#endif // QUESSA_LIBRARY_QUESSA_CORE_H
