@@ -1,0 +1,146 @@
+#ifndef VORLAN_APPLICATION_H
+#define VORLAN_APPLICATION_H
+
+#include "ddl_manager.h"
+
+#include <ddl/dd/datamodel/data_definition.h>
+#include <ddl/mapping/map_configuration.h>
+
+#include <tessil/result/result.h>
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace ddl {
+namespace mapping {
+class MapAssignment;
+class MapHeader;
+class MapTransformationBase;
+} // namespace mapping
+} // namespace ddl
+
+class cDDLModel;
+class cTransformationModel;
+class cTriggerModel;
+class cSourceModel;
+class cTargetModel;
+class cAssignmentModel;
+class cDetailedTargetModel;
+class cElementItem;
+
+/// The mapping editor's document object: owns the open mapping, the merged
+/// description of all loaded description files and every item model the
+/// windows show. Each edit goes through the mapping library, refreshes the
+/// models that can have changed and reports through the signals below.
+class cApplication : public QObject {
+    Q_OBJECT
+
+public:
+    using EnumTypes = ddl::dd::datamodel::DataDefinition::EnumTypes;
+    using StructTypes = ddl::dd::datamodel::DataDefinition::StructTypes;
+
+    explicit cApplication(QObject* parent = nullptr);
+    ~cApplication() override;
+
+    cApplication(const cApplication&) = delete;
+    cApplication& operator=(const cApplication&) = delete;
+
+    // Models.
+    cDDLModel* GetDDLModel() const;
+    cTransformationModel* GetTransformationModel() const;
+    cSourceModel* GetSourceModel() const;
+    cTargetModel* GetTargetModel() const;
+    /// Null until the trigger model is part of the build.
+    cTriggerModel* GetTriggerModel() const;
+    cDetailedTargetModel* GetDetailedTargetModel() const;
+    cAssignmentModel* GetAssignmentModel() const;
+
+    // Document and description.
+    ddl::mapping::MapConfiguration& GetMappingConfiguration();
+    const ddl::mapping::MapHeader& GetHeader() const;
+    const ddl::dd::DataDefinition& GetDataDefinition() const;
+    const cDDLManager& GetDDLManager() const;
+    /// Texts of the description imports that failed since the last success.
+    const QStringList& GetImportErrors() const;
+
+    // Queries.
+    QStringList GetStructTypeNames() const;
+    QStringList GetTransformationNames() const;
+    ddl::mapping::MapTransformationBase* GetTransformation(const QString& strName);
+    QStringList GetSourceNames() const;
+    QStringList GetTargetNames() const;
+    EnumTypes GetEnums() const;
+    StructTypes GetStructs() const;
+    std::shared_ptr<const ddl::dd::datamodel::StructType> GetStruct(const QString& strType) const;
+    QString GetSignalType(const QString& strName) const;
+    bool IsSignalValid(const QString& strName) const;
+    QStringList GetErrors() const;
+
+    // Document operations.
+    tessil::result::Result LoadMapping(const QString& strPath);
+    tessil::result::Result SaveMapping(const QString& strPath);
+    tessil::result::Result ResetMapping();
+    tessil::result::Result AddSource(const QString& strName, const QString& strType);
+    tessil::result::Result AddTarget(const QString& strName, const QString& strType);
+    tessil::result::Result RemoveSource(const QString& strName);
+    tessil::result::Result RemoveTarget(const QString& strName);
+    tessil::result::Result AddTransformation(const QString& strName, const QString& strType);
+    tessil::result::Result RemoveTransformation(const QString& strName);
+    tessil::result::Result RenameSignal(const QString& strOldName, const QString& strNewName);
+    tessil::result::Result SetSignalType(const QString& strName, const QString& strType);
+
+    // Assignment operations; paths are full element paths of the trees.
+    tessil::result::Result Connect(const QString& strTargetPath,
+                                   const QString& strSourcePath,
+                                   const QString& strTransformation);
+    tessil::result::Result SetConstant(const QString& strTargetPath, const QString& strValue);
+    tessil::result::Result SetTriggerCounter(const QString& strTargetPath, const QString& strModulo);
+    tessil::result::Result SetSimulationTime(const QString& strTargetPath);
+    tessil::result::Result SetReceived(const QString& strTargetPath, const QString& strSignal);
+    tessil::result::Result RemoveAssignment(const QString& strTargetPath);
+    tessil::result::Result Disconnect(const QStringList& lstTargetPaths);
+    void ClearAssignments();
+    tessil::result::Result AutoConnect();
+
+    // Description operations.
+    tessil::result::Result ResetDDL();
+    tessil::result::Result AddDDL(const QString& strPath);
+    tessil::result::Result ApplyDDL();
+
+signals:
+    void mappingChanged(QStringList lstErrors);
+    void modifiedChanged(bool bModified);
+    /// Answered by a receiver connected directly; false without one.
+    bool askForOverride();
+
+public slots:
+    void onMappingChanged(bool bModified = true);
+
+private:
+    tessil::result::Result AssignWithOverride(cElementItem* pItem,
+                                              const ddl::mapping::MapAssignment& oAssignment);
+    cElementItem* FindTargetElement(const QString& strPath) const;
+    /// Gives the document the merged description without announcing a change.
+    void GiveDescriptionToDocument();
+    void ReportErrors();
+    void RefreshAssignments();
+    void ClearTriggers();
+    void ReloadTriggers();
+    void RefreshTriggers();
+
+    cDDLManager m_oDDLManager;
+    ddl::mapping::MapConfiguration m_oMapping;
+    cDDLModel* m_pDDLModel = nullptr;
+    cTransformationModel* m_pTransformationModel = nullptr;
+    cTriggerModel* m_pTriggerModel = nullptr;
+    QStringList m_lstImportErrors;
+    cSourceModel* m_pSourceModel = nullptr;
+    cTargetModel* m_pTargetModel = nullptr;
+    cAssignmentModel* m_pAssignmentModel = nullptr;
+    cDetailedTargetModel* m_pDetailedTargetModel = nullptr;
+};
+
+#endif // VORLAN_APPLICATION_H
