@@ -1,0 +1,75 @@
+#ifndef QUESSA_GUI_QUESSA_APPLICATION_H
+#define QUESSA_GUI_QUESSA_APPLICATION_H
+
+#include <ddl/dd/datamodel/data_definition.h>
+#include <ddl/dd/problem.h>
+#include <tessil/filesystem/path.h>
+#include <tessil/result/result.h>
+
+#include <QObject>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace brantor {
+class Settings;
+}
+class QuessaCore;
+class cQuessaTreeModel;
+
+/// The bridge between the main window and the document core: owns the core
+/// (every open description file) and the tree model that shows them, keeps
+/// the tree in step with the core, and reports every problem of an
+/// operation through ErrorDetected. It never shows a dialog and never
+/// throws.
+class cApplication : public QObject {
+    Q_OBJECT
+
+public:
+    explicit cApplication(QObject* pParent = nullptr);
+    /// Drops every open document without saving, then the tree.
+    ~cApplication() override;
+
+    /// Opens the file, or merges it into its open document (which keeps its
+    /// tree node). ERR_INVALID_FILE with the core's problems reported.
+    tessil::result::Result LoadFile(const tessil::filesystem::Path& strFilePath);
+    /// Creates a document from the default description and writes it at
+    /// once. ERR_FAILED when the path is open; ERR_INVALID_FILE when the
+    /// first write fails (the document is closed again).
+    tessil::result::Result NewFile(const tessil::filesystem::Path& strFilePath);
+    /// Imports C/C++ headers into the description file and opens it.
+    tessil::result::Result NewFileFromHeaders(const std::vector<std::string>& vecHeaderFiles,
+                                              const tessil::filesystem::Path& strDescriptionFile,
+                                              const brantor::Settings& oSettings,
+                                              const std::vector<std::string>& vecIncludeDirs);
+    /// Closes the document without saving and removes its tree node.
+    tessil::result::Result RemoveFile(const tessil::filesystem::Path& strFilePath);
+    /// Saves in place; the file node shows the new change date and the views
+    /// hear that the current file is no longer modified.
+    tessil::result::Result SaveFile(const tessil::filesystem::Path& strFilePath);
+    /// Saves under a new path (the core's result unchanged); the tree is not
+    /// touched: the caller gives the file node its new path.
+    tessil::result::Result SaveFileAs(const tessil::filesystem::Path& strFilePath,
+                                      const tessil::filesystem::Path& strNewFilePath);
+    /// Writes a C header from the description file on disk.
+    tessil::result::Result SaveAsHeader(tessil::filesystem::Path strDescriptionFile,
+                                        tessil::filesystem::Path strHeaderFile);
+
+    cQuessaTreeModel* GetTreeModel() const;
+    /// The file's plain model, shared; empty when the file is not open.
+    std::shared_ptr<ddl::dd::datamodel::DataDefinition> GetFileData(
+        const tessil::filesystem::Path& strFilePath) const;
+    /// Emits ErrorDetected with one problem (empty item name, the message).
+    void ReportError(const char* strMessage, const tessil::filesystem::Path& strFilePath);
+
+signals:
+    void ErrorDetected(const tessil::filesystem::Path& strFilePath,
+                       const std::vector<ddl::dd::Problem>& oProblems);
+
+private:
+    QuessaCore* m_pCore;
+    cQuessaTreeModel* m_pTreeModel;
+};
+
+#endif // QUESSA_GUI_QUESSA_APPLICATION_H

@@ -1,0 +1,102 @@
+#ifndef QUESSA_GUI_QUESSA_ATTRIBUTE_H
+#define QUESSA_GUI_QUESSA_ATTRIBUTE_H
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+/// One row of an attribute table. Rows form a small tree: a root attribute
+/// stands for the whole table and the rows are its children. A parent owns
+/// (deletes) its children; an attribute has no Qt parent.
+///
+/// Value and previous value are a single step of undo: SetValue moves the
+/// value into the previous value, RestoreOldValue moves it back.
+class cQuessaAttribute : public QObject {
+    Q_OBJECT
+
+public:
+    /// The editor a row gets (cQuessaAttributeDelegate). 0 and every code
+    /// outside 1 to 5 mean "no editor".
+    enum AttributeType {
+        AttributeText = 1,    ///< line edit
+        AttributeList = 2,    ///< combo box of the list values
+        AttributeBool = 3,    ///< combo box "true", "false"
+        AttributeFloat = 4,   ///< line edit, number with a decimal point
+        AttributeInteger = 5  ///< line edit, whole number
+    };
+
+    /// With a parent, the new attribute appends itself to the parent's
+    /// children. The previous value starts invalid, the list values empty.
+    cQuessaAttribute(const int& nType,
+                     const QString& strName,
+                     const QVariant& vValue,
+                     bool bMandatory,
+                     bool bEditable,
+                     cQuessaAttribute* pParent = nullptr);
+    /// Deletes every child. It does not take itself out of its parent's list:
+    /// use the parent's RemoveChild for that.
+    ~cQuessaAttribute() override;
+
+    void AppendChild(cQuessaAttribute* pChild);
+    /// Position 0 to ChildCount(); outside that range the child is appended.
+    void InsertChild(cQuessaAttribute* pChild, int nPosition);
+    /// Moves a child within the children; rows out of range change nothing.
+    void MoveChild(int nFrom, int nTo);
+    /// Takes the child at the row out and deletes it; a row out of range
+    /// changes nothing.
+    void RemoveChild(int nRow);
+    /// The child at the row; null for a row out of range.
+    cQuessaAttribute* Child(const int& nRow) const;
+    int ChildCount() const;
+    /// The first child of exactly that name (case-sensitive), else null.
+    cQuessaAttribute* FindChild(const QString& strName) const;
+    /// The value texts of the children, sorted.
+    std::set<std::string> GetChildValues() const;
+    /// The position in the parent's children; 0 without a parent.
+    int Row() const;
+    int ColumnCount() const;
+
+    /// The value for column 0; an invalid QVariant for any other column.
+    QVariant GetValue(const int64_t& nColumn) const;
+    /// The value before the last SetValue for column 0; invalid otherwise.
+    QVariant GetOldValue(const int64_t& nColumn) const;
+    /// The value as UTF-8 text.
+    std::string GetValueString() const;
+    /// Column 0 only: previous value := value, value := the text.
+    void SetValue(const int64_t& nColumn, const QString& strValue);
+    /// Puts the previous value back when it differs from the value; true when
+    /// that changed the value.
+    bool RestoreOldValue();
+
+    QVariant GetName() const;
+    std::string GetNameString() const;
+    int GetType() const;
+    void SetType(const int& nType);
+    bool IsMandatory() const;
+    bool IsEditable() const;
+    void SetEditable(bool bEditable);
+    /// Stored only when the type is AttributeList at the time of the call.
+    void SetListValues(QStringList lstValues);
+    /// The list values of an AttributeList row; empty for any other type.
+    QStringList GetListValues() const;
+    cQuessaAttribute* GetParent() const;
+
+private:
+    cQuessaAttribute* m_pParent;
+    QList<cQuessaAttribute*> m_lstChildren;
+    QVariant m_vValue;
+    QVariant m_vOldValue;
+    QString m_strName;
+    int m_nType;
+    bool m_bMandatory;
+    bool m_bEditable;
+    QStringList m_lstListValues;
+};
+
+#endif // QUESSA_GUI_QUESSA_ATTRIBUTE_H

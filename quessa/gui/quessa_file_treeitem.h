@@ -1,0 +1,137 @@
+#ifndef QUESSA_GUI_QUESSA_FILE_TREEITEM_H
+#define QUESSA_GUI_QUESSA_FILE_TREEITEM_H
+
+#include "quessa_treeitem.h"
+
+#include <ddl/dd/data_definition.h>
+#include <ddl/dd/datamodel/data_definition.h>
+#include <ddl/dd/datamodel/unit.h>
+#include <ddl/dd/problem.h>
+#include <tessil/filesystem/path.h>
+#include <tessil/result/result.h>
+
+#include <QStringList>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+/// The tree node of one open description file (kind ItemFile), a direct
+/// child of the root. Holds the path and the modified flag, owns the
+/// validated data definition that observes the file's plain model (which is
+/// shared with the document core), shows the header as five attribute rows,
+/// and serves every item of its file with name lists, look-ups, alignment
+/// and bit sizes, unique names and free unit references.
+///
+/// Every change made through an item of the file ends in SetModified(true),
+/// which emits Resize() (every item of the file runs onResetAttributes) and
+/// then FileModified().
+class cQuessaFileTreeItem : public cQuessaTreeItem {
+    Q_OBJECT
+
+public:
+    /// Builds the category and entry nodes (the six builders, in order) and
+    /// the header rows. The modified flag starts false.
+    cQuessaFileTreeItem(const tessil::filesystem::Path& strFilePath,
+                        const std::shared_ptr<ddl::dd::datamodel::DataDefinition>& model,
+                        QAbstractItemModel* treeModel,
+                        cQuessaTreeItem* parent,
+                        int position = -1);
+    ~cQuessaFileTreeItem() override;
+
+    tessil::filesystem::Path GetFilePath() const;
+    /// Stores the path and shows the new file name; the tree model is not told.
+    void SetFilePath(const tessil::filesystem::Path& strFilePath);
+    /// Stores the flag, emits Resize(), then FileModified(flag); on every
+    /// call, also when the flag does not change.
+    void SetModified(bool bModified);
+    bool IsModified() const;
+    /// The "Change date" row takes the header's change date. Always success.
+    tessil::result::Result UpdateChangeDate();
+
+    ddl::dd::DataDefinition& GetDataDefinition();
+    const ddl::dd::DataDefinition& GetDataDefinition() const;
+
+    /// Data, enum and struct type names in that order; entries equal to a
+    /// non-empty excluded name are left out.
+    QStringList GetTypeNames(const std::string& strExcludedName) const;
+    QStringList GetDataTypeNames() const;
+    QStringList GetEnumTypeNames() const;
+    QStringList GetStructTypeNames() const;
+    QStringList GetStreamMetaTypeNames() const;
+    QStringList GetUnitNames() const;
+    QStringList GetBaseUnitNames() const;
+    QStringList GetPrefixNames() const;
+
+    // Writable model objects by name; empty when there is none.
+    std::shared_ptr<ddl::dd::datamodel::DataType> GetDataType(const QString& strName);
+    std::shared_ptr<ddl::dd::datamodel::EnumType> GetEnumType(const QString& strName);
+    std::shared_ptr<ddl::dd::datamodel::StructType> GetStructType(const QString& strName);
+    std::shared_ptr<ddl::dd::datamodel::StreamMetaType> GetStreamMetaType(const QString& strName);
+    std::shared_ptr<ddl::dd::datamodel::Unit> GetUnit(const QString& strName);
+    std::shared_ptr<ddl::dd::datamodel::BaseUnit> GetBaseUnit(const QString& strName);
+    std::shared_ptr<ddl::dd::datamodel::UnitPrefix> GetPrefix(const QString& strName);
+
+    /// Alignment in bytes of a data, enum or struct type: a data type's
+    /// default alignment, else its bit size in whole bytes (an enum uses its
+    /// data type); a struct type's alignment when set and not 0; else 1.
+    size_t GetTypeAlignment(const std::string& strTypeName) const;
+    /// Bit size of a data or enum type, or serialized bit size of a struct
+    /// type; 0 when unknown.
+    size_t GetTypeBitSize(const std::string& strTypeName) const;
+
+    /// validate(true) of the data definition.
+    void Validate();
+    /// Validates, recalculates every position with force, marks modified.
+    void CheckAndCorrect();
+    /// Recalculates the byte positions of a struct type item's elements and
+    /// marks the file modified; null does nothing.
+    /// Defined with the category builders (it needs the struct item class).
+    void SetBytePos(cQuessaTreeItem* pItem);
+    std::vector<ddl::dd::Problem> GetProblems() const;
+
+    /// The first of base, base_1, base_2, ... that is not among the names.
+    static std::string MakeUniqueName(const std::set<std::string>& setNames, const std::string& strBaseName);
+    static std::string MakeUniqueName(const QStringList& lstNames, const std::string& strBaseName);
+    /// Fills the reference with the first (base unit, power 1, prefix) pair,
+    /// base units outer and prefixes inner, that the unit does not reference
+    /// yet (compared as "prefix-baseunit"); false when there is none or the
+    /// unit does not exist (the reference is then left alone).
+    bool FindUnusedRefUnit(const std::string& strUnitName, ddl::dd::datamodel::Unit::RefUnit& oRefUnit);
+
+    // Category builders: each makes its category node(s) below this file node
+    // and one entry item per object of the model, in the container's order.
+    // They are defined, together with SetBytePos, in
+    // quessa_file_treeitem_categories.cpp next to the item kinds they
+    // construct. The constructor calls them in this order, which is the child
+    // order of the file node; the results are always success.
+    tessil::result::Result BuildUnitNodes(QAbstractItemModel* pTreeModel);
+    tessil::result::Result BuildDataTypeNodes(QAbstractItemModel* pTreeModel);
+    tessil::result::Result BuildEnumNodes(QAbstractItemModel* pTreeModel);
+    tessil::result::Result BuildStructNodes(QAbstractItemModel* pTreeModel);
+    tessil::result::Result BuildStreamMetaTypeNodes(QAbstractItemModel* pTreeModel);
+    tessil::result::Result BuildStreamNodes(QAbstractItemModel* pTreeModel);
+
+    /// The text of a language version as the "Language version" row shows it.
+    static QString VersionText(const ddl::dd::Version& oVersion);
+    /// The six choices of the "Language version" row, oldest first.
+    static QStringList VersionTexts();
+
+signals:
+    void FileModified(bool bIsModified);
+    void Resize();
+
+public slots:
+    void onAttributeModified(cQuessaAttribute* pAttribute) override;
+
+private:
+    void CreateHeaderAttributes();
+
+    bool m_bModified;
+    ddl::dd::DataDefinition m_oDataDefinition;
+    std::shared_ptr<ddl::dd::datamodel::DataDefinition> m_pModel;
+    tessil::filesystem::Path m_strFilePath;
+};
+
+#endif // QUESSA_GUI_QUESSA_FILE_TREEITEM_H

@@ -1,0 +1,101 @@
+#ifndef QUESSA_GUI_QUESSA_TREE_MODEL_H
+#define QUESSA_GUI_QUESSA_TREE_MODEL_H
+
+#include <tessil/filesystem/path.h>
+#include <tessil/result/result.h>
+
+#include <QAbstractItemModel>
+#include <QMimeData>
+#include <QModelIndexList>
+#include <QStringList>
+
+#include <string>
+
+class cApplication;
+class cQuessaTreeItem;
+class cQuessaFileTreeItem;
+
+/// The MIME type of a drag inside the description tree (in-process only).
+extern const char* const QUESSA_MIME_TYPE;
+
+/// Drag data of the description tree: the dragged model indexes themselves.
+/// It holds no data of any format, so nothing can be read from it outside
+/// this process.
+class cQuessaMimeData : public QMimeData {
+    Q_OBJECT
+
+public:
+    explicit cQuessaMimeData(const QModelIndexList& lstIndexes);
+    /// True exactly for QUESSA_MIME_TYPE (case-sensitive).
+    bool hasFormat(const QString& strMimeType) const override;
+    QModelIndexList GetIndexes() const;
+
+private:
+    QModelIndexList m_lstIndexes;
+};
+
+/// The item model of the description tree: root, file nodes in the order
+/// they were opened, category and entry nodes. Four columns; no node is
+/// editable in the tree. Every node inserts itself through InsertItem and is
+/// removed through RemoveItem, so views always hear of it.
+class cQuessaTreeModel : public QAbstractItemModel {
+    Q_OBJECT
+
+public:
+    /// No Qt parent: the application object deletes the model.
+    explicit cQuessaTreeModel(cApplication* pApplication);
+    ~cQuessaTreeModel() override;
+
+    using QObject::parent;
+    QVariant data(const QModelIndex& oIndex, int nRole = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& oIndex, const QVariant& vValue, int nRole = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& oIndex) const override;
+    QVariant headerData(int nSection, Qt::Orientation eOrientation, int nRole = Qt::DisplayRole) const override;
+    QModelIndex index(int nRow, int nColumn, const QModelIndex& oParent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& oIndex) const override;
+    int rowCount(const QModelIndex& oParent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& oParent = QModelIndex()) const override;
+    Qt::DropActions supportedDropActions() const override;
+    QStringList mimeTypes() const override;
+    /// Null for an empty list; else a new cQuessaMimeData owned by the caller.
+    QMimeData* mimeData(const QModelIndexList& lstIndexes) const override;
+    bool dropMimeData(const QMimeData* pData,
+                      Qt::DropAction eAction,
+                      int nRow,
+                      int nColumn,
+                      const QModelIndex& oParent) override;
+
+    /// The index's node; null for an invalid index.
+    cQuessaTreeItem* GetItem(const QModelIndex& oIndex) const;
+    cQuessaTreeItem* GetRootItem() const;
+    /// The model index of a node (invalid for the root or null).
+    QModelIndex IndexOfItem(cQuessaTreeItem* pItem, int nColumn = 0) const;
+    /// The file node of that path; null when there is none or the path is empty.
+    cQuessaFileTreeItem* GetFileItemByPath(const tessil::filesystem::Path& strFilePath) const;
+    /// Appends a file node for the open file and sets its modified flag.
+    /// Always success.
+    tessil::result::Result AddFile(const tessil::filesystem::Path& strFilePath, bool bModified);
+    /// Removes the first file node of that path; ERR_INVALID_FILE without one.
+    tessil::result::Result RemoveFile(const tessil::filesystem::Path& strFilePath);
+    /// Inserts the node into its parent's children at the position (negative
+    /// or beyond the end: appended), with notification.
+    bool InsertItem(cQuessaTreeItem* pItem, int nPosition);
+    /// Takes the node out of its parent with notification and deletes it.
+    bool RemoveItem(cQuessaTreeItem* pItem);
+
+signals:
+    void SetMessageToConsole(const std::string& desc, bool bIsError);
+    void CurrentFileModified(bool isModified);
+
+public slots:
+    void onSetMessageToConsole(const std::string& desc, bool bIsError);
+    /// Emits CurrentFileModified, then layoutChanged() so every view re-reads.
+    void onFileModified(bool bIsModified);
+
+private:
+    cApplication* m_pApplication;
+    cQuessaTreeItem* m_pRootItem;
+    QModelIndexList m_lstDropIndexes;
+};
+
+#endif // QUESSA_GUI_QUESSA_TREE_MODEL_H

@@ -1,0 +1,145 @@
+#ifndef QUESSA_GUI_QUESSA_TREEITEM_H
+#define QUESSA_GUI_QUESSA_TREEITEM_H
+
+#include "quessa_attr_table_model.h"
+
+#include <QAbstractItemModel>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <cstddef>
+#include <set>
+#include <string>
+
+class cQuessaAttribute;
+
+/// One node of the description tree: the invisible root, a file node, a
+/// category node or an entry node. Holds the parent and the ordered children
+/// (owned), four column texts, the type code, the file node it belongs to,
+/// the tree model that shows it, and its own attribute table (owned).
+///
+/// Pattern of an item kind (one class per kind of description entry):
+///  - Constructor (shared pointer to the model object, tree model, parent,
+///    position): call this constructor with the kind's code, the object's
+///    name, the tree model, the parent, the position and no file item; keep
+///    the shared pointer; create the attribute rows in table order with
+///    GetAttributeModel()->GetRootAttribute() as parent; fill columns 1 to 3
+///    where the kind shows sizes (BytesText, alignment number, BitsText).
+///  - onAttributeModified(pAttribute): identify the row by its name, write
+///    the value through the model object's setter. On ddl::dd::Error call
+///    pAttribute->RestoreOldValue() and, when it returns true, emit
+///    SetMessageToConsole(format("Can not modify '%s': %s", name, what),
+///    true). Catch only ddl::dd::Error. Finally, in every case, call
+///    cQuessaTreeItem::onAttributeModified (marks the file modified, which
+///    refreshes every item of the file).
+///  - onResetAttributes(): refresh list values and columns 1 to 3 from the
+///    file (cQuessaFileTreeItem helpers). Runs after every edit of the file.
+class cQuessaTreeItem : public QObject {
+    Q_OBJECT
+
+public:
+    /// Type codes of the nodes; 0 and 2 to 4 are used by none.
+    enum ItemType {
+        ItemRoot = 1,
+        ItemUnitsGroup = 5,
+        ItemBaseUnits = 6,
+        ItemBaseUnit = 7,
+        ItemPrefixes = 8,
+        ItemPrefix = 9,
+        ItemUnits = 10,
+        ItemUnit = 11,
+        ItemRefUnit = 12,
+        ItemDataTypes = 13,
+        ItemDataType = 14,
+        ItemStructTypes = 15,
+        ItemStructType = 16,
+        ItemStructElement = 17,
+        ItemStreams = 18,
+        ItemStream = 19,
+        ItemStreamStruct = 20,
+        ItemEnumTypes = 21,
+        ItemEnumType = 22,
+        ItemEnumValue = 23,
+        ItemStreamMetaTypes = 24,
+        ItemStreamMetaType = 25,
+        ItemStreamMetaTypeProperty = 26,
+        ItemFile = 27
+    };
+
+    /// Links the node into the tree: with a parent, a node without a given
+    /// file item takes the parent's and listens to its Resize(); then it is
+    /// inserted through cQuessaTreeModel::InsertItem at the position (-1 or
+    /// beyond the end: appended). A file node passes itself as file item.
+    cQuessaTreeItem(const int& nType,
+                    QString strName,
+                    QAbstractItemModel* pTreeModel,
+                    cQuessaTreeItem* pParent,
+                    int nPosition = -1,
+                    QObject* pFileItem = nullptr);
+    /// Deletes the attribute table and every child. Taking the node out of
+    /// its parent's list is cQuessaTreeModel::RemoveItem's job.
+    ~cQuessaTreeItem() override;
+
+    /// Inserts the child at the position (clamped to the child list).
+    void InsertChild(cQuessaTreeItem* pChild, int nPosition);
+    /// Takes the child at the row out and deletes it with its subtree.
+    void RemoveChild(int nRow);
+    /// The child at the row; null for a row out of range.
+    cQuessaTreeItem* Child(int nRow) const;
+    QList<cQuessaTreeItem*> Children() const;
+    /// The column-0 texts of all children.
+    std::set<std::string> ChildNames() const;
+    int ChildCount() const;
+    /// Index in the parent's child list; 0 for the root.
+    int Row() const;
+    int ColumnCount() const;
+    /// The column's value; invalid outside 0 to 3.
+    QVariant Data(int nColumn) const;
+    /// Sets the column's value; columns outside 0 to 3 are ignored.
+    void SetData(int nColumn, const QString& strValue);
+    /// Column 0 as UTF-8 text.
+    std::string GetName() const;
+    cQuessaTreeItem* GetParentItem() const;
+    cQuessaAttrTableModel* GetAttributeModel() const;
+    int GetType() const;
+    /// The cQuessaFileTreeItem of the node (the node itself for a file node,
+    /// null for the root).
+    QObject* GetFileItem() const;
+    /// The tree model that shows the node.
+    QAbstractItemModel* GetTreeModel() const;
+    /// True for the kinds that take no children (7, 9, 12, 14, 17, 20, 23, 26).
+    bool IsLeafKind() const;
+
+    /// "1 byte", "0 bytes", "8 bytes".
+    static QString BytesText(size_t nCount);
+    /// "1 bit", "64 bits".
+    static QString BitsText(size_t nCount);
+
+signals:
+    void SetMessageToConsole(const std::string& desc, bool bIsError);
+
+public slots:
+    /// Base: marks the file modified (cQuessaFileTreeItem::SetModified(true)).
+    virtual void onAttributeModified(cQuessaAttribute* pAttribute);
+    /// Base: nothing.
+    virtual void onResetAttributes();
+
+protected:
+    /// Deletes every child now; for derived nodes whose children must go
+    /// before the derived members they use.
+    void DeleteChildren();
+
+private:
+    cQuessaTreeItem* m_pParentItem;
+    QList<cQuessaTreeItem*> m_lstChildren;
+    cQuessaAttrTableModel* m_pAttributeModel;
+    QVector<QVariant> m_vecColumnValues;
+    QObject* m_pFileItem;
+    int m_nType;
+    QAbstractItemModel* m_pTreeModel;
+};
+
+#endif // QUESSA_GUI_QUESSA_TREEITEM_H
