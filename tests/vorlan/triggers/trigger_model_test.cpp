@@ -1,0 +1,404 @@
+// Trigger entries and the trigger model against a mapping document, without
+// an application object.
+
+#include "trigger_fixture.h"
+
+#include "trigger_model.h"
+
+#include <QBrush>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using ddl::mapping::MapConfiguration;
+using ddl::mapping::MapDataTrigger;
+using ddl::mapping::MapPeriodicTrigger;
+using ddl::mapping::MapSignalTrigger;
+using ddl::mapping::MapTriggerBase;
+using namespace trigger_fixture;
+
+class TriggerModelTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MapConfiguration> m_pMapping;
+    std::unique_ptr<cTriggerModel> m_pModel;
+
+    QStringList Descriptions() const
+    {
+        QStringList lstDescriptions;
+        for (int nRow = 0; nRow < m_pModel->rowCount(); ++nRow) {
+            lstDescriptions << m_pModel->item(nRow, 2)->text();
+        }
+        return lstDescriptions;
+    }
+    const MapConfiguration::TargetList& Targets() const { return m_pMapping->getTargetList(); }
+    const ddl::mapping::MapTarget::TriggerList& TriggersOf(const char* strTarget) const
+    {
+        return m_pMapping->getTarget(strTarget)->getTriggerList();
+    }
+
+private slots:
+    void init()
+    {
+        m_pMapping = std::make_unique<MapConfiguration>(Description());
+        Fill(*m_pMapping);
+        m_pModel = std::make_unique<cTriggerModel>(m_pMapping.get(), &ElementPaths, nullptr);
+    }
+    // The model goes first: it must never touch the objects the targets own.
+    void cleanup()
+    {
+        m_pModel.reset();
+        m_pMapping.reset();
+    }
+
+    void periodicDisplay_data()
+    {
+        QTest::addColumn<QString>("period");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("shownPeriod");
+        QTest::addColumn<QString>("shownUnit");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("10 ms") << "10" << "ms" << "10" << "ms" << "10ms";
+        QTest::newRow("2000 ms") << "2000" << "ms" << "2" << "s" << "2s";
+        QTest::newRow("1500 ms") << "1500" << "ms" << "1500" << "ms" << "1500ms";
+        QTest::newRow("0.25 ms") << "250" << "us" << "250" << "us" << "250us";
+        QTest::newRow("0") << "0" << "ms" << "0" << "s" << "0s";
+        QTest::newRow("251 us") << "251" << "us" << "251" << "us" << "251us";
+        QTest::newRow("1001 us") << "1001" << "us" << "1001" << "us" << "1001us";
+        QTest::newRow("largest ms") << "4294967295" << "ms" << "4294967295" << "ms"
+                                    << "4294967295ms";
+        QTest::newRow("largest s") << "4294967295" << "s" << "4294967295" << "s"
+                                   << "4294967295s";
+    }
+    void periodicDisplay()
+    {
+        QFETCH(QString, period);
+        QFETCH(QString, unit);
+        QFETCH(QString, shownPeriod);
+        QFETCH(QString, shownUnit);
+        QFETCH(QString, description);
+        MapPeriodicTrigger oObject(m_pMapping.get());
+        QVERIFY(oObject.setPeriod(period.toStdString(), unit.toStdString()));
+        cTrigger oEntry(&oObject);
+        QCOMPARE(oEntry.GetType(), cTrigger::TypePeriodic);
+        QCOMPARE(oEntry.GetPeriod(), shownPeriod);
+        QCOMPARE(oEntry.GetUnit(), shownUnit);
+        QCOMPARE(oEntry.GetDescription(), description);
+
+        // An entry typed with the same texts is found under the same key.
+        cTrigger oTyped("Periodic");
+        QVERIFY(oTyped.GetDescription().isEmpty());
+        oTyped.SetPeriodic(period, unit);
+        QCOMPARE(oTyped.GetDescription(), description);
+    }
+
+    void dataDisplay_data()
+    {
+        QTest::addColumn<QString>("operatorName");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("comparator");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("equal") << "equal" << "30" << 0 << "Car.speed == 30";
+        QTest::newRow("not equal") << "not_equal" << "30" << 1 << "Car.speed != 30";
+        QTest::newRow("less") << "less_than" << "-1.5" << 2 << "Car.speed < -1.5";
+        QTest::newRow("less equal") << "less_than_equal" << "30" << 3 << "Car.speed <= 30";
+        QTest::newRow("greater") << "greater_than" << "0.1234567" << 4
+                                 << "Car.speed > 0.123457";
+        QTest::newRow("greater equal") << "greater_than_equal" << "1234567" << 5
+                                       << "Car.speed >= 1.23457e+06";
+        QTest::newRow("no operator") << "GREATER" << "30" << 6 << "Car.speed unknown 30";
+    }
+    void dataDisplay()
+    {
+        QFETCH(QString, operatorName);
+        QFETCH(QString, value);
+        QFETCH(int, comparator);
+        QFETCH(QString, description);
+        MapDataTrigger oObject(m_pMapping.get());
+        oObject.setComparisonNoCheck("Car.speed", operatorName.toStdString(), value.toStdString());
+        const cTrigger oEntry(&oObject);
+        QCOMPARE(oEntry.GetType(), cTrigger::TypeData);
+        QCOMPARE(oEntry.GetSignal(), QString("Car"));
+        QCOMPARE(oEntry.GetElement(), QString("speed"));
+        QCOMPARE(oEntry.GetComparator(), comparator);
+        QCOMPARE(oEntry.GetDescription(), description);
+        if (comparator == 5) {
+            QCOMPARE(oEntry.GetValue(), QString("1.23457e+06"));
+        }
+    }
+
+    void signalDisplayAndTypeTexts()
+    {
+        MapSignalTrigger oObject(m_pMapping.get());
+        oObject.setVariableNoCheck("Aux");
+        const cTrigger oEntry(&oObject);
+        QCOMPARE(oEntry.GetType(), cTrigger::TypeSignal);
+        QCOMPARE(oEntry.GetDescription(), QString("Aux"));
+
+        cTrigger oOther("periodic");
+        QCOMPARE(oOther.GetType(), cTrigger::TypeNone);
+        QCOMPARE(oOther.GetComparator(), cTrigger::ComparatorNone);
+        oOther.UpdateDescription();
+        QCOMPARE(oOther.GetDescription(), QString("unknown"));
+        QVERIFY(oOther.CreateMapTrigger(m_pMapping.get()) == nullptr);
+        QVERIFY(oOther.IsValid());
+        QVERIFY(oOther.CheckReferences());
+        QCOMPARE(cTrigger("Signal").GetType(), cTrigger::TypeSignal);
+        QCOMPARE(cTrigger("Data").GetType(), cTrigger::TypeData);
+    }
+
+    void removeMapTriggerDeletesAnUnlistedObject()
+    {
+        cTrigger oEntry("Signal");
+        MapTriggerBase* pListed = oEntry.CreateMapTrigger(m_pMapping.get());
+        // Not listed, still deleted (the sanitizer reports a leak otherwise).
+        oEntry.RemoveMapTrigger(Signal(*m_pMapping, "Aux"));
+        QCOMPARE(oEntry.GetMapTriggers().size(), 1);
+        oEntry.RemoveMapTrigger(pListed);
+        QVERIFY(oEntry.GetMapTriggers().isEmpty());
+    }
+
+    void oneEntryPerDescriptionAcrossTargets()
+    {
+        MapTriggerBase* pOut = Put(*m_pMapping, "Out", Signal(*m_pMapping, "Aux"));
+        MapTriggerBase* pPos = Put(*m_pMapping, "Pos", Signal(*m_pMapping, "Aux"));
+        Put(*m_pMapping, "Pos", Periodic(*m_pMapping, "10", "ms"));
+        m_pModel->LoadFromMapping(*m_pMapping);
+        QCOMPARE(Descriptions(), QStringList({"10ms", "Aux"}));
+        cTrigger* pEntry = m_pModel->GetTrigger("Aux");
+        QVERIFY(pEntry);
+        QCOMPARE(pEntry->GetMapTriggers(), cTrigger::MapTriggerList({pOut, pPos}));
+        QCOMPARE(m_pModel->FindTrigger(pPos), pEntry);
+
+        QVERIFY(pEntry->SetSignal("Car"));
+        QCOMPARE(static_cast<MapSignalTrigger*>(pOut)->getVariable(), std::string("Car"));
+        QCOMPARE(static_cast<MapSignalTrigger*>(pPos)->getVariable(), std::string("Car"));
+        m_pModel->Update();
+        QCOMPARE(Descriptions(), QStringList({"10ms", "Car"}));
+        QCOMPARE(m_pModel->GetTrigger("Car"), pEntry);
+    }
+
+    // A periodic "10ms" and a signal trigger on the source "10ms" share one
+    // entry; removing the source drops the signal and data objects once and
+    // keeps the periodic entry.
+    void removedSourceKeepsPeriodicEntryOfSameText()
+    {
+        MapTriggerBase* pSignalOut = Put(*m_pMapping, "Out", Signal(*m_pMapping, "10ms"));
+        MapTriggerBase* pPeriodic = Put(*m_pMapping, "Out", Periodic(*m_pMapping, "10", "ms"));
+        Put(*m_pMapping, "Pos", Signal(*m_pMapping, "10ms"));
+        Put(*m_pMapping, "Pos", Data(*m_pMapping, "10ms.x", "equal", "1"));
+        Put(*m_pMapping, "Pos", Signal(*m_pMapping, "Aux"));
+        m_pModel->LoadFromMapping(*m_pMapping);
+        QCOMPARE(Descriptions(), QStringList({"10ms", "10ms.x == 1", "Aux"}));
+        cTrigger* pShared = m_pModel->GetTrigger("10ms");
+        QCOMPARE(pShared->GetType(), cTrigger::TypeSignal);
+        QCOMPARE(pShared->GetMapTriggers().first(), pSignalOut);
+        QCOMPARE(pShared->GetMapTriggers().size(), 3);
+
+        m_pMapping->removeSource("10ms");
+        QSignalSpy oChanged(m_pModel.get(), &cTriggerModel::changed);
+        m_pModel->Update();
+        QCOMPARE(oChanged.count(), 1);
+        QCOMPARE(Descriptions(), QStringList({"10ms", "Aux"}));
+        cTrigger* pKept = m_pModel->GetTrigger("10ms");
+        QCOMPARE(pKept->GetType(), cTrigger::TypePeriodic);
+        QCOMPARE(pKept->GetMapTriggers(), cTrigger::MapTriggerList({pPeriodic}));
+        QCOMPARE(m_pModel->item(0, 1)->text(), QString("Periodic"));
+        QCOMPARE(CountErrors(*m_pMapping, "Trigger references unknown <source> '10ms'"), 2);
+        QCOMPARE(CountErrors(*m_pMapping, "Assignment references unknown <source> '10ms'"), 1);
+        QCOMPARE(TriggersOf("Out").size(), size_t(1));
+        QCOMPARE(TriggersOf("Pos").size(), size_t(1));
+
+        // A second refresh finds nothing more to delete.
+        m_pModel->Update();
+        QCOMPARE(Descriptions(), QStringList({"10ms", "Aux"}));
+    }
+
+    void rowsSortedAndColoured()
+    {
+        m_pMapping->addSource("a0", "tVec");
+        m_pMapping->addSource("B1", "tVec");
+        Put(*m_pMapping, "Out", Signal(*m_pMapping, "a0"));
+        Put(*m_pMapping, "Out", Signal(*m_pMapping, "B1"));
+        // No such element: the type check marks it invalid.
+        Put(*m_pMapping, "Pos", Data(*m_pMapping, "Car.none", "equal", "1"));
+        m_pModel->LoadFromMapping(*m_pMapping);
+        QCOMPARE(Descriptions(), QStringList({"B1", "Car.none == 1", "a0"}));
+        QCOMPARE(m_pModel->columnCount(), 3);
+        QCOMPARE(m_pModel->horizontalHeaderItem(0)->text(), QString(" "));
+        QCOMPARE(m_pModel->horizontalHeaderItem(1)->text(), QString("Type"));
+        QCOMPARE(m_pModel->horizontalHeaderItem(2)->text(), QString("Description"));
+        QCOMPARE(m_pModel->item(0, 0)->text(), QString());
+        QCOMPARE(m_pModel->item(1, 1)->text(), QString("Data"));
+        QCOMPARE(m_pModel->item(2, 1)->text(), QString("Signal"));
+
+        const auto Colour = [this](int nRow, int nColumn, int nRole) {
+            return m_pModel->index(nRow, nColumn).data(nRole).value<QBrush>().color().name();
+        };
+        for (int nColumn = 0; nColumn < 2; ++nColumn) {
+            QCOMPARE(Colour(0, nColumn, Qt::BackgroundRole), QString("#ffffff"));
+            QCOMPARE(Colour(0, nColumn, Qt::ForegroundRole), QString("#000000"));
+            QCOMPARE(Colour(1, nColumn, Qt::BackgroundRole), QString("#bc1732"));
+            QCOMPARE(Colour(1, nColumn, Qt::ForegroundRole), QString("#ffffff"));
+        }
+        QVERIFY(!m_pModel->index(1, 2).data(Qt::BackgroundRole).isValid());
+    }
+
+    // Edited to "1000ms", an entry is keyed as its objects read back ("1s")
+    // and joins an entry that already had that description.
+    void editedEntryJoinsEntryOfSameDescription()
+    {
+        MapTriggerBase* pTen = Put(*m_pMapping, "Out", Periodic(*m_pMapping, "10", "ms"));
+        MapTriggerBase* pSecond = Put(*m_pMapping, "Pos", Periodic(*m_pMapping, "1", "s"));
+        m_pModel->LoadFromMapping(*m_pMapping);
+        cTrigger* pEntry = m_pModel->GetTrigger("10ms");
+        QVERIFY(pEntry->SetPeriodic("1000", "ms"));
+        QCOMPARE(pEntry->GetDescription(), QString("1s"));
+        QCOMPARE(static_cast<MapPeriodicTrigger*>(pTen)->getPeriod(), 1000.0);
+        m_pModel->Update();
+        QCOMPARE(Descriptions(), QStringList({"1s"}));
+        cTrigger* pJoined = m_pModel->GetTrigger("1s");
+        QCOMPARE(pJoined->GetMapTriggers().size(), 2);
+        QVERIFY(pJoined->ListsMapTrigger(pTen) && pJoined->ListsMapTrigger(pSecond));
+
+        // Removing the joined entry takes both objects off and deletes each
+        // once.
+        QVERIFY(m_pModel->RemoveTriggers({m_pModel->index(0, 2)}));
+        QVERIFY(TriggersOf("Out").empty());
+        QVERIFY(TriggersOf("Pos").empty());
+        QCOMPARE(m_pModel->rowCount(), 0);
+    }
+
+    void removeTriggersWithUnknownTextOnlyRefreshes()
+    {
+        Put(*m_pMapping, "Out", Periodic(*m_pMapping, "10", "ms"));
+        m_pModel->LoadFromMapping(*m_pMapping);
+        QStandardItemModel oOther;
+        oOther.appendRow(new QStandardItem("nothing"));
+        QSignalSpy oChanged(m_pModel.get(), &cTriggerModel::changed);
+        QVERIFY(m_pModel->RemoveTriggers({oOther.index(0, 0)}));
+        QCOMPARE(oChanged.count(), 1);
+        QCOMPARE(Descriptions(), QStringList({"10ms"}));
+        QCOMPARE(TriggersOf("Out").size(), size_t(1));
+    }
+
+    // Two equal triggers on one target: removal is by identity, so the
+    // object deleted is the one taken off.
+    void removeTriggersTakesOffTheListedObjects()
+    {
+        MapTriggerBase* pFirst = Put(*m_pMapping, "Out", Periodic(*m_pMapping, "1", "s"));
+        Put(*m_pMapping, "Out", Signal(*m_pMapping, "Aux"));
+        MapTriggerBase* pLast = Put(*m_pMapping, "Out", Periodic(*m_pMapping, "1000", "ms"));
+        m_pModel->LoadFromMapping(*m_pMapping);
+        QCOMPARE(m_pModel->GetTrigger("1s")->GetMapTriggers(),
+                 cTrigger::MapTriggerList({pFirst, pLast}));
+        const int nRow = Descriptions().indexOf("1s");
+        m_pModel->RemoveTriggers({m_pModel->index(nRow, 2)});
+        QCOMPARE(TriggersOf("Out").size(), size_t(1));
+        QCOMPARE(cTrigger::DescriptionOf(*TriggersOf("Out").front()), QString("Aux"));
+    }
+
+    void insertTriggerRefusesAnExistingDescription()
+    {
+        Put(*m_pMapping, "Out", Periodic(*m_pMapping, "10", "ms"));
+        m_pModel->LoadFromMapping(*m_pMapping);
+        std::unique_ptr<cTrigger> pNew(m_pModel->CreateTrigger("Periodic"));
+        pNew->SetPeriodic("10", "ms");
+        QVERIFY(!m_pModel->InsertTrigger(pNew.get()));
+        pNew->SetPeriodic("20", "ms");
+        QVERIFY(m_pModel->InsertTrigger(pNew.get()));
+        cTrigger* pOwned = pNew.release();
+        m_pModel->Update();
+        QCOMPARE(Descriptions(), QStringList({"10ms", "20ms"}));
+        QCOMPARE(m_pModel->GetTrigger("20ms"), pOwned);
+        QVERIFY(pOwned->IsValid());
+    }
+
+    void setTargetTriggersReplacesEveryObject()
+    {
+        MapTriggerBase* pOld = Put(*m_pMapping, "Out", Periodic(*m_pMapping, "10", "ms"));
+        Put(*m_pMapping, "Out", Signal(*m_pMapping, "Aux"));
+        m_pModel->LoadFromMapping(*m_pMapping);
+        QVERIFY(m_pModel->SetTargetTriggers("Out", {"Aux", "10ms"}));
+        const auto& lstNow = TriggersOf("Out");
+        QCOMPARE(lstNow.size(), size_t(2));
+        QCOMPARE(cTrigger::DescriptionOf(*lstNow[0]), QString("Aux"));
+        QCOMPARE(cTrigger::DescriptionOf(*lstNow[1]), QString("10ms"));
+        QVERIFY(lstNow[1] != pOld || lstNow[0] != pOld);
+        QCOMPARE(m_pModel->GetTrigger("10ms")->GetMapTriggers(),
+                 cTrigger::MapTriggerList({lstNow[1]}));
+        QCOMPARE(m_pModel->GetTrigger("Aux")->GetMapTriggers(),
+                 cTrigger::MapTriggerList({lstNow[0]}));
+
+        QVERIFY(m_pModel->SetTargetTriggers("Out", {}));
+        QVERIFY(TriggersOf("Out").empty());
+        QVERIFY(m_pModel->GetTrigger("Aux")->GetMapTriggers().isEmpty());
+        QVERIFY(!m_pModel->SetTargetTriggers("Nobody", {"Aux"}));
+    }
+
+    // A data value shown with six digits is not rounded by a cell edit or by
+    // an edit that leaves the value text alone.
+    void exactDataValuesSurviveEdits()
+    {
+        Put(*m_pMapping, "Out", Data(*m_pMapping, "Car.speed", "greater_than_equal", "1234567"));
+        m_pModel->LoadFromMapping(*m_pMapping);
+        cTrigger* pEntry = m_pModel->GetTrigger("Car.speed >= 1.23457e+06");
+        QVERIFY(pEntry);
+        QVERIFY(m_pModel->SetTargetTriggers("Out", {pEntry->GetDescription()}));
+        m_pModel->Update();
+        auto ValueOnOut = [this] {
+            return static_cast<const MapDataTrigger*>(TriggersOf("Out").front())->getValue();
+        };
+        QCOMPARE(ValueOnOut(), 1234567.0);
+        pEntry = m_pModel->GetTrigger("Car.speed >= 1.23457e+06");
+        pEntry->SetData("Car", "speed", ">", pEntry->GetValue());
+        QCOMPARE(ValueOnOut(), 1234567.0);
+        pEntry->SetData("Car", "speed", ">", "7");
+        QCOMPARE(ValueOnOut(), 7.0);
+        QCOMPARE(pEntry->GetDescription(), QString("Car.speed > 7"));
+    }
+
+    // After a load that failed the model is empty while the targets keep
+    // their triggers: a cell edit deletes them directly, a refresh lists
+    // them again.
+    void untrackedObjectsAfterFailedLoad()
+    {
+        Put(*m_pMapping, "Out", Periodic(*m_pMapping, "10", "ms"));
+        Put(*m_pMapping, "Pos", Signal(*m_pMapping, "Aux"));
+        m_pModel->LoadFromMapping(*m_pMapping);
+        m_pModel->Clear();
+        QVERIFY(m_pModel->SetTargetTriggers("Out", {"10ms"}));
+        QVERIFY(TriggersOf("Out").empty());
+        m_pModel->Update();
+        QCOMPARE(Descriptions(), QStringList({"Aux"}));
+        QCOMPARE(m_pModel->GetTrigger("Aux")->GetMapTriggers().first(), TriggersOf("Pos").front());
+    }
+
+    // An entry edited to a signal that is no source: the objects stay on
+    // their targets and must not be deleted by the refresh.
+    void heldObjectsWithBadReferencesStay()
+    {
+        MapTriggerBase* pObject = Put(*m_pMapping, "Out", Signal(*m_pMapping, "Aux"));
+        m_pModel->LoadFromMapping(*m_pMapping);
+        QVERIFY(!m_pModel->GetTrigger("Aux")->SetSignal("Gone"));
+        m_pModel->Update();
+        QCOMPARE(TriggersOf("Out").size(), size_t(1));
+        QCOMPARE(m_pModel->FindTrigger(pObject)->GetMapTriggers().size(), 1);
+    }
+
+    void triggerRefusedByTargetIsDeleted()
+    {
+        m_pModel->LoadFromMapping(*m_pMapping);
+        auto* pEntry = m_pModel->CreateTrigger("Signal");
+        pEntry->SetSignal("Gone");
+        QVERIFY(m_pModel->InsertTrigger(pEntry));
+        QVERIFY(m_pModel->SetTargetTriggers("Out", {"Gone"}));
+        QVERIFY(TriggersOf("Out").empty());
+        QVERIFY(pEntry->GetMapTriggers().isEmpty());
+    }
+};
+
+QTEST_MAIN(TriggerModelTest)
+#include "trigger_model_test.moc"

@@ -1,0 +1,795 @@
+#include "trigger_model.h"
+
+#include <ddl/mapping/map_trigger.h>
+
+#include <tessil/strings/strings.h>
+
+#include <QBrush>
+#include <QColor>
+#include <QSet>
+#include <QStandardItem>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using ddl::mapping::MapConfiguration;
+using ddl::mapping::MapDataTrigger;
+using ddl::mapping::MapPeriodicTrigger;
+using ddl::mapping::MapSignalTrigger;
+using ddl::mapping::MapTarget;
+using ddl::mapping::MapTriggerBase;
+
+namespace {
+
+const char* const strUnknown = "unknown";
+const QColor oErrorColour(0xBC, 0x17, 0x32);
+
+const QStringList& OperatorNames()
+{
+    static const QStringList lstNames = {"equal",     "not_equal",    "less_than",
+                                         "less_than_equal", "greater_than", "greater_than_equal"};
+    return lstNames;
+}
+
+/// The value of a data trigger as the editor shows it.
+QString FormatValue(double dValue)
+{
+    return QString::number(dValue, 'g', 6);
+}
+
+/// A value text in the form reading it back from an object gives, when the
+/// mapping library would accept it.
+QString CanonicalValue(const QString& strValue)
+{
+    double dValue = 0.0;
+    if (tessil::strings::toDouble(strValue.toStdString(), dValue)) {
+        return FormatValue(dValue);
+    }
+    return strValue;
+}
+
+/// A period in milliseconds when the texts pass the periodic trigger's own
+/// checks (whole number without sign, "s", "ms" or "us").
+bool ParsePeriod(const QString& strPeriod, const QString& strUnit, double& dMilliseconds)
+{
+    const std::string strNumber = strPeriod.toStdString();
+    std::uint32_t nPeriod = 0;
+    if (strNumber.find_first_of("+-") != std::string::npos
+        || !tessil::strings::toUInt32(strNumber, nPeriod)) {
+        return false;
+    }
+    if (strUnit == "us") {
+        dMilliseconds = nPeriod / 1000.0;
+    } else if (strUnit == "ms") {
+        dMilliseconds = nPeriod;
+    } else if (strUnit == "s") {
+        dMilliseconds = nPeriod * 1000.0;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool Contains(const MapTarget::TriggerList& lstTriggers, const MapTriggerBase* pTrigger)
+{
+    return std::find(lstTriggers.begin(), lstTriggers.end(), pTrigger) != lstTriggers.end();
+}
+
+/// Takes exactly the selected objects off the target and returns them; the
+/// others keep their order. The target's own removal takes the first equal
+/// trigger, which need not be the object meant, so every trigger is taken off
+/// front to back (each is then the first equal one) and the unselected ones
+/// are put back.
+std::vector<MapTriggerBase*> TakeOffTarget(MapTarget& oTarget,
+                                           const QSet<const MapTriggerBase*>& setSelected)
+{
+    const MapTarget::TriggerList lstBefore = oTarget.getTriggerList();
+    const bool bAny = std::any_of(lstBefore.begin(), lstBefore.end(),
+                                  [&](const MapTriggerBase* p) { return setSelected.contains(p); });
+    if (!bAny) {
+        return {};
+    }
+    for (MapTriggerBase* pTrigger : lstBefore) {
+        oTarget.removeTrigger(*pTrigger);
+    }
+    const MapTarget::TriggerList lstLeft = oTarget.getTriggerList();
+    std::vector<MapTriggerBase*> lstTaken;
+    for (MapTriggerBase* pTrigger : lstBefore) {
+        if (Contains(lstLeft, pTrigger)) {
+            continue;
+        }
+        if (setSelected.contains(pTrigger)) {
+            lstTaken.push_back(pTrigger);
+        } else {
+            oTarget.appendTrigger(pTrigger);
+        }
+    }
+    return lstTaken;
+}
+
+QSet<const MapTriggerBase*> HeldTriggers(const MapConfiguration& oMapping)
+{
+    QSet<const MapTriggerBase*> setHeld;
+    for (const MapTarget& oTarget : oMapping.getTargetList()) {
+        for (const MapTriggerBase* pTrigger : oTarget.getTriggerList()) {
+            setHeld.insert(pTrigger);
+        }
+    }
+    return setHeld;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// cTrigger
+
+cTrigger::cTrigger(MapTriggerBase* pMapTrigger)
+{
+    m_lstMapTriggers.append(pMapTrigger);
+    ReadFromMapTrigger();
+}
+
+cTrigger::cTrigger(const QString& strType)
+{
+    if (strType == "Periodic") {
+        m_nType = TypePeriodic;
+    } else if (strType == "Signal") {
+        m_nType = TypeSignal;
+    } else if (strType == "Data") {
+        m_nType = TypeData;
+    }
+}
+
+cTrigger::~cTrigger()
+{
+    m_lstMapTriggers.clear();
+}
+
+tessil::result::Result cTrigger::AddMapTrigger(MapTriggerBase* pMapTrigger)
+{
+    m_lstMapTriggers.append(pMapTrigger);
+    return tessil::result::SUCCESS;
+}
+
+tessil::result::Result cTrigger::RemoveMapTrigger(MapTriggerBase* pMapTrigger)
+{
+    ReleaseMapTrigger(pMapTrigger);
+    delete pMapTrigger;
+    return tessil::result::SUCCESS;
+}
+
+void cTrigger::ReleaseMapTrigger(MapTriggerBase* pMapTrigger)
+{
+    m_lstMapTriggers.removeOne(pMapTrigger);
+}
+
+void cTrigger::DeleteMapTriggers()
+{
+    for (MapTriggerBase* pMapTrigger : m_lstMapTriggers) {
+        delete pMapTrigger;
+    }
+    m_lstMapTriggers.clear();
+}
+
+MapTriggerBase* cTrigger::CreateMapTrigger(MapConfiguration* pMapping)
+{
+    MapTriggerBase* pNew = nullptr;
+    // A copy of a listed object keeps its exact values; the texts show a
+    // data value with six digits only.
+    for (const MapTriggerBase* pListed : m_lstMapTriggers) {
+        if (pListed != nullptr && TypeOf(*pListed) == m_nType) {
+            pNew = pListed->clone();
+            break;
+        }
+    }
+    if (pNew == nullptr) {
+        if (m_nType == TypePeriodic) {
+            auto* pPeriodic = new MapPeriodicTrigger(pMapping);
+            pPeriodic->setPeriod(m_strPeriod.toStdString(), m_strUnit.toStdString());
+            pNew = pPeriodic;
+        } else if (m_nType == TypeSignal) {
+            auto* pSignal = new MapSignalTrigger(pMapping);
+            pSignal->setVariable(m_strSignal.toStdString());
+            pNew = pSignal;
+        } else if (m_nType == TypeData) {
+            auto* pData = new MapDataTrigger(pMapping);
+            pData->setComparison(QString("%1.%2").arg(m_strSignal, m_strElement).toStdString(),
+                                 m_strOperator.toStdString(), m_strValue.toStdString());
+            pNew = pData;
+        } else {
+            return nullptr;
+        }
+    }
+    m_lstMapTriggers.append(pNew);
+    return pNew;
+}
+
+tessil::result::Result cTrigger::SetPeriodic(const QString& strPeriod, const QString& strUnit)
+{
+    m_strPeriod = strPeriod;
+    m_strUnit = strUnit;
+    UpdateDescription();
+    tessil::result::Result oResult;
+    for (MapTriggerBase* pMapTrigger : m_lstMapTriggers) {
+        if (auto* pPeriodic = dynamic_cast<MapPeriodicTrigger*>(pMapTrigger)) {
+            oResult = pPeriodic->setPeriod(strPeriod.toStdString(), strUnit.toStdString());
+        }
+    }
+    return oResult;
+}
+
+tessil::result::Result cTrigger::SetSignal(const QString& strSignal)
+{
+    m_strSignal = strSignal;
+    UpdateDescription();
+    tessil::result::Result oResult;
+    for (MapTriggerBase* pMapTrigger : m_lstMapTriggers) {
+        if (auto* pSignal = dynamic_cast<MapSignalTrigger*>(pMapTrigger)) {
+            oResult = pSignal->setVariable(strSignal.toStdString());
+        }
+    }
+    return oResult;
+}
+
+tessil::result::Result cTrigger::SetData(const QString& strSignal,
+                                         const QString& strElement,
+                                         const QString& strComparator,
+                                         const QString& strValue)
+{
+    // The value text shows six digits; an unchanged text keeps each
+    // object's exact value instead of rounding it to what is shown.
+    const bool bKeepValues = !m_strValue.isEmpty() && strValue == m_strValue;
+    m_strSignal = strSignal;
+    m_strElement = strElement;
+    m_strValue = strValue;
+    m_strOperator.clear();
+    m_nComparator = ComparatorNone;
+    const int nComparator = ComparatorSymbols().indexOf(strComparator);
+    if (nComparator >= 0) {
+        m_nComparator = nComparator;
+        m_strOperator = OperatorNames().at(nComparator);
+    }
+    UpdateDescription();
+    const std::string strVariable = QString("%1.%2").arg(strSignal, strElement).toStdString();
+    tessil::result::Result oResult;
+    for (MapTriggerBase* pMapTrigger : m_lstMapTriggers) {
+        if (auto* pData = dynamic_cast<MapDataTrigger*>(pMapTrigger)) {
+            const QString strObjectValue =
+                bKeepValues ? QString::number(pData->getValue(), 'g', 17) : strValue;
+            oResult = pData->setComparison(strVariable, m_strOperator.toStdString(),
+                                           strObjectValue.toStdString());
+        }
+    }
+    return oResult;
+}
+
+void cTrigger::ReadFromMapTrigger()
+{
+    m_strPeriod.clear();
+    m_strUnit.clear();
+    m_strSignal.clear();
+    m_strValue.clear();
+    m_strElement.clear();
+    m_nComparator = ComparatorNone;
+    const MapTriggerBase* pFirst = m_lstMapTriggers.isEmpty() ? nullptr : m_lstMapTriggers.first();
+    if (auto* pPeriodic = dynamic_cast<const MapPeriodicTrigger*>(pFirst)) {
+        m_nType = TypePeriodic;
+        FormatPeriod(pPeriodic->getPeriod(), m_strPeriod, m_strUnit);
+    } else if (auto* pSignal = dynamic_cast<const MapSignalTrigger*>(pFirst)) {
+        m_nType = TypeSignal;
+        m_strSignal = QString::fromStdString(pSignal->getVariable());
+    } else if (auto* pData = dynamic_cast<const MapDataTrigger*>(pFirst)) {
+        m_nType = TypeData;
+        m_strSignal = QString::fromStdString(pData->getSource());
+        m_strElement = QString::fromStdString(pData->getVariable());
+        m_strOperator = QString::fromStdString(pData->getOperator());
+        const int nComparator = OperatorNames().indexOf(m_strOperator);
+        if (nComparator >= 0) {
+            m_nComparator = nComparator;
+        }
+        m_strValue = FormatValue(pData->getValue());
+    }
+    UpdateDescription();
+}
+
+void cTrigger::UpdateDescription()
+{
+    switch (m_nType) {
+    case TypePeriodic: {
+        // Built as reading the objects back gives it (1000 ms reads 1s), so
+        // the entry is found under its objects' description.
+        double dMilliseconds = 0.0;
+        if (ParsePeriod(m_strPeriod, m_strUnit, dMilliseconds)) {
+            QString strPeriod;
+            QString strUnit;
+            FormatPeriod(dMilliseconds, strPeriod, strUnit);
+            m_strDescription = strPeriod + strUnit;
+        } else {
+            m_strDescription = m_strPeriod + m_strUnit;
+        }
+        break;
+    }
+    case TypeSignal:
+        m_strDescription = m_strSignal;
+        break;
+    case TypeData: {
+        const QString strSymbol = (m_nComparator >= 0 && m_nComparator < ComparatorNone)
+                                      ? ComparatorSymbols().at(m_nComparator)
+                                      : QString(strUnknown);
+        m_strDescription = QString("%1.%2 %3 %4")
+                               .arg(m_strSignal, m_strElement, strSymbol, CanonicalValue(m_strValue));
+        break;
+    }
+    default:
+        m_strDescription = strUnknown;
+        break;
+    }
+}
+
+const QString& cTrigger::GetDescription() const
+{
+    return m_strDescription;
+}
+
+int cTrigger::GetType() const
+{
+    return m_nType;
+}
+
+QString cTrigger::GetPeriod() const
+{
+    return m_strPeriod;
+}
+
+QString cTrigger::GetUnit() const
+{
+    return m_strUnit;
+}
+
+int cTrigger::GetUnitIndex() const
+{
+    if (m_strUnit == "s") {
+        return 0;
+    }
+    if (m_strUnit == "ms") {
+        return 1;
+    }
+    if (m_strUnit == "us") {
+        return 2;
+    }
+    return 3;
+}
+
+QString cTrigger::GetSignal() const
+{
+    return m_strSignal;
+}
+
+QString cTrigger::GetElement() const
+{
+    return m_strElement;
+}
+
+int cTrigger::GetComparator() const
+{
+    return m_nComparator;
+}
+
+QString cTrigger::GetValue() const
+{
+    return m_strValue;
+}
+
+const cTrigger::MapTriggerList& cTrigger::GetMapTriggers() const
+{
+    return m_lstMapTriggers;
+}
+
+bool cTrigger::ListsMapTrigger(const MapTriggerBase* pMapTrigger) const
+{
+    return std::find(m_lstMapTriggers.begin(), m_lstMapTriggers.end(), pMapTrigger)
+           != m_lstMapTriggers.end();
+}
+
+bool cTrigger::IsValid() const
+{
+    return m_lstMapTriggers.isEmpty() || m_lstMapTriggers.first()->isValid();
+}
+
+bool cTrigger::CheckReferences() const
+{
+    bool bOk = true;
+    for (const MapTriggerBase* pMapTrigger : m_lstMapTriggers) {
+        if (!pMapTrigger->checkTriggerReferences()) {
+            bOk = false;
+        }
+    }
+    return bOk;
+}
+
+void cTrigger::Revalidate()
+{
+    for (MapTriggerBase* pMapTrigger : m_lstMapTriggers) {
+        pMapTrigger->checkTriggerType();
+    }
+}
+
+QString cTrigger::DescriptionOf(const MapTriggerBase& oMapTrigger)
+{
+    // The temporary entry only reads the object; it never deletes it.
+    const cTrigger oEntry(const_cast<MapTriggerBase*>(&oMapTrigger));
+    return oEntry.GetDescription();
+}
+
+int cTrigger::TypeOf(const MapTriggerBase& oMapTrigger)
+{
+    if (dynamic_cast<const MapPeriodicTrigger*>(&oMapTrigger) != nullptr) {
+        return TypePeriodic;
+    }
+    if (dynamic_cast<const MapSignalTrigger*>(&oMapTrigger) != nullptr) {
+        return TypeSignal;
+    }
+    if (dynamic_cast<const MapDataTrigger*>(&oMapTrigger) != nullptr) {
+        return TypeData;
+    }
+    return TypeNone;
+}
+
+QString cTrigger::TypeText(int nType)
+{
+    switch (nType) {
+    case TypeSignal:
+        return "Signal";
+    case TypeData:
+        return "Data";
+    default:
+        return "Periodic";
+    }
+}
+
+const QStringList& cTrigger::ComparatorSymbols()
+{
+    static const QStringList lstSymbols = {"==", "!=", "<", "<=", ">", ">="};
+    return lstSymbols;
+}
+
+void cTrigger::FormatPeriod(double dMilliseconds, QString& strPeriod, QString& strUnit)
+{
+    const double dMicroseconds = std::round(dMilliseconds * 1000.0);
+    // Stored periods are at most 4294967295 s; anything beyond what a 64-bit
+    // count holds is shown as it is.
+    if (!std::isfinite(dMicroseconds) || std::fabs(dMicroseconds) > 9.0e18) {
+        strPeriod = QString::number(dMilliseconds, 'g', 17);
+        strUnit = "ms";
+        return;
+    }
+    const auto nMicroseconds = static_cast<long long>(dMicroseconds);
+    if (nMicroseconds % 1000 != 0) {
+        strPeriod = QString::number(nMicroseconds);
+        strUnit = "us";
+    } else if ((nMicroseconds / 1000) % 1000 != 0) {
+        strPeriod = QString::number(nMicroseconds / 1000);
+        strUnit = "ms";
+    } else {
+        strPeriod = QString::number(nMicroseconds / 1000000);
+        strUnit = "s";
+    }
+}
+
+// ---------------------------------------------------------------------------
+// cTriggerModel
+
+cTriggerModel::cTriggerModel(MapConfiguration* pMapping,
+                             ElementPathFunction fnElementPaths,
+                             QObject* pParent)
+    : QStandardItemModel(pParent), m_pMapping(pMapping), m_fnElementPaths(std::move(fnElementPaths))
+{
+    SetupHeader();
+}
+
+cTriggerModel::~cTriggerModel()
+{
+    Clear();
+}
+
+void cTriggerModel::SetupHeader()
+{
+    connect(this, &QStandardItemModel::dataChanged, this, &cTriggerModel::onDataChanged);
+    setHorizontalHeaderLabels({" ", "Type", "Description"});
+    for (int nColumn = 0; nColumn < columnCount(); ++nColumn) {
+        horizontalHeaderItem(nColumn)->setTextAlignment(Qt::AlignLeft);
+    }
+}
+
+void cTriggerModel::LoadFromMapping(MapConfiguration& oMapping)
+{
+    m_pMapping = &oMapping;
+    Clear();
+    for (const MapTarget& oTarget : oMapping.getTargetList()) {
+        for (MapTriggerBase* pMapTrigger : oTarget.getTriggerList()) {
+            AddMapTrigger(pMapTrigger);
+        }
+    }
+    Update();
+}
+
+void cTriggerModel::AddMapTrigger(MapTriggerBase* pMapTrigger)
+{
+    AddToEntries(m_mapTriggers, pMapTrigger);
+}
+
+void cTriggerModel::AddToEntries(QMap<QString, cTrigger*>& mapEntries, MapTriggerBase* pMapTrigger)
+{
+    auto* pNew = new cTrigger(pMapTrigger);
+    auto it = mapEntries.find(pNew->GetDescription());
+    if (it == mapEntries.end()) {
+        mapEntries.insert(pNew->GetDescription(), pNew);
+    } else {
+        it.value()->AddMapTrigger(pMapTrigger);
+        delete pNew;
+    }
+}
+
+void cTriggerModel::Update()
+{
+    RemoveAllRows();
+    // Lets every object of a removed source report it to the error list.
+    for (const cTrigger* pTrigger : m_mapTriggers) {
+        pTrigger->CheckReferences();
+    }
+    DropDetachedObjects();
+    Regroup();
+    RemoveAllRows();
+    AppendRows();
+    emit changed();
+}
+
+void cTriggerModel::DropDetachedObjects()
+{
+    // Without a document nothing tells a detached object from a held one.
+    if (m_pMapping == nullptr) {
+        return;
+    }
+    const QSet<const MapTriggerBase*> setHeld = HeldTriggers(*m_pMapping);
+    const QMap<QString, cTrigger*> mapCopy = m_mapTriggers;
+    for (auto it = mapCopy.begin(); it != mapCopy.end(); ++it) {
+        cTrigger* pTrigger = it.value();
+        const cTrigger::MapTriggerList lstObjects = pTrigger->GetMapTriggers();
+        if (lstObjects.isEmpty()) {
+            continue;
+        }
+        for (MapTriggerBase* pMapTrigger : lstObjects) {
+            // Taken off by the document (its source was removed): the
+            // editor owns it now.
+            if (!setHeld.contains(pMapTrigger)) {
+                pTrigger->RemoveMapTrigger(pMapTrigger);
+            }
+        }
+        if (pTrigger->GetMapTriggers().isEmpty()) {
+            m_mapTriggers.remove(it.key());
+            delete pTrigger;
+        }
+    }
+}
+
+void cTriggerModel::Regroup()
+{
+    QMap<QString, cTrigger*> mapNew;
+    QList<MapTriggerBase*> lstStray;
+    for (cTrigger* pTrigger : m_mapTriggers) {
+        const cTrigger::MapTriggerList lstObjects = pTrigger->GetMapTriggers();
+        if (!lstObjects.isEmpty()) {
+            // The description follows the values the objects hold.
+            pTrigger->ReadFromMapTrigger();
+            for (MapTriggerBase* pMapTrigger : lstObjects.mid(1)) {
+                if (cTrigger::DescriptionOf(*pMapTrigger) != pTrigger->GetDescription()) {
+                    pTrigger->ReleaseMapTrigger(pMapTrigger);
+                    lstStray.append(pMapTrigger);
+                }
+            }
+        }
+        auto it = mapNew.find(pTrigger->GetDescription());
+        if (it == mapNew.end()) {
+            mapNew.insert(pTrigger->GetDescription(), pTrigger);
+            continue;
+        }
+        // Two entries came to the same description: one lists the objects
+        // of both; no object is deleted.
+        cTrigger* pKept = it.value();
+        const bool bKeptHadObjects = !pKept->GetMapTriggers().isEmpty();
+        for (MapTriggerBase* pMapTrigger : pTrigger->GetMapTriggers()) {
+            pKept->AddMapTrigger(pMapTrigger);
+        }
+        if (!bKeptHadObjects && !pKept->GetMapTriggers().isEmpty()) {
+            pKept->ReadFromMapTrigger();
+        }
+        delete pTrigger;
+    }
+    for (MapTriggerBase* pMapTrigger : lstStray) {
+        AddToEntries(mapNew, pMapTrigger);
+    }
+    m_mapTriggers = mapNew;
+    if (m_pMapping == nullptr) {
+        return;
+    }
+    // Objects held by a target that no entry lists (the model was cleared
+    // by a load that failed) get their entry back.
+    QSet<const MapTriggerBase*> setListed;
+    for (const cTrigger* pTrigger : m_mapTriggers) {
+        for (const MapTriggerBase* pMapTrigger : pTrigger->GetMapTriggers()) {
+            setListed.insert(pMapTrigger);
+        }
+    }
+    for (const MapTarget& oTarget : m_pMapping->getTargetList()) {
+        for (MapTriggerBase* pMapTrigger : oTarget.getTriggerList()) {
+            if (!setListed.contains(pMapTrigger)) {
+                AddToEntries(m_mapTriggers, pMapTrigger);
+                setListed.insert(pMapTrigger);
+            }
+        }
+    }
+}
+
+void cTriggerModel::AppendRows()
+{
+    for (cTrigger* pTrigger : m_mapTriggers) {
+        pTrigger->Revalidate();
+        QList<QStandardItem*> lstRow;
+        lstRow << new QStandardItem() << new QStandardItem(cTrigger::TypeText(pTrigger->GetType()))
+               << new QStandardItem(pTrigger->GetDescription());
+        appendRow(lstRow);
+        SetRowValid(rowCount() - 1, pTrigger->IsValid());
+    }
+}
+
+cTrigger* cTriggerModel::CreateTrigger(const QString& strType)
+{
+    return new cTrigger(strType);
+}
+
+bool cTriggerModel::InsertTrigger(cTrigger* pTrigger)
+{
+    if (pTrigger == nullptr || m_mapTriggers.contains(pTrigger->GetDescription())) {
+        return false;
+    }
+    m_mapTriggers.insert(pTrigger->GetDescription(), pTrigger);
+    return true;
+}
+
+cTrigger* cTriggerModel::GetTrigger(const QString& strDescription) const
+{
+    return m_mapTriggers.value(strDescription, nullptr);
+}
+
+cTrigger* cTriggerModel::FindTrigger(const MapTriggerBase* pMapTrigger) const
+{
+    if (pMapTrigger == nullptr) {
+        return nullptr;
+    }
+    for (cTrigger* pTrigger : m_mapTriggers) {
+        if (pTrigger->ListsMapTrigger(pMapTrigger)) {
+            return pTrigger;
+        }
+    }
+    return nullptr;
+}
+
+MapConfiguration::SourceList cTriggerModel::GetSources() const
+{
+    return m_pMapping != nullptr ? m_pMapping->getSourceList() : MapConfiguration::SourceList();
+}
+
+QStringList cTriggerModel::GetElementPaths(const QString& strSignal) const
+{
+    return m_fnElementPaths ? m_fnElementPaths(strSignal) : QStringList();
+}
+
+MapConfiguration* cTriggerModel::GetMappingConfiguration() const
+{
+    return m_pMapping;
+}
+
+bool cTriggerModel::RemoveTriggers(const QModelIndexList& lstIndexes)
+{
+    QStringList lstDescriptions;
+    for (const QModelIndex& oIndex : lstIndexes) {
+        lstDescriptions.append(oIndex.data(Qt::DisplayRole).toString());
+    }
+    for (const QString& strDescription : lstDescriptions) {
+        cTrigger* pTrigger = GetTrigger(strDescription);
+        if (pTrigger == nullptr) {
+            continue;
+        }
+        QSet<const MapTriggerBase*> setObjects;
+        for (const MapTriggerBase* pMapTrigger : pTrigger->GetMapTriggers()) {
+            setObjects.insert(pMapTrigger);
+        }
+        if (m_pMapping != nullptr) {
+            for (const MapTarget& oTarget : m_pMapping->getTargetList()) {
+                // The document's own target list; only its constness is shed.
+                TakeOffTarget(const_cast<MapTarget&>(oTarget), setObjects);
+            }
+        }
+        // An object a target would not give up stays with it; the next
+        // Update lists it again.
+        const QSet<const MapTriggerBase*> setHeld =
+            m_pMapping != nullptr ? HeldTriggers(*m_pMapping) : QSet<const MapTriggerBase*>();
+        for (MapTriggerBase* pMapTrigger : pTrigger->GetMapTriggers()) {
+            if (setHeld.contains(pMapTrigger)) {
+                pTrigger->ReleaseMapTrigger(pMapTrigger);
+            }
+        }
+        pTrigger->DeleteMapTriggers();
+        m_mapTriggers.remove(strDescription);
+        delete pTrigger;
+    }
+    Update();
+    return true;
+}
+
+bool cTriggerModel::SetTargetTriggers(const QString& strTarget, const QStringList& lstDescriptions)
+{
+    MapTarget* pTarget =
+        m_pMapping != nullptr ? m_pMapping->getTarget(strTarget.toStdString()) : nullptr;
+    if (pTarget == nullptr) {
+        return false;
+    }
+    QSet<const MapTriggerBase*> setAll;
+    for (const MapTriggerBase* pMapTrigger : pTarget->getTriggerList()) {
+        setAll.insert(pMapTrigger);
+    }
+    const std::vector<MapTriggerBase*> lstOld = TakeOffTarget(*pTarget, setAll);
+    // The new objects are made while the entries still list the old ones,
+    // so they copy their exact values.
+    for (const QString& strDescription : lstDescriptions) {
+        cTrigger* pTrigger = GetTrigger(strDescription);
+        MapTriggerBase* pNew = pTrigger != nullptr ? pTrigger->CreateMapTrigger(m_pMapping) : nullptr;
+        // The target takes ownership only when it accepts the trigger.
+        if (pNew != nullptr && !pTarget->addTrigger(pNew)) {
+            pTrigger->RemoveMapTrigger(pNew);
+        }
+    }
+    for (MapTriggerBase* pMapTrigger : lstOld) {
+        if (cTrigger* pTrigger = FindTrigger(pMapTrigger)) {
+            pTrigger->RemoveMapTrigger(pMapTrigger);
+        } else {
+            delete pMapTrigger;
+        }
+    }
+    return true;
+}
+
+void cTriggerModel::SetRowValid(int nRow, bool bValid)
+{
+    const QBrush oBackground(bValid ? QColor(Qt::white) : oErrorColour);
+    const QBrush oForeground(bValid ? QColor(Qt::black) : QColor(Qt::white));
+    for (int nColumn = 0; nColumn < 2; ++nColumn) {
+        if (QStandardItem* pItem = item(nRow, nColumn)) {
+            pItem->setBackground(oBackground);
+            pItem->setForeground(oForeground);
+        }
+    }
+}
+
+void cTriggerModel::Clear()
+{
+    for (cTrigger* pTrigger : m_mapTriggers) {
+        delete pTrigger;
+    }
+    m_mapTriggers.clear();
+    RemoveAllRows();
+}
+
+void cTriggerModel::RemoveAllRows()
+{
+    for (int nRow = rowCount() - 1; nRow >= 0; --nRow) {
+        removeRow(nRow);
+    }
+}
+
+void cTriggerModel::onDataChanged(const QModelIndex& /*oTopLeft*/, const QModelIndex& /*oBottomRight*/)
+{
+}
