@@ -1,0 +1,114 @@
+#include "command_line_test.h"
+
+#include <command_line.h>
+
+#include <QTest>
+
+using namespace vorlan::command_line;
+
+void cCommandLineTest::ParseOptions_data()
+{
+    QTest::addColumn<QStringList>("lstArguments");
+    QTest::addColumn<bool>("bValid");
+    QTest::addColumn<bool>("bHelp");
+    QTest::addColumn<QString>("strMapping");
+    QTest::addColumn<QStringList>("lstDescriptions");
+    QTest::addColumn<bool>("bNew");
+    QTest::addColumn<bool>("bLastFiles");
+
+    auto row = [](const char* strName, QStringList lstArgs, bool bValid, bool bHelp, QString strMap,
+                  QStringList lstDdl = {}, bool bNew = false, bool bLast = false) {
+        lstArgs.prepend("vorlan");
+        QTest::newRow(strName) << lstArgs << bValid << bHelp << strMap << lstDdl << bNew << bLast;
+    };
+    row("no arguments", {}, true, false, "");
+    row("bare file", {"a.map"}, true, false, "a.map");
+    row("-m file", {"-m", "a.map"}, true, false, "a.map");
+    row("long options", {"--mappingfile", "a.map", "--descriptionfile", "x.description", "--new",
+                         "--lastfilestostdout"},
+        true, false, "a.map", {"x.description"}, true, true);
+    row("two -d and a bare file", {"-d", "one.description", "-d", "two.description", "a.map"}, true,
+        false, "a.map", {"one.description", "two.description"});
+    row("value beginning with dash", {"-d", "-x.description"}, true, false, "", {"-x.description"});
+    row("two bare files", {"a.map", "b.map"}, false, false, "a.map");
+    row("-m file then bare file", {"-m", "a.map", "b.map"}, false, false, "a.map");
+    row("bare file then -m file", {"a.map", "-m", "b.map"}, false, false, "a.map");
+    row("-m then -d", {"-m", "-d", "x"}, false, false, "");
+    row("-d then -n", {"-d", "-n"}, false, false, "");
+    row("-m then --lastfilestostdout", {"-m", "--lastfilestostdout"}, false, false, "");
+    row("-m last", {"-m"}, true, false, "");
+    row("bare file then -d last", {"a.map", "-d"}, true, false, "a.map");
+    row("capital -M is a value", {"-M", "a.map"}, false, false, "-M");
+    row("-h", {"-h"}, true, true, "");
+    row("--help after -m", {"-m", "--help"}, true, true, "");
+    row("-h stops reading", {"a.map", "-h", "b.map", "c.map"}, true, true, "a.map");
+    row("two bare files before -h", {"a.map", "b.map", "-h"}, false, false, "a.map");
+    row("-n alone", {"-n"}, true, false, "", {}, true);
+}
+
+void cCommandLineTest::ParseOptions()
+{
+    QFETCH(QStringList, lstArguments);
+    QString strMapping = "stale";
+    QStringList lstDescriptions{"stale"};
+    bool bNew = true;
+    bool bLastFiles = true;
+    bool bHelp = true;
+    const bool bValid =
+        vorlan::command_line::ParseOptions(lstArguments, strMapping, lstDescriptions, bNew, bLastFiles, bHelp);
+    QTEST(bValid, "bValid");
+    QTEST(bHelp, "bHelp");
+    QTEST(strMapping, "strMapping");
+    QTEST(lstDescriptions, "lstDescriptions");
+    QTEST(bNew, "bNew");
+    QTEST(bLastFiles, "bLastFiles");
+}
+
+void cCommandLineTest::Usage()
+{
+    const char* const strExpected =
+        "Usage: vorlan <mapping_file> [--descriptionfile <description_file> [--descriptionfile "
+        "<description_file>]]  or \n"
+        "       vorlan [--mappingfile <mapping_file>] [--descriptionfile <description_file> "
+        "[--descriptionfile <description_file>]] or\n"
+        "       vorlan --help\n"
+        "       --mappingfile or -m         to setup the mapping file path\n"
+        "       --new or -n                 to create new mapping file if path does not exists\n"
+        "       --lastfilestostdout         to print a json message to the stdout while closing with "
+        "the last opened files\n"
+        "       --descriptionfile or -d     to add a description file\n"
+        "       --help or -h                to show help";
+    QCOMPARE(QString::fromStdString(GetUsage()), QString(strExpected));
+}
+
+void cCommandLineTest::JsonResult_data()
+{
+    QTest::addColumn<QString>("strMapping");
+    QTest::addColumn<QStringList>("lstDescriptions");
+    QTest::addColumn<QString>("strExpected");
+
+    QTest::newRow("no description files")
+        << "/data/x/a.map" << QStringList()
+        << "json_result:{ \"mapping_file\":\"/data/x/a.map\"\n} :end";
+    QTest::newRow("no mapping file") << "" << QStringList() << "json_result:{ \"mapping_file\":\"\"\n} :end";
+    QTest::newRow("two description files")
+        << "/data/a.map" << QStringList{"/data/one.description", "/data/two.description"}
+        << "json_result:{ \"mapping_file\":\"/data/a.map\",\n"
+           "\"ddl_files\":{\n"
+           "\"1\":\"/data/one.description\",\n"
+           "\"2\":\"/data/two.description\"\n"
+           " } \n"
+           "} :end";
+    QTest::newRow("quotes, backslashes and control characters escaped")
+        << QString("/d/a\"b\\c\td\ne\x01" "f.map") << QStringList{QString::fromUtf8("/d/\xc3\xbc\x7f.description")}
+        << QString::fromUtf8("json_result:{ \"mapping_file\":\"/d/a\\\"b\\\\c\\td\\ne\\u0001f.map\",\n"
+                             "\"ddl_files\":{\n\"1\":\"/d/\xc3\xbc\x7f.description\"\n } \n} :end");
+}
+
+void cCommandLineTest::JsonResult()
+{
+    QFETCH(QString, strMapping);
+    QFETCH(QStringList, lstDescriptions);
+    QFETCH(QString, strExpected);
+    QCOMPARE(QString::fromStdString(GetJsonResult(strMapping, lstDescriptions)), strExpected);
+}

@@ -1,0 +1,17 @@
+#ifndef TESTS_VORLAN_WINDOW_COMMAND_LINE_TEST_H
+#define TESTS_VORLAN_WINDOW_COMMAND_LINE_TEST_H
+
+#include <QObject>
+
+class cCommandLineTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void ParseOptions_data();
+    void ParseOptions();
+    void Usage();
+    void JsonResult_data();
+    void JsonResult();
+};
+
+#endif

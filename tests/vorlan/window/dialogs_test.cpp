@@ -1,0 +1,88 @@
+#include "dialogs_test.h"
+
+#include <add_signal_dialog.h>
+#include <header_dialog.h>
+
+#include <ddl/mapping/map_header.h>
+
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+void cDialogsTest::HeaderDialogShowsTheHeader()
+{
+    ddl::mapping::MapHeader oHeader;
+    oHeader.setDescription(u8"Grüße \"quoted\"");
+    oHeader.setDdlPaths("a.description;b.description");
+    cDialogHeader oDialog(oHeader, nullptr);
+
+    const Ui_EditHeaderDialog& oUi = oDialog.Form();
+    QCOMPARE(oDialog.objectName(), QString("EditHeaderDialog"));
+    QCOMPARE(oDialog.windowTitle(), QString("Edit Mapping Header"));
+    QCOMPARE(oUi.formGroupBox->title(), QString("Mapping Header"));
+    QCOMPARE(oUi.editAuthor->text(), QString::fromStdString(oHeader.getAuthor()));
+    QCOMPARE(oUi.editCreationDate->text(), QString::fromStdString(oHeader.getCreationDate()));
+    QCOMPARE(oUi.editLanguageVersion->text(), QString("1.00"));
+    QCOMPARE(oUi.editDdlPaths->text(), QString("a.description;b.description"));
+    QCOMPARE(oDialog.GetDescription(), QString::fromUtf8(u8"Grüße \"quoted\""));
+    for (QLineEdit* pEdit : {oUi.editAuthor, oUi.editCreationDate, oUi.editLanguageVersion, oUi.editDdlPaths}) {
+        QVERIFY2(!pEdit->isEnabled(), qPrintable(pEdit->objectName()));
+    }
+    QVERIFY(oUi.editDescription->isEnabled());
+    const QStringList lstLabels{oUi.nameAuthor->text(), oUi.nameDescription->text(),
+                                oUi.nameLanguageVersion->text(), oUi.nameCreationDate->text(),
+                                oUi.nameDdlPaths->text()};
+    QCOMPARE(lstLabels, (QStringList{"Author", "Description", "Language Version", "Creation Date", "DDL Paths"}));
+
+    oUi.editDescription->setText("");
+    QCOMPARE(oDialog.GetDescription(), QString());
+    // Ok accepts, Cancel rejects.
+    oUi.buttonBox->button(QDialogButtonBox::Ok)->click();
+    QCOMPARE(oDialog.result(), int(QDialog::Accepted));
+    oUi.buttonBox->button(QDialogButtonBox::Cancel)->click();
+    QCOMPARE(oDialog.result(), int(QDialog::Rejected));
+}
+
+void cDialogsTest::AddSignalDialog_data()
+{
+    QTest::addColumn<QStringList>("lstTypes");
+    QTest::addColumn<QStringList>("lstEntries");
+    QTest::newRow("no types") << QStringList() << QStringList{"No DDL loaded"};
+    QTest::newRow("types") << QStringList{"tB", "tA"} << QStringList{"tB", "tA"};
+}
+
+void cDialogsTest::AddSignalDialog()
+{
+    QFETCH(QStringList, lstTypes);
+    QFETCH(QStringList, lstEntries);
+    cDialogAddSignal oDialog(lstTypes, nullptr);
+    const Ui_AddSignalDialog& oUi = oDialog.Form();
+    QCOMPARE(oDialog.windowTitle(), QString("Add Signal"));
+    QVERIFY(!oDialog.windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
+    QCOMPARE(oUi.nameSignal->text(), QString("Signalname"));
+    QCOMPARE(oUi.nameType->text(), QString("Signaltype"));
+    QStringList lstShown;
+    for (int nIndex = 0; nIndex < oUi.comboType->count(); ++nIndex) {
+        lstShown.append(oUi.comboType->itemText(nIndex));
+    }
+    QCOMPARE(lstShown, lstEntries);
+    QCOMPARE(oDialog.GetSignalType(), lstEntries.first());
+    QCOMPARE(oDialog.GetSignalName(), QString());
+    oUi.editSignal->setText(" padded ");
+    QCOMPARE(oDialog.GetSignalName(), QString(" padded "));
+    oUi.buttonBox->button(QDialogButtonBox::Ok)->click();
+    QCOMPARE(oDialog.result(), int(QDialog::Accepted));
+}
+
+void cDialogsTest::IconsAtTheirResourcePaths()
+{
+    QVERIFY(QFile::exists(":/icon/doc/icons/vorlan.ico"));
+    const char* const lstNames[] = {"new", "open", "save", "ddl", "help", "trigger", "transform", "clean",
+                                    "saveAs", "exit", "auto_connect", "search", "bind", "add", "remove"};
+    for (const char* strName : lstNames) {
+        const QString strPath = QString(":/../../doc/images/common/%1_16x16.png").arg(strName);
+        QVERIFY2(QFile::exists(strPath), qPrintable(strPath));
+        QCOMPARE(QImage(strPath).size(), QSize(16, 16));
+    }
+    QCOMPARE(QIcon(":/icon/doc/icons/vorlan.ico").availableSizes().size(), 7);
+}

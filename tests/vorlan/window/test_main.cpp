@@ -1,0 +1,26 @@
+#include "command_line_test.h"
+#include "dialogs_test.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <clocale>
+
+int main(int argc, char** argv)
+{
+    QApplication oApplication(argc, argv);
+    // The resources sit in the static editor library; only the program links
+    // it whole, so the tests register them by hand.
+    Q_INIT_RESOURCE(vorlan);
+    std::setlocale(LC_NUMERIC, "C");
+    int nFailed = 0;
+    {
+        cCommandLineTest oTest;
+        nFailed += QTest::qExec(&oTest, argc, argv);
+    }
+    {
+        cDialogsTest oTest;
+        nFailed += QTest::qExec(&oTest, argc, argv);
+    }
+    return nFailed == 0 ? 0 : 1;
+}

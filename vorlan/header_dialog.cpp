@@ -1,0 +1,19 @@
+#include "header_dialog.h"
+
+#include <ddl/mapping/map_header.h>
+
+cDialogHeader::cDialogHeader(const ddl::mapping::MapHeader& oHeader, QWidget* pParent)
+    : QDialog(pParent)
+{
+    m_oUi.setupUi(this);
+    m_oUi.editAuthor->setText(QString::fromStdString(oHeader.getAuthor()));
+    m_oUi.editCreationDate->setText(QString::fromStdString(oHeader.getCreationDate()));
+    m_oUi.editDdlPaths->setText(QString::fromStdString(oHeader.getDdlPaths()));
+    m_oUi.editDescription->setText(QString::fromStdString(oHeader.getDescription()));
+    m_oUi.editLanguageVersion->setText(QString::fromStdString(oHeader.getLanguageVersion()));
+}
+
+QString cDialogHeader::GetDescription() const
+{
+    return m_oUi.editDescription->text();
+}

@@ -1,0 +1,70 @@
+#include "prompt.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+
+cPrompt::~cPrompt() = default;
+
+QMessageBox::StandardButton cPrompt::Question(QWidget* pParent,
+                                              const QString& strTitle,
+                                              const QString& strText,
+                                              QMessageBox::StandardButtons oButtons)
+{
+    return QMessageBox::question(pParent, strTitle, strText, oButtons);
+}
+
+void cPrompt::Critical(QWidget* pParent, const QString& strTitle, const QString& strText)
+{
+    QMessageBox::critical(pParent, strTitle, strText, QMessageBox::Ok);
+}
+
+void cPrompt::Information(QWidget* pParent, const QString& strTitle, const QString& strText)
+{
+    QMessageBox::information(pParent, strTitle, strText, QMessageBox::Ok);
+}
+
+QString cPrompt::GetOpenFileName(QWidget* pParent,
+                                 const QString& strCaption,
+                                 const QString& strDir,
+                                 const QString& strFilter)
+{
+    return QFileDialog::getOpenFileName(pParent, strCaption, strDir, strFilter);
+}
+
+QStringList cPrompt::GetOpenFileNames(QWidget* pParent,
+                                      const QString& strCaption,
+                                      const QString& strDir,
+                                      const QString& strFilter)
+{
+    return QFileDialog::getOpenFileNames(pParent, strCaption, strDir, strFilter);
+}
+
+QString cPrompt::GetSaveFileName(QWidget* pParent,
+                                 const QString& strCaption,
+                                 const QString& strDir,
+                                 const QString& strFilter)
+{
+    return QFileDialog::getSaveFileName(pParent, strCaption, strDir, strFilter);
+}
+
+QString cPrompt::GetText(QWidget* pParent,
+                         const QString& strTitle,
+                         const QString& strLabel,
+                         QLineEdit::EchoMode eMode,
+                         const QString& strText,
+                         bool* pOk)
+{
+    return QInputDialog::getText(pParent, strTitle, strLabel, eMode, strText, pOk);
+}
+
+int cPrompt::Exec(QDialog* pDialog)
+{
+    return pDialog->exec();
+}
+
+cPrompt* cPrompt::Default()
+{
+    static cPrompt oDefault;
+    return &oDefault;
+}

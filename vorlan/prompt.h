@@ -1,0 +1,59 @@
+#ifndef VORLAN_PROMPT_H
+#define VORLAN_PROMPT_H
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+class QDialog;
+class QWidget;
+
+/// Every modal question, message box, input box, file dialog and modally run
+/// dialog of the editor goes through one object of this class. The default
+/// shows the real Qt dialogs; tests install one that answers from a script,
+/// so no test has to spin a modal event loop.
+class cPrompt {
+public:
+    virtual ~cPrompt();
+
+    /// The answer is the button pressed; a closed box answers the escape
+    /// button Qt picks (Cancel or No), or NoButton.
+    virtual QMessageBox::StandardButton Question(QWidget* pParent,
+                                                 const QString& strTitle,
+                                                 const QString& strText,
+                                                 QMessageBox::StandardButtons oButtons);
+    virtual void Critical(QWidget* pParent, const QString& strTitle, const QString& strText);
+    virtual void Information(QWidget* pParent, const QString& strTitle, const QString& strText);
+
+    /// File dialogs: an empty answer means cancelled.
+    virtual QString GetOpenFileName(QWidget* pParent,
+                                    const QString& strCaption,
+                                    const QString& strDir,
+                                    const QString& strFilter);
+    virtual QStringList GetOpenFileNames(QWidget* pParent,
+                                         const QString& strCaption,
+                                         const QString& strDir,
+                                         const QString& strFilter);
+    virtual QString GetSaveFileName(QWidget* pParent,
+                                    const QString& strCaption,
+                                    const QString& strDir,
+                                    const QString& strFilter);
+
+    /// A one-line input box; cancelled gives an empty text and bOk false.
+    virtual QString GetText(QWidget* pParent,
+                            const QString& strTitle,
+                            const QString& strLabel,
+                            QLineEdit::EchoMode eMode,
+                            const QString& strText,
+                            bool* pOk);
+
+    /// Runs a dialog modally and returns its result code (QDialog::Accepted
+    /// or Rejected).
+    virtual int Exec(QDialog* pDialog);
+
+    /// A prompt that shows the real dialogs, for objects that were given none.
+    static cPrompt* Default();
+};
+
+#endif // VORLAN_PROMPT_H
