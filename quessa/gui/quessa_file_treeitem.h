@@ -127,6 +127,9 @@ public slots:
 
 private:
     void CreateHeaderAttributes();
+    /// The data type of that name, or the data type of the enum type of
+    /// that name; empty when there is none.
+    std::shared_ptr<const ddl::dd::datamodel::DataType> DataTypeOf(const std::string& strTypeName) const;
 
     bool m_bModified;
     ddl::dd::DataDefinition m_oDataDefinition;

@@ -69,11 +69,11 @@ public:
     cQuessaTreeItem* GetItem(const QModelIndex& oIndex) const;
     cQuessaTreeItem* GetRootItem() const;
     /// The model index of a node (invalid for the root or null).
-    QModelIndex IndexOfItem(cQuessaTreeItem* pItem, int nColumn = 0) const;
+    QModelIndex IndexOfItem(const cQuessaTreeItem* pItem, int nColumn = 0) const;
     /// The file node of that path; null when there is none or the path is empty.
     cQuessaFileTreeItem* GetFileItemByPath(const tessil::filesystem::Path& strFilePath) const;
     /// Appends a file node for the open file and sets its modified flag.
-    /// Always success.
+    /// ERR_INVALID_FILE when the application holds no document of the path.
     tessil::result::Result AddFile(const tessil::filesystem::Path& strFilePath, bool bModified);
     /// Removes the first file node of that path; ERR_INVALID_FILE without one.
     tessil::result::Result RemoveFile(const tessil::filesystem::Path& strFilePath);
@@ -82,6 +82,9 @@ public:
     bool InsertItem(cQuessaTreeItem* pItem, int nPosition);
     /// Takes the node out of its parent with notification and deletes it.
     bool RemoveItem(cQuessaTreeItem* pItem);
+    /// Takes the node out of its parent with notification, without deleting
+    /// it (for a node that is being destroyed while still listed).
+    void DetachItem(cQuessaTreeItem* pItem);
 
 signals:
     void SetMessageToConsole(const std::string& desc, bool bIsError);

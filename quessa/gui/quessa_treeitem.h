@@ -87,6 +87,8 @@ public:
     void InsertChild(cQuessaTreeItem* pChild, int nPosition);
     /// Takes the child at the row out and deletes it with its subtree.
     void RemoveChild(int nRow);
+    /// Takes the child out of the list without deleting it.
+    void TakeChild(cQuessaTreeItem* pChild);
     /// The child at the row; null for a row out of range.
     cQuessaTreeItem* Child(int nRow) const;
     QList<cQuessaTreeItem*> Children() const;

@@ -1,0 +1,177 @@
+#include "quessa_application.h"
+
+#include "quessa_file_treeitem.h"
+#include "quessa_tree_model.h"
+
+#include <quessa/library/brantor/settings.h>
+#include <quessa/library/quessa_core.h>
+
+#include <exception>
+
+namespace lorrat {
+namespace oo {
+namespace {
+TESSIL_RESULT_DECLARE_ERROR(ERR_INVALID_FILE)
+TESSIL_RESULT_DECLARE_ERROR(ERR_FAILED)
+} // namespace
+} // namespace oo
+} // namespace lorrat
+
+using lorrat::oo::ERR_FAILED;
+using lorrat::oo::ERR_INVALID_FILE;
+
+namespace {
+
+const char* const strCreateFailed = "File cannot be created, validity checks give the following messages:";
+const char* const strRemoveFailed = "File cannot be removed, validity checks give the following messages:";
+const char* const strSaveFailed = "File cannot be saved, validity checks give the following messages:";
+const char* const strImportFailed = "Header file(s) cannot be read, or ddl cannot be written.\n";
+const char* const strNoStructImported =
+    "No structure could be imported from header, default description was created";
+
+std::string JoinPaths(const std::vector<std::string>& vecPaths)
+{
+    std::string strJoined;
+    for (const std::string& strPath : vecPaths) {
+        if (!strJoined.empty()) {
+            strJoined += ", ";
+        }
+        strJoined += strPath;
+    }
+    return strJoined;
+}
+
+} // namespace
+
+cApplication::cApplication(QObject* pParent)
+    : QObject(pParent), m_pCore(new QuessaCore()), m_pTreeModel(nullptr)
+{
+    m_pTreeModel = new cQuessaTreeModel(this);
+}
+
+cApplication::~cApplication()
+{
+    delete m_pCore;
+    m_pCore = nullptr;
+    delete m_pTreeModel;
+    m_pTreeModel = nullptr;
+}
+
+void cApplication::ReportError(const char* strMessage, const tessil::filesystem::Path& strFilePath)
+{
+    emit ErrorDetected(strFilePath, {ddl::dd::Problem{std::string(), strMessage}});
+}
+
+tessil::result::Result cApplication::LoadFile(const tessil::filesystem::Path& strFilePath)
+{
+    try {
+        const bool bWasOpen = m_pCore->getDataDefinition(strFilePath) != nullptr;
+        std::vector<ddl::dd::Problem> vecProblems;
+        if (tessil::result::isFailed(m_pCore->mergeWithDDFile(strFilePath, vecProblems))) {
+            emit ErrorDetected(strFilePath, vecProblems);
+            return ERR_INVALID_FILE;
+        }
+        if (!bWasOpen) {
+            m_pTreeModel->AddFile(strFilePath, false);
+        }
+        return tessil::result::SUCCESS;
+    } catch (const std::exception& oError) {
+        ReportError(oError.what(), strFilePath);
+        return ERR_INVALID_FILE;
+    }
+}
+
+tessil::result::Result cApplication::NewFile(const tessil::filesystem::Path& strFilePath)
+{
+    try {
+        if (tessil::result::isFailed(m_pCore->createNewFile(strFilePath))) {
+            return ERR_FAILED;
+        }
+        if (tessil::result::isFailed(m_pCore->saveFile(strFilePath))) {
+            // A document that was never written and has no tree node would
+            // only block the path for a later attempt.
+            m_pCore->closeFile(strFilePath);
+            ReportError(strCreateFailed, strFilePath);
+            return ERR_INVALID_FILE;
+        }
+        m_pTreeModel->AddFile(strFilePath, true);
+        return tessil::result::SUCCESS;
+    } catch (const std::exception& oError) {
+        ReportError(oError.what(), strFilePath);
+        return ERR_INVALID_FILE;
+    }
+}
+
+tessil::result::Result cApplication::NewFileFromHeaders(const std::vector<std::string>& vecHeaderFiles,
+                                                        const tessil::filesystem::Path& strDescriptionFile,
+                                                        const brantor::Settings& oSettings,
+                                                        const std::vector<std::string>& vecIncludeDirs)
+{
+    try {
+        const bool bWasOpen = m_pCore->getDataDefinition(strDescriptionFile) != nullptr;
+        const tessil::result::Result oResult = m_pCore->generateDescriptionFile(
+            vecHeaderFiles, strDescriptionFile, oSettings, vecIncludeDirs, std::string());
+        if (tessil::result::isFailed(oResult)) {
+            const std::string strMessage = std::string(strImportFailed) + oResult.getDescription();
+            ReportError(strMessage.c_str(), tessil::filesystem::Path(JoinPaths(vecHeaderFiles)));
+            return ERR_INVALID_FILE;
+        }
+        if (!bWasOpen) {
+            m_pTreeModel->AddFile(strDescriptionFile, true);
+        }
+        if (m_pCore->getStructNames(strDescriptionFile).empty()) {
+            ReportError(strNoStructImported, strDescriptionFile);
+            return ERR_INVALID_FILE;
+        }
+        return tessil::result::SUCCESS;
+    } catch (const std::exception& oError) {
+        ReportError(oError.what(), strDescriptionFile);
+        return ERR_INVALID_FILE;
+    }
+}
+
+tessil::result::Result cApplication::RemoveFile(const tessil::filesystem::Path& strFilePath)
+{
+    if (tessil::result::isFailed(m_pCore->closeFile(strFilePath))) {
+        ReportError(strRemoveFailed, strFilePath);
+        return ERR_INVALID_FILE;
+    }
+    m_pTreeModel->RemoveFile(strFilePath);
+    return tessil::result::SUCCESS;
+}
+
+tessil::result::Result cApplication::SaveFile(const tessil::filesystem::Path& strFilePath)
+{
+    if (tessil::result::isFailed(m_pCore->saveFile(strFilePath))) {
+        ReportError(strSaveFailed, strFilePath);
+        return ERR_INVALID_FILE;
+    }
+    if (cQuessaFileTreeItem* pFileItem = m_pTreeModel->GetFileItemByPath(strFilePath)) {
+        pFileItem->UpdateChangeDate();
+        m_pTreeModel->onFileModified(false);
+    }
+    return tessil::result::SUCCESS;
+}
+
+tessil::result::Result cApplication::SaveFileAs(const tessil::filesystem::Path& strFilePath,
+                                                const tessil::filesystem::Path& strNewFilePath)
+{
+    return m_pCore->saveFile(strFilePath, strNewFilePath);
+}
+
+tessil::result::Result cApplication::SaveAsHeader(tessil::filesystem::Path strDescriptionFile,
+                                                  tessil::filesystem::Path strHeaderFile)
+{
+    return m_pCore->generateHeaderFile(strDescriptionFile, strHeaderFile, std::string());
+}
+
+cQuessaTreeModel* cApplication::GetTreeModel() const
+{
+    return m_pTreeModel;
+}
+
+std::shared_ptr<ddl::dd::datamodel::DataDefinition> cApplication::GetFileData(
+    const tessil::filesystem::Path& strFilePath) const
+{
+    return m_pCore->getDataDefinition(strFilePath);
+}

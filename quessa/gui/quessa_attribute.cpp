@@ -1,0 +1,183 @@
+#include "quessa_attribute.h"
+
+cQuessaAttribute::cQuessaAttribute(const int& nType,
+                                   const QString& strName,
+                                   const QVariant& vValue,
+                                   bool bMandatory,
+                                   bool bEditable,
+                                   cQuessaAttribute* pParent)
+    : QObject(nullptr),
+      m_pParent(pParent),
+      m_vValue(vValue),
+      m_strName(strName),
+      m_nType(nType),
+      m_bMandatory(bMandatory),
+      m_bEditable(bEditable)
+{
+    if (m_pParent != nullptr) {
+        m_pParent->AppendChild(this);
+    }
+}
+
+cQuessaAttribute::~cQuessaAttribute()
+{
+    qDeleteAll(m_lstChildren);
+    m_lstChildren.clear();
+}
+
+void cQuessaAttribute::AppendChild(cQuessaAttribute* pChild)
+{
+    m_lstChildren.append(pChild);
+}
+
+void cQuessaAttribute::InsertChild(cQuessaAttribute* pChild, int nPosition)
+{
+    if (nPosition < 0 || nPosition > m_lstChildren.size()) {
+        nPosition = m_lstChildren.size();
+    }
+    m_lstChildren.insert(nPosition, pChild);
+}
+
+void cQuessaAttribute::MoveChild(int nFrom, int nTo)
+{
+    const int nCount = m_lstChildren.size();
+    if (nFrom < 0 || nFrom >= nCount || nTo < 0 || nTo >= nCount) {
+        return;
+    }
+    m_lstChildren.move(nFrom, nTo);
+}
+
+void cQuessaAttribute::RemoveChild(int nRow)
+{
+    if (nRow < 0 || nRow >= m_lstChildren.size()) {
+        return;
+    }
+    delete m_lstChildren.takeAt(nRow);
+}
+
+cQuessaAttribute* cQuessaAttribute::Child(const int& nRow) const
+{
+    return m_lstChildren.value(nRow, nullptr);
+}
+
+int cQuessaAttribute::ChildCount() const
+{
+    return m_lstChildren.size();
+}
+
+cQuessaAttribute* cQuessaAttribute::FindChild(const QString& strName) const
+{
+    for (cQuessaAttribute* pChild : m_lstChildren) {
+        if (pChild->m_strName == strName) {
+            return pChild;
+        }
+    }
+    return nullptr;
+}
+
+std::set<std::string> cQuessaAttribute::GetChildValues() const
+{
+    std::set<std::string> setValues;
+    for (const cQuessaAttribute* pChild : m_lstChildren) {
+        setValues.insert(pChild->GetValueString());
+    }
+    return setValues;
+}
+
+int cQuessaAttribute::Row() const
+{
+    if (m_pParent == nullptr) {
+        return 0;
+    }
+    return qMax(0, m_pParent->m_lstChildren.indexOf(const_cast<cQuessaAttribute*>(this)));
+}
+
+int cQuessaAttribute::ColumnCount() const
+{
+    return 1;
+}
+
+QVariant cQuessaAttribute::GetValue(const int64_t& nColumn) const
+{
+    return nColumn == 0 ? m_vValue : QVariant();
+}
+
+QVariant cQuessaAttribute::GetOldValue(const int64_t& nColumn) const
+{
+    return nColumn == 0 ? m_vOldValue : QVariant();
+}
+
+std::string cQuessaAttribute::GetValueString() const
+{
+    return m_vValue.toString().toStdString();
+}
+
+void cQuessaAttribute::SetValue(const int64_t& nColumn, const QString& strValue)
+{
+    if (nColumn != 0) {
+        return;
+    }
+    m_vOldValue = m_vValue;
+    m_vValue = QVariant(strValue);
+}
+
+bool cQuessaAttribute::RestoreOldValue()
+{
+    if (m_vValue == m_vOldValue) {
+        return false;
+    }
+    m_vValue = m_vOldValue;
+    return true;
+}
+
+QVariant cQuessaAttribute::GetName() const
+{
+    return QVariant(m_strName);
+}
+
+std::string cQuessaAttribute::GetNameString() const
+{
+    return m_strName.toStdString();
+}
+
+int cQuessaAttribute::GetType() const
+{
+    return m_nType;
+}
+
+void cQuessaAttribute::SetType(const int& nType)
+{
+    m_nType = nType;
+}
+
+bool cQuessaAttribute::IsMandatory() const
+{
+    return m_bMandatory;
+}
+
+bool cQuessaAttribute::IsEditable() const
+{
+    return m_bEditable;
+}
+
+void cQuessaAttribute::SetEditable(bool bEditable)
+{
+    m_bEditable = bEditable;
+}
+
+void cQuessaAttribute::SetListValues(QStringList lstValues)
+{
+    if (m_nType == AttributeList) {
+        m_lstListValues = std::move(lstValues);
+    }
+}
+
+QStringList cQuessaAttribute::GetListValues() const
+{
+    return m_nType == AttributeList ? m_lstListValues : QStringList();
+}
+
+cQuessaAttribute* cQuessaAttribute::GetParent() const
+{
+    return m_pParent;
+}
