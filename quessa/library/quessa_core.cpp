@@ -1,16 +1,24 @@
 #include <quessa/library/quessa_core.h>
 
+#include <quessa/library/brantor/castxml.h>
+#include <quessa/library/brantor/command_template.h>
+#include <quessa/library/brantor/import_job.h>
+#include <quessa/library/brantor/settings.h>
 #include <quessa/library/quessa_manager.h>
 
 #include <tessil/datetime/datetime.h>
 #include <tessil/filesystem/filesystem.h>
+#include <tessil/process/process.h>
 #include <tessil/system/system.h>
+
+#include <cstdio>
 
 namespace quessa {
 namespace oo {
 namespace {
 TESSIL_RESULT_DECLARE_ERROR(ERR_INVALID_FILE)
 TESSIL_RESULT_DECLARE_ERROR(ERR_NOT_FOUND)
+TESSIL_RESULT_DECLARE_ERROR(ERR_FAILED)
 } // namespace
 } // namespace oo
 } // namespace quessa
@@ -42,6 +50,15 @@ tessil::filesystem::Path findSiblingProgram(const char* name)
     }
     return in_working_dir;
 }
+
+/// A failure of an outside tool: its standard error, no reporting place.
+tessil::result::Result toolFailure(const std::string& error)
+{
+    return tessil::result::Result(ERR_FAILED, error, -1, "", "");
+}
+
+// The reporting line of a failed open after an import, fixed for the callers.
+constexpr std::int32_t line_import_open_error = 222;
 
 } // namespace
 
@@ -179,4 +196,67 @@ std::vector<std::string> QuessaCore::getOpenFiles() const
         files.push_back(entry.first);
     }
     return files;
+}
+
+tessil::result::Result QuessaCore::generateDescriptionFile(const std::vector<std::string>& header_files,
+                                                           const tessil::filesystem::Path& description_file,
+                                                           const brantor::Settings& settings,
+                                                           const std::vector<std::string>& include_dirs,
+                                                           const std::string& struct_name)
+{
+    std::string error;
+    std::string output;
+    brantor::ImportJob job(description_file.toString(), include_dirs, header_files);
+    if (brantor::runCastXml(job, settings, error) != 0) {
+        return toolFailure(error);
+    }
+
+    tessil::filesystem::Path brantor_executable(settings.getValue("brantor_executable"));
+    if (!settings.isValid({"brantor_executable"})) {
+        brantor_executable = m_brantor_executable;
+    }
+    const std::map<std::string, std::string> values = {
+        {"CASTXML_FILE_PATH", job.castxml_file_path},
+        {"DESCRIPTION_FILE_PATH", job.description_file_path},
+    };
+    const std::map<std::string, brantor::ListPlaceholder> lists = {
+        {"HEADER_FILE_PATH", {job.header_files, ""}},
+    };
+    std::vector<std::string> arguments =
+        brantor::fillCommandTemplate(settings.getRawValue("brantor_args"), values, lists);
+    if (!struct_name.empty()) {
+        arguments.push_back("-t");
+        arguments.push_back(struct_name);
+    }
+    if (tessil::process::execute(brantor_executable, arguments, tessil::filesystem::Path(), output, error) != 0) {
+        return toolFailure(error);
+    }
+    // Only the file the import created for CastXML is removed.
+    std::remove(job.castxml_file_path.c_str());
+
+    std::vector<ddl::dd::Problem> problems;
+    if (tessil::result::isFailed(mergeWithDDFile(description_file, problems, std::string()))) {
+        const std::string text = tessil::strings::join(ddl::dd::transformProblemList(problems), ";");
+        return tessil::result::Result(ERR_FAILED, text, line_import_open_error, __FILE__, __PRETTY_FUNCTION__);
+    }
+    return tessil::result::SUCCESS;
+}
+
+tessil::result::Result QuessaCore::generateHeaderFile(const tessil::filesystem::Path& description_file,
+                                                      const tessil::filesystem::Path& header_file,
+                                                      const std::string& struct_name)
+{
+    std::vector<std::string> arguments;
+    if (struct_name.empty()) {
+        arguments = {"--header", header_file.toString()};
+    } else {
+        arguments = {"--header=" + header_file.toString(), "--struct-name", struct_name};
+    }
+    arguments.push_back("--auto-base-types");
+    arguments.push_back(description_file.toString());
+    std::string output;
+    if (tessil::process::execute(m_velkan_executable, arguments, tessil::filesystem::Path(), output) != 0) {
+        return ERR_INVALID_FILE.getCode();
+    }
+    return tessil::result::SUCCESS;
 }

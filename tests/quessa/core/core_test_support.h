@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,6 +64,25 @@ protected:
     fs::path m_folder;
     fs::path m_previous;
 };
+
+/// A stand-in for an outside program: a shell script.
+inline void writeScript(const fs::path& path, const std::string& body)
+{
+    writeFile(path, "#!/bin/sh\n" + body, 0755);
+}
+
+/// The texts of a file of NUL-terminated texts.
+inline std::vector<std::string> readArguments(const fs::path& path)
+{
+    const std::string text = readFile(path);
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t end = text.find('\0'); end != std::string::npos; end = text.find('\0', start)) {
+        parts.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
 
 } // namespace core_test
 

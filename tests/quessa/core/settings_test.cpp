@@ -1,0 +1,216 @@
+#include "core_test_support.h"
+
+#include <quessa/library/brantor/command_template.h>
+#include <quessa/library/brantor/settings.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace core_test;
+using brantor::Settings;
+
+const char* const fresh_file =
+    "{\n"
+    "    \"brantor\": {\n"
+    "        \"args\": \"\",\n"
+    "        \"executable\": \"\"\n"
+    "    },\n"
+    "    \"castxml\": {\n"
+    "        \"args\": \"\",\n"
+    "        \"executable\": \"\"\n"
+    "    },\n"
+    "    \"compiler\": {\n"
+    "        \"executable\": \"\",\n"
+    "        \"host\": \"\",\n"
+    "        \"includedirs\": \"\"\n"
+    "    }\n"
+    "}\n";
+
+std::map<std::string, std::string> values(const Settings& settings)
+{
+    std::map<std::string, std::string> result;
+    for (const auto& entry : settings.getSettings()) {
+        result[entry.first] = entry.second.value;
+    }
+    return result;
+}
+
+class SettingsTest : public TempFolderTest {
+};
+
+TEST_F(SettingsTest, FreshSaveWritesEveryEntryEmpty)
+{
+    Settings().save("quessa.settings");
+    EXPECT_EQ(readFile("quessa.settings"), fresh_file);
+
+    Settings loaded;
+    loaded.load("quessa.settings");
+    EXPECT_EQ(values(loaded), values(Settings()));
+}
+
+TEST_F(SettingsTest, ValuesGoIntoNestedMembersAndComeBack)
+{
+    Settings settings;
+    settings.setValue("castxml_args", "-x \"quoted\" $HEADER_FILE_PATH$");
+    settings.setValue("compiler_includedirs", "\"/a\";\"/b\"");
+    settings.setValue("extra_deep_key", "kept");
+    settings.save("quessa.settings");
+    const std::string text = readFile("quessa.settings");
+    EXPECT_NE(text.find("\"args\": \"-x \\\"quoted\\\" $HEADER_FILE_PATH$\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"extra\": {\n        \"deep\": {\n            \"key\": \"kept\""), std::string::npos) << text;
+
+    Settings loaded;
+    loaded.load("quessa.settings");
+    EXPECT_EQ(values(loaded), values(settings));
+    EXPECT_EQ(loaded.getRawValue("extra_deep_key"), "kept");
+}
+
+TEST_F(SettingsTest, LoadReadsTopLevelAndNestedKeysAndSkipsOtherTypes)
+{
+    const struct Case {
+        const char* json;
+        std::map<std::string, std::string> expected;  // the values that differ from a fresh object
+    } cases[] = {
+        {R"({"castxml": {"args": "nested"}})", {{"castxml_args", "nested"}}},
+        {R"({"castxml_args": "flat"})", {{"castxml_args", "flat"}}},
+        // Members are read in name order: "castxml" before "castxml_args".
+        {R"({"castxml_args": "flat", "castxml": {"args": "nested"}})", {{"castxml_args", "flat"}}},
+        {R"({"unknown": {"key": "v"}, "compiler": {"host": "h"}})", {{"compiler_host", "h"}, {"unknown_key", "v"}}},
+        {R"({"castxml": {"args": 5, "executable": "/x"}, "compiler": ["a"], "brantor": {"args": null, "executable": true}})",
+         {{"castxml_executable", "/x"}}},
+        {R"({"brantor": {"args": "first"}} trailing words)", {{"brantor_args", "first"}}},
+        {R"("just a string")", {}},
+        {"word", {}},
+        {"", {}},
+        {R"({"castxml": {"args": "unterminated)", {}},
+    };
+    for (const Case& c : cases) {
+        writeFile("quessa.settings", c.json);
+        Settings settings;
+        settings.load("quessa.settings");
+        std::map<std::string, std::string> expected = values(Settings());
+        for (const auto& value : c.expected) {
+            expected[value.first] = value.second;
+        }
+        EXPECT_EQ(values(settings), expected) << c.json;
+    }
+    Settings settings;
+    settings.load("missing.settings");
+    settings.load(m_folder.string());
+    EXPECT_EQ(values(settings), values(Settings()));
+}
+
+TEST_F(SettingsTest, KeysThatCannotBothBeNestedStillSaveAValidFile)
+{
+    Settings settings;
+    settings.setValue("castxml", "shadowed");
+    settings.setValue("brantor_args", std::string("bad \xff utf-8"));
+    settings.save("quessa.settings");
+    Settings loaded;
+    loaded.load("quessa.settings");
+    EXPECT_EQ(loaded.getRawValue("castxml_executable"), "/usr/bin/castxml");
+    EXPECT_EQ(loaded.getRawValue("brantor_args").rfind("bad ", 0), 0u);
+    EXPECT_NE(readFile("quessa.settings").find("\"castxml\": {"), std::string::npos);
+}
+
+TEST_F(SettingsTest, SaveIntoAMissingFolderChangesNothing)
+{
+    Settings().save(inFolder("missing/quessa.settings"));
+    EXPECT_FALSE(fs::exists(inFolder("missing")));
+}
+
+TEST_F(SettingsTest, DefaultsLabelsAndEmptyValues)
+{
+    Settings settings;
+    EXPECT_EQ(settings.getRawValue("castxml_executable"), "/usr/bin/castxml");
+    EXPECT_EQ(settings.getRawValue("compiler_host"), "gnu");
+    EXPECT_EQ(settings.getRawValue("compiler_executable"), "/usr/bin/c++");
+    EXPECT_EQ(settings.getRawValue("compiler_includedirs"), "");
+    EXPECT_EQ(settings.getRawValue("brantor_executable"), "brantor");
+    EXPECT_EQ(settings.getRawValue("brantor_args"),
+              " from_xml -x $CASTXML_FILE_PATH$ -d $DESCRIPTION_FILE_PATH$ -s $HEADER_FILE_PATH$");
+    EXPECT_NE(settings.getRawValue("castxml_args").find("-std=c++17 -fsized-deallocation"), std::string::npos);
+    EXPECT_EQ(settings.getSettings().at("castxml_args").label, "CastXML arguments call");
+    EXPECT_EQ(settings.getRawValue("nothing"), "");
+    EXPECT_FALSE(settings.isPath("nothing"));
+
+    settings.setValue("compiler_host", "other");
+    EXPECT_EQ(settings.getRawValue("compiler_host"), "other");
+    settings.setValue("compiler_host", "");
+    EXPECT_EQ(settings.getRawValue("compiler_host"), "gnu");
+}
+
+TEST_F(SettingsTest, PlaceholdersAreFilledInNameOrder)
+{
+    Settings settings;
+    const std::string raw = settings.getRawValue("castxml_args");
+    EXPECT_EQ(settings.getValue("castxml_args"), raw);
+    const std::string filled = settings.getValue("castxml_args", {{"COMPILER_HOST", "h"},
+                                                                  {"COMPILER_EXECUTABLE", "c"},
+                                                                  {"CASTXML_FILE_PATH", "o"},
+                                                                  {"INCLUDE_DIRS", "i"},
+                                                                  {"HEADER_FILE_PATH", "f"}});
+    EXPECT_EQ(filled.find('$'), std::string::npos) << filled;
+    // A later name sees what an earlier replacement put in.
+    settings.setValue("other", "$A$");
+    EXPECT_EQ(settings.getValue("other", {{"A", "$B$"}, {"B", "b"}}), "b");
+    EXPECT_EQ(settings.getValue("other", {{"B", "$A$"}, {"A", "x"}}), "x");
+}
+
+TEST_F(SettingsTest, PathEntriesAreMadeAbsoluteAgainstTheWorkingFolder)
+{
+    Settings settings;
+    EXPECT_TRUE(settings.isPath("brantor_executable"));
+    EXPECT_FALSE(settings.isPath("brantor_args"));
+    EXPECT_EQ(settings.getValue("brantor_executable"), (fs::current_path() / "brantor").string());
+    settings.setValue("brantor_executable", "tools/../bin/./brantor");
+    EXPECT_EQ(settings.getValue("brantor_executable"), (fs::current_path() / "bin/brantor").string());
+    settings.setValue("brantor_executable", "/as//it/./stands");
+    EXPECT_EQ(settings.getValue("brantor_executable"), "/as//it/./stands");
+    settings.setValue("brantor_args", "relative");
+    EXPECT_EQ(settings.getValue("brantor_args"), "relative");
+}
+
+TEST_F(SettingsTest, Validity)
+{
+    Settings settings;
+    EXPECT_FALSE(settings.isValid({}));  // no include folders yet
+    EXPECT_TRUE(settings.isValid({"compiler_host"}));
+    EXPECT_FALSE(settings.isValid({"nothing"}));
+    EXPECT_FALSE(settings.isValid({"brantor_executable"}));
+    writeFile("brantor", "", 0755);
+    EXPECT_TRUE(settings.isValid({"brantor_executable"}));
+    settings.setValue("compiler_includedirs", "\"/usr/include\"");
+    settings.setValue("castxml_executable", "brantor");
+    settings.setValue("compiler_executable", "brantor");
+    EXPECT_TRUE(settings.isValid({}));
+    EXPECT_FALSE(settings.isValid({"compiler_host", "nothing"}));
+}
+
+TEST(CommandTemplateTest, ArgumentsAreSplitBeforeTheyAreFilled)
+{
+    using brantor::fillCommandTemplate;
+    using brantor::ListPlaceholder;
+    using Arguments = std::vector<std::string>;
+    const std::map<std::string, std::string> values = {{"OUT", "/a b/o;$(x).xml"}, {"HOST", "gnu"}};
+    const struct Case {
+        const char* text;
+        std::map<std::string, ListPlaceholder> lists;
+        Arguments expected;
+    } cases[] = {
+        {"-o \"$OUT$\" --cc-$HOST$", {}, {"-o", "/a b/o;$(x).xml", "--cc-gnu"}},
+        {"-o $OUT$", {}, {"-o", "/a b/o;$(x).xml"}},
+        {"-I $DIRS$ -x", {{"DIRS", {{"/a", "/b c"}, "-I"}}}, {"-I", "/a", "-I", "/b c", "-x"}},
+        {"-I $DIRS$ -x", {{"DIRS", {{}, "-I"}}}, {"-x"}},
+        {"$DIRS$", {{"DIRS", {{"/a"}, "-I"}}}, {"-I", "/a"}},
+        {"-s \"$H$\"", {{"H", {{"a.h", "b c.h"}, ""}}}, {"-s", "a.h", "b c.h"}},
+        {"-s x$H$", {{"H", {{"a.h", "b.h"}, ""}}}, {"-s", "xa.h b.h"}},
+        {"$UNKNOWN$ \"\"", {}, {"$UNKNOWN$", ""}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fillCommandTemplate(c.text, values, c.lists), c.expected) << c.text;
+    }
+}
+
+} // namespace
