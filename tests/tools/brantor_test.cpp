@@ -1,0 +1,262 @@
+#include "test_support.h"
+
+#include <ddl/dd/dd_file.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace tools_test;
+namespace dm = ddl::dd::datamodel;
+
+/// The fixture through the real CastXML and brantor, once for all tests
+/// that only read the result.
+class BrantorFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new TempDir();
+        const ProcessResult castxml = runCastXml(dataFile("fixture.h"), s_dir->file("fixture.xml"));
+        ASSERT_EQ(castxml.exit_code, 0) << castxml.err;
+        s_result = runProcess({BRANTOR_PATH, "from_xml", "-x", s_dir->file("fixture.xml"), "-d",
+                               s_dir->file("fixture.description"), "-s", dataFile("fixture.h")});
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+
+    static TempDir* s_dir;
+    static ProcessResult s_result;
+};
+
+TempDir* BrantorFixture::s_dir = nullptr;
+ProcessResult BrantorFixture::s_result;
+
+TEST_F(BrantorFixture, WarnsAboutThePointerAndTheUnionOnly)
+{
+    ASSERT_EQ(s_result.exit_code, 0) << s_result.err;
+    EXPECT_EQ(s_result.err,
+              "brantor: warning: struct 'Sample': member 'name' skipped (pointer)\n"
+              "brantor: warning: struct 'Sample': member 'raw' skipped (union)\n");
+}
+
+TEST_F(BrantorFixture, HeaderNamesTheSourceAndLanguage41)
+{
+    ASSERT_EQ(s_result.exit_code, 0) << s_result.err;
+    const auto definition = ddl::dd::DDFile::fromXMLFile(s_dir->file("fixture.description"));
+    const auto& header = definition.getHeader();
+    EXPECT_EQ(header.getLanguageVersion(), ddl::dd::Version(4, 1));
+    EXPECT_EQ(header.getDescription(), "Imported from " + dataFile("fixture.h"));
+    EXPECT_EQ(header.getDateCreation().size(), 10u);
+    EXPECT_EQ(header.getDateCreation(), header.getDateChange());
+    EXPECT_EQ(readFile(s_dir->file("fixture.description")).find("<ext_declaration"), std::string::npos);
+}
+
+struct ElementCase {
+    const char* name;
+    const char* type;
+    size_t array_size;
+    size_t byte_pos;
+    size_t alignment;
+};
+
+void expectElements(const dm::StructType& struct_type, const std::vector<ElementCase>& cases)
+{
+    const auto& elements = struct_type.getElements();
+    ASSERT_EQ(elements.getSize(), cases.size()) << struct_type.getName();
+    size_t index = 0;
+    for (const auto& element : elements) {
+        const ElementCase& expected = cases[index++];
+        EXPECT_EQ(element->getName(), expected.name);
+        EXPECT_EQ(element->getTypeName(), expected.type) << expected.name;
+        EXPECT_EQ(element->getArraySize().getArraySizeValue(), expected.array_size) << expected.name;
+        ASSERT_TRUE(element->getBytePos()) << expected.name;
+        EXPECT_EQ(element->getBytePos().getValue(), expected.byte_pos) << expected.name;
+        EXPECT_EQ(element->getAlignment(), expected.alignment) << expected.name;
+        EXPECT_FALSE(element->getNumBits()) << expected.name;
+    }
+}
+
+TEST_F(BrantorFixture, SampleKeepsEveryMemberAtTheCompilersOffset)
+{
+    ASSERT_EQ(s_result.exit_code, 0) << s_result.err;
+    const auto definition = ddl::dd::DDFile::fromXMLFile(s_dir->file("fixture.description"));
+    const auto sample = definition.getStructTypes().get("Sample");
+    ASSERT_TRUE(sample);
+    EXPECT_EQ(sample->getAlignment().getValue(), 8u);
+    // The skipped pointer and union leave room that a reserved array keeps,
+    // so "tail" stays at its offset in memory too.
+    expectElements(*sample, {{"u8", "uint8_t", 1, 0, 1},      {"i8", "int8_t", 1, 1, 1},
+                             {"u16", "uint16_t", 1, 2, 2},    {"i16", "int16_t", 1, 4, 2},
+                             {"u32", "uint32_t", 1, 8, 4},    {"i32", "int32_t", 1, 12, 4},
+                             {"u64", "uint64_t", 1, 16, 8},   {"i64", "int64_t", 1, 24, 8},
+                             {"gains", "float", 3, 32, 4},    {"weights", "double", 2, 48, 8},
+                             {"grid", "int16_t", 6, 64, 2},   {"mode", "Mode", 1, 76, 4},
+                             {"valid", "bool", 1, 80, 1},     {"tag", "char", 1, 81, 1},
+                             {"origin", "Position", 1, 88, 8}, {"targets", "Target", 2, 104, 8},
+                             {"reserved_152", "uint8_t", 12, 152, 1}, {"tail", "uint8_t", 1, 164, 1}});
+    const auto access = definition.getStructTypeAccess("Sample");
+    EXPECT_EQ(access.getTypeByteSize(), 168u);
+    EXPECT_EQ(access.getElementByPath("tail").getDeserializedBytePos(), 164u);
+}
+
+TEST_F(BrantorFixture, NestedAndTypedefAnonymousStructs)
+{
+    ASSERT_EQ(s_result.exit_code, 0) << s_result.err;
+    const auto definition = ddl::dd::DDFile::fromXMLFile(s_dir->file("fixture.description"));
+    const auto target = definition.getStructTypes().get("Target");
+    ASSERT_TRUE(target);
+    expectElements(*target, {{"id", "uint16_t", 1, 0, 2}, {"where", "Position", 1, 8, 8}});
+    expectElements(*definition.getStructTypes().get("Position"),
+                   {{"x", "double", 1, 0, 8}, {"y", "double", 1, 8, 8}});
+    // Dependencies come first, then the declaration order of the header.
+    std::vector<std::string> names;
+    for (const auto& entry : definition.getStructTypes()) {
+        names.push_back(entry.first);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Position", "Target", "Sample", "Flags"}));
+}
+
+TEST_F(BrantorFixture, BitFieldsGetBitPositionAndCount)
+{
+    ASSERT_EQ(s_result.exit_code, 0) << s_result.err;
+    const auto definition = ddl::dd::DDFile::fromXMLFile(s_dir->file("fixture.description"));
+    const auto flags = definition.getStructTypes().get("Flags");
+    ASSERT_TRUE(flags);
+    struct Case {
+        const char* name;
+        const char* type;
+        size_t byte_pos;
+        size_t bit_pos;
+        size_t bits;
+    };
+    const Case cases[] = {{"ready", "uint32_t", 1, 0, 1}, {"level", "uint32_t", 1, 1, 4}, {"delta", "int32_t", 1, 5, 7}};
+    ASSERT_EQ(flags->getElements().getSize(), 4u);
+    EXPECT_FALSE(flags->getElements().get("head")->getNumBits());
+    for (const Case& c : cases) {
+        const auto element = flags->getElements().get(c.name);
+        ASSERT_TRUE(element) << c.name;
+        EXPECT_EQ(element->getTypeName(), c.type) << c.name;
+        EXPECT_EQ(element->getBytePos().getValue(), c.byte_pos) << c.name;
+        EXPECT_EQ(element->getBitPos().getValue(), c.bit_pos) << c.name;
+        EXPECT_EQ(element->getNumBits().getValue(), c.bits) << c.name;
+    }
+}
+
+TEST_F(BrantorFixture, EnumerationOverItsSizedIntegerWithValues)
+{
+    ASSERT_EQ(s_result.exit_code, 0) << s_result.err;
+    const auto definition = ddl::dd::DDFile::fromXMLFile(s_dir->file("fixture.description"));
+    const auto mode = definition.getEnumTypes().get("Mode");
+    ASSERT_TRUE(mode);
+    EXPECT_EQ(mode->getDataTypeName(), "int32_t");
+    std::vector<std::pair<std::string, std::string>> values;
+    for (const auto& element : mode->getElements()) {
+        values.emplace_back(element.first, element.second->getValue());
+    }
+    EXPECT_EQ(values, (std::vector<std::pair<std::string, std::string>>{
+                          {"MODE_OFF", "0"}, {"MODE_ON", "1"}, {"MODE_FAULT", "-1"}}));
+    EXPECT_TRUE(definition.getDataTypes().get("int32_t"));
+}
+
+TEST(Brantor, StructOptionKeepsOneStructAndItsDependencies)
+{
+    TempDir dir;
+    ASSERT_EQ(runCastXml(dataFile("fixture.h"), dir.file("f.xml")).exit_code, 0);
+    const ProcessResult result = runProcess({BRANTOR_PATH, "from_xml", "-x", dir.file("f.xml"), "-d",
+                                             dir.file("t.description"), "-s", dataFile("fixture.h"), "-t", "Target"});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const auto definition = ddl::dd::DDFile::fromXMLFile(dir.file("t.description"));
+    EXPECT_EQ(definition.getStructTypes().getSize(), 2u);
+    EXPECT_TRUE(definition.getStructTypes().get("Position"));
+    EXPECT_TRUE(definition.getStructTypes().get("Target"));
+    EXPECT_EQ(definition.getEnumTypes().getSize(), 0u);
+}
+
+TEST(Brantor, OnlyTheNamedHeadersAreConverted)
+{
+    TempDir dir;
+    writeFile(dir.file("other.h"), "struct Other { int a; };\n");
+    writeFile(dir.file("main.h"), "#include \"other.h\"\nstruct Main { struct Other o; };\nstruct Lone { char c; };\n");
+    ASSERT_EQ(runCastXml(dir.file("main.h"), dir.file("m.xml")).exit_code, 0);
+    const ProcessResult result = runProcess(
+        {BRANTOR_PATH, "from_xml", "-x", dir.file("m.xml"), "-d", dir.file("m.description"), "-s", dir.file("main.h")});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const auto definition = ddl::dd::DDFile::fromXMLFile(dir.file("m.description"));
+    std::vector<std::string> names;
+    for (const auto& entry : definition.getStructTypes()) {
+        names.push_back(entry.first);
+    }
+    // Other comes along because Main uses it; nothing of the system headers does.
+    EXPECT_EQ(names, (std::vector<std::string>{"Other", "Main", "Lone"}));
+}
+
+TEST(Brantor, FailuresLeaveTheDescriptionAlone)
+{
+    TempDir dir;
+    ASSERT_EQ(runCastXml(dataFile("fixture.h"), dir.file("f.xml")).exit_code, 0);
+    writeFile(dir.file("broken.xml"), "<CastXML><File id=\"f1\" name=\"a.h\"/>");
+    writeFile(dir.file("other.xml"), "<html/>");
+    const std::string description = dir.file("keep.description");
+    writeFile(description, "old content");
+    struct Case {
+        std::vector<std::string> args;
+        int exit_code;
+        const char* message;
+    };
+    const std::string fixture = dataFile("fixture.h");
+    const Case cases[] = {
+        {{"from_xml", "-x", dir.file("missing.xml"), "-d", description, "-s", fixture}, 1, "cannot read the CastXML file"},
+        {{"from_xml", "-x", dir.file("broken.xml"), "-d", description, "-s", fixture}, 1, "cannot read the CastXML file"},
+        {{"from_xml", "-x", dir.path().string(), "-d", description, "-s", fixture}, 1, "cannot read the CastXML file"},
+        {{"from_xml", "-x", dir.file("other.xml"), "-d", description, "-s", fixture}, 1, "is not CastXML output"},
+        {{"from_xml", "-x", dir.file("f.xml"), "-d", description, "-s", "nothere.h"}, 1, "none of the headers 'nothere.h'"},
+        {{"from_xml", "-x", dir.file("f.xml"), "-d", description, "-s", fixture, "-t", "Nope"}, 1,
+         "struct 'Nope' is not declared"},
+        {{"from_xml", "-x", dir.file("f.xml"), "-d", description, "-s", fixture, "-q"}, 2, "unknown option '-q'"},
+        {{"from_xml", "-x", dir.file("f.xml"), "-d"}, 2, "option -d needs a value"},
+        {{"from_xml", "-x", dir.file("f.xml"), "-s", fixture}, 2, "option -d is missing"},
+        {{"from_xml", "-x", dir.file("f.xml"), "-d", description, "-s"}, 2, "option -s needs at least one header"},
+        {{"to_xml"}, 2, "unknown command 'to_xml'"},
+        {{}, 2, "missing command from_xml"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> argv{BRANTOR_PATH};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const ProcessResult result = runProcess(argv);
+        EXPECT_EQ(result.exit_code, c.exit_code) << c.message;
+        EXPECT_EQ(result.err.rfind(std::string("brantor: error: "), 0), 0u) << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        if (c.exit_code == 1) {
+            EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
+        }
+        else {
+            EXPECT_NE(result.err.find("Usage: brantor"), std::string::npos);
+        }
+        EXPECT_EQ(readFile(description), "old content") << c.message;
+    }
+}
+
+TEST(Brantor, UnwritableDescriptionFails)
+{
+    TempDir dir;
+    ASSERT_EQ(runCastXml(dataFile("fixture.h"), dir.file("f.xml")).exit_code, 0);
+    const ProcessResult result = runProcess({BRANTOR_PATH, "from_xml", "-x", dir.file("f.xml"), "-d",
+                                             dir.file("no/such/folder/x.description"), "-s", dataFile("fixture.h")});
+    EXPECT_EQ(result.exit_code, 1);
+    EXPECT_NE(result.err.find("brantor: error: cannot write"), std::string::npos) << result.err;
+}
+
+TEST(Brantor, HelpGoesToStandardOutput)
+{
+    const ProcessResult result = runProcess({BRANTOR_PATH, "--help"});
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out.rfind("Usage: brantor from_xml", 0), 0u);
+    EXPECT_TRUE(result.err.empty());
+}
+
+} // namespace

@@ -1,0 +1,194 @@
+#include "test_support.h"
+
+#include <tools/library/header_writer.h>
+
+#include <ddl/dd/dd_file.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace tools_test;
+
+ProcessResult runVelkan(const std::vector<std::string>& args)
+{
+    std::vector<std::string> argv{VELKAN_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return runProcess(argv);
+}
+
+std::string joined(const std::vector<std::string>& texts)
+{
+    std::string result;
+    for (const std::string& text : texts) {
+        result += text + "\n";
+    }
+    return result;
+}
+
+class VelkanLayout : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(VelkanLayout, HeaderCompilesAsCAndCppWithTheDescriptionsLayout)
+{
+    TempDir dir;
+    const std::string description = dataFile(GetParam());
+    const ProcessResult result = runVelkan({"--header", dir.file("out.h"), "--auto-base-types", description});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const auto definition = ddl::dd::DDFile::fromXMLFile(description);
+    const std::vector<std::string> complaints = compileBoth(dir, layoutCheckProgram(definition, "out.h"));
+    EXPECT_TRUE(complaints.empty()) << joined(complaints) << readFile(dir.file("out.h"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, VelkanLayout, ::testing::Values("natural.description", "packed.description"));
+
+TEST(Velkan, NaturalHeaderDeclaresEnumsTypedefsAndDynamicComments)
+{
+    TempDir dir;
+    const ProcessResult result =
+        runVelkan({"--header=" + dir.file("natural.h"), "--auto-base-types", dataFile("natural.description")});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const std::string header = readFile(dir.file("natural.h"));
+    const char* const expected[] = {
+        "#ifndef NATURAL_H_INCLUDED\n#define NATURAL_H_INCLUDED\n",
+        "#include <stdint.h>\n#include <stdbool.h>\n",
+        "typedef int16_t tCounter;\n",
+        // Both enumerations have NONE: their constants carry the enumeration's name.
+        "enum Level {\n    Level_NONE = 0,\n    Level_LOW = -1,\n    Level_HIGH = 0x7f\n};\n",
+        "enum Kind {\n    Kind_NONE = 0,\n    Kind_BIG = 65535\n};\n",
+        "    int8_t level; /* enum Level */\n",
+        "    struct Inner inner[2];\n",
+        "    double matrix[6];\n",
+        "    uint16_t kinds[3]; /* enum Kind */\n",
+        "typedef struct VELKAN_ALIGNED(8) Outer {\n",
+        "    /* dynamic size: uint8_t data[count]; */\n",
+        "    /* after a dynamic array, not at a fixed place: uint16_t trailer; */\n",
+        "#endif /* NATURAL_H_INCLUDED */\n",
+    };
+    for (const char* text : expected) {
+        EXPECT_NE(header.find(text), std::string::npos) << text << "\n---\n" << header;
+    }
+    // Inner comes before Outer, which uses it.
+    EXPECT_LT(header.find("} Inner;"), header.find("typedef struct VELKAN_ALIGNED(8) Outer"));
+}
+
+TEST(Velkan, StructNameLimitsTheHeaderToItsDependencies)
+{
+    TempDir dir;
+    const ProcessResult result = runVelkan({"--header=" + dir.file("inner.h"), "--struct-name", "Inner",
+                                            "--auto-base-types", dataFile("natural.description")});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const std::string header = readFile(dir.file("inner.h"));
+    EXPECT_NE(header.find("} Inner;"), std::string::npos);
+    EXPECT_NE(header.find("enum Level {\n    NONE = 0,"), std::string::npos) << header;
+    EXPECT_EQ(header.find("Outer"), std::string::npos);
+    EXPECT_EQ(header.find("Kind"), std::string::npos);
+    EXPECT_EQ(header.find("tCounter"), std::string::npos);
+    EXPECT_TRUE(compileBoth(dir, "#include \"inner.h\"\nint main(void) { return 0; }\n").empty());
+}
+
+/// A one-struct description in which the test puts the names and values.
+std::string smallDescription(const std::string& struct_name, const std::string& element_name,
+                             const std::string& enum_value)
+{
+    return "<?xml version=\"1.0\"?>\n<ddl:ddl xmlns:ddl=\"ddl\"><header><language_version>4.01</language_version>"
+           "</header><datatypes><datatype name=\"uint8_t\" size=\"8\"/></datatypes>"
+           "<enums><enum name=\"E\" type=\"uint8_t\"><element name=\"A\" value=\"" + enum_value + "\"/></enum></enums>"
+           "<structs><struct name=\"" + struct_name + "\" version=\"1\"><element name=\"" + element_name +
+           "\" type=\"E\" arraysize=\"1\"><serialized bytepos=\"0\" byteorder=\"LE\"/>"
+           "<deserialized alignment=\"1\"/></element></struct></structs></ddl:ddl>\n";
+}
+
+TEST(Velkan, RefusesNamesAndValuesThatCCannotHold)
+{
+    struct Case {
+        const char* struct_name;
+        const char* element_name;
+        const char* enum_value;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"S", "x", "1", nullptr},
+        {"S", "class", "1", "'class' is a C/C++ keyword"},
+        {"S", "int", "1", "'int' is a C/C++ keyword"},
+        {"Two Words", "x", "1", "struct 'Two Words' is not a C identifier"},
+        {"S", "9lives", "1", "'9lives' is not a C identifier"},
+        {"uint32_t", "x", "1", "'uint32_t' is taken by <stdint.h>"},
+        {"S", "S", "1", "has the struct's name"},
+        {"S", "x", "one", "value 'one' of 'A' in enumeration 'E' is not an integer"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeFile(dir.file("in.description"), smallDescription(c.struct_name, c.element_name, c.enum_value));
+        writeFile(dir.file("out.h"), "old header");
+        const ProcessResult result = runVelkan({"--header", dir.file("out.h"), "--auto-base-types", dir.file("in.description")});
+        if (c.message == nullptr) {
+            EXPECT_EQ(result.exit_code, 0) << result.err;
+            continue;
+        }
+        EXPECT_EQ(result.exit_code, 1) << c.message;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
+        EXPECT_EQ(readFile(dir.file("out.h")), "old header") << c.message;
+    }
+}
+
+TEST(Velkan, CommandLineAndInputErrors)
+{
+    TempDir dir;
+    writeFile(dir.file("broken.description"), "<ddl:ddl xmlns:ddl=\"ddl\"><header>");
+    writeFile(dir.file("out.h"), "old header");
+    const std::string natural = dataFile("natural.description");
+    struct Case {
+        std::vector<std::string> args;
+        int exit_code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"--header", dir.file("out.h"), "--auto-base-types", dir.file("missing.description")}, 1, "cannot read"},
+        {{"--header", dir.file("out.h"), "--auto-base-types", dir.file("broken.description")}, 1, "cannot read"},
+        {{"--header", dir.file("out.h"), "--auto-base-types", dir.path().string()}, 1, "cannot read"},
+        {{"--header", dir.file("out.h"), "--struct-name", "Nope", "--auto-base-types", natural}, 1,
+         "struct 'Nope' is not in the description"},
+        {{"--header", dir.file("out.h"), "--colour", "--auto-base-types", natural}, 2, "unknown option '--colour'"},
+        {{"--header", dir.file("out.h"), "--auto-base-types"}, 2, "option --auto-base-types needs a value"},
+        {{"--header=", "--auto-base-types", natural}, 2, "option --header needs a value"},
+        {{"--auto-base-types", natural}, 2, "option --header is missing"},
+        {{"--header", dir.file("out.h")}, 2, "option --auto-base-types (the description file) is missing"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult result = runVelkan(c.args);
+        EXPECT_EQ(result.exit_code, c.exit_code) << c.message;
+        EXPECT_EQ(result.err.rfind("velkan: error: ", 0), 0u) << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        if (c.exit_code == 2) {
+            EXPECT_NE(result.err.find("Usage: velkan"), std::string::npos);
+        }
+        else {
+            EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << "one line: " << result.err;
+        }
+        EXPECT_EQ(readFile(dir.file("out.h")), "old header") << c.message;
+    }
+    const ProcessResult unwritable = runVelkan({"--header", dir.file("no/folder/x.h"), "--auto-base-types", natural});
+    EXPECT_EQ(unwritable.exit_code, 1);
+    EXPECT_NE(unwritable.err.find("velkan: error: cannot write"), std::string::npos) << unwritable.err;
+    const ProcessResult help = runVelkan({"--help"});
+    EXPECT_EQ(help.exit_code, 0);
+    EXPECT_EQ(help.out.rfind("Usage: velkan --header", 0), 0u);
+}
+
+TEST(Velkan, IncludeGuardFromTheFileName)
+{
+    struct Case {
+        const char* path;
+        const char* guard;
+    };
+    const Case cases[] = {{"/a/b/my-types.h", "MY_TYPES_H_INCLUDED"},
+                          {"x.hpp", "X_HPP_INCLUDED"},
+                          {"/a/1st.h", "HEADER_1ST_H_INCLUDED"},
+                          {"_x.h", "HEADER__X_H_INCLUDED"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(tools::velkan::includeGuardFor(c.path), c.guard) << c.path;
+    }
+}
+
+} // namespace

@@ -1,0 +1,11 @@
+#include <tools/library/velkan_command.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return tools::velkan::run(args, std::cout, std::cerr);
+}
