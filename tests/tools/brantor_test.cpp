@@ -182,17 +182,29 @@ TEST(Brantor, OnlyTheNamedHeadersAreConverted)
     TempDir dir;
     writeFile(dir.file("other.h"), "struct Other { int a; };\n");
     writeFile(dir.file("main.h"), "#include \"other.h\"\nstruct Main { struct Other o; };\nstruct Lone { char c; };\n");
+    writeFile(dir.file("main.h"), "#include <stdio.h>\n" + readFile(dir.file("main.h")));
     ASSERT_EQ(runCastXml(dir.file("main.h"), dir.file("m.xml")).exit_code, 0);
-    const ProcessResult result = runProcess(
-        {BRANTOR_PATH, "from_xml", "-x", dir.file("m.xml"), "-d", dir.file("m.description"), "-s", dir.file("main.h")});
-    ASSERT_EQ(result.exit_code, 0) << result.err;
-    const auto definition = ddl::dd::DDFile::fromXMLFile(dir.file("m.description"));
-    std::vector<std::string> names;
-    for (const auto& entry : definition.getStructTypes()) {
-        names.push_back(entry.first);
+    struct Case {
+        std::vector<std::string> headers;
+        std::vector<std::string> structs;
+    };
+    // Other comes along because Main uses it; nothing of the system headers
+    // does. Without -s every header outside /usr counts.
+    const Case cases[] = {{{"-s", dir.file("main.h")}, {"Other", "Main", "Lone"}},
+                          {{"-s", dir.file("other.h")}, {"Other"}},
+                          {{}, {"Other", "Main", "Lone"}}};
+    for (const Case& c : cases) {
+        std::vector<std::string> argv{BRANTOR_PATH, "from_xml", "-x", dir.file("m.xml"), "-d", dir.file("m.description")};
+        argv.insert(argv.end(), c.headers.begin(), c.headers.end());
+        const ProcessResult result = runProcess(argv);
+        ASSERT_EQ(result.exit_code, 0) << result.err;
+        const auto definition = ddl::dd::DDFile::fromXMLFile(dir.file("m.description"));
+        std::vector<std::string> names;
+        for (const auto& entry : definition.getStructTypes()) {
+            names.push_back(entry.first);
+        }
+        EXPECT_EQ(names, c.structs) << (c.headers.empty() ? "without -s" : c.headers[1]);
     }
-    // Other comes along because Main uses it; nothing of the system headers does.
-    EXPECT_EQ(names, (std::vector<std::string>{"Other", "Main", "Lone"}));
 }
 
 TEST(Brantor, FailuresLeaveTheDescriptionAlone)
