@@ -18,9 +18,13 @@ namespace brantor {
 int detectCompilerSettings(const std::string& compiler_path, Settings& settings, std::string& error);
 
 /// Runs CastXML on the job's headers with the arguments of the settings.
-/// Sets job.castxml_file_path (a new, unique file next to the description)
-/// in every case. Returns CastXML's exit code, -1 when it cannot be started;
-/// CastXML's standard error is appended to error.
+/// CastXML writes into a new file of a unique name next to the description,
+/// job.castxml_file_path, which the caller removes when done with it; it is
+/// left behind when CastXML fails. Several headers are read through one
+/// generated header that includes each (removed again). Returns CastXML's
+/// exit code, -1 when it cannot be started (or the new files cannot be made:
+/// then castxml_file_path is empty and error says why); CastXML's standard
+/// error is appended to error.
 int runCastXml(ImportJob& job, const Settings& settings, std::string& error);
 
 } // namespace brantor

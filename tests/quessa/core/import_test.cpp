@@ -387,3 +387,29 @@ TEST_F(HeaderExportTest, FailingOrMissingVelkanIsAnInvalidFile)
 }
 
 } // namespace
+
+#if defined(REAL_BRANTOR) && defined(REAL_VELKAN)
+namespace {
+
+TEST_F(ImportTest, RealHelperProgramsImportAndExport)
+{
+    fs::create_symlink(REAL_VELKAN, m_folder / "velkan");
+    core();  // finds velkan in its working folder
+    m_settings.setValue("brantor_executable", REAL_BRANTOR);
+    const fs::path description = m_work / "shapes.description";
+    const Result imported = import(description, {(m_work / "shapes.h").string()});
+    ASSERT_TRUE(tessil::result::isOk(imported)) << imported.getDescription();
+    const auto names = core().getStructNames(description.string());
+    EXPECT_TRUE(names.count("Point") == 1 && names.count("Outer") == 1);
+    EXPECT_EQ(filesIn(m_work), (std::set<std::string>{"shapes.h", "shapes.description"}));
+
+    const fs::path header = m_work / "back.h";
+    const Result exported = core().generateHeaderFile(description.string(), header.string(), "");
+    ASSERT_TRUE(tessil::result::isOk(exported));
+    EXPECT_NE(readFile(header).find("Point"), std::string::npos);
+    EXPECT_EQ(core().generateHeaderFile(inFolder("missing.description"), header.string(), "").getErrorCode(),
+              err_invalid_file);
+}
+
+} // namespace
+#endif
