@@ -163,6 +163,19 @@ TEST_F(BrantorFixture, EnumerationOverItsSizedIntegerWithValues)
     EXPECT_TRUE(definition.getDataTypes().get("int32_t"));
 }
 
+TEST_F(BrantorFixture, CastXmlInCModeGivesTheSameTypes)
+{
+    ASSERT_EQ(s_result.exit_code, 0) << s_result.err;
+    TempDir dir;
+    ASSERT_EQ(runCastXml(dataFile("fixture.h"), dir.file("c.xml"), true).exit_code, 0);
+    const ProcessResult result = runProcess({BRANTOR_PATH, "from_xml", "-x", dir.file("c.xml"), "-d",
+                                             dir.file("c.description"), "-s", dataFile("fixture.h")});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err, s_result.err);
+    const auto types = [](const std::string& text) { return text.substr(text.find("<datatypes>")); };
+    EXPECT_EQ(types(readFile(dir.file("c.description"))), types(readFile(s_dir->file("fixture.description"))));
+}
+
 TEST(Brantor, StructOptionKeepsOneStructAndItsDependencies)
 {
     TempDir dir;

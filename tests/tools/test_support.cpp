@@ -109,10 +109,10 @@ std::string dataFile(const std::string& name)
     return std::string(TEST_DATA_DIR) + "/" + name;
 }
 
-ProcessResult runCastXml(const std::string& header, const std::string& xml_file)
+ProcessResult runCastXml(const std::string& header, const std::string& xml_file, bool as_c)
 {
-    return runProcess({"castxml", "--castxml-output=1", "--castxml-cc-gnu", "(", "c++", ")", "-o", xml_file,
-                       "-x", "c++", header});
+    return runProcess({"castxml", "--castxml-output=1", as_c ? "--castxml-cc-gnu-c" : "--castxml-cc-gnu", "(",
+                       as_c ? "cc" : "c++", ")", "-o", xml_file, "-x", as_c ? "c" : "c++", header});
 }
 
 std::string layoutCheckProgram(const ddl::dd::DataDefinition& definition, const std::string& header)

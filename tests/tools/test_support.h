@@ -38,8 +38,8 @@ void writeFile(const std::string& path, const std::string& text);
 std::string dataFile(const std::string& name);
 
 /// CastXML on a header as the import runs it, emulating the system's C++
-/// compiler.
-ProcessResult runCastXml(const std::string& header, const std::string& xml_file);
+/// compiler, or its C compiler with `as_c`.
+ProcessResult runCastXml(const std::string& header, const std::string& xml_file, bool as_c = false);
 
 /// A C program that fails to compile unless `sizeof` of every struct and
 /// `offsetof` of every static element in the header equal the description's

@@ -283,7 +283,7 @@ private:
         const std::string name = node.attribute("name").value();
         const size_t bits = toSize(node.attribute("size").value());
         std::string result;
-        if (name == "bool" && bits == 8) {
+        if ((name == "bool" || name == "_Bool") && bits == 8) {
             result = "bool";
         }
         else if (name == "char" && bits == 8) {
