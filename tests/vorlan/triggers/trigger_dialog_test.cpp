@@ -1,0 +1,465 @@
+// The trigger overview, selection and modify dialogs, driven directly: the
+// nested dialogs and the question box go through a scripted prompt.
+
+#include "trigger_fixture.h"
+
+#include "trigger_dialog.h"
+#include "trigger_model.h"
+#include "trigger_modify_dialog.h"
+
+#include <ddl/mapping/map_configuration.h>
+
+#include <tessil/xml/dom.h>
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTreeView>
+#include <QtTest>
+
+#include <deque>
+#include <memory>
+
+using ddl::mapping::MapConfiguration;
+using ddl::mapping::MapPeriodicTrigger;
+using ddl::mapping::MapTriggerBase;
+using namespace trigger_fixture;
+
+namespace {
+
+/// What the modify dialog is given before it is accepted.
+struct ModifyValues {
+    QString strType;
+    QString strFirst;   // period, or signal
+    QString strSecond;  // unit, or element
+    QString strComparator;
+    QString strValue;
+};
+
+template <typename T>
+T* Child(QObject* pParent, const char* strName)
+{
+    T* pChild = pParent->findChild<T*>(strName);
+    if (pChild == nullptr) {
+        qFatal("no child %s", strName);
+    }
+    return pChild;
+}
+
+void Choose(QComboBox* pCombo, const QString& strText)
+{
+    const int nIndex = pCombo->findText(strText);
+    QVERIFY2(nIndex >= 0, qPrintable(strText));
+    pCombo->setCurrentIndex(nIndex);
+}
+
+void Fill(QDialog* pDialog, const ModifyValues& oValues)
+{
+    auto* pType = Child<QComboBox>(pDialog, "comboType");
+    if (pType->isEnabled()) {
+        Choose(pType, oValues.strType);
+    }
+    if (oValues.strType == "Periodic") {
+        Child<QLineEdit>(pDialog, "editPeriod")->setText(oValues.strFirst);
+        Choose(Child<QComboBox>(pDialog, "comboUnit"), oValues.strSecond);
+    } else if (oValues.strType == "Signal") {
+        Choose(Child<QComboBox>(pDialog, "comboSignal"), oValues.strFirst);
+    } else {
+        Choose(Child<QComboBox>(pDialog, "comboDataSignal"), oValues.strFirst);
+        Choose(Child<QComboBox>(pDialog, "comboElement"), oValues.strSecond);
+        Choose(Child<QComboBox>(pDialog, "comboCompare"), oValues.strComparator);
+        Child<QLineEdit>(pDialog, "editValue")->setText(oValues.strValue);
+    }
+}
+
+/// Answers nested dialogs and questions from a script and records them.
+struct ScriptedPrompt {
+    std::deque<std::function<int(QDialog*)>> lstRuns;
+    std::deque<QMessageBox::StandardButton> lstAnswers;
+    QStringList lstAsked;
+    QList<QMessageBox::StandardButtons> lstButtons;
+
+    cTriggerPrompt Prompt()
+    {
+        cTriggerPrompt oPrompt;
+        oPrompt.fnExec = [this](QDialog* pDialog) {
+            if (lstRuns.empty()) {
+                qFatal("unexpected dialog %s", qPrintable(pDialog->windowTitle()));
+            }
+            auto fnRun = lstRuns.front();
+            lstRuns.pop_front();
+            return fnRun(pDialog);
+        };
+        oPrompt.fnQuestion = [this](QWidget*, const QString& strTitle, const QString& strText,
+                                    QMessageBox::StandardButtons oButtons) {
+            lstAsked << strTitle + "|" + strText;
+            lstButtons << oButtons;
+            if (lstAnswers.empty()) {
+                qFatal("unexpected question %s", qPrintable(strText));
+            }
+            const auto eAnswer = lstAnswers.front();
+            lstAnswers.pop_front();
+            return eAnswer;
+        };
+        return oPrompt;
+    }
+    void Accept(const ModifyValues& oValues)
+    {
+        lstRuns.push_back([oValues](QDialog* pDialog) {
+            Fill(pDialog, oValues);
+            return int(QDialog::Accepted);
+        });
+    }
+    void Reject()
+    {
+        lstRuns.push_back([](QDialog*) { return int(QDialog::Rejected); });
+    }
+};
+
+} // namespace
+
+class TriggerDialogTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MapConfiguration> m_pMapping;
+    std::unique_ptr<cTriggerModel> m_pModel;
+    ScriptedPrompt m_oScript;
+
+    /// A dialog wired as the application wires it: every change refreshes
+    /// the model.
+    std::unique_ptr<cDialogTrigger> MakeDialog(bool bSelection, const char* strTarget = "Out")
+    {
+        std::vector<MapTriggerBase*> lstTriggers;
+        if (bSelection) {
+            lstTriggers = m_pMapping->getTarget(strTarget)->getTriggerList();
+        }
+        auto pDialog = std::make_unique<cDialogTrigger>(m_pModel.get(), nullptr, bSelection,
+                                                        lstTriggers);
+        pDialog->SetPrompt(m_oScript.Prompt());
+        connect(pDialog.get(), &cDialogTrigger::triggerChanged, m_pModel.get(),
+                &cTriggerModel::Update);
+        return pDialog;
+    }
+    QStringList Rows() const
+    {
+        QStringList lstRows;
+        for (int nRow = 0; nRow < m_pModel->rowCount(); ++nRow) {
+            lstRows << m_pModel->item(nRow, 2)->text();
+        }
+        return lstRows;
+    }
+    static QCheckBox* Box(cDialogTrigger& oDialog, int nRow)
+    {
+        auto* pView = Child<QTreeView>(&oDialog, "treeView");
+        return qobject_cast<QCheckBox*>(pView->indexWidget(pView->model()->index(nRow, 0)));
+    }
+    QStringList Checked(cDialogTrigger& oDialog) const
+    {
+        QStringList lstChecked;
+        for (int nRow = 0; nRow < m_pModel->rowCount(); ++nRow) {
+            QCheckBox* pBox = Box(oDialog, nRow);
+            if (pBox != nullptr && pBox->isChecked()) {
+                lstChecked << m_pModel->item(nRow, 2)->text();
+            }
+        }
+        return lstChecked;
+    }
+    void Select(cDialogTrigger& oDialog, const QStringList& lstDescriptions)
+    {
+        auto* pView = Child<QTreeView>(&oDialog, "treeView");
+        pView->selectionModel()->clearSelection();
+        for (const QString& strDescription : lstDescriptions) {
+            const int nRow = Rows().indexOf(strDescription);
+            pView->selectionModel()->select(m_pModel->index(nRow, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            pView->selectionModel()->setCurrentIndex(m_pModel->index(nRow, 1),
+                                                     QItemSelectionModel::NoUpdate);
+        }
+    }
+
+private slots:
+    void init()
+    {
+        m_pMapping = std::make_unique<MapConfiguration>(Description());
+        trigger_fixture::Fill(*m_pMapping);
+        m_pModel = std::make_unique<cTriggerModel>(m_pMapping.get(), &ElementPaths, nullptr);
+        m_oScript = ScriptedPrompt();
+    }
+    void cleanup()
+    {
+        QVERIFY(m_oScript.lstRuns.empty());
+        QVERIFY(m_oScript.lstAnswers.empty());
+        m_pModel.reset();
+        m_pMapping.reset();
+    }
+
+    void modifyDialogDefaultsForNewTrigger()
+    {
+        cDialogModifyTrigger oDialog(QString(), m_pModel.get(), nullptr);
+        QCOMPARE(oDialog.windowTitle(), QString("Modify Trigger"));
+        QVERIFY(!(oDialog.windowFlags() & Qt::WindowContextHelpButtonHint));
+        auto* pType = Child<QComboBox>(&oDialog, "comboType");
+        auto* pPeriod = Child<QLineEdit>(&oDialog, "editPeriod");
+        auto* pUnit = Child<QComboBox>(&oDialog, "comboUnit");
+        QVERIFY(pType->isEnabled());
+        QCOMPARE(oDialog.GetType(), QString("Periodic"));
+        QCOMPARE(Child<QStackedWidget>(&oDialog, "stackedWidget")->currentIndex(), 0);
+        QCOMPARE(pPeriod->text(), QString("10"));
+        QCOMPARE(pUnit->currentText(), QString("ms"));
+        auto* pSignals = Child<QComboBox>(&oDialog, "comboSignal");
+        QCOMPARE(pSignals->count(), 3);
+        QCOMPARE(pSignals->itemText(2), QString("10ms"));
+        QCOMPARE(Child<QComboBox>(&oDialog, "comboDataSignal")->currentText(), QString("Car"));
+        QCOMPARE(Child<QComboBox>(&oDialog, "comboElement")->count(), ElementPaths("Car").size());
+        QVERIFY(oDialog.GetDescription().isEmpty());
+        QVERIFY(oDialog.Apply());
+
+        pPeriod->setText("55");
+        pUnit->setCurrentIndex(0);
+        pType->setCurrentIndex(1);
+        QCOMPARE(Child<QStackedWidget>(&oDialog, "stackedWidget")->currentIndex(), 1);
+        pType->setCurrentIndex(0);
+        QCOMPARE(pPeriod->text(), QString("10"));
+        QCOMPARE(pUnit->currentText(), QString("ms"));
+    }
+
+    // Values of an entry that are not among the choices stay visible, marked
+    // red, and are kept when the dialog is accepted unchanged.
+    void modifyDialogShowsEntries()
+    {
+        auto Insert = [this](cTrigger* pEntry) { QVERIFY(m_pModel->InsertTrigger(pEntry)); };
+        cTrigger* pHours = m_pModel->CreateTrigger("Periodic");
+        pHours->SetPeriodic("5", "h");
+        Insert(pHours);
+        cTrigger* pGone = m_pModel->CreateTrigger("Signal");
+        pGone->SetSignal("Gone");
+        Insert(pGone);
+        cTrigger* pBadElement = m_pModel->CreateTrigger("Data");
+        pBadElement->SetData("Aux", "z", "<=", "2");
+        Insert(pBadElement);
+        cTrigger* pBadSignal = m_pModel->CreateTrigger("Data");
+        pBadSignal->SetData("Gone", "q", "weird", "3");
+        Insert(pBadSignal);
+
+        {
+            cDialogModifyTrigger oDialog("5h", m_pModel.get(), nullptr);
+            QVERIFY(!Child<QComboBox>(&oDialog, "comboType")->isEnabled());
+            QCOMPARE(Child<QLineEdit>(&oDialog, "editPeriod")->text(), QString("5"));
+            QCOMPARE(Child<QComboBox>(&oDialog, "comboUnit")->currentIndex(), -1);
+        }
+        {
+            cDialogModifyTrigger oDialog("Gone", m_pModel.get(), nullptr);
+            auto* pCombo = Child<QComboBox>(&oDialog, "comboSignal");
+            QCOMPARE(oDialog.GetType(), QString("Signal"));
+            QCOMPARE(pCombo->count(), 4);
+            QCOMPARE(pCombo->currentText(), QString("Gone"));
+            QVERIFY(!pCombo->itemIcon(3).isNull());
+            QVERIFY(pCombo->itemIcon(0).isNull());
+            oDialog.Apply();
+            QCOMPARE(pGone->GetSignal(), QString("Gone"));
+        }
+        {
+            cDialogModifyTrigger oDialog("Aux.z <= 2", m_pModel.get(), nullptr);
+            auto* pElements = Child<QComboBox>(&oDialog, "comboElement");
+            QCOMPARE(Child<QComboBox>(&oDialog, "comboDataSignal")->currentText(), QString("Aux"));
+            QCOMPARE(pElements->count(), 3);
+            QCOMPARE(pElements->currentText(), QString("z"));
+            QVERIFY(!pElements->itemIcon(2).isNull());
+            QCOMPARE(Child<QComboBox>(&oDialog, "comboCompare")->currentText(), QString("<="));
+            QCOMPARE(Child<QLineEdit>(&oDialog, "editValue")->text(), QString("2"));
+        }
+        {
+            cDialogModifyTrigger oDialog("Gone.q unknown 3", m_pModel.get(), nullptr);
+            auto* pSignal = Child<QComboBox>(&oDialog, "comboDataSignal");
+            QCOMPARE(pSignal->currentText(), QString("Gone"));
+            QVERIFY(!pSignal->itemIcon(pSignal->currentIndex()).isNull());
+            QCOMPARE(Child<QComboBox>(&oDialog, "comboElement")->currentText(), QString("q"));
+            QCOMPARE(Child<QComboBox>(&oDialog, "comboCompare")->currentIndex(), -1);
+        }
+    }
+
+    void addDefinesNewTriggersOnce()
+    {
+        Put(*m_pMapping, "Out", Periodic(*m_pMapping, "10", "ms"));
+        m_pModel->LoadFromMapping(*m_pMapping);
+        auto pDialog = MakeDialog(false);
+        QCOMPARE(pDialog->windowTitle(), QString("Triggers Overview"));
+        QSignalSpy oChanged(pDialog.get(), &cDialogTrigger::triggerChanged);
+
+        m_oScript.Accept({"Data", "Car", "speed", ">=", "12,5"});
+        QTest::mouseClick(Child<QPushButton>(pDialog.get(), "btnAdd"), Qt::LeftButton);
+        QCOMPARE(Rows(), QStringList({"10ms", "Car.speed >= 12.5"}));
+        QCOMPARE(oChanged.count(), 1);
+
+        // The same description again: nothing is added.
+        m_oScript.Accept({"Periodic", "10", "ms", "", ""});
+        pDialog->onAddClicked();
+        QCOMPARE(Rows(), QStringList({"10ms", "Car.speed >= 12.5"}));
+        QCOMPARE(m_pModel->GetTrigger("10ms")->GetMapTriggers().size(), 1);
+
+        m_oScript.Reject();
+        pDialog->onAddClicked();
+        QCOMPARE(oChanged.count(), 2);
+        QCOMPARE(Rows().size(), 2);
+    }
+
+    void overviewOkOnlyHides()
+    {
+        auto pDialog = MakeDialog(false);
+        QCOMPARE(Child<QTreeView>(pDialog.get(), "treeView")->header()->sectionSize(0), 0);
+        pDialog->show();
+        pDialog->onCloseClicked();
+        QVERIFY(!pDialog->isVisible());
+        QVERIFY(m_oScript.lstAsked.isEmpty());
+        QVERIFY(pDialog->GetSelectedTriggers().isEmpty());
+    }
+
+    void editButtonFollowsTheSelection()
+    {
+        Put(*m_pMapping, "Out", Periodic(*m_pMapping, "10", "ms"));
+        Put(*m_pMapping, "Out", Signal(*m_pMapping, "Aux"));
+        m_pModel->LoadFromMapping(*m_pMapping);
+        auto pDialog = MakeDialog(false);
+        auto* pEdit = Child<QPushButton>(pDialog.get(), "btnEdit");
+        QVERIFY(!pEdit->isEnabled());
+        Select(*pDialog, {"10ms"});
+        pDialog->onClick();
+        QVERIFY(pEdit->isEnabled());
+        Select(*pDialog, {"10ms", "Aux"});
+        pDialog->onClick();
+        QVERIFY(!pEdit->isEnabled());
+
+        // Several rows selected: the current row ("Aux") is edited.
+        m_oScript.Accept({"Signal", "Car", "", "", ""});
+        pDialog->onEditTrigger();
+        QCOMPARE(Rows(), QStringList({"10ms", "Car"}));
+    }
+
+    void removeTakesTheTriggersOffEveryTarget()
+    {
+        Put(*m_pMapping, "Out", Signal(*m_pMapping, "Aux"));
+        Put(*m_pMapping, "Pos", Signal(*m_pMapping, "Aux"));
+        Put(*m_pMapping, "Pos", Periodic(*m_pMapping, "10", "ms"));
+        m_pModel->LoadFromMapping(*m_pMapping);
+        auto pDialog = MakeDialog(false);
+        Select(*pDialog, {"Aux"});
+        pDialog->onRemoveClicked();
+        QCOMPARE(Rows(), QStringList({"10ms"}));
+        QVERIFY(m_pMapping->getTarget("Out")->getTriggerList().empty());
+        QCOMPARE(m_pMapping->getTarget("Pos")->getTriggerList().size(), size_t(1));
+    }
+
+    void selectionKeepsChecksAcrossAddAndEdit()
+    {
+        Put(*m_pMapping, "Out", Periodic(*m_pMapping, "10", "ms"));
+        Put(*m_pMapping, "Out", Signal(*m_pMapping, "Aux"));
+        Put(*m_pMapping, "Pos", Signal(*m_pMapping, "Car"));
+        m_pModel->LoadFromMapping(*m_pMapping);
+        auto pDialog = MakeDialog(true);
+        QCOMPARE(Child<QTreeView>(pDialog.get(), "treeView")->header()->sectionSize(0), 20);
+        QCOMPARE(Checked(*pDialog), QStringList({"10ms", "Aux"}));
+
+        Box(*pDialog, Rows().indexOf("Aux"))->setChecked(false);
+        Box(*pDialog, Rows().indexOf("Car"))->setChecked(true);
+        m_oScript.Accept({"Periodic", "5", "s", "", ""});
+        pDialog->onAddClicked();
+        QCOMPARE(Rows(), QStringList({"10ms", "5s", "Aux", "Car"}));
+        QCOMPARE(Checked(*pDialog), QStringList({"10ms", "Car"}));
+
+        // Edited without change, and edited to a new description.
+        Select(*pDialog, {"Car"});
+        m_oScript.Accept({"Signal", "Car", "", "", ""});
+        pDialog->onEditTrigger();
+        Select(*pDialog, {"10ms"});
+        m_oScript.Accept({"Periodic", "1000", "ms", "", ""});
+        pDialog->onEditTrigger();
+        QCOMPARE(Rows(), QStringList({"1s", "5s", "Aux", "Car"}));
+        QCOMPARE(Checked(*pDialog), QStringList({"1s", "Car"}));
+
+        // OK, then Cancel in the question: rejected, nothing recorded.
+        m_oScript.lstAnswers = {QMessageBox::Cancel, QMessageBox::Ok};
+        pDialog->onCloseClicked();
+        QCOMPARE(pDialog->result(), int(QDialog::Rejected));
+        QVERIFY(pDialog->GetSelectedTriggers().isEmpty());
+        QCOMPARE(m_oScript.lstAsked.first(),
+                 QString("Save trigger selection|Do you want to save the trigger selection?"));
+        QCOMPARE(m_oScript.lstButtons.first(), QMessageBox::Cancel | QMessageBox::Ok);
+
+        // OK, then OK: accepted with the checked descriptions in row order.
+        pDialog->onCloseClicked();
+        QCOMPARE(pDialog->result(), int(QDialog::Accepted));
+        QCOMPARE(pDialog->GetSelectedTriggers(), QStringList({"1s", "Car"}));
+    }
+
+    // A session under the sanitizers: add, edit to "1000ms", a cell edit,
+    // removing the source "10ms" that a periodic "10ms" trigger shares, and
+    // a reload. No object may be deleted twice, used after deletion or lost.
+    void scriptedSession()
+    {
+        Put(*m_pMapping, "Out", Periodic(*m_pMapping, "10", "ms"));
+        Put(*m_pMapping, "Out", Signal(*m_pMapping, "10ms"));
+        m_pModel->LoadFromMapping(*m_pMapping);
+        QCOMPARE(Rows(), QStringList({"10ms"}));
+        auto pOverview = MakeDialog(false);
+
+        m_oScript.Accept({"Data", "10ms", "x", ">", "1"});
+        pOverview->onAddClicked();
+        m_oScript.Accept({"Signal", "Aux", "", "", ""});
+        pOverview->onAddClicked();
+        QCOMPARE(Rows(), QStringList({"10ms", "10ms.x > 1", "Aux"}));
+
+        // The cell of target Pos: the data and signal triggers.
+        {
+            auto pSelection = MakeDialog(true, "Pos");
+            QVERIFY(Checked(*pSelection).isEmpty());
+            Box(*pSelection, 1)->setChecked(true);
+            Box(*pSelection, 2)->setChecked(true);
+            m_oScript.lstAnswers = {QMessageBox::Ok};
+            pSelection->onCloseClicked();
+            QVERIFY(m_pModel->SetTargetTriggers("Pos", pSelection->GetSelectedTriggers()));
+            m_pModel->Update();
+        }
+        QCOMPARE(m_pMapping->getTarget("Pos")->getTriggerList().size(), size_t(2));
+        QCOMPARE(m_pModel->GetTrigger("10ms")->GetMapTriggers().size(), 2);
+
+        // "10ms" edited to 1000 ms: the periodic object follows, and the
+        // signal object on the source "10ms" stays as it is.
+        Select(*pOverview, {"10ms"});
+        m_oScript.Accept({"Periodic", "1000", "ms", "", ""});
+        pOverview->onEditTrigger();
+        QCOMPARE(static_cast<const MapPeriodicTrigger*>(
+                     m_pMapping->getTarget("Out")->getTriggerList().front())
+                     ->getPeriod(),
+                 1000.0);
+        QCOMPARE(Rows(), QStringList({"10ms", "10ms.x > 1", "1s", "Aux"}));
+
+        m_pMapping->removeSource("10ms");
+        m_pModel->Update();
+        QCOMPARE(Rows(), QStringList({"1s", "Aux"}));
+        QCOMPARE(m_pMapping->getTarget("Out")->getTriggerList().size(), size_t(1));
+        QCOMPARE(m_pMapping->getTarget("Pos")->getTriggerList().size(), size_t(1));
+
+        // Reload: the model is cleared before the document replaces its
+        // targets (and deletes their triggers).
+        tessil::xml::DOM oDom;
+        QVERIFY(m_pMapping->writeToDOM(oDom));
+        m_pModel->Clear();
+        QVERIFY(m_pMapping->loadFromDOM(oDom, MapConfiguration::load_replace));
+        m_pModel->LoadFromMapping(*m_pMapping);
+        QCOMPARE(Rows(), QStringList({"1s", "Aux"}));
+        QVERIFY(m_pModel->SetTargetTriggers("Out", {"Aux"}));
+        m_pModel->Update();
+        // The entry stays, listing nothing, until the next reload.
+        QCOMPARE(Rows(), QStringList({"1s", "Aux"}));
+        QVERIFY(m_pModel->GetTrigger("1s")->GetMapTriggers().isEmpty());
+        QCOMPARE(m_pModel->GetTrigger("Aux")->GetMapTriggers().size(), 2);
+    }
+};
+
+QTEST_MAIN(TriggerDialogTest)
+#include "trigger_dialog_test.moc"

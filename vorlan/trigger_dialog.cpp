@@ -1,0 +1,233 @@
+#include "trigger_dialog.h"
+
+#include "trigger_model.h"
+#include "trigger_modify_dialog.h"
+#include "ui_trigger_dialog.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+
+namespace vorlan {
+namespace oo {
+namespace {
+/// Compared only: a new trigger that failed only its type check is kept.
+struct ResultType_ERR_INVALID_TYPE {
+    static constexpr std::int32_t getCode() { return -42; }
+    static constexpr const char* getName() { return ""; }
+};
+} // namespace
+} // namespace oo
+} // namespace vorlan
+
+int cTriggerPrompt::Exec(QDialog* pDialog) const
+{
+    return fnExec ? fnExec(pDialog) : pDialog->exec();
+}
+
+QMessageBox::StandardButton cTriggerPrompt::Question(QWidget* pParent,
+                                                     const QString& strTitle,
+                                                     const QString& strText,
+                                                     QMessageBox::StandardButtons oButtons) const
+{
+    if (fnQuestion) {
+        return fnQuestion(pParent, strTitle, strText, oButtons);
+    }
+    QMessageBox oBox(QMessageBox::Question, strTitle, strText, oButtons, pParent);
+    oBox.layout()->setSizeConstraint(QLayout::SetFixedSize);
+    return static_cast<QMessageBox::StandardButton>(oBox.exec());
+}
+
+cDialogTrigger::cDialogTrigger(cTriggerModel* pModel,
+                               QWidget* pParent,
+                               bool bSelectionMode,
+                               const std::vector<ddl::mapping::MapTriggerBase*>& lstTargetTriggers)
+    : QDialog(pParent), m_pTriggerModel(pModel), m_pUi(std::make_unique<Ui_SelectTriggerDialog>())
+{
+    m_bSelectionMode = bSelectionMode;
+    Setup(lstTargetTriggers);
+}
+
+cDialogTrigger::~cDialogTrigger() = default;
+
+void cDialogTrigger::Setup(const std::vector<ddl::mapping::MapTriggerBase*>& lstTargetTriggers)
+{
+    m_pUi->setupUi(this);
+    setWindowTitle("Triggers Overview");
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+    connect(m_pUi->btnAdd, &QPushButton::released, this, &cDialogTrigger::onAddClicked);
+    connect(m_pUi->btnRemove, &QPushButton::released, this, &cDialogTrigger::onRemoveClicked);
+    connect(m_pUi->btnClose, &QPushButton::released, this, &cDialogTrigger::onCloseClicked);
+    connect(m_pUi->btnEdit, &QPushButton::released, this, &cDialogTrigger::onEditTrigger);
+    connect(m_pUi->treeView, &QTreeView::doubleClicked, this, &cDialogTrigger::onEditTrigger);
+    connect(m_pUi->treeView, &QTreeView::clicked, this, &cDialogTrigger::onClick);
+    connect(m_pTriggerModel, &cTriggerModel::changed, this, &cDialogTrigger::onModelChanged);
+
+    m_pUi->treeView->setModel(m_pTriggerModel);
+    m_pUi->btnEdit->setEnabled(false);
+    auto* pHeader = new QHeaderView(Qt::Horizontal, m_pUi->treeView);
+    m_pUi->treeView->setHeader(pHeader);
+    // The style's minimum would widen the check-box column beyond 20 and
+    // keep it visible in overview mode.
+    pHeader->setMinimumSectionSize(0);
+    pHeader->setSectionResizeMode(0, QHeaderView::Fixed);
+    pHeader->setSectionResizeMode(1, QHeaderView::Stretch);
+    pHeader->setSectionResizeMode(2, QHeaderView::Stretch);
+
+    if (m_bSelectionMode) {
+        pHeader->resizeSection(0, 20);
+        onModelChanged();
+        CheckTargetTriggers(lstTargetTriggers);
+        RecordCheckStates();
+    } else {
+        // The check-box column is hidden.
+        pHeader->resizeSection(0, 0);
+    }
+}
+
+void cDialogTrigger::CheckTargetTriggers(
+    const std::vector<ddl::mapping::MapTriggerBase*>& lstTargetTriggers)
+{
+    QStringList lstDescriptions;
+    for (const ddl::mapping::MapTriggerBase* pMapTrigger : lstTargetTriggers) {
+        // The entry that lists the object names it, whatever text the
+        // object alone would read as.
+        const cTrigger* pEntry = m_pTriggerModel->FindTrigger(pMapTrigger);
+        lstDescriptions << (pEntry != nullptr ? pEntry->GetDescription()
+                                              : cTrigger::DescriptionOf(*pMapTrigger));
+    }
+    for (int nRow = 0; nRow < m_lstCheckBoxes.size(); ++nRow) {
+        if (m_lstCheckBoxes[nRow] && lstDescriptions.contains(RowDescription(nRow))) {
+            m_lstCheckBoxes[nRow]->setChecked(true);
+        }
+    }
+}
+
+QString cDialogTrigger::RowDescription(int nRow) const
+{
+    const QModelIndex oIndex = m_pTriggerModel->index(nRow, 2);
+    return oIndex.isValid() ? oIndex.data(Qt::DisplayRole).toString() : QString();
+}
+
+void cDialogTrigger::RecordCheckStates()
+{
+    m_mapCheckStates.clear();
+    onSelectionChanged(0);
+}
+
+QStringList cDialogTrigger::GetSelectedTriggers() const
+{
+    return m_lstSelected;
+}
+
+void cDialogTrigger::SetPrompt(const cTriggerPrompt& oPrompt)
+{
+    m_oPrompt = oPrompt;
+}
+
+void cDialogTrigger::onAddClicked()
+{
+    cDialogModifyTrigger oModify(QString(), m_pTriggerModel, this);
+    if (m_oPrompt.Exec(&oModify) != QDialog::Accepted) {
+        return;
+    }
+    cTrigger* pTrigger = m_pTriggerModel->CreateTrigger(oModify.GetType());
+    const tessil::result::Result oResult = oModify.Apply(pTrigger);
+    bool bTaken = false;
+    if (oResult
+        || oResult.getErrorCode() == vorlan::oo::ResultType_ERR_INVALID_TYPE::getCode()) {
+        bTaken = m_pTriggerModel->InsertTrigger(pTrigger);
+        emit triggerChanged();
+    }
+    if (!bTaken) {
+        delete pTrigger;
+    }
+}
+
+void cDialogTrigger::onRemoveClicked()
+{
+    m_pTriggerModel->RemoveTriggers(m_pUi->treeView->selectionModel()->selectedRows(2));
+    emit triggerChanged();
+}
+
+void cDialogTrigger::onCloseClicked()
+{
+    if (m_bSelectionMode
+        && m_oPrompt.Question(this, "Save trigger selection",
+                              "Do you want to save the trigger selection?",
+                              QMessageBox::Cancel | QMessageBox::Ok)
+               == QMessageBox::Ok) {
+        for (int nRow = 0; nRow < m_lstCheckBoxes.size(); ++nRow) {
+            if (m_lstCheckBoxes[nRow] && m_lstCheckBoxes[nRow]->isChecked()) {
+                m_lstSelected << RowDescription(nRow);
+            }
+        }
+        accept();
+    }
+    close();
+}
+
+void cDialogTrigger::onEditTrigger()
+{
+    // With several rows (or none) selected, the current row is edited.
+    const QModelIndexList lstSelected = m_pUi->treeView->selectionModel()->selectedRows(2);
+    const QString strDescription = lstSelected.size() == 1
+                                       ? lstSelected.first().data(Qt::DisplayRole).toString()
+                                       : RowDescription(m_pUi->treeView->currentIndex().row());
+    if (m_pTriggerModel->GetTrigger(strDescription) == nullptr) {
+        return;
+    }
+    cDialogModifyTrigger oModify(strDescription, m_pTriggerModel, this);
+    if (m_oPrompt.Exec(&oModify) != QDialog::Accepted) {
+        return;
+    }
+    oModify.Apply();
+    const QString strNewDescription = oModify.GetDescription();
+    if (strNewDescription != strDescription) {
+        m_mapCheckStates.insert(strNewDescription, m_mapCheckStates.take(strDescription));
+    }
+    emit triggerChanged();
+}
+
+void cDialogTrigger::onClick()
+{
+    m_pUi->btnEdit->setEnabled(m_pUi->treeView->selectionModel()->selectedRows(0).size() == 1);
+}
+
+void cDialogTrigger::onModelChanged()
+{
+    if (!m_bSelectionMode) {
+        return;
+    }
+    for (const QPointer<QCheckBox>& pBox : m_lstCheckBoxes) {
+        delete pBox.data();
+    }
+    m_lstCheckBoxes.clear();
+    for (int nRow = 0; nRow < m_pTriggerModel->rowCount(); ++nRow) {
+        auto* pBox = new QCheckBox(QString(), m_pUi->treeView);
+        const auto it = m_mapCheckStates.constFind(RowDescription(nRow));
+        if (it != m_mapCheckStates.constEnd()) {
+            pBox->setChecked(it.value());
+        }
+        connect(pBox, &QCheckBox::stateChanged, this, &cDialogTrigger::onSelectionChanged);
+        m_pUi->treeView->setIndexWidget(m_pTriggerModel->index(nRow, 0), pBox);
+        m_lstCheckBoxes.append(pBox);
+    }
+    // Descriptions of rows that are gone are forgotten.
+    RecordCheckStates();
+}
+
+void cDialogTrigger::onSelectionChanged(int /*nState*/)
+{
+    if (!m_bSelectionMode) {
+        return;
+    }
+    for (int nRow = 0; nRow < m_lstCheckBoxes.size(); ++nRow) {
+        const QModelIndex oIndex = m_pTriggerModel->index(nRow, 2);
+        if (oIndex.isValid() && m_lstCheckBoxes[nRow]) {
+            m_mapCheckStates.insert(oIndex.data(Qt::DisplayRole).toString(),
+                                    m_lstCheckBoxes[nRow]->isChecked());
+        }
+    }
+}

@@ -1,0 +1,171 @@
+#include "trigger_modify_dialog.h"
+
+#include "trigger_model.h"
+#include "ui_trigger_modify_dialog.h"
+
+#include <QDoubleValidator>
+#include <QIntValidator>
+#include <QPixmap>
+#include <QStyle>
+
+cDialogModifyTrigger::cDialogModifyTrigger(const QString& strDescription,
+                                           cTriggerModel* pModel,
+                                           QWidget* pParent)
+    : QDialog(pParent),
+      m_pUi(std::make_unique<Ui_ModifyTriggerDialog>()),
+      m_pModel(pModel),
+      m_pTrigger(strDescription.isEmpty() ? nullptr : pModel->GetTrigger(strDescription)),
+      m_lstSources(pModel->GetSources())
+{
+    m_pUi->setupUi(this);
+    setWindowTitle("Modify Trigger");
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+    connect(m_pUi->comboType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &cDialogModifyTrigger::onTypeChanged);
+    connect(m_pUi->comboDataSignal, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &cDialogModifyTrigger::onDataSignalChanged);
+    m_pUi->editPeriod->setValidator(new QIntValidator(this));
+    m_pUi->editValue->setValidator(new QDoubleValidator(this));
+
+    // Through the signal page to the periodic page: page 0 with its
+    // defaults, both signal lists filled.
+    m_pUi->comboType->setCurrentIndex(1);
+    m_pUi->comboType->setCurrentIndex(0);
+
+    const int nSize = style()->pixelMetric(QStyle::PM_SmallIconSize);
+    QPixmap oMarker(nSize, nSize);
+    oMarker.fill(Qt::red);
+    m_oMissingMarker = QIcon(oMarker);
+
+    if (m_pTrigger != nullptr) {
+        ShowEntry();
+    }
+}
+
+cDialogModifyTrigger::~cDialogModifyTrigger() = default;
+
+void cDialogModifyTrigger::ShowEntry()
+{
+    m_pUi->comboType->setCurrentIndex(m_pTrigger->GetType());
+    m_pUi->comboType->setEnabled(false);
+    switch (m_pTrigger->GetType()) {
+    case cTrigger::TypePeriodic:
+        m_pUi->editPeriod->setText(m_pTrigger->GetPeriod());
+        // An unknown unit (index 3) leaves no unit chosen.
+        m_pUi->comboUnit->setCurrentIndex(m_pTrigger->GetUnitIndex() < 3 ? m_pTrigger->GetUnitIndex()
+                                                                          : -1);
+        break;
+    case cTrigger::TypeSignal:
+        ShowSignalEntry();
+        break;
+    case cTrigger::TypeData:
+        ShowDataEntry();
+        break;
+    default:
+        break;
+    }
+}
+
+void cDialogModifyTrigger::ShowSignalEntry()
+{
+    const QString strSignal = m_pTrigger->GetSignal();
+    if (m_mapSignalPositions.contains(strSignal)) {
+        m_pUi->comboSignal->setCurrentIndex(m_mapSignalPositions.value(strSignal) - 1);
+    } else {
+        ChooseOrMark(m_pUi->comboSignal, strSignal);
+    }
+}
+
+void cDialogModifyTrigger::ShowDataEntry()
+{
+    const int nComparator = m_pTrigger->GetComparator();
+    m_pUi->comboCompare->setCurrentIndex(nComparator < cTrigger::ComparatorNone ? nComparator : -1);
+    m_pUi->editValue->setText(m_pTrigger->GetValue());
+    const QString strSignal = m_pTrigger->GetSignal();
+    if (m_mapSignalPositions.contains(strSignal)) {
+        // Refills the element list for that signal.
+        m_pUi->comboDataSignal->setCurrentIndex(m_mapSignalPositions.value(strSignal) - 1);
+    } else {
+        ChooseOrMark(m_pUi->comboDataSignal, strSignal);
+    }
+    ChooseOrMark(m_pUi->comboElement, m_pTrigger->GetElement());
+}
+
+void cDialogModifyTrigger::ChooseOrMark(QComboBox* pCombo, const QString& strText)
+{
+    int nIndex = pCombo->findText(strText, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (nIndex < 0) {
+        pCombo->addItem(m_oMissingMarker, strText);
+        nIndex = pCombo->count() - 1;
+    }
+    pCombo->setCurrentIndex(nIndex);
+}
+
+void cDialogModifyTrigger::onTypeChanged(int nIndex)
+{
+    m_pUi->stackedWidget->setCurrentIndex(nIndex);
+    m_pUi->comboUnit->setCurrentIndex(1);
+    m_pUi->editPeriod->setText("10");
+    m_pUi->comboSignal->clear();
+    m_mapSignalPositions.clear();
+    for (const auto& oSource : m_lstSources) {
+        m_pUi->comboSignal->addItem(QString::fromStdString(oSource.getName()));
+        m_mapSignalPositions.insert(QString::fromStdString(oSource.getName()),
+                                    m_pUi->comboSignal->count());
+    }
+    m_pUi->comboDataSignal->clear();
+    for (const auto& oSource : m_lstSources) {
+        m_pUi->comboDataSignal->addItem(QString::fromStdString(oSource.getName()));
+    }
+}
+
+void cDialogModifyTrigger::onDataSignalChanged(int /*nIndex*/)
+{
+    m_pUi->comboElement->clear();
+    m_pUi->comboElement->addItems(m_pModel->GetElementPaths(m_pUi->comboDataSignal->currentText()));
+}
+
+tessil::result::Result cDialogModifyTrigger::Apply(cTrigger* pTrigger)
+{
+    if (pTrigger == nullptr) {
+        return tessil::result::SUCCESS;
+    }
+    switch (pTrigger->GetType()) {
+    case cTrigger::TypePeriodic:
+        return pTrigger->SetPeriodic(m_pUi->editPeriod->text(), m_pUi->comboUnit->currentText());
+    case cTrigger::TypeSignal:
+        return pTrigger->SetSignal(m_pUi->comboSignal->currentText());
+    case cTrigger::TypeData: {
+        // The validator takes the user's decimal separator; the mapping
+        // library reads a point.
+        QString strValue = m_pUi->editValue->text();
+        strValue.replace(',', '.');
+        return pTrigger->SetData(m_pUi->comboDataSignal->currentText(),
+                                 m_pUi->comboElement->currentText(),
+                                 m_pUi->comboCompare->currentText(), strValue);
+    }
+    default:
+        return tessil::result::SUCCESS;
+    }
+}
+
+tessil::result::Result cDialogModifyTrigger::Apply()
+{
+    return Apply(m_pTrigger);
+}
+
+QString cDialogModifyTrigger::GetType() const
+{
+    return m_pUi->comboType->currentText();
+}
+
+QString cDialogModifyTrigger::GetDescription() const
+{
+    return m_pTrigger != nullptr ? m_pTrigger->GetDescription() : QString();
+}
+
+cTrigger* cDialogModifyTrigger::GetTrigger() const
+{
+    return m_pTrigger;
+}
