@@ -1,0 +1,227 @@
+#include "quessa_datatype_treeitem.h"
+
+#include "quessa_attribute.h"
+#include "quessa_file_treeitem.h"
+#include "quessa_item_support.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+const char* const s_strMinimum = "Minimum";
+const char* const s_strMaximum = "Maximum";
+
+bool StartsWith(const std::string& strText, const char* strPrefix)
+{
+    return strText.compare(0, std::char_traits<char>::length(strPrefix), strPrefix) == 0;
+}
+
+template <typename T>
+QString IntegerLimit(bool bMinimum)
+{
+    return QString::number(bMinimum ? std::numeric_limits<T>::lowest() : std::numeric_limits<T>::max());
+}
+
+template <typename T>
+QString FloatLimit(bool bMinimum)
+{
+    const double dLimit = static_cast<double>(std::numeric_limits<T>::max());
+    return QString::number(bMinimum ? -dLimit : dLimit, 'g', 6);
+}
+
+} // namespace
+
+int GetAttributeTypeForDataType(std::string strType)
+{
+    if (strType == "tBool") {
+        return cQuessaAttribute::AttributeBool;
+    }
+    if (StartsWith(strType, "tFloat")) {
+        return cQuessaAttribute::AttributeFloat;
+    }
+    if (strType == "tChar" || StartsWith(strType, "tInt") || StartsWith(strType, "tUInt")) {
+        return cQuessaAttribute::AttributeInteger;
+    }
+    return 0;
+}
+
+QString CheckValueForType(cQuessaAttribute* pAttribute, const std::string& strType, bool& bOk)
+{
+    const QVariant vValue = pAttribute->GetValue(0);
+    const QString strValue = vValue.toString();
+    if (strType == "tBool") {
+        static const QStringList lstAccepted = {"1", "true", "tTrue", "0", "false", "tFalse"};
+        if (lstAccepted.contains(strValue)) {
+            bOk = true;
+        }
+        return strValue;
+    }
+    // 32-bit conversions stand where the platform's long would be 64 bits wide.
+    if (strType == "tInt8" || strType == "tChar") {
+        return QString::number(vValue.toInt(&bOk));
+    }
+    if (strType == "tUInt8") {
+        return QString::number(vValue.toUInt(&bOk));
+    }
+    if (strType == "tInt16") {
+        return QString::number(strValue.toShort(&bOk, 10));
+    }
+    if (strType == "tUInt16") {
+        return QString::number(strValue.toUShort(&bOk, 10));
+    }
+    if (strType == "tInt32") {
+        return QString::number(strValue.toInt(&bOk, 10));
+    }
+    if (strType == "tUInt32") {
+        return QString::number(strValue.toUInt(&bOk, 10));
+    }
+    if (strType == "tInt64") {
+        return QString::number(vValue.toLongLong(&bOk));
+    }
+    if (strType == "tUInt64") {
+        return QString::number(vValue.toULongLong(&bOk));
+    }
+    if (strType == "tFloat32") {
+        return QString::number(static_cast<double>(vValue.toFloat(&bOk)), 'g', 6);
+    }
+    if (strType == "tFloat64") {
+        return QString::number(vValue.toDouble(&bOk), 'g', 6);
+    }
+    return QStringLiteral("unknown");
+}
+
+QString GetDefaultLimit(const std::string& strType, const std::string& strRowName)
+{
+    const bool bMinimum = strRowName == s_strMinimum;
+    if (strType == "tBool") {
+        return bMinimum ? QStringLiteral("false") : QStringLiteral("true");
+    }
+    if (strType == "tInt8" || strType == "tChar") {
+        return IntegerLimit<int8_t>(bMinimum);
+    }
+    if (strType == "tUInt8") {
+        return IntegerLimit<uint8_t>(bMinimum);
+    }
+    if (strType == "tInt16") {
+        return IntegerLimit<int16_t>(bMinimum);
+    }
+    if (strType == "tUInt16") {
+        return IntegerLimit<uint16_t>(bMinimum);
+    }
+    if (strType == "tInt32") {
+        return IntegerLimit<int32_t>(bMinimum);
+    }
+    if (strType == "tUInt32") {
+        return IntegerLimit<uint32_t>(bMinimum);
+    }
+    if (strType == "tInt64") {
+        return IntegerLimit<qlonglong>(bMinimum);
+    }
+    if (strType == "tUInt64") {
+        return IntegerLimit<qulonglong>(bMinimum);
+    }
+    if (strType == "tFloat32") {
+        return FloatLimit<float>(bMinimum);
+    }
+    if (strType == "tFloat64") {
+        return FloatLimit<double>(bMinimum);
+    }
+    return QStringLiteral("unknown");
+}
+
+cQuessaDatatypeTreeItem::cQuessaDatatypeTreeItem(const std::shared_ptr<ddl::dd::datamodel::DataType>& pDataType,
+                                                 QAbstractItemModel* pTreeModel,
+                                                 cQuessaTreeItem* pParent,
+                                                 int nPosition)
+    : cQuessaTreeItem(ItemDataType, QString::fromStdString(pDataType->getName()), pTreeModel, pParent, nPosition),
+      m_pDataType(pDataType),
+      m_pUnitAttribute(nullptr)
+{
+    cQuessaAttribute* pRoot = GetAttributeModel()->GetRootAttribute();
+    const ddl::dd::OptionalSize oArraySize = m_pDataType->getArraySize();
+    new cQuessaAttribute(cQuessaAttribute::AttributeText, "Name", QString::fromStdString(m_pDataType->getName()),
+                         true, true, pRoot);
+    new cQuessaAttribute(cQuessaAttribute::AttributeInteger, "Size (in bits)",
+                         QString::number(m_pDataType->getBitSize()), true, true, pRoot);
+    new cQuessaAttribute(cQuessaAttribute::AttributeText, "Description",
+                         QString::fromStdString(m_pDataType->getDescription()), false, true, pRoot);
+    new cQuessaAttribute(cQuessaAttribute::AttributeInteger, "Array size",
+                         QString::number(oArraySize.isValid() ? oArraySize.getValue() : 0), false, true, pRoot);
+    m_pUnitAttribute = new cQuessaAttribute(cQuessaAttribute::AttributeList, "Unit",
+                                            QString::fromStdString(m_pDataType->getUnitName()), false, true, pRoot);
+    const int nLimitType = GetAttributeTypeForDataType(m_pDataType->getName());
+    CheckLimits(new cQuessaAttribute(nLimitType, s_strMinimum, QString::fromStdString(m_pDataType->getMin()), false,
+                                     true, pRoot));
+    CheckLimits(new cQuessaAttribute(nLimitType, s_strMaximum, QString::fromStdString(m_pDataType->getMax()), false,
+                                     true, pRoot));
+    onResetAttributes();
+}
+
+cQuessaDatatypeTreeItem::~cQuessaDatatypeTreeItem() = default;
+
+std::string cQuessaDatatypeTreeItem::CheckLimits(cQuessaAttribute* pAttribute)
+{
+    const std::string strType = m_pDataType->getName();
+    const std::string strRowName = pAttribute->GetNameString();
+    bool bOk = false;
+    QString strValue = CheckValueForType(pAttribute, strType, bOk);
+    if (bOk) {
+        return strValue.toStdString();
+    }
+    if (strValue == "unknown") {
+        strValue = "0";
+        emit SetMessageToConsole("Unknown " + strRowName + " for datatype " + strType + ", set to " +
+                                     strValue.toStdString(),
+                                 true);
+    } else {
+        strValue = GetDefaultLimit(strType, strRowName);
+        const std::string strCurrent = pAttribute->GetValueString();
+        if (strCurrent.empty()) {
+            emit SetMessageToConsole("No value for " + strRowName + " of " + strType + ", added " +
+                                         strValue.toStdString(),
+                                     false);
+        } else {
+            emit SetMessageToConsole("Invalid value " + strCurrent + " for " + strRowName + " of " + strType +
+                                         ", replaced by " + strValue.toStdString(),
+                                     false);
+        }
+    }
+    pAttribute->SetValue(0, strValue);
+    return strValue.toStdString();
+}
+
+void cQuessaDatatypeTreeItem::onAttributeModified(cQuessaAttribute* pAttribute)
+{
+    CommitRow(*this, pAttribute, [&](const QString& strName, const QString& strValue) {
+        if (strName == "Name") {
+            m_pDataType->setName(strValue.toStdString());
+            SetData(0, strValue);
+        } else if (strName == "Size (in bits)") {
+            m_pDataType->setBitSize(strValue.toUInt());
+        } else if (strName == "Description") {
+            m_pDataType->setDescription(strValue.toStdString());
+        } else if (strName == "Array size") {
+            m_pDataType->setArraySize(ddl::dd::OptionalSize(static_cast<size_t>(strValue.toUInt())));
+        } else if (strName == "Unit") {
+            m_pDataType->setUnitName(strValue.toStdString());
+        } else if (strName == s_strMinimum) {
+            m_pDataType->setMin(CheckLimits(pAttribute));
+        } else if (strName == s_strMaximum) {
+            m_pDataType->setMax(CheckLimits(pAttribute));
+        }
+    });
+}
+
+void cQuessaDatatypeTreeItem::onResetAttributes()
+{
+    SetData(1, BytesText(m_pDataType->getBitSize() / 8));
+    cQuessaFileTreeItem* pFileItem = FileItemOf(*this);
+    if (pFileItem == nullptr) {
+        return;
+    }
+    m_pUnitAttribute->SetListValues(cQuessaChoiceLists::EnsureFor(*pFileItem).UnitNames());
+    const std::string strName = GetName();
+    SetData(2, QString::number(static_cast<qulonglong>(pFileItem->GetTypeAlignment(strName))));
+    SetData(3, BitsText(pFileItem->GetTypeBitSize(strName)));
+}

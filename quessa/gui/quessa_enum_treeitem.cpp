@@ -1,0 +1,82 @@
+#include "quessa_enum_treeitem.h"
+
+#include "quessa_attribute.h"
+#include "quessa_file_treeitem.h"
+#include "quessa_item_support.h"
+
+#include <string>
+
+cQuessaEnumTreeItem::cQuessaEnumTreeItem(const std::shared_ptr<ddl::dd::datamodel::EnumType>& pEnumType,
+                                         QAbstractItemModel* pTreeModel,
+                                         cQuessaTreeItem* pParent,
+                                         int nPosition)
+    : cQuessaTreeItem(ItemEnumType, QString::fromStdString(pEnumType->getName()), pTreeModel, pParent, nPosition),
+      m_pEnumType(pEnumType),
+      m_pTypeAttribute(nullptr)
+{
+    for (const auto& oEntry : m_pEnumType->getElements()) {
+        new cQuessaEnumValueTreeItem(oEntry.second, pTreeModel, this, -1);
+    }
+    cQuessaAttribute* pRoot = GetAttributeModel()->GetRootAttribute();
+    new cQuessaAttribute(cQuessaAttribute::AttributeText, "Name", QString::fromStdString(m_pEnumType->getName()),
+                         true, true, pRoot);
+    m_pTypeAttribute = new cQuessaAttribute(cQuessaAttribute::AttributeList, "Type",
+                                            QString::fromStdString(m_pEnumType->getDataTypeName()), true, true,
+                                            pRoot);
+    onResetAttributes();
+}
+
+cQuessaEnumTreeItem::~cQuessaEnumTreeItem() = default;
+
+void cQuessaEnumTreeItem::onAttributeModified(cQuessaAttribute* pAttribute)
+{
+    CommitRow(*this, pAttribute, [&](const QString& strName, const QString& strValue) {
+        if (strName == "Name") {
+            m_pEnumType->setName(strValue.toStdString());
+            SetData(0, strValue);
+        } else if (strName == "Type") {
+            m_pEnumType->setDataTypeName(strValue.toStdString());
+        }
+    });
+}
+
+void cQuessaEnumTreeItem::onResetAttributes()
+{
+    cQuessaFileTreeItem* pFileItem = FileItemOf(*this);
+    if (pFileItem == nullptr) {
+        return;
+    }
+    const auto pDataType = pFileItem->GetDataType(QString::fromStdString(m_pEnumType->getDataTypeName()));
+    SetData(1, BytesText(pDataType ? pDataType->getBitSize() / 8 : 0));
+    m_pTypeAttribute->SetListValues(cQuessaChoiceLists::EnsureFor(*pFileItem).DataTypeNames());
+    const std::string strName = GetName();
+    SetData(2, QString::number(static_cast<qulonglong>(pFileItem->GetTypeAlignment(strName))));
+    SetData(3, BitsText(pFileItem->GetTypeBitSize(strName)));
+}
+
+cQuessaEnumValueTreeItem::cQuessaEnumValueTreeItem(const std::shared_ptr<ddl::dd::datamodel::KeyValuePair>& pElement,
+                                                   QAbstractItemModel* pTreeModel,
+                                                   cQuessaTreeItem* pParent,
+                                                   int nPosition)
+    : cQuessaTreeItem(ItemEnumValue, QString::fromStdString(pElement->getName()), pTreeModel, pParent, nPosition),
+      m_pElement(pElement)
+{
+    cQuessaAttribute* pRoot = GetAttributeModel()->GetRootAttribute();
+    new cQuessaAttribute(cQuessaAttribute::AttributeText, "Name", Data(0), true, true, pRoot);
+    new cQuessaAttribute(cQuessaAttribute::AttributeInteger, "Value", QString::fromStdString(m_pElement->getValue()),
+                         true, true, pRoot);
+}
+
+cQuessaEnumValueTreeItem::~cQuessaEnumValueTreeItem() = default;
+
+void cQuessaEnumValueTreeItem::onAttributeModified(cQuessaAttribute* pAttribute)
+{
+    CommitRow(*this, pAttribute, [&](const QString& strName, const QString& strValue) {
+        if (strName == "Name") {
+            m_pElement->setName(strValue.toStdString());
+            SetData(0, strValue);
+        } else if (strName == "Value") {
+            m_pElement->setValue(std::to_string(strValue.toLongLong(nullptr, 10)));
+        }
+    });
+}

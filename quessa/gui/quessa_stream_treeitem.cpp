@@ -1,0 +1,100 @@
+#include "quessa_stream_treeitem.h"
+
+#include "quessa_attribute.h"
+#include "quessa_item_support.h"
+
+namespace {
+
+void RefreshStructTypeChoices(const cQuessaTreeItem& oItem, cQuessaAttribute* pTypeAttribute)
+{
+    if (cQuessaChoiceLists* pLists = cQuessaChoiceLists::Of(oItem)) {
+        pTypeAttribute->SetListValues(pLists->StructTypeNames());
+    }
+}
+
+} // namespace
+
+cQuessaStreamTreeItem::cQuessaStreamTreeItem(const std::shared_ptr<ddl::dd::datamodel::Stream>& pStream,
+                                             QAbstractItemModel* pTreeModel,
+                                             cQuessaTreeItem* pParent,
+                                             int nPosition)
+    : cQuessaTreeItem(ItemStream, QString::fromStdString(pStream->getName()), pTreeModel, pParent, nPosition),
+      m_pStream(pStream),
+      m_pTypeAttribute(nullptr)
+{
+    for (const auto& pStreamStruct : m_pStream->getStructs()) {
+        new cQuessaStreamStructTreeItem(pStreamStruct, pTreeModel, this, -1);
+    }
+    cQuessaAttribute* pRoot = GetAttributeModel()->GetRootAttribute();
+    new cQuessaAttribute(cQuessaAttribute::AttributeText, "Name", Data(0), true, true, pRoot);
+    m_pTypeAttribute = new cQuessaAttribute(cQuessaAttribute::AttributeList, "Type",
+                                            QString::fromStdString(m_pStream->getStreamTypeName()), true, true,
+                                            pRoot);
+    new cQuessaAttribute(cQuessaAttribute::AttributeText, "Description",
+                         QString::fromStdString(m_pStream->getDescription()), false, true, pRoot);
+    onResetAttributes();
+}
+
+cQuessaStreamTreeItem::~cQuessaStreamTreeItem() = default;
+
+void cQuessaStreamTreeItem::onAttributeModified(cQuessaAttribute* pAttribute)
+{
+    CommitRow(*this, pAttribute, [&](const QString& strName, const QString& strValue) {
+        if (strName == "Name") {
+            m_pStream->setName(strValue.toStdString());
+            SetData(0, strValue);
+        } else if (strName == "Type") {
+            m_pStream->setStreamTypeName(strValue.toStdString());
+        } else if (strName == "Description") {
+            m_pStream->setDescription(strValue.toStdString());
+        }
+    });
+}
+
+void cQuessaStreamTreeItem::onResetAttributes()
+{
+    RefreshStructTypeChoices(*this, m_pTypeAttribute);
+}
+
+cQuessaStreamStructTreeItem::cQuessaStreamStructTreeItem(
+    const std::shared_ptr<ddl::dd::datamodel::Stream::Struct>& pStreamStruct,
+    QAbstractItemModel* pTreeModel,
+    cQuessaTreeItem* pParent,
+    int nPosition)
+    : cQuessaTreeItem(ItemStreamStruct, QString::fromStdString(pStreamStruct->getName()), pTreeModel, pParent,
+                      nPosition),
+      m_pStreamStruct(pStreamStruct),
+      m_pTypeAttribute(nullptr)
+{
+    cQuessaAttribute* pRoot = GetAttributeModel()->GetRootAttribute();
+    const ddl::dd::OptionalSize oBytePos = m_pStreamStruct->getBytePos();
+    new cQuessaAttribute(cQuessaAttribute::AttributeText, "Name", Data(0), false, true, pRoot);
+    m_pTypeAttribute = new cQuessaAttribute(cQuessaAttribute::AttributeList, "Type",
+                                            QString::fromStdString(m_pStreamStruct->getTypeName()), true, true,
+                                            pRoot);
+    new cQuessaAttribute(cQuessaAttribute::AttributeInteger, "Byte position",
+                         QString::number(static_cast<qulonglong>(oBytePos.isValid() ? oBytePos.getValue() : 0)),
+                         true, true, pRoot);
+    onResetAttributes();
+}
+
+cQuessaStreamStructTreeItem::~cQuessaStreamStructTreeItem() = default;
+
+void cQuessaStreamStructTreeItem::onAttributeModified(cQuessaAttribute* pAttribute)
+{
+    CommitRow(*this, pAttribute, [&](const QString& strName, const QString& strValue) {
+        if (strName == "Name") {
+            m_pStreamStruct->setName(strValue.toStdString());
+            SetData(0, strValue);
+        } else if (strName == "Type") {
+            m_pStreamStruct->setTypeName(strValue.toStdString());
+        } else if (strName == "Byte position") {
+            m_pStreamStruct->setBytePos(ddl::dd::OptionalSize(static_cast<size_t>(strValue.toUInt(nullptr, 10))));
+        }
+    });
+}
+
+void cQuessaStreamStructTreeItem::onResetAttributes()
+{
+    RefreshStructTypeChoices(*this, m_pTypeAttribute);
+}

@@ -1,0 +1,80 @@
+#include "quessa_streammetatype_treeitem.h"
+
+#include "quessa_attribute.h"
+#include "quessa_item_support.h"
+
+cQuessaStreamMetaTypeTreeItem::cQuessaStreamMetaTypeTreeItem(
+    const std::shared_ptr<ddl::dd::datamodel::StreamMetaType>& pStreamMetaType,
+    QAbstractItemModel* pTreeModel,
+    cQuessaTreeItem* pParent,
+    int nPosition)
+    : cQuessaTreeItem(ItemStreamMetaType, QString::fromStdString(pStreamMetaType->getName()), pTreeModel, pParent,
+                      nPosition),
+      m_pStreamMetaType(pStreamMetaType),
+      m_pParentAttribute(nullptr)
+{
+    for (const auto& oEntry : m_pStreamMetaType->getProperties()) {
+        new cQuessaStreamMetaTypePropertyTreeItem(oEntry.second, pTreeModel, this, -1);
+    }
+    cQuessaAttribute* pRoot = GetAttributeModel()->GetRootAttribute();
+    new cQuessaAttribute(cQuessaAttribute::AttributeText, "Name", Data(0), true, true, pRoot);
+    m_pParentAttribute = new cQuessaAttribute(cQuessaAttribute::AttributeList, "Parent",
+                                              QString::fromStdString(m_pStreamMetaType->getParent()), true, true,
+                                              pRoot);
+    onResetAttributes();
+}
+
+cQuessaStreamMetaTypeTreeItem::~cQuessaStreamMetaTypeTreeItem() = default;
+
+void cQuessaStreamMetaTypeTreeItem::onAttributeModified(cQuessaAttribute* pAttribute)
+{
+    CommitRow(*this, pAttribute, [&](const QString& strName, const QString& strValue) {
+        if (strName == "Name") {
+            m_pStreamMetaType->setName(strValue.toStdString());
+            SetData(0, strValue);
+        } else if (strName == "Parent") {
+            m_pStreamMetaType->setParent(strValue.toStdString());
+        }
+    });
+}
+
+void cQuessaStreamMetaTypeTreeItem::onResetAttributes()
+{
+    QStringList lstChoices{QString()};
+    if (cQuessaChoiceLists* pLists = cQuessaChoiceLists::Of(*this)) {
+        lstChoices.append(pLists->StreamMetaTypeNames());
+    }
+    lstChoices.removeOne(Data(0).toString());
+    m_pParentAttribute->SetListValues(lstChoices);
+}
+
+cQuessaStreamMetaTypePropertyTreeItem::cQuessaStreamMetaTypePropertyTreeItem(
+    const std::shared_ptr<ddl::dd::datamodel::KeyValuePair>& pProperty,
+    QAbstractItemModel* pTreeModel,
+    cQuessaTreeItem* pParent,
+    int nPosition)
+    : cQuessaTreeItem(ItemStreamMetaTypeProperty, QString::fromStdString(pProperty->getName()), pTreeModel, pParent,
+                      nPosition),
+      m_pProperty(pProperty),
+      m_lstTypeChoices{"tBool", "cString", "tInt64", "tFloat64"}
+{
+    cQuessaAttribute* pRoot = GetAttributeModel()->GetRootAttribute();
+    new cQuessaAttribute(cQuessaAttribute::AttributeText, "Name", Data(0), true, true, pRoot);
+    auto* pType = new cQuessaAttribute(cQuessaAttribute::AttributeList, "Type",
+                                       QString::fromStdString(m_pProperty->getType()), true, true, pRoot);
+    pType->SetListValues(m_lstTypeChoices);
+}
+
+cQuessaStreamMetaTypePropertyTreeItem::~cQuessaStreamMetaTypePropertyTreeItem() = default;
+
+void cQuessaStreamMetaTypePropertyTreeItem::onAttributeModified(cQuessaAttribute* pAttribute)
+{
+    CommitRow(*this, pAttribute, [&](const QString& strName, const QString& strValue) {
+        if (strName == "Name") {
+            m_pProperty->setName(strValue.toStdString());
+            SetData(0, strValue);
+        } else if (strName == "Type") {
+            m_pProperty->setType(strValue.toStdString());
+        }
+    });
+}

@@ -1,0 +1,56 @@
+#ifndef QUESSA_GUI_QUESSA_STRUCT_TREEITEM_H
+#define QUESSA_GUI_QUESSA_STRUCT_TREEITEM_H
+
+#include "quessa_treeitem.h"
+
+#include <ddl/dd/data_definition.h>
+#include <ddl/dd/datamodel/struct_type.h>
+
+#include <QStringList>
+
+#include <memory>
+
+class cQuessaAttribute;
+
+/// Tree node of one struct type: name, version, comment and alignment, one
+/// child per element. Columns 1 to 3 show byte size, alignment and bit size.
+/// Every refresh recalculates the byte positions of the elements, which the
+/// editor treats as derived from the layout.
+class cQuessaStructTreeItem : public cQuessaTreeItem {
+    Q_OBJECT
+
+public:
+    cQuessaStructTreeItem(const std::shared_ptr<ddl::dd::datamodel::StructType>& pStructType,
+                          ddl::dd::DataDefinition* pDataDefinition,
+                          QAbstractItemModel* pTreeModel,
+                          cQuessaTreeItem* pParent,
+                          int nPosition);
+    ~cQuessaStructTreeItem() override;
+
+    /// Clears every element's byte position and lays the struct out again,
+    /// so every element gets its computed position. Layout errors propagate.
+    void SetBytePositions();
+    /// SetBytePositions, with a layout error reported on the console.
+    void RecalculateBytePositions();
+
+    /// The type choices of this struct's elements: the file's type names
+    /// without the struct's own name, built once per refresh.
+    QStringList GetElementTypeChoices() const;
+
+    /// "1" ... "64", then "" for a struct or "<use type alignment>" for an
+    /// element.
+    static QStringList GetAlignmentValues(bool bForStruct);
+
+public slots:
+    void onAttributeModified(cQuessaAttribute* pAttribute) override;
+    void onResetAttributes() override;
+
+private:
+    void RefreshColumns();
+
+    std::shared_ptr<ddl::dd::datamodel::StructType> m_pStructType;
+    ddl::dd::DataDefinition* m_pDataDefinition;
+    QStringList m_lstElementTypeChoices;
+};
+
+#endif // QUESSA_GUI_QUESSA_STRUCT_TREEITEM_H

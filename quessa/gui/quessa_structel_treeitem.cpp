@@ -1,0 +1,275 @@
+#include "quessa_structel_treeitem.h"
+
+#include "quessa_attribute.h"
+#include "quessa_file_treeitem.h"
+#include "quessa_item_support.h"
+#include "quessa_struct_treeitem.h"
+
+#include <ddl/dd/alignment.h>
+#include <ddl/dd/byte_order.h>
+#include <ddl/dd/struct_type_access.h>
+#include <tessil/strings/string_functions.h>
+
+#include <stdexcept>
+
+namespace {
+
+using Element = ddl::dd::datamodel::StructType::Element;
+
+const char* const s_strArraySize = "Array size";
+const char* const s_strUseTypeAlignment = "<use type alignment>";
+
+QString Number(size_t nValue)
+{
+    return QString::number(static_cast<qulonglong>(nValue));
+}
+
+QString OptionalNumber(const ddl::dd::OptionalSize& oValue)
+{
+    return Number(oValue.isValid() ? oValue.getValue() : 0);
+}
+
+/// An unsigned decimal number; 0 when the text is none.
+size_t ReadNumber(const QString& strText)
+{
+    return strText.toUInt(nullptr, 10);
+}
+
+/// A set optional for numbers other than 0; an entered 0 removes the value.
+ddl::dd::OptionalSize NonZero(size_t nValue)
+{
+    return nValue != 0 ? ddl::dd::OptionalSize(nValue) : ddl::dd::OptionalSize();
+}
+
+std::string Trimmed(const QString& strText)
+{
+    std::string strResult = strText.toStdString();
+    return tessil::strings::trim(strResult);
+}
+
+} // namespace
+
+cQuessaStructElTreeItem::cQuessaStructElTreeItem(const std::shared_ptr<ddl::dd::datamodel::StructType>& pStructType,
+                                                 ddl::dd::DataDefinition* pDataDefinition,
+                                                 const std::string& strElementName,
+                                                 QAbstractItemModel* pTreeModel,
+                                                 cQuessaTreeItem* pParent,
+                                                 int nPosition)
+    : cQuessaTreeItem(ItemStructElement, QString::fromStdString(strElementName), pTreeModel, pParent, nPosition),
+      m_pStructType(pStructType),
+      m_pDataDefinition(pDataDefinition),
+      m_strElementName(strElementName),
+      m_pArraySizeAttribute(nullptr),
+      m_pUnitAttribute(nullptr),
+      m_pTypeAttribute(nullptr),
+      m_pBytePosAttribute(nullptr),
+      m_pAlignmentAttribute(nullptr)
+{
+    const std::shared_ptr<Element> pElement = FindElement();
+    if (!pElement) {
+        throw std::logic_error("The element " + strElementName + " does not exist!");
+    }
+    cQuessaAttribute* pRoot = GetAttributeModel()->GetRootAttribute();
+    const auto fnRow = [pRoot](int nType, const char* strName, const QVariant& vValue, bool bMandatory) {
+        return new cQuessaAttribute(nType, strName, vValue, bMandatory, true, pRoot);
+    };
+    const auto fnText = [](const std::string& strText) { return QString::fromStdString(strText); };
+    const ddl::dd::ArraySize& oArraySize = pElement->getArraySize();
+    const bool bDynamic = oArraySize.isDynamic();
+
+    fnRow(cQuessaAttribute::AttributeText, "Name", Data(0), true);
+    m_pTypeAttribute = fnRow(cQuessaAttribute::AttributeList, "Type", fnText(pElement->getTypeName()), true);
+    fnRow(cQuessaAttribute::AttributeBool, "Dynamic array size", bDynamic ? "true" : "false", true);
+    m_pArraySizeAttribute = bDynamic ? fnRow(cQuessaAttribute::AttributeList, s_strArraySize,
+                                             fnText(oArraySize.getArraySizeElementName()), true)
+                                     : fnRow(cQuessaAttribute::AttributeInteger, s_strArraySize,
+                                             Number(oArraySize.getArraySizeValue()), true);
+    fnRow(cQuessaAttribute::AttributeList, "Byte order", fnText(ddl::dd::toString(pElement->getByteOrder())), true)
+        ->SetListValues({fnText(ddl::dd::toString(ddl::dd::ByteOrder::big_endian)),
+                         fnText(ddl::dd::toString(ddl::dd::ByteOrder::little_endian))});
+    m_pAlignmentAttribute = fnRow(cQuessaAttribute::AttributeList, "Alignment", Number(pElement->getAlignment()),
+                                  false);
+    m_pAlignmentAttribute->SetListValues(cQuessaStructTreeItem::GetAlignmentValues(false));
+    m_pBytePosAttribute = fnRow(cQuessaAttribute::AttributeInteger, "Byte position",
+                                OptionalNumber(pElement->getBytePos()), true);
+    m_pUnitAttribute = fnRow(cQuessaAttribute::AttributeList, "Unit", fnText(pElement->getUnitName()), false);
+    fnRow(cQuessaAttribute::AttributeText, "Description", fnText(pElement->getDescription()), false);
+    fnRow(cQuessaAttribute::AttributeFloat, "Default value", fnText(pElement->getDefault()), false);
+    fnRow(cQuessaAttribute::AttributeFloat, "Minimum", fnText(pElement->getMin()), false);
+    fnRow(cQuessaAttribute::AttributeFloat, "Maximum", fnText(pElement->getMax()), false);
+    fnRow(cQuessaAttribute::AttributeFloat, "Offset", fnText(pElement->getOffset()), false);
+    fnRow(cQuessaAttribute::AttributeFloat, "Scale", fnText(pElement->getScale()), false);
+    fnRow(cQuessaAttribute::AttributeInteger, "Size (in bits)", OptionalNumber(pElement->getNumBits()), false);
+    fnRow(cQuessaAttribute::AttributeInteger, "Bit position", OptionalNumber(pElement->getBitPos()), false);
+    fnRow(cQuessaAttribute::AttributeText, "Comment", fnText(pElement->getComment()), false);
+    onResetAttributes();
+}
+
+cQuessaStructElTreeItem::~cQuessaStructElTreeItem() = default;
+
+std::shared_ptr<Element> cQuessaStructElTreeItem::FindElement() const
+{
+    return m_pStructType->getElements().access(m_strElementName);
+}
+
+QStringList cQuessaStructElTreeItem::OtherElementNames() const
+{
+    QStringList lstNames;
+    const QString strOwnName = Data(0).toString();
+    for (const auto& pElement : m_pStructType->getElements()) {
+        const QString strName = QString::fromStdString(pElement->getName());
+        if (strName != strOwnName) {
+            lstNames.append(strName);
+        }
+    }
+    return lstNames;
+}
+
+void cQuessaStructElTreeItem::ApplyAlignment(std::shared_ptr<Element>& pElement)
+{
+    if (!pElement) {
+        return;
+    }
+    const std::string strAlignment = m_pAlignmentAttribute->GetValueString();
+    if (strAlignment.empty()) {
+        pElement->setAlignment(1);
+    } else if (strAlignment == s_strUseTypeAlignment) {
+        cQuessaFileTreeItem* pFileItem = FileItemOf(*this);
+        pElement->setAlignment(pFileItem != nullptr ? pFileItem->GetTypeAlignment(pElement->getTypeName()) : 1);
+    } else {
+        pElement->setAlignment(ddl::dd::toAlignment(strAlignment, ddl::dd::invalid_alignment));
+    }
+}
+
+void cQuessaStructElTreeItem::onAttributeModified(cQuessaAttribute* pAttribute)
+{
+    std::shared_ptr<Element> pElement = FindElement();
+    if (!pElement) {
+        return;
+    }
+    CommitRow(*this, pAttribute, [&](const QString&, const QString&) { WriteRowValue(pElement, pAttribute); });
+}
+
+void cQuessaStructElTreeItem::WriteRowValue(std::shared_ptr<Element>& pElement, cQuessaAttribute* pAttribute)
+{
+    const QString strName = pAttribute->GetName().toString();
+    const QVariant vValue = pAttribute->GetValue(0);
+    const QString strText = vValue.toString();
+    if (strName == "Name") {
+        Rename(*pElement, pAttribute);
+    } else if (strName == "Type") {
+        auto* pStructItem = qobject_cast<cQuessaStructTreeItem*>(GetParentItem());
+        if (pStructItem != nullptr && pStructItem->GetElementTypeChoices().contains(strText)) {
+            pElement->setTypeName(strText.toStdString());
+        }
+        ApplyAlignment(pElement);
+    } else if (strName == "Dynamic array size") {
+        SwitchDynamicArray(*pElement, pAttribute);
+    } else if (strName == s_strArraySize) {
+        if (pAttribute->GetType() == cQuessaAttribute::AttributeList) {
+            pElement->setArraySize(ddl::dd::ArraySize(strText.toStdString()));
+        } else {
+            pElement->setArraySize(ddl::dd::ArraySize(static_cast<size_t>(vValue.toUInt())));
+        }
+    } else if (strName == "Byte order") {
+        pElement->setByteOrder(ddl::dd::toByteOrder(strText.toStdString(), static_cast<ddl::dd::ByteOrder>(0)));
+    } else if (strName == "Alignment") {
+        ApplyAlignment(pElement);
+    } else if (strName == "Byte position") {
+        pElement->setBytePos(ddl::dd::OptionalSize(ReadNumber(strText)));
+    } else if (strName == "Unit") {
+        pElement->setUnitName(strText.toStdString());
+    } else if (strName == "Description") {
+        pElement->setDescription(strText.toStdString());
+    } else if (strName == "Default value") {
+        pElement->setDefault(Trimmed(strText));
+    } else if (strName == "Minimum") {
+        pElement->setMin(Trimmed(strText));
+    } else if (strName == "Maximum") {
+        pElement->setMax(Trimmed(strText));
+    } else if (strName == "Offset") {
+        pElement->setOffset(Trimmed(strText));
+    } else if (strName == "Scale") {
+        pElement->setScale(Trimmed(strText));
+    } else if (strName == "Size (in bits)") {
+        pElement->setNumBits(NonZero(ReadNumber(strText)));
+    } else if (strName == "Bit position") {
+        pElement->setBitPos(NonZero(ReadNumber(strText)));
+    } else if (strName == "Comment") {
+        pElement->setComment(strText.toStdString());
+    }
+}
+
+void cQuessaStructElTreeItem::Rename(Element& oElement, cQuessaAttribute* pAttribute)
+{
+    const QString strNewName = pAttribute->GetValue(0).toString();
+    oElement.setName(strNewName.toStdString());
+    SetData(0, strNewName);
+    m_strElementName = GetName();
+    const QString strOldName = pAttribute->GetOldValue(0).toString();
+    cQuessaTreeItem* pStructItem = GetParentItem();
+    if (pStructItem == nullptr) {
+        return;
+    }
+    // Dynamic arrays of the struct that were counted by this element follow
+    // the new name.
+    for (cQuessaTreeItem* pSibling : pStructItem->Children()) {
+        cQuessaAttribute* pArraySize = pSibling->GetAttributeModel()->GetRootAttribute()->FindChild(s_strArraySize);
+        if (pArraySize == nullptr || pArraySize->GetValue(0).toString() != strOldName) {
+            continue;
+        }
+        pArraySize->SetValue(0, strNewName);
+        if (auto pSiblingElement = m_pStructType->getElements().access(pSibling->GetName())) {
+            pSiblingElement->setArraySize(ddl::dd::ArraySize(strNewName.toStdString()));
+        }
+    }
+}
+
+void cQuessaStructElTreeItem::SwitchDynamicArray(Element& oElement, cQuessaAttribute* pAttribute)
+{
+    if (!pAttribute->GetValue(0).toBool()) {
+        oElement.setArraySize(ddl::dd::ArraySize(static_cast<size_t>(1)));
+        m_pArraySizeAttribute->SetType(cQuessaAttribute::AttributeInteger);
+        m_pArraySizeAttribute->SetValue(0, "1");
+        return;
+    }
+    const QStringList lstCandidates = OtherElementNames();
+    if (lstCandidates.isEmpty()) {
+        emit SetMessageToConsole("You can't specify dynamic arrays without an array size.\n"
+                                 "Add at least two elements to specify a dynamic array.",
+                                 true);
+        pAttribute->RestoreOldValue();
+        return;
+    }
+    m_pArraySizeAttribute->SetType(cQuessaAttribute::AttributeList);
+    m_pArraySizeAttribute->SetValue(0, lstCandidates.first());
+    oElement.setArraySize(ddl::dd::ArraySize(lstCandidates.first().toStdString()));
+}
+
+void cQuessaStructElTreeItem::onResetAttributes()
+{
+    const std::shared_ptr<Element> pElement = FindElement();
+    if (!pElement) {
+        return;
+    }
+    const ddl::dd::StructElementAccess oAccess =
+        m_pDataDefinition->getStructTypeAccess(m_pStructType->getName()).getElementByPath(m_strElementName);
+    if (oAccess.isValid()) {
+        SetData(1, Number(oAccess.getDeserializedByteSize()) + " bytes");
+        SetData(3, Number(oAccess.getSerializedBitSize()) + " bits");
+    } else {
+        SetData(1, "-1");
+        SetData(3, "0 bits");
+    }
+    SetData(2, Number(pElement->getAlignment()));
+    m_pBytePosAttribute->SetValue(0, OptionalNumber(pElement->getBytePos()));
+    if (m_pArraySizeAttribute->GetType() == cQuessaAttribute::AttributeList) {
+        m_pArraySizeAttribute->SetListValues(OtherElementNames());
+    }
+    if (cQuessaChoiceLists* pLists = cQuessaChoiceLists::Of(*this)) {
+        m_pUnitAttribute->SetListValues(pLists->UnitNames());
+    }
+    if (auto* pStructItem = qobject_cast<cQuessaStructTreeItem*>(GetParentItem())) {
+        m_pTypeAttribute->SetListValues(pStructItem->GetElementTypeChoices());
+    }
+}
