@@ -1,5 +1,6 @@
 #include "trigger_dialog.h"
 
+#include "prompt.h"
 #include "trigger_model.h"
 #include "trigger_modify_dialog.h"
 #include "ui_trigger_dialog.h"
@@ -20,29 +21,14 @@ struct ResultType_ERR_INVALID_TYPE {
 } // namespace oo
 } // namespace vorlan
 
-int cTriggerPrompt::Exec(QDialog* pDialog) const
-{
-    return fnExec ? fnExec(pDialog) : pDialog->exec();
-}
-
-QMessageBox::StandardButton cTriggerPrompt::Question(QWidget* pParent,
-                                                     const QString& strTitle,
-                                                     const QString& strText,
-                                                     QMessageBox::StandardButtons oButtons) const
-{
-    if (fnQuestion) {
-        return fnQuestion(pParent, strTitle, strText, oButtons);
-    }
-    QMessageBox oBox(QMessageBox::Question, strTitle, strText, oButtons, pParent);
-    oBox.layout()->setSizeConstraint(QLayout::SetFixedSize);
-    return static_cast<QMessageBox::StandardButton>(oBox.exec());
-}
-
 cDialogTrigger::cDialogTrigger(cTriggerModel* pModel,
                                QWidget* pParent,
                                bool bSelectionMode,
                                const std::vector<ddl::mapping::MapTriggerBase*>& lstTargetTriggers)
-    : QDialog(pParent), m_pTriggerModel(pModel), m_pUi(std::make_unique<Ui_SelectTriggerDialog>())
+    : QDialog(pParent),
+      m_pTriggerModel(pModel),
+      m_pUi(std::make_unique<Ui_SelectTriggerDialog>()),
+      m_pPrompt(cPrompt::Default())
 {
     m_bSelectionMode = bSelectionMode;
     Setup(lstTargetTriggers);
@@ -121,15 +107,15 @@ QStringList cDialogTrigger::GetSelectedTriggers() const
     return m_lstSelected;
 }
 
-void cDialogTrigger::SetPrompt(const cTriggerPrompt& oPrompt)
+void cDialogTrigger::SetPrompt(cPrompt* pPrompt)
 {
-    m_oPrompt = oPrompt;
+    m_pPrompt = pPrompt != nullptr ? pPrompt : cPrompt::Default();
 }
 
 void cDialogTrigger::onAddClicked()
 {
     cDialogModifyTrigger oModify(QString(), m_pTriggerModel, this);
-    if (m_oPrompt.Exec(&oModify) != QDialog::Accepted) {
+    if (m_pPrompt->Exec(&oModify) != QDialog::Accepted) {
         return;
     }
     cTrigger* pTrigger = m_pTriggerModel->CreateTrigger(oModify.GetType());
@@ -154,7 +140,7 @@ void cDialogTrigger::onRemoveClicked()
 void cDialogTrigger::onCloseClicked()
 {
     if (m_bSelectionMode
-        && m_oPrompt.Question(this, "Save trigger selection",
+        && m_pPrompt->Question(this, "Save trigger selection",
                               "Do you want to save the trigger selection?",
                               QMessageBox::Cancel | QMessageBox::Ok)
                == QMessageBox::Ok) {
@@ -179,7 +165,7 @@ void cDialogTrigger::onEditTrigger()
         return;
     }
     cDialogModifyTrigger oModify(strDescription, m_pTriggerModel, this);
-    if (m_oPrompt.Exec(&oModify) != QDialog::Accepted) {
+    if (m_pPrompt->Exec(&oModify) != QDialog::Accepted) {
         return;
     }
     oModify.Apply();

@@ -4,12 +4,10 @@
 #include <QDialog>
 #include <QList>
 #include <QMap>
-#include <QMessageBox>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,28 +20,9 @@ class MapTriggerBase;
 class QCheckBox;
 class Ui_SelectTriggerDialog;
 class cApplication;
+class cPrompt;
 class cTargetTriggerItem;
 class cTriggerModel;
-
-/// How the trigger dialogs run a nested dialog and ask a question. Unset
-/// parts show the real Qt dialogs; the main window routes both to the
-/// program's prompt interface, tests answer from a script.
-struct cTriggerPrompt {
-    /// Runs the dialog modally; QDialog::Accepted or QDialog::Rejected.
-    std::function<int(QDialog* pDialog)> fnExec;
-    /// A question box with the given buttons; the button chosen.
-    std::function<QMessageBox::StandardButton(QWidget* pParent,
-                                              const QString& strTitle,
-                                              const QString& strText,
-                                              QMessageBox::StandardButtons oButtons)>
-        fnQuestion;
-
-    int Exec(QDialog* pDialog) const;
-    QMessageBox::StandardButton Question(QWidget* pParent,
-                                         const QString& strTitle,
-                                         const QString& strText,
-                                         QMessageBox::StandardButtons oButtons) const;
-};
 
 /// "Triggers Overview": the distinct triggers of the mapping, with Add,
 /// Remove and Edit. In selection mode (opened for one target by the target
@@ -67,7 +46,9 @@ public:
     /// The checked descriptions in row order; empty unless the selection
     /// was confirmed.
     QStringList GetSelectedTriggers() const;
-    void SetPrompt(const cTriggerPrompt& oPrompt);
+    /// Where the nested modify dialogs run and the question is asked; not
+    /// owned. The default shows the real dialogs.
+    void SetPrompt(cPrompt* pPrompt);
 
 signals:
     void triggerChanged();
@@ -99,7 +80,7 @@ private:
     /// Only read while the dialog is built: the tree that holds the item is
     /// rebuilt by every change.
     cTargetTriggerItem* m_pTarget = nullptr;
-    cTriggerPrompt m_oPrompt;
+    cPrompt* m_pPrompt = nullptr;
 };
 
 #endif // VORLAN_TRIGGER_DIALOG_H

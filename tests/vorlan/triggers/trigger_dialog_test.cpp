@@ -3,6 +3,7 @@
 
 #include "trigger_fixture.h"
 
+#include "prompt.h"
 #include "trigger_dialog.h"
 #include "trigger_model.h"
 #include "trigger_modify_dialog.h"
@@ -77,35 +78,35 @@ void Fill(QDialog* pDialog, const ModifyValues& oValues)
 }
 
 /// Answers nested dialogs and questions from a script and records them.
-struct ScriptedPrompt {
+class ScriptedPrompt : public cPrompt {
+public:
     std::deque<std::function<int(QDialog*)>> lstRuns;
     std::deque<QMessageBox::StandardButton> lstAnswers;
     QStringList lstAsked;
     QList<QMessageBox::StandardButtons> lstButtons;
 
-    cTriggerPrompt Prompt()
+    int Exec(QDialog* pDialog) override
     {
-        cTriggerPrompt oPrompt;
-        oPrompt.fnExec = [this](QDialog* pDialog) {
-            if (lstRuns.empty()) {
-                qFatal("unexpected dialog %s", qPrintable(pDialog->windowTitle()));
-            }
-            auto fnRun = lstRuns.front();
-            lstRuns.pop_front();
-            return fnRun(pDialog);
-        };
-        oPrompt.fnQuestion = [this](QWidget*, const QString& strTitle, const QString& strText,
-                                    QMessageBox::StandardButtons oButtons) {
-            lstAsked << strTitle + "|" + strText;
-            lstButtons << oButtons;
-            if (lstAnswers.empty()) {
-                qFatal("unexpected question %s", qPrintable(strText));
-            }
-            const auto eAnswer = lstAnswers.front();
-            lstAnswers.pop_front();
-            return eAnswer;
-        };
-        return oPrompt;
+        if (lstRuns.empty()) {
+            qFatal("unexpected dialog %s", qPrintable(pDialog->windowTitle()));
+        }
+        auto fnRun = lstRuns.front();
+        lstRuns.pop_front();
+        return fnRun(pDialog);
+    }
+    QMessageBox::StandardButton Question(QWidget*,
+                                         const QString& strTitle,
+                                         const QString& strText,
+                                         QMessageBox::StandardButtons oButtons) override
+    {
+        lstAsked << strTitle + "|" + strText;
+        lstButtons << oButtons;
+        if (lstAnswers.empty()) {
+            qFatal("unexpected question %s", qPrintable(strText));
+        }
+        const auto eAnswer = lstAnswers.front();
+        lstAnswers.pop_front();
+        return eAnswer;
     }
     void Accept(const ModifyValues& oValues)
     {
@@ -128,7 +129,7 @@ class TriggerDialogTest : public QObject {
 private:
     std::unique_ptr<MapConfiguration> m_pMapping;
     std::unique_ptr<cTriggerModel> m_pModel;
-    ScriptedPrompt m_oScript;
+    std::unique_ptr<ScriptedPrompt> m_pScript;
 
     /// A dialog wired as the application wires it: every change refreshes
     /// the model.
@@ -140,7 +141,7 @@ private:
         }
         auto pDialog = std::make_unique<cDialogTrigger>(m_pModel.get(), nullptr, bSelection,
                                                         lstTriggers);
-        pDialog->SetPrompt(m_oScript.Prompt());
+        pDialog->SetPrompt(m_pScript.get());
         connect(pDialog.get(), &cDialogTrigger::triggerChanged, m_pModel.get(),
                 &cTriggerModel::Update);
         return pDialog;
@@ -188,12 +189,12 @@ private slots:
         m_pMapping = std::make_unique<MapConfiguration>(Description());
         trigger_fixture::Fill(*m_pMapping);
         m_pModel = std::make_unique<cTriggerModel>(m_pMapping.get(), &ElementPaths, nullptr);
-        m_oScript = ScriptedPrompt();
+        m_pScript = std::make_unique<ScriptedPrompt>();
     }
     void cleanup()
     {
-        QVERIFY(m_oScript.lstRuns.empty());
-        QVERIFY(m_oScript.lstAnswers.empty());
+        QVERIFY(m_pScript->lstRuns.empty());
+        QVERIFY(m_pScript->lstAnswers.empty());
         m_pModel.reset();
         m_pMapping.reset();
     }
@@ -291,18 +292,18 @@ private slots:
         QCOMPARE(pDialog->windowTitle(), QString("Triggers Overview"));
         QSignalSpy oChanged(pDialog.get(), &cDialogTrigger::triggerChanged);
 
-        m_oScript.Accept({"Data", "Car", "speed", ">=", "12,5"});
+        m_pScript->Accept({"Data", "Car", "speed", ">=", "12,5"});
         QTest::mouseClick(Child<QPushButton>(pDialog.get(), "btnAdd"), Qt::LeftButton);
         QCOMPARE(Rows(), QStringList({"10ms", "Car.speed >= 12.5"}));
         QCOMPARE(oChanged.count(), 1);
 
         // The same description again: nothing is added.
-        m_oScript.Accept({"Periodic", "10", "ms", "", ""});
+        m_pScript->Accept({"Periodic", "10", "ms", "", ""});
         pDialog->onAddClicked();
         QCOMPARE(Rows(), QStringList({"10ms", "Car.speed >= 12.5"}));
         QCOMPARE(m_pModel->GetTrigger("10ms")->GetMapTriggers().size(), 1);
 
-        m_oScript.Reject();
+        m_pScript->Reject();
         pDialog->onAddClicked();
         QCOMPARE(oChanged.count(), 2);
         QCOMPARE(Rows().size(), 2);
@@ -315,7 +316,7 @@ private slots:
         pDialog->show();
         pDialog->onCloseClicked();
         QVERIFY(!pDialog->isVisible());
-        QVERIFY(m_oScript.lstAsked.isEmpty());
+        QVERIFY(m_pScript->lstAsked.isEmpty());
         QVERIFY(pDialog->GetSelectedTriggers().isEmpty());
     }
 
@@ -335,7 +336,7 @@ private slots:
         QVERIFY(!pEdit->isEnabled());
 
         // Several rows selected: the current row ("Aux") is edited.
-        m_oScript.Accept({"Signal", "Car", "", "", ""});
+        m_pScript->Accept({"Signal", "Car", "", "", ""});
         pDialog->onEditTrigger();
         QCOMPARE(Rows(), QStringList({"10ms", "Car"}));
     }
@@ -366,29 +367,29 @@ private slots:
 
         Box(*pDialog, Rows().indexOf("Aux"))->setChecked(false);
         Box(*pDialog, Rows().indexOf("Car"))->setChecked(true);
-        m_oScript.Accept({"Periodic", "5", "s", "", ""});
+        m_pScript->Accept({"Periodic", "5", "s", "", ""});
         pDialog->onAddClicked();
         QCOMPARE(Rows(), QStringList({"10ms", "5s", "Aux", "Car"}));
         QCOMPARE(Checked(*pDialog), QStringList({"10ms", "Car"}));
 
         // Edited without change, and edited to a new description.
         Select(*pDialog, {"Car"});
-        m_oScript.Accept({"Signal", "Car", "", "", ""});
+        m_pScript->Accept({"Signal", "Car", "", "", ""});
         pDialog->onEditTrigger();
         Select(*pDialog, {"10ms"});
-        m_oScript.Accept({"Periodic", "1000", "ms", "", ""});
+        m_pScript->Accept({"Periodic", "1000", "ms", "", ""});
         pDialog->onEditTrigger();
         QCOMPARE(Rows(), QStringList({"1s", "5s", "Aux", "Car"}));
         QCOMPARE(Checked(*pDialog), QStringList({"1s", "Car"}));
 
         // OK, then Cancel in the question: rejected, nothing recorded.
-        m_oScript.lstAnswers = {QMessageBox::Cancel, QMessageBox::Ok};
+        m_pScript->lstAnswers = {QMessageBox::Cancel, QMessageBox::Ok};
         pDialog->onCloseClicked();
         QCOMPARE(pDialog->result(), int(QDialog::Rejected));
         QVERIFY(pDialog->GetSelectedTriggers().isEmpty());
-        QCOMPARE(m_oScript.lstAsked.first(),
+        QCOMPARE(m_pScript->lstAsked.first(),
                  QString("Save trigger selection|Do you want to save the trigger selection?"));
-        QCOMPARE(m_oScript.lstButtons.first(), QMessageBox::Cancel | QMessageBox::Ok);
+        QCOMPARE(m_pScript->lstButtons.first(), QMessageBox::Cancel | QMessageBox::Ok);
 
         // OK, then OK: accepted with the checked descriptions in row order.
         pDialog->onCloseClicked();
@@ -407,9 +408,9 @@ private slots:
         QCOMPARE(Rows(), QStringList({"10ms"}));
         auto pOverview = MakeDialog(false);
 
-        m_oScript.Accept({"Data", "10ms", "x", ">", "1"});
+        m_pScript->Accept({"Data", "10ms", "x", ">", "1"});
         pOverview->onAddClicked();
-        m_oScript.Accept({"Signal", "Aux", "", "", ""});
+        m_pScript->Accept({"Signal", "Aux", "", "", ""});
         pOverview->onAddClicked();
         QCOMPARE(Rows(), QStringList({"10ms", "10ms.x > 1", "Aux"}));
 
@@ -419,7 +420,7 @@ private slots:
             QVERIFY(Checked(*pSelection).isEmpty());
             Box(*pSelection, 1)->setChecked(true);
             Box(*pSelection, 2)->setChecked(true);
-            m_oScript.lstAnswers = {QMessageBox::Ok};
+            m_pScript->lstAnswers = {QMessageBox::Ok};
             pSelection->onCloseClicked();
             QVERIFY(m_pModel->SetTargetTriggers("Pos", pSelection->GetSelectedTriggers()));
             m_pModel->Update();
@@ -430,7 +431,7 @@ private slots:
         // "10ms" edited to 1000 ms: the periodic object follows, and the
         // signal object on the source "10ms" stays as it is.
         Select(*pOverview, {"10ms"});
-        m_oScript.Accept({"Periodic", "1000", "ms", "", ""});
+        m_pScript->Accept({"Periodic", "1000", "ms", "", ""});
         pOverview->onEditTrigger();
         QCOMPARE(static_cast<const MapPeriodicTrigger*>(
                      m_pMapping->getTarget("Out")->getTriggerList().front())
