@@ -29,19 +29,20 @@ namespace {
 
 /// The sibling program name in the working directory; when it is not there,
 /// the one in the running executable's folder, where the build puts it; when
-/// neither exists, still the working directory's path.
+/// neither exists, still the working directory's path. A folder of that name
+/// (the sources have one) is no program.
 tessil::filesystem::Path findSiblingProgram(const char* name)
 {
     tessil::filesystem::Path in_working_dir = tessil::filesystem::getWorkingDirectory();
     in_working_dir.append(name).makeCanonical();
-    if (tessil::filesystem::exists(in_working_dir)) {
+    if (tessil::filesystem::isFile(in_working_dir)) {
         return in_working_dir;
     }
     try {
         tessil::filesystem::Path in_program_dir = tessil::system::getExecutablePath().getParent();
         if (!in_program_dir.isEmpty()) {
             in_program_dir.append(name).makeCanonical();
-            if (tessil::filesystem::exists(in_program_dir)) {
+            if (tessil::filesystem::isFile(in_program_dir)) {
                 return in_program_dir;
             }
         }

@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 namespace brantor {
 
@@ -40,6 +42,11 @@ Settings::~Settings() = default;
 
 void Settings::load(const std::string& file_name)
 {
+    // Only a regular file is read: opening a FIFO would wait for a writer.
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(file_name, ignored)) {
+        return;
+    }
     std::ifstream stream(file_name, std::ios::binary);
     if (!stream.good()) {
         return;

@@ -430,6 +430,7 @@ TEST_F(CopiedProgramTest, SiblingProgramsAreFoundInTheWorkingFolderThenBesideThe
 TEST_F(CopiedProgramTest, SiblingProgramsThatExistNowhereKeepTheWorkingFolderPath)
 {
     fs::create_directory(m_folder / "bin");
+    fs::create_directory(m_folder / "brantor");  // a folder is no program
     runProbe(m_folder / "bin", m_folder);
     EXPECT_EQ(readFile(m_folder / "tools.txt"),
               (m_folder / "brantor").string() + "\n" + (m_folder / "velkan").string() + "\n");

@@ -98,6 +98,8 @@ TEST_F(SettingsTest, LoadReadsTopLevelAndNestedKeysAndSkipsOtherTypes)
     Settings settings;
     settings.load("missing.settings");
     settings.load(m_folder.string());
+    ASSERT_EQ(::mkfifo(inFolder("fifo").c_str(), 0600), 0);
+    settings.load(inFolder("fifo"));  // returns at once
     EXPECT_EQ(values(settings), values(Settings()));
 }
 
