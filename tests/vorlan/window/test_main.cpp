@@ -1,5 +1,6 @@
 #include "command_line_test.h"
 #include "dialogs_test.h"
+#include "transformation_dialog_test.h"
 
 #include <QApplication>
 #include <QTest>
@@ -20,6 +21,10 @@ int main(int argc, char** argv)
     }
     {
         cDialogsTest oTest;
+        nFailed += QTest::qExec(&oTest, argc, argv);
+    }
+    {
+        cTransformationDialogTest oTest;
         nFailed += QTest::qExec(&oTest, argc, argv);
     }
     return nFailed == 0 ? 0 : 1;

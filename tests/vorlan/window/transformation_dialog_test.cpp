@@ -1,0 +1,237 @@
+#include "transformation_dialog_test.h"
+
+#include <transformation_dialog_modify.h>
+
+#include <ddl/dd/dd_file.h>
+#include <ddl/dd/datamodel/enum_type.h>
+#include <ddl/mapping/map_configuration.h>
+#include <ddl/mapping/map_transformation.h>
+
+#include <QPushButton>
+#include <QTest>
+
+using EnumTypes = cDialogModifyTransformation::EnumTypes;
+using ddl::mapping::MapEnumTableTransformation;
+using ddl::mapping::MapPolynomTransformation;
+
+namespace {
+
+const QString rich_description = QString(TEST_DATA_DIR) + "/mapping/rich.description";
+
+/// A mapping document over the sample description (enumerations tGear:
+/// park, reverse, drive and tLight: off, low, high).
+struct RichMapping {
+    ddl::dd::DataDefinition oDefinition = ddl::dd::DDFile::fromXMLFile(rich_description.toStdString());
+    ddl::mapping::MapConfiguration oMapping;
+    RichMapping() { oMapping.setDescription(oDefinition); }
+    EnumTypes Enums() const { return oDefinition.getModel()->getEnumTypes(); }
+    template <typename T>
+    T* Add(const char* strName, const char* strType)
+    {
+        oMapping.addTransformation(strName, strType);
+        return dynamic_cast<T*>(oMapping.getTransformation(strName));
+    }
+};
+
+/// Enumerations "eN" with N elements "vK".
+EnumTypes CountedEnums(std::initializer_list<int> lstSizes)
+{
+    EnumTypes oEnums(nullptr, "enums");
+    for (int nSize : lstSizes) {
+        std::vector<ddl::dd::datamodel::KeyValuePair> vecElements;
+        for (int nIndex = 0; nIndex < nSize; ++nIndex) {
+            vecElements.emplace_back("v" + std::to_string(nIndex), std::to_string(nIndex));
+        }
+        oEnums.add(ddl::dd::datamodel::EnumType("e" + std::to_string(nSize), "tUInt8", vecElements));
+    }
+    return oEnums;
+}
+
+QStringList Entries(const QComboBox* pCombo)
+{
+    QStringList lstEntries;
+    for (int nIndex = 0; nIndex < pCombo->count(); ++nIndex) {
+        lstEntries.append(pCombo->itemText(nIndex));
+    }
+    return lstEntries;
+}
+
+/// Each conversion row as "from>to" in row order.
+QStringList Rows(const Ui_ModifyTransformationDialog& oUi)
+{
+    QStringList lstRows;
+    for (QObject* pChild : oUi.conversionWidget->children()) {
+        if (auto* pLabel = qobject_cast<QLabel*>(pChild)) {
+            lstRows.append(pLabel->text());
+        } else if (auto* pCombo = qobject_cast<QComboBox*>(pChild)) {
+            lstRows.last() += ">" + pCombo->currentText();
+        }
+    }
+    return lstRows;
+}
+
+} // namespace
+
+void cTransformationDialogTest::NewTransformationNeedsAName()
+{
+    cDialogModifyTransformation oDialog(nullptr, EnumTypes(nullptr, "enums"), nullptr);
+    const Ui_ModifyTransformationDialog& oUi = oDialog.Form();
+    QPushButton* pOk = oUi.buttonBox->button(QDialogButtonBox::Ok);
+    QCOMPARE(oDialog.windowTitle(), QString("Modify transformation"));
+    QVERIFY(!pOk->isEnabled());
+    QTest::keyClicks(oUi.editName, "t");
+    QVERIFY(pOk->isEnabled());
+    QCOMPARE(oDialog.GetName(), QString("t"));
+    QTest::keyClick(oUi.editName, Qt::Key_Backspace);
+    QVERIFY(!pOk->isEnabled());
+    QCOMPARE(oDialog.GetType(), QString("polynomial"));
+    QCOMPARE(Entries(oUi.comboType), (QStringList{"polynomial", "enum_table"}));
+}
+
+void cTransformationDialogTest::SwitchingTheTypeResetsThePages()
+{
+    RichMapping oRich;
+    cDialogModifyTransformation oDialog(nullptr, oRich.Enums(), nullptr);
+    const Ui_ModifyTransformationDialog& oUi = oDialog.Form();
+    QCOMPARE(oUi.editA->text(), QString("0.0"));
+    QCOMPARE(Entries(oUi.comboFrom), (QStringList{"", "tGear", "tLight"}));
+    oUi.editB->setText("2");
+    oUi.comboType->setCurrentIndex(1);
+    QCOMPARE(oUi.stackedWidget->currentIndex(), 1);
+    oUi.comboFrom->setCurrentIndex(1);
+    oUi.comboTo->setCurrentIndex(2);
+    QCOMPARE(Rows(oUi).size(), 3);
+    QCOMPARE(Entries(oUi.comboDefault), (QStringList{"off", "low", "high"}));
+
+    oUi.comboType->setCurrentIndex(0);
+    QCOMPARE(oUi.stackedWidget->currentIndex(), 0);
+    QCOMPARE(oUi.editB->text(), QString("0.0"));
+    QCOMPARE(oUi.comboFrom->currentIndex(), 0);
+    QCOMPARE(oUi.comboTo->currentIndex(), 0);
+    QVERIFY(Rows(oUi).isEmpty());
+    QCOMPARE(oUi.comboDefault->count(), 0);
+}
+
+void cTransformationDialogTest::CommaAndPointGiveTheSameCoefficient()
+{
+    RichMapping oRich;
+    auto* pPolynom = oRich.Add<MapPolynomTransformation>("scale", "polynomial");
+    QVERIFY(pPolynom != nullptr);
+    cDialogModifyTransformation oDialog(pPolynom, oRich.Enums(), nullptr);
+    for (const char* strText : {"1,5", "1.5"}) {
+        oDialog.Form().editA->setText("0");
+        pPolynom->setCoefficients({"0", "0", "0", "0", "0"});
+        oDialog.Form().editB->setText(strText);
+        QVERIFY2(oDialog.Apply(), strText);
+        QCOMPARE(pPolynom->getB(), 1.5);
+    }
+}
+
+void cTransformationDialogTest::ExistingPolynomialShowsItsCoefficients()
+{
+    RichMapping oRich;
+    auto* pPolynom = oRich.Add<MapPolynomTransformation>("scale", "polynomial");
+    pPolynom->setCoefficients({"0.5", "0", "0", "0", "0.0000001"});
+    cDialogModifyTransformation oDialog(pPolynom, oRich.Enums(), nullptr);
+    const Ui_ModifyTransformationDialog& oUi = oDialog.Form();
+    const QStringList lstTexts{oUi.editA->text(), oUi.editB->text(), oUi.editC->text(), oUi.editD->text(),
+                               oUi.editE->text()};
+    QCOMPARE(lstTexts, (QStringList{"0.5", "0", "0", "0", "1e-07"}));
+    QCOMPARE(oDialog.GetName(), QString("scale"));
+    QVERIFY(!oUi.editName->isEnabled());
+    QVERIFY(!oUi.comboType->isEnabled());
+    QVERIFY(oUi.buttonBox->button(QDialogButtonBox::Ok)->isEnabled());
+}
+
+void cTransformationDialogTest::HeightFollowsTheRows_data()
+{
+    QTest::addColumn<int>("nFromSize");
+    QTest::addColumn<int>("nHeight");
+    QTest::newRow("3 rows") << 3 << 14 * 7 + 160;
+    QTest::newRow("12 rows") << 12 << 510;
+    QTest::newRow("13 rows") << 13 << 500;
+    QTest::newRow("30 rows") << 30 << 500;
+}
+
+void cTransformationDialogTest::HeightFollowsTheRows()
+{
+    QFETCH(int, nFromSize);
+    QFETCH(int, nHeight);
+    cDialogModifyTransformation oDialog(nullptr, CountedEnums({2, nFromSize}), nullptr);
+    const Ui_ModifyTransformationDialog& oUi = oDialog.Form();
+    oUi.comboType->setCurrentIndex(1);
+    oUi.comboTo->setCurrentIndex(oUi.comboTo->findText("e2"));
+    oUi.comboFrom->setCurrentIndex(oUi.comboFrom->findText(QString("e%1").arg(nFromSize)));
+    // A height below what the form needs is raised to that, so nothing is
+    // cut off.
+    const int nMinimum = oDialog.minimumSizeHint().height();
+    QCOMPARE(Rows(oUi).size(), nFromSize);
+    QCOMPARE(oDialog.height(), qMax(nHeight, nMinimum));
+    // The empty choice takes the rows away again.
+    oUi.comboFrom->setCurrentIndex(0);
+    QVERIFY(Rows(oUi).isEmpty());
+    QCOMPARE(oDialog.height(), qMax(14 + 160, oDialog.minimumSizeHint().height()));
+}
+
+void cTransformationDialogTest::ExistingEnumTableShowsItsChoices()
+{
+    RichMapping oRich;
+    auto* pTable = oRich.Add<MapEnumTableTransformation>("gears", "enum_table");
+    QVERIFY(pTable->setEnums("tGear", "tLight"));
+    QVERIFY(pTable->setDefault("low"));
+    QVERIFY(pTable->addConversion("drive", "high"));
+    QVERIFY(pTable->addConversion("park", "off"));
+    cDialogModifyTransformation oDialog(pTable, oRich.Enums(), nullptr);
+    const Ui_ModifyTransformationDialog& oUi = oDialog.Form();
+    QCOMPARE(oUi.stackedWidget->currentIndex(), 1);
+    QCOMPARE(oUi.comboFrom->currentText(), QString("tGear"));
+    QCOMPARE(oUi.comboTo->currentText(), QString("tLight"));
+    QCOMPARE(oUi.comboDefault->currentText(), QString("low"));
+    QCOMPARE(Rows(oUi), (QStringList{"park>off", "reverse>No conversion", "drive>high"}));
+    QVERIFY(!oUi.comboType->isEnabled());
+    QVERIFY(!oUi.editName->isEnabled());
+    QVERIFY(oUi.comboFrom->itemData(oUi.comboFrom->currentIndex(), Qt::DecorationRole).isNull());
+}
+
+void cTransformationDialogTest::UnchangedTableWithMissingEnumsStaysAsItWas()
+{
+    RichMapping oRich;
+    auto* pTable = oRich.Add<MapEnumTableTransformation>("gears", "enum_table");
+    pTable->setEnumsNoCheck("tGone", "tAlsoGone");
+    pTable->setDefaultNoCheck("nothing");
+    pTable->addConversionNoCheck("a", "b");
+    cDialogModifyTransformation oDialog(pTable, oRich.Enums(), nullptr);
+    const Ui_ModifyTransformationDialog& oUi = oDialog.Form();
+    for (QComboBox* pCombo : {oUi.comboFrom, oUi.comboTo}) {
+        QVERIFY(pCombo->currentText().startsWith("t") && pCombo->currentText().endsWith("Gone"));
+        QVERIFY(!pCombo->itemData(pCombo->currentIndex(), Qt::DecorationRole).isNull());
+    }
+    QVERIFY(oDialog.Apply());
+    QCOMPARE(QString::fromStdString(pTable->getEnumFrom()), QString("tGone"));
+    QCOMPARE(QString::fromStdString(pTable->getEnumTo()), QString("tAlsoGone"));
+    QCOMPARE(QString::fromStdString(pTable->getDefault()), QString("nothing"));
+    QCOMPARE(pTable->getConversions().size(), std::size_t(1));
+
+    // A real change is applied.
+    oUi.comboFrom->setCurrentIndex(oUi.comboFrom->findText("tGear"));
+    oUi.comboTo->setCurrentIndex(oUi.comboTo->findText("tLight"));
+    QVERIFY(oDialog.Apply());
+    QCOMPARE(QString::fromStdString(pTable->getEnumFrom()), QString("tGear"));
+    QVERIFY(pTable->getConversions().empty());
+}
+
+void cTransformationDialogTest::NoConversionRowsAreDropped()
+{
+    RichMapping oRich;
+    auto* pTable = oRich.Add<MapEnumTableTransformation>("gears", "enum_table");
+    QVERIFY(pTable->setEnums("tGear", "tLight"));
+    QVERIFY(pTable->addConversion("park", "off"));
+    cDialogModifyTransformation oDialog(pTable, oRich.Enums(), nullptr);
+    for (QComboBox* pCombo : oDialog.Form().conversionWidget->findChildren<QComboBox*>()) {
+        pCombo->setCurrentIndex(0);
+    }
+    oDialog.Form().comboDefault->setCurrentIndex(oDialog.Form().comboDefault->findText("high"));
+    QVERIFY(oDialog.Apply());
+    QVERIFY(pTable->getConversions().empty());
+    QCOMPARE(QString::fromStdString(pTable->getDefault()), QString("high"));
+}

@@ -1,0 +1,287 @@
+#include "transformation_dialog_modify.h"
+
+#include <ddl/dd/datamodel/enum_type.h>
+#include <ddl/mapping/map_transformation.h>
+
+#include <QDoubleValidator>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+namespace vorlan {
+namespace oo {
+namespace {
+TESSIL_RESULT_DECLARE_ERROR(ERR_FAILED)
+} // namespace
+} // namespace oo
+} // namespace vorlan
+
+using tessil::result::Result;
+
+namespace {
+
+const char* const no_conversion = "No conversion";
+
+// Heights of the enumeration page: a row of the conversion table takes about
+// two child objects of 14 pixels each; beyond 25 children the table scrolls.
+constexpr int max_children_without_scrolling = 25;
+constexpr int max_height = 500;
+constexpr int height_per_child = 14;
+constexpr int height_of_the_rest = 160;
+
+} // namespace
+
+cDialogModifyTransformation::cDialogModifyTransformation(
+    ddl::mapping::MapTransformationBase* pTransformation, const EnumTypes& oEnums, QWidget* pParent)
+    : QDialog(pParent), m_pTransformation(pTransformation), m_oEnums(oEnums)
+{
+    m_oUi.setupUi(this);
+    setWindowTitle("Modify transformation");
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+
+    connect(m_oUi.comboType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &cDialogModifyTransformation::onTypeChanged);
+    connect(m_oUi.comboTo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &cDialogModifyTransformation::onEnumChanged);
+    connect(m_oUi.comboFrom, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &cDialogModifyTransformation::onEnumChanged);
+    connect(m_oUi.editName, &QLineEdit::textEdited, this, &cDialogModifyTransformation::onNameEdited);
+
+    for (QLineEdit* pEdit : {m_oUi.editA, m_oUi.editB, m_oUi.editC, m_oUi.editD, m_oUi.editE}) {
+        pEdit->setValidator(new QDoubleValidator(this));
+    }
+
+    m_oUi.comboFrom->addItem("");
+    m_oUi.comboTo->addItem("");
+    for (const auto& oEntry : m_oEnums) {
+        const QString strName = QString::fromStdString(oEntry.first);
+        m_oUi.comboFrom->addItem(strName);
+        m_oUi.comboTo->addItem(strName);
+        m_mapPositions.insert(strName, m_oUi.comboFrom->count() - 1);
+    }
+
+    m_oUi.comboType->setCurrentIndex(1);
+    m_oUi.comboType->setCurrentIndex(0);
+
+    const int nMarkerSize = style()->pixelMetric(QStyle::PM_SmallIconSize);
+    m_oMissingMarker = QPixmap(nMarkerSize, nMarkerSize);
+    m_oMissingMarker.fill(Qt::red);
+
+    if (m_pTransformation != nullptr) {
+        ShowTransformation(m_pTransformation);
+    } else {
+        m_oUi.buttonBox->button(QDialogButtonBox::Ok)->setEnabled(false);
+    }
+}
+
+void cDialogModifyTransformation::ShowTransformation(ddl::mapping::MapTransformationBase* pTransformation)
+{
+    m_oUi.editName->setEnabled(false);
+    m_oUi.editName->setText(QString::fromStdString(pTransformation->getName()));
+    if (auto* pPolynom = dynamic_cast<ddl::mapping::MapPolynomTransformation*>(pTransformation)) {
+        m_oUi.comboType->setCurrentIndex(0);
+        const double aValues[] = {pPolynom->getA(), pPolynom->getB(), pPolynom->getC(), pPolynom->getD(),
+                                  pPolynom->getE()};
+        QLineEdit* const aEdits[] = {m_oUi.editA, m_oUi.editB, m_oUi.editC, m_oUi.editD, m_oUi.editE};
+        for (int nIndex = 0; nIndex < 5; ++nIndex) {
+            aEdits[nIndex]->setText(QString::number(aValues[nIndex], 'g', 6));
+        }
+    } else if (auto* pTable = dynamic_cast<ddl::mapping::MapEnumTableTransformation*>(pTransformation)) {
+        m_oUi.comboType->setCurrentIndex(1);
+        ShowEnumTable(pTable->getEnumFrom(), pTable->getEnumTo(), pTable->getDefault(),
+                      pTable->getConversions());
+        m_lstOpenedChoices = EnumChoices();
+    }
+    m_oUi.comboType->setEnabled(false);
+}
+
+void cDialogModifyTransformation::ShowEnumTable(const std::string& strFrom,
+                                                const std::string& strTo,
+                                                const std::string& strDefault,
+                                                const std::map<std::string, std::string>& mapConversions)
+{
+    const QString strFromName = QString::fromStdString(strFrom);
+    SelectOrMark(m_oUi.comboFrom, strFromName, m_mapPositions.contains(strFromName));
+
+    const QString strToName = QString::fromStdString(strTo);
+    if (!m_mapPositions.contains(strToName)) {
+        SelectOrMark(m_oUi.comboTo, strToName, false);
+        return;
+    }
+    // Selecting To fills the default list and the plain rows.
+    m_oUi.comboTo->setCurrentIndex(m_mapPositions.value(strToName));
+    const QString strDefaultName = QString::fromStdString(strDefault);
+    SelectOrMark(m_oUi.comboDefault, strDefaultName, m_oUi.comboDefault->findText(strDefaultName) >= 0);
+    BuildRows(&mapConversions);
+    if (m_oUi.conversionWidget->height() < max_height) {
+        m_oUi.scrollArea->resize(m_oUi.conversionWidget->size());
+    } else {
+        m_oUi.scrollArea->resize(m_oUi.scrollArea->width(), max_height);
+    }
+}
+
+void cDialogModifyTransformation::SelectOrMark(QComboBox* pCombo, const QString& strName, bool bKnown)
+{
+    if (bKnown) {
+        const int nPosition = pCombo == m_oUi.comboDefault ? pCombo->findText(strName)
+                                                           : m_mapPositions.value(strName);
+        pCombo->setCurrentIndex(nPosition);
+        return;
+    }
+    pCombo->addItem(strName);
+    pCombo->setItemData(pCombo->count() - 1, m_oMissingMarker, Qt::DecorationRole);
+    pCombo->setCurrentIndex(pCombo->count() - 1);
+}
+
+QString cDialogModifyTransformation::GetName() const
+{
+    return m_oUi.editName->text();
+}
+
+QString cDialogModifyTransformation::GetType() const
+{
+    return m_oUi.comboType->currentText();
+}
+
+void cDialogModifyTransformation::onTypeChanged(int nIndex)
+{
+    m_oUi.stackedWidget->setCurrentIndex(nIndex);
+    m_oUi.comboFrom->setCurrentIndex(0);
+    m_oUi.comboTo->setCurrentIndex(0);
+    for (QLineEdit* pEdit : {m_oUi.editA, m_oUi.editB, m_oUi.editC, m_oUi.editD, m_oUi.editE}) {
+        pEdit->setText("0.0");
+    }
+}
+
+void cDialogModifyTransformation::onNameEdited(const QString& strText)
+{
+    m_oUi.buttonBox->button(QDialogButtonBox::Ok)->setEnabled(!strText.isEmpty());
+}
+
+const ddl::dd::datamodel::EnumType* cDialogModifyTransformation::FindEnum(const QString& strName) const
+{
+    return m_oEnums.get(strName.toStdString()).get();
+}
+
+void cDialogModifyTransformation::onEnumChanged(int)
+{
+    m_oUi.stackedWidget->setCurrentIndex(1);
+    m_oUi.comboDefault->clear();
+    if (const ddl::dd::datamodel::EnumType* pTo = FindEnum(m_oUi.comboTo->currentText())) {
+        for (const auto& oElement : pTo->getElements()) {
+            m_oUi.comboDefault->addItem(QString::fromStdString(oElement.first));
+        }
+    }
+    BuildRows(nullptr);
+}
+
+void cDialogModifyTransformation::BuildRows(const std::map<std::string, std::string>* pConversions)
+{
+    // Taking the rows out first keeps the form layout from collecting empty
+    // rows; removeRow deletes the row's label and combo box.
+    while (m_oUi.formLayout_3->rowCount() > 0) {
+        m_oUi.formLayout_3->removeRow(0);
+    }
+    qDeleteAll(m_oUi.conversionWidget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    m_oUi.conversionWidget->hide();
+    m_oUi.conversionWidget->show();
+    adjustSize();
+
+    const ddl::dd::datamodel::EnumType* pTo = FindEnum(m_oUi.comboTo->currentText());
+    const ddl::dd::datamodel::EnumType* pFrom = FindEnum(m_oUi.comboFrom->currentText());
+    if (pTo != nullptr && pFrom != nullptr) {
+        QStringList lstTargets{no_conversion};
+        for (const auto& oElement : pTo->getElements()) {
+            lstTargets.append(QString::fromStdString(oElement.first));
+        }
+        for (const auto& oElement : pFrom->getElements()) {
+            auto* pLabel = new QLabel(QString::fromStdString(oElement.first), m_oUi.conversionWidget);
+            auto* pCombo = new QComboBox(m_oUi.conversionWidget);
+            pCombo->addItems(lstTargets);
+            pCombo->setCurrentIndex(0);
+            if (pConversions != nullptr) {
+                const auto itConversion = pConversions->find(oElement.first);
+                if (itConversion != pConversions->end()) {
+                    const int nTarget = lstTargets.indexOf(QString::fromStdString(itConversion->second));
+                    // Only elements of the To type; "No conversion" otherwise.
+                    pCombo->setCurrentIndex(nTarget > 0 ? nTarget : 0);
+                }
+            }
+            m_oUi.formLayout_3->addRow(pLabel, pCombo);
+        }
+    }
+    ResizeForRows();
+    m_oUi.stackedWidget->update();
+    update();
+    m_oUi.stackedWidget->setCurrentIndex(m_oUi.comboType->currentIndex());
+}
+
+void cDialogModifyTransformation::ResizeForRows()
+{
+    const int nChildren = m_oUi.conversionWidget->children().size();
+    const int nHeight = nChildren > max_children_without_scrolling
+                            ? max_height
+                            : height_per_child * nChildren + height_of_the_rest;
+    resize(width(), nHeight);
+}
+
+QStringList cDialogModifyTransformation::EnumChoices() const
+{
+    QStringList lstChoices{m_oUi.comboFrom->currentText(), m_oUi.comboTo->currentText(),
+                           m_oUi.comboDefault->currentText()};
+    for (QObject* pChild : m_oUi.conversionWidget->children()) {
+        if (auto* pLabel = qobject_cast<QLabel*>(pChild)) {
+            lstChoices.append(pLabel->text());
+        } else if (auto* pCombo = qobject_cast<QComboBox*>(pChild)) {
+            lstChoices.append(pCombo->currentText());
+        }
+    }
+    return lstChoices;
+}
+
+Result cDialogModifyTransformation::Apply()
+{
+    return Apply(m_pTransformation);
+}
+
+Result cDialogModifyTransformation::Apply(ddl::mapping::MapTransformationBase* pTarget)
+{
+    if (auto* pPolynom = dynamic_cast<ddl::mapping::MapPolynomTransformation*>(pTarget)) {
+        std::string aCoefficients[5];
+        QLineEdit* const aEdits[] = {m_oUi.editA, m_oUi.editB, m_oUi.editC, m_oUi.editD, m_oUi.editE};
+        for (int nIndex = 0; nIndex < 5; ++nIndex) {
+            // Typed with the user's decimal separator; the library reads points.
+            aCoefficients[nIndex] = aEdits[nIndex]->text().replace(',', '.').toStdString();
+        }
+        return pPolynom->setCoefficients(aCoefficients);
+    }
+    auto* pTable = dynamic_cast<ddl::mapping::MapEnumTableTransformation*>(pTarget);
+    if (pTable == nullptr) {
+        return Result(vorlan::oo::ERR_FAILED);
+    }
+    // Re-applying what the dialog opened with would clear a table whose
+    // enumerations the loaded description lacks; unchanged means untouched.
+    if (pTarget == m_pTransformation && EnumChoices() == m_lstOpenedChoices) {
+        return Result();
+    }
+    Result oResult = pTable->setEnums(m_oUi.comboFrom->currentText().toStdString(),
+                                      m_oUi.comboTo->currentText().toStdString());
+    if (!oResult) {
+        return oResult;
+    }
+    oResult = pTable->setDefault(m_oUi.comboDefault->currentText().toStdString());
+    if (!oResult) {
+        return oResult;
+    }
+    std::string strFrom;
+    for (QObject* pChild : m_oUi.conversionWidget->children()) {
+        if (auto* pLabel = qobject_cast<QLabel*>(pChild)) {
+            strFrom = pLabel->text().toStdString();
+        } else if (auto* pCombo = qobject_cast<QComboBox*>(pChild)) {
+            if (pCombo->currentText() != no_conversion) {
+                oResult = pTable->addConversion(strFrom, pCombo->currentText().toStdString());
+            }
+        }
+    }
+    return oResult;
+}

@@ -1,0 +1,79 @@
+#ifndef VORLAN_TRANSFORMATION_DIALOG_MODIFY_H
+#define VORLAN_TRANSFORMATION_DIALOG_MODIFY_H
+
+#include "ui_transformation_dialog_modify.h"
+
+#include <ddl/dd/datamodel/data_definition.h>
+#include <tessil/result/result.h>
+
+#include <QDialog>
+#include <QMap>
+#include <QPixmap>
+
+#include <map>
+#include <string>
+
+namespace ddl {
+namespace mapping {
+class MapTransformationBase;
+} // namespace mapping
+} // namespace ddl
+
+/// Asks for the name and kind of a new transformation, or shows an existing
+/// one, and edits its values: the five coefficients of a polynomial, or the
+/// enumerations, default element and conversions of an enumeration table.
+/// Apply writes the values into a transformation of the document.
+class cDialogModifyTransformation : public QDialog {
+    Q_OBJECT
+
+public:
+    using EnumTypes = ddl::dd::datamodel::DataDefinition::EnumTypes;
+
+    /// pTransformation: the one to edit (not owned), or null for a new one.
+    cDialogModifyTransformation(ddl::mapping::MapTransformationBase* pTransformation,
+                                const EnumTypes& oEnums,
+                                QWidget* pParent);
+
+    QString GetName() const;
+    /// "polynomial" or "enum_table".
+    QString GetType() const;
+
+    tessil::result::Result Apply(ddl::mapping::MapTransformationBase* pTarget);
+    /// Applies to the transformation being edited.
+    tessil::result::Result Apply();
+
+    const Ui_ModifyTransformationDialog& Form() const { return m_oUi; }
+
+private slots:
+    void onEnumChanged(int nIndex);
+    void onTypeChanged(int nIndex);
+    void onNameEdited(const QString& strText);
+
+private:
+    void ShowTransformation(ddl::mapping::MapTransformationBase* pTransformation);
+    void ShowEnumTable(const std::string& strFrom,
+                       const std::string& strTo,
+                       const std::string& strDefault,
+                       const std::map<std::string, std::string>& mapConversions);
+    /// Selects the entry of the name, appending it with the missing-name
+    /// marker when the description lacks it.
+    void SelectOrMark(QComboBox* pCombo, const QString& strName, bool bKnown);
+    /// Replaces the conversion rows for the chosen From and To types; each
+    /// row selects its stored target from pConversions when given.
+    void BuildRows(const std::map<std::string, std::string>* pConversions);
+    void ResizeForRows();
+    const ddl::dd::datamodel::EnumType* FindEnum(const QString& strName) const;
+    /// The enumeration page's choices: From, To, default, then each row's
+    /// element and target.
+    QStringList EnumChoices() const;
+
+    Ui_ModifyTransformationDialog m_oUi;
+    ddl::mapping::MapTransformationBase* m_pTransformation;
+    QMap<QString, int> m_mapPositions;
+    EnumTypes m_oEnums;
+    QPixmap m_oMissingMarker;
+    /// The choices an existing enumeration table opened with.
+    QStringList m_lstOpenedChoices;
+};
+
+#endif // VORLAN_TRANSFORMATION_DIALOG_MODIFY_H
