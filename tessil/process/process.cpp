@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <exception>
 #include <system_error>
 
 #include <fcntl.h>
@@ -57,7 +58,16 @@ pid_t spawn(const filesystem::Path& executable,
     filesystem::Path program = executable;
     filesystem::Path folder = working_folder;
     prepareCommand(program, folder);
-    const std::string program_text = program.toString();
+    std::string program_text = program.toString();
+    // The child changes to its working folder before the program is loaded:
+    // a relative program path means the one below this process's folder.
+    if (program_text.find('/') != std::string::npos && program_text[0] != '/') {
+        try {
+            program_text = program.makeAbsolute().toString();
+        } catch (const std::exception&) {
+            return -1;
+        }
+    }
     const std::string folder_text = folder.toString();
     if (program_text.empty()) {
         return -1;

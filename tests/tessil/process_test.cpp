@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -94,6 +95,21 @@ TEST(ProcessTest, WorkingFolderAndCurrentFolder)
     out.clear();
     ASSERT_EQ(runScript("pwd -P", {}, out, err), 0);
     EXPECT_EQ(out, fs::canonical(fs::current_path()).string() + "\n");
+    out.clear();
+    EXPECT_EQ(runScript("pwd", {}, out, err, Path("/no/such/folder")), -1);
+    EXPECT_EQ(out, "");
+    // A relative program path is taken from this process's folder, not the
+    // child's.
+    const std::string folder = "process_test_folder";
+    fs::create_directory(folder);
+    {
+        std::ofstream script(folder + "/where");
+        script << "#!/bin/sh\npwd -P\n";
+    }
+    fs::permissions(folder + "/where", fs::perms::owner_all);
+    EXPECT_EQ(execute(Path(folder + "/where"), std::vector<std::string>{}, Path("/"), out), 0);
+    fs::remove_all(folder);
+    EXPECT_EQ(out, "/\n");
     out.clear();
     EXPECT_EQ(runScript("pwd", {}, out, err, Path("/no/such/folder")), -1);
     EXPECT_EQ(out, "");
