@@ -284,4 +284,65 @@ TEST(Brantor, HelpGoesToStandardOutput)
     EXPECT_TRUE(result.err.empty());
 }
 
+TEST(Brantor, CppDeclarationsKeepTheirLayout)
+{
+    TempDir dir;
+    const std::string header = dataFile("edge_cases.hpp");
+    ASSERT_EQ(runCastXml(header, dir.file("e.xml")).exit_code, 0);
+    const ProcessResult result = runProcess(
+        {BRANTOR_PATH, "from_xml", "-x", dir.file("e.xml"), "-d", dir.file("e.description"), "-s", header});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err,
+              "brantor: warning: struct 'Box<int>' skipped: template\n"
+              "brantor: warning: union 'Either' skipped: a description has no unions\n"
+              "brantor: warning: struct 'Holder': member 'box' skipped (struct Box<int>: template)\n"
+              "brantor: warning: struct 'Holder': member 'precise' skipped (long double)\n");
+    const auto definition = ddl::dd::DDFile::fromXMLFile(dir.file("e.description"));
+    struct Case {
+        const char* name;
+        size_t alignment;
+        std::vector<ElementCase> elements;
+    };
+    const Case cases[] = {
+        // Packing shows as element alignment 1.
+        {"Packed", 1, {{"a", "uint8_t", 1, 0, 1}, {"b", "uint32_t", 1, 1, 1}, {"c", "uint16_t", 1, 5, 1}}},
+        {"Wide", 16, {{"a", "uint8_t", 1, 0, 1}}},
+        {"Base", 4, {{"id", "int32_t", 1, 0, 4}}},
+        // A base class is an element of its type.
+        {"Derived", 4, {{"Base", "Base", 1, 0, 4}, {"flag", "uint8_t", 1, 4, 1}}},
+        // The virtual table pointer keeps its room.
+        {"Polymorphic", 8, {{"reserved_0", "uint8_t", 8, 0, 1}, {"value", "int32_t", 1, 8, 4}}},
+        // The second of two equal names is qualified by its namespace.
+        {"Same", 1, {{"a", "uint8_t", 1, 0, 1}}},
+        {"second_Same", 2, {{"b", "uint16_t", 1, 0, 2}}},
+        // An anonymous member type is named after its struct and member.
+        {"Holder_anonymous", 2, {{"x", "int16_t", 1, 0, 2}}},
+        {"Holder",
+         16,
+         {{"one", "Same", 1, 0, 1},
+          {"two", "second_Same", 1, 2, 2},
+          {"anonymous", "Holder_anonymous", 1, 4, 2},
+          {"small", "Small", 1, 6, 1},
+          {"reserved_7", "uint8_t", 25, 7, 1},
+          {"tail", "int32_t", 1, 32, 4}}},
+    };
+    ASSERT_EQ(definition.getStructTypes().getSize(), std::size(cases));
+    for (const Case& c : cases) {
+        const auto struct_type = definition.getStructTypes().get(c.name);
+        ASSERT_TRUE(struct_type) << c.name;
+        EXPECT_EQ(struct_type->getAlignment().getValue(), c.alignment) << c.name;
+        expectElements(*struct_type, c.elements);
+    }
+    EXPECT_EQ(definition.getStructTypeAccess("Holder").getTypeByteSize(), 48u);
+    EXPECT_EQ(definition.getStructTypeAccess("Polymorphic").getTypeByteSize(), 16u);
+    EXPECT_EQ(definition.getEnumTypes().get("Small")->getDataTypeName(), "uint8_t");
+
+    // velkan writes all of it as a header with the same layout.
+    const ProcessResult velkan =
+        runProcess({VELKAN_PATH, "--header", dir.file("e.h"), "--auto-base-types", dir.file("e.description")});
+    ASSERT_EQ(velkan.exit_code, 0) << velkan.err;
+    const std::vector<std::string> complaints = compileBoth(dir, layoutCheckProgram(definition, "e.h"));
+    EXPECT_TRUE(complaints.empty()) << (complaints.empty() ? "" : complaints[0]) << readFile(dir.file("e.h"));
+}
+
 } // namespace

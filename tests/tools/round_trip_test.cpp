@@ -83,6 +83,10 @@ TEST(RoundTrip, HeaderThroughCastXmlBrantorVelkanKeepsSizesAndOffsets)
     const ProcessResult generated = compileAndRun(dir, "generated", generated_printer);
     ASSERT_EQ(generated.exit_code, 0) << generated.err << readFile(dir.file("generated.h"));
     EXPECT_EQ(generated.out, original.out);
+    // And the generated header as a whole, in C and C++, has the layout of
+    // the description, bit field structs included.
+    const std::vector<std::string> complaints = compileBoth(dir, layoutCheckProgram(definition, "generated.h"));
+    EXPECT_TRUE(complaints.empty()) << (complaints.empty() ? "" : complaints[0]);
     EXPECT_NE(original.out.find("Sample.tail 164\nSample 168\n"), std::string::npos) << original.out;
     EXPECT_NE(original.out.find("Flags.head 0\n"), std::string::npos) << original.out;
 }

@@ -132,6 +132,25 @@ TEST(Velkan, RefusesNamesAndValuesThatCCannotHold)
     }
 }
 
+TEST(Velkan, ElementNamedLikeItsDataTypeUsesTheCType)
+{
+    // C++ refuses "tCounter tCounter;" in a struct, so the element gets the
+    // data type's integer, and the typedef stays for other users.
+    TempDir dir;
+    std::string text = readFile(dataFile("natural.description"));
+    const std::string from = "<element name=\"counter\"";
+    text.replace(text.find(from), from.size(), "<element name=\"tCounter\"");
+    writeFile(dir.file("in.description"), text);
+    const ProcessResult result = runVelkan({"--header", dir.file("out.h"), "--auto-base-types", dir.file("in.description")});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const std::string header = readFile(dir.file("out.h"));
+    EXPECT_NE(header.find("typedef int16_t tCounter;\n"), std::string::npos) << header;
+    EXPECT_NE(header.find("    int16_t tCounter;\n"), std::string::npos) << header;
+    const auto definition = ddl::dd::DDFile::fromXMLFile(dir.file("in.description"));
+    const std::vector<std::string> complaints = compileBoth(dir, layoutCheckProgram(definition, "out.h"));
+    EXPECT_TRUE(complaints.empty()) << joined(complaints);
+}
+
 TEST(Velkan, CommandLineAndInputErrors)
 {
     TempDir dir;

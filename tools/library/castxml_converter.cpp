@@ -185,7 +185,14 @@ private:
     {
         const std::string kind = node.name();
         const bool record = kind == "Struct" || kind == "Class";
-        if ((!record && kind != "Enumeration") || m_selected_files.count(node.attribute("file").value()) == 0) {
+        if (m_selected_files.count(node.attribute("file").value()) == 0) {
+            return;
+        }
+        if (kind == "Union" && !std::string(node.attribute("name").value()).empty()) {
+            warn("union '" + displayName(node) + "' skipped: a description has no unions");
+            return;
+        }
+        if (!record && kind != "Enumeration") {
             return;
         }
         const std::string id = node.attribute("id").value();

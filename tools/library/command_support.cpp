@@ -49,6 +49,9 @@ int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     catch (const std::exception& error) {
         return reportFailure(err, program, error.what(), exit_failure);
     }
+    catch (...) {
+        return reportFailure(err, program, "unexpected failure", exit_failure);
+    }
 }
 
 } // namespace tools
