@@ -56,8 +56,10 @@ function(project_qt_program library program)
     endif()
     add_library(${library} STATIC ${sources})
     set_target_properties(${library} PROPERTIES AUTOMOC ON AUTOUIC ON AUTORCC ON)
+    # uic writes the form headers into the autogen folder; a header that
+    # holds a form by value needs them in its users too (program, tests).
     target_include_directories(${library} PUBLIC ${PROJECT_SOURCE_DIR}
-        ${CMAKE_CURRENT_SOURCE_DIR})
+        ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/${library}_autogen/include)
     target_link_libraries(${library} PUBLIC Qt5::Core Qt5::Gui Qt5::Widgets ${ARG_DEPENDS})
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
         add_executable(${program} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
