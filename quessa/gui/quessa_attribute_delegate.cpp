@@ -12,13 +12,10 @@
 namespace {
 
 /// Numbers in attribute rows are written with a point, whatever the user's
-/// locale; a comma (a group separator in English) is refused rather than
-/// silently dropped, so "1,5" can never become 15.
+/// locale: the description stores them that way.
 QLocale FloatLocale()
 {
-    QLocale oLocale(QLocale::English, QLocale::AnyCountry);
-    oLocale.setNumberOptions(QLocale::RejectGroupSeparator);
-    return oLocale;
+    return QLocale(QLocale::English, QLocale::AnyCountry);
 }
 
 bool IsLineEditType(int nType)

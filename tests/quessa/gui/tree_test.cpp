@@ -6,11 +6,13 @@
 #include "quessa_treeitem.h"
 
 #include <ddl/dd/datamodel/data_definition.h>
+#include <ddl/dd/dd_error.h>
 
 #include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -76,6 +78,23 @@ void CommitRow(cQuessaTreeItem& oItem, const QString& strName, const QString& st
     QVERIFY(pRow != nullptr);
     pModel->setData(pModel->index(pRow->Row(), 0), strText, Qt::EditRole);
 }
+
+/// An item kind whose constructor fails after the base linked it in.
+class cFailingItem : public cQuessaTreeItem {
+public:
+    cFailingItem(QAbstractItemModel* pTreeModel, cQuessaTreeItem* pParent)
+        : cQuessaTreeItem(ItemDataType, "failing", pTreeModel, pParent, -1)
+    {
+        throw std::runtime_error("cannot build");
+    }
+};
+
+/// An item kind whose refresh fails.
+class cFailingRefreshItem : public cQuessaTreeItem {
+public:
+    using cQuessaTreeItem::cQuessaTreeItem;
+    void onResetAttributes() override { throw ddl::dd::Error("refresh", "fails"); }
+};
 
 /// The console lines a tree model passes on.
 struct ConsoleLog {
@@ -172,6 +191,34 @@ private slots:
         QVERIFY(pTable.isNull());
         QCOMPARE(oTreeModel.rowCount(), 0);
         QVERIFY(!oTreeModel.RemoveItem(oTreeModel.GetRootItem()));
+    }
+
+    void aNodeWhoseConstructorFailsLeavesTheTree()
+    {
+        cQuessaTreeModel oTreeModel(nullptr);
+        auto* pCategory = new cQuessaTreeItem(cQuessaTreeItem::ItemDataTypes, "data_types", &oTreeModel,
+                                              oTreeModel.GetRootItem());
+        new cQuessaTreeItem(cQuessaTreeItem::ItemDataType, "kept", &oTreeModel, pCategory);
+        QSignalSpy oRemoved(&oTreeModel, SIGNAL(rowsRemoved(QModelIndex, int, int)));
+        QVERIFY_EXCEPTION_THROWN(new cFailingItem(&oTreeModel, pCategory), std::runtime_error);
+        QCOMPARE(ChildTexts(pCategory), QStringList({"kept"}));
+        QCOMPARE(oTreeModel.rowCount(oTreeModel.index(0, 0)), 1);
+        QCOMPARE(oRemoved.count(), 1);
+    }
+
+    void aFailingRefreshStillReportsTheModifiedState()
+    {
+        cQuessaTreeModel oTreeModel(nullptr);
+        ConsoleLog oLog(oTreeModel);
+        cQuessaFileTreeItem* pFile = NewFileItem(oTreeModel, std::make_shared<DataDefinition>());
+        new cFailingRefreshItem(cQuessaTreeItem::ItemDataTypes, "broken", &oTreeModel, pFile);
+        QList<bool> lstModified;
+        connect(&oTreeModel, &cQuessaTreeModel::CurrentFileModified, this, [&](bool b) { lstModified << b; });
+        connect(pFile, SIGNAL(FileModified(bool)), &oTreeModel, SLOT(onFileModified(bool)));
+        pFile->SetModified(true);
+        QCOMPARE(lstModified, QList<bool>({true}));
+        QCOMPARE(oLog.lstLines.size(), 1);
+        QVERIFY2(oLog.lstLines[0].contains("refresh: fails"), qPrintable(oLog.lstLines[0]));
     }
 
     void emptyModelAndHeader()
