@@ -39,9 +39,8 @@ ProcessResult BrantorFixture::s_result;
 TEST_F(BrantorFixture, WarnsAboutThePointerAndTheUnionOnly)
 {
     ASSERT_EQ(s_result.exit_code, 0) << s_result.err;
-    EXPECT_EQ(s_result.err,
-              "brantor: warning: struct 'Sample': member 'name' skipped (pointer)\n"
-              "brantor: warning: struct 'Sample': member 'raw' skipped (union)\n");
+    EXPECT_EQ(s_result.err, "brantor: warning: struct 'Sample': member 'name' skipped (pointer)\n"
+                            "brantor: warning: struct 'Sample': member 'raw' skipped (union)\n");
 }
 
 TEST_F(BrantorFixture, HeaderNamesTheSourceAndLanguage41)
@@ -90,15 +89,24 @@ TEST_F(BrantorFixture, SampleKeepsEveryMemberAtTheCompilersOffset)
     EXPECT_EQ(sample->getAlignment().getValue(), 8u);
     // The skipped pointer and union leave room that a reserved array keeps,
     // so "tail" stays at its offset in memory too.
-    expectElements(*sample, {{"u8", "uint8_t", 1, 0, 1},      {"i8", "int8_t", 1, 1, 1},
-                             {"u16", "uint16_t", 1, 2, 2},    {"i16", "int16_t", 1, 4, 2},
-                             {"u32", "uint32_t", 1, 8, 4},    {"i32", "int32_t", 1, 12, 4},
-                             {"u64", "uint64_t", 1, 16, 8},   {"i64", "int64_t", 1, 24, 8},
-                             {"gains", "float", 3, 32, 4},    {"weights", "double", 2, 48, 8},
-                             {"grid", "int16_t", 6, 64, 2},   {"mode", "Mode", 1, 76, 4},
-                             {"valid", "bool", 1, 80, 1},     {"tag", "char", 1, 81, 1},
-                             {"origin", "Position", 1, 88, 8}, {"targets", "Target", 2, 104, 8},
-                             {"reserved_152", "uint8_t", 12, 152, 1}, {"tail", "uint8_t", 1, 164, 1}});
+    expectElements(*sample, {{"u8", "uint8_t", 1, 0, 1},
+                             {"i8", "int8_t", 1, 1, 1},
+                             {"u16", "uint16_t", 1, 2, 2},
+                             {"i16", "int16_t", 1, 4, 2},
+                             {"u32", "uint32_t", 1, 8, 4},
+                             {"i32", "int32_t", 1, 12, 4},
+                             {"u64", "uint64_t", 1, 16, 8},
+                             {"i64", "int64_t", 1, 24, 8},
+                             {"gains", "float", 3, 32, 4},
+                             {"weights", "double", 2, 48, 8},
+                             {"grid", "int16_t", 6, 64, 2},
+                             {"mode", "Mode", 1, 76, 4},
+                             {"valid", "bool", 1, 80, 1},
+                             {"tag", "char", 1, 81, 1},
+                             {"origin", "Position", 1, 88, 8},
+                             {"targets", "Target", 2, 104, 8},
+                             {"reserved_152", "uint8_t", 12, 152, 1},
+                             {"tail", "uint8_t", 1, 164, 1}});
     const auto access = definition.getStructTypeAccess("Sample");
     EXPECT_EQ(access.getTypeByteSize(), 168u);
     EXPECT_EQ(access.getElementByPath("tail").getDeserializedBytePos(), 164u);
@@ -111,8 +119,7 @@ TEST_F(BrantorFixture, NestedAndTypedefAnonymousStructs)
     const auto target = definition.getStructTypes().get("Target");
     ASSERT_TRUE(target);
     expectElements(*target, {{"id", "uint16_t", 1, 0, 2}, {"where", "Position", 1, 8, 8}});
-    expectElements(*definition.getStructTypes().get("Position"),
-                   {{"x", "double", 1, 0, 8}, {"y", "double", 1, 8, 8}});
+    expectElements(*definition.getStructTypes().get("Position"), {{"x", "double", 1, 0, 8}, {"y", "double", 1, 8, 8}});
     // Dependencies come first, then the declaration order of the header.
     std::vector<std::string> names;
     for (const auto& entry : definition.getStructTypes()) {
@@ -134,7 +141,8 @@ TEST_F(BrantorFixture, BitFieldsGetBitPositionAndCount)
         size_t bit_pos;
         size_t bits;
     };
-    const Case cases[] = {{"ready", "uint32_t", 1, 0, 1}, {"level", "uint32_t", 1, 1, 4}, {"delta", "int32_t", 1, 5, 7}};
+    const Case cases[] = {
+        {"ready", "uint32_t", 1, 0, 1}, {"level", "uint32_t", 1, 1, 4}, {"delta", "int32_t", 1, 5, 7}};
     ASSERT_EQ(flags->getElements().getSize(), 4u);
     EXPECT_FALSE(flags->getElements().get("head")->getNumBits());
     for (const Case& c : cases) {
@@ -207,7 +215,8 @@ TEST(Brantor, OnlyTheNamedHeadersAreConverted)
                           {{"-s", dir.file("other.h")}, {"Other"}},
                           {{}, {"Other", "Main", "Lone"}}};
     for (const Case& c : cases) {
-        std::vector<std::string> argv{BRANTOR_PATH, "from_xml", "-x", dir.file("m.xml"), "-d", dir.file("m.description")};
+        std::vector<std::string> argv{BRANTOR_PATH,      "from_xml", "-x",
+                                      dir.file("m.xml"), "-d",       dir.file("m.description")};
         argv.insert(argv.end(), c.headers.begin(), c.headers.end());
         const ProcessResult result = runProcess(argv);
         ASSERT_EQ(result.exit_code, 0) << result.err;
@@ -235,12 +244,19 @@ TEST(Brantor, FailuresLeaveTheDescriptionAlone)
     };
     const std::string fixture = dataFile("fixture.h");
     const Case cases[] = {
-        {{"from_xml", "-x", dir.file("missing.xml"), "-d", description, "-s", fixture}, 1, "cannot read the CastXML file"},
-        {{"from_xml", "-x", dir.file("broken.xml"), "-d", description, "-s", fixture}, 1, "cannot read the CastXML file"},
+        {{"from_xml", "-x", dir.file("missing.xml"), "-d", description, "-s", fixture},
+         1,
+         "cannot read the CastXML file"},
+        {{"from_xml", "-x", dir.file("broken.xml"), "-d", description, "-s", fixture},
+         1,
+         "cannot read the CastXML file"},
         {{"from_xml", "-x", dir.path().string(), "-d", description, "-s", fixture}, 1, "cannot read the CastXML file"},
         {{"from_xml", "-x", dir.file("other.xml"), "-d", description, "-s", fixture}, 1, "is not CastXML output"},
-        {{"from_xml", "-x", dir.file("f.xml"), "-d", description, "-s", "nothere.h"}, 1, "none of the headers 'nothere.h'"},
-        {{"from_xml", "-x", dir.file("f.xml"), "-d", description, "-s", fixture, "-t", "Nope"}, 1,
+        {{"from_xml", "-x", dir.file("f.xml"), "-d", description, "-s", "nothere.h"},
+         1,
+         "none of the headers 'nothere.h'"},
+        {{"from_xml", "-x", dir.file("f.xml"), "-d", description, "-s", fixture, "-t", "Nope"},
+         1,
          "struct 'Nope' is not declared"},
         {{"from_xml", "-x", dir.file("f.xml"), "-d", description, "-s", fixture, "-q"}, 2, "unknown option '-q'"},
         {{"from_xml", "-x", dir.file("f.xml"), "-d"}, 2, "option -d needs a value"},
@@ -289,14 +305,13 @@ TEST(Brantor, CppDeclarationsKeepTheirLayout)
     TempDir dir;
     const std::string header = dataFile("edge_cases.hpp");
     ASSERT_EQ(runCastXml(header, dir.file("e.xml")).exit_code, 0);
-    const ProcessResult result = runProcess(
-        {BRANTOR_PATH, "from_xml", "-x", dir.file("e.xml"), "-d", dir.file("e.description"), "-s", header});
+    const ProcessResult result =
+        runProcess({BRANTOR_PATH, "from_xml", "-x", dir.file("e.xml"), "-d", dir.file("e.description"), "-s", header});
     ASSERT_EQ(result.exit_code, 0) << result.err;
-    EXPECT_EQ(result.err,
-              "brantor: warning: struct 'Box<int>' skipped: template\n"
-              "brantor: warning: union 'Either' skipped: a description has no unions\n"
-              "brantor: warning: struct 'Holder': member 'box' skipped (struct Box<int>: template)\n"
-              "brantor: warning: struct 'Holder': member 'precise' skipped (long double)\n");
+    EXPECT_EQ(result.err, "brantor: warning: struct 'Box<int>' skipped: template\n"
+                          "brantor: warning: union 'Either' skipped: a description has no unions\n"
+                          "brantor: warning: struct 'Holder': member 'box' skipped (struct Box<int>: template)\n"
+                          "brantor: warning: struct 'Holder': member 'precise' skipped (long double)\n");
     const auto definition = ddl::dd::DDFile::fromXMLFile(dir.file("e.description"));
     struct Case {
         const char* name;

@@ -42,9 +42,8 @@ std::string layoutPrinter(const ddl::dd::DataDefinition& definition, const std::
 ProcessResult compileAndRun(const TempDir& dir, const std::string& name, const std::string& source)
 {
     writeFile(dir.file(name + ".c"), source);
-    const ProcessResult compiled =
-        runProcess({"cc", "-std=c11", "-Wall", "-Wextra", "-Werror", "-I", dir.path().string(), "-o", dir.file(name),
-                    dir.file(name + ".c")});
+    const ProcessResult compiled = runProcess({"cc", "-std=c11", "-Wall", "-Wextra", "-Werror", "-I",
+                                               dir.path().string(), "-o", dir.file(name), dir.file(name + ".c")});
     if (compiled.exit_code != 0) {
         return compiled;
     }
@@ -58,8 +57,8 @@ TEST(RoundTrip, HeaderThroughCastXmlBrantorVelkanKeepsSizesAndOffsets)
     const ProcessResult brantor = runProcess({BRANTOR_PATH, "from_xml", "-x", dir.file("fixture.xml"), "-d",
                                               dir.file("fixture.description"), "-s", dataFile("fixture.h")});
     ASSERT_EQ(brantor.exit_code, 0) << brantor.err;
-    const ProcessResult velkan = runProcess({VELKAN_PATH, "--header", dir.file("generated.h"), "--auto-base-types",
-                                             dir.file("fixture.description")});
+    const ProcessResult velkan = runProcess(
+        {VELKAN_PATH, "--header", dir.file("generated.h"), "--auto-base-types", dir.file("fixture.description")});
     ASSERT_EQ(velkan.exit_code, 0) << velkan.err;
 
     const auto definition = ddl::dd::DDFile::fromXMLFile(dir.file("fixture.description"));

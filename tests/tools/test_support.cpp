@@ -144,8 +144,8 @@ std::vector<std::string> compileBoth(const TempDir& dir, const std::string& sour
     std::vector<std::string> complaints;
     const std::vector<std::vector<std::string>> commands = {
         {"cc", "-std=c11", "-Wall", "-Wextra", "-Werror", "-fsyntax-only", "-I", dir.path().string(), source},
-        {"c++", "-std=c++17", "-x", "c++", "-Wall", "-Wextra", "-Werror", "-fsyntax-only", "-I",
-         dir.path().string(), source}};
+        {"c++", "-std=c++17", "-x", "c++", "-Wall", "-Wextra", "-Werror", "-fsyntax-only", "-I", dir.path().string(),
+         source}};
     for (const auto& command : commands) {
         const ProcessResult result = runProcess(command);
         if (result.exit_code != 0) {

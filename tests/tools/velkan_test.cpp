@@ -92,8 +92,11 @@ std::string smallDescription(const std::string& struct_name, const std::string& 
 {
     return "<?xml version=\"1.0\"?>\n<ddl:ddl xmlns:ddl=\"ddl\"><header><language_version>4.01</language_version>"
            "</header><datatypes><datatype name=\"uint8_t\" size=\"8\"/></datatypes>"
-           "<enums><enum name=\"E\" type=\"uint8_t\"><element name=\"A\" value=\"" + enum_value + "\"/></enum></enums>"
-           "<structs><struct name=\"" + struct_name + "\" version=\"1\"><element name=\"" + element_name +
+           "<enums><enum name=\"E\" type=\"uint8_t\"><element name=\"A\" value=\"" +
+           enum_value +
+           "\"/></enum></enums>"
+           "<structs><struct name=\"" +
+           struct_name + "\" version=\"1\"><element name=\"" + element_name +
            "\" type=\"E\" arraysize=\"1\"><serialized bytepos=\"0\" byteorder=\"LE\"/>"
            "<deserialized alignment=\"1\"/></element></struct></structs></ddl:ddl>\n";
 }
@@ -120,7 +123,8 @@ TEST(Velkan, RefusesNamesAndValuesThatCCannotHold)
         TempDir dir;
         writeFile(dir.file("in.description"), smallDescription(c.struct_name, c.element_name, c.enum_value));
         writeFile(dir.file("out.h"), "old header");
-        const ProcessResult result = runVelkan({"--header", dir.file("out.h"), "--auto-base-types", dir.file("in.description")});
+        const ProcessResult result =
+            runVelkan({"--header", dir.file("out.h"), "--auto-base-types", dir.file("in.description")});
         if (c.message == nullptr) {
             EXPECT_EQ(result.exit_code, 0) << result.err;
             continue;
@@ -141,7 +145,8 @@ TEST(Velkan, ElementNamedLikeItsDataTypeUsesTheCType)
     const std::string from = "<element name=\"counter\"";
     text.replace(text.find(from), from.size(), "<element name=\"tCounter\"");
     writeFile(dir.file("in.description"), text);
-    const ProcessResult result = runVelkan({"--header", dir.file("out.h"), "--auto-base-types", dir.file("in.description")});
+    const ProcessResult result =
+        runVelkan({"--header", dir.file("out.h"), "--auto-base-types", dir.file("in.description")});
     ASSERT_EQ(result.exit_code, 0) << result.err;
     const std::string header = readFile(dir.file("out.h"));
     EXPECT_NE(header.find("typedef int16_t tCounter;\n"), std::string::npos) << header;
@@ -166,7 +171,8 @@ TEST(Velkan, CommandLineAndInputErrors)
         {{"--header", dir.file("out.h"), "--auto-base-types", dir.file("missing.description")}, 1, "cannot read"},
         {{"--header", dir.file("out.h"), "--auto-base-types", dir.file("broken.description")}, 1, "cannot read"},
         {{"--header", dir.file("out.h"), "--auto-base-types", dir.path().string()}, 1, "cannot read"},
-        {{"--header", dir.file("out.h"), "--struct-name", "Nope", "--auto-base-types", natural}, 1,
+        {{"--header", dir.file("out.h"), "--struct-name", "Nope", "--auto-base-types", natural},
+         1,
          "struct 'Nope' is not in the description"},
         {{"--header", dir.file("out.h"), "--colour", "--auto-base-types", natural}, 2, "unknown option '--colour'"},
         {{"--header", dir.file("out.h"), "--auto-base-types"}, 2, "option --auto-base-types needs a value"},

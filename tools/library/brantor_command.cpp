@@ -10,7 +10,6 @@
 #include <tessil/datetime/datetime.h>
 #include <tessil/system/system.h>
 
-
 namespace tools {
 namespace brantor {
 namespace {
@@ -94,9 +93,8 @@ void fillHeader(ddl::dd::datamodel::Header& header, const Options& options)
     header.setAuthor(tessil::system::getUserName());
     header.setDateCreation(today);
     header.setDateChange(today);
-    header.setDescription("Imported from " + (options.input.headers.empty()
-                                                  ? options.input.castxml_file
-                                                  : joined(options.input.headers, ", ")));
+    header.setDescription("Imported from " + (options.input.headers.empty() ? options.input.castxml_file
+                                                                            : joined(options.input.headers, ", ")));
 }
 
 int convert(const Options& options, std::ostream& out, std::ostream& err)

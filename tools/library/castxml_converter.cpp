@@ -116,10 +116,9 @@ private:
         // without end.
         std::error_code error;
         if (!std::filesystem::is_regular_file(m_input.castxml_file, error)) {
-            throw ConversionError("cannot read the CastXML file '" + m_input.castxml_file +
-                                  "': " + (std::filesystem::exists(m_input.castxml_file, error)
-                                               ? "not a regular file"
-                                               : "no such file"));
+            throw ConversionError(
+                "cannot read the CastXML file '" + m_input.castxml_file +
+                "': " + (std::filesystem::exists(m_input.castxml_file, error) ? "not a regular file" : "no such file"));
         }
         const pugi::xml_parse_result result = m_document.load_file(m_input.castxml_file.c_str());
         if (!result) {
@@ -305,8 +304,8 @@ private:
         else if (name.find("int") != std::string::npos || name.find("char") != std::string::npos ||
                  name.find("short") != std::string::npos || name.find("long") != std::string::npos) {
             if (name.find("double") == std::string::npos) {
-                const bool is_unsigned = name.find("unsigned") != std::string::npos ||
-                                         name == "char8_t" || name == "char16_t" || name == "char32_t";
+                const bool is_unsigned = name.find("unsigned") != std::string::npos || name == "char8_t" ||
+                                         name == "char16_t" || name == "char32_t";
                 result = integerName(bits, !is_unsigned);
             }
         }
@@ -355,12 +354,14 @@ private:
             else if (kind == "Struct" || kind == "Class") {
                 const TypeOutcome& outcome = convertRecord(node, hint);
                 result.type_name = outcome.name;
-                result.unsupported = outcome.converted ? std::string() : "struct " + displayName(node) + ": " + outcome.reason;
+                result.unsupported =
+                    outcome.converted ? std::string() : "struct " + displayName(node) + ": " + outcome.reason;
             }
             else if (kind == "Enumeration") {
                 const TypeOutcome& outcome = convertEnum(node, hint);
                 result.type_name = outcome.name;
-                result.unsupported = outcome.converted ? std::string() : "enumeration " + displayName(node) + ": " + outcome.reason;
+                result.unsupported =
+                    outcome.converted ? std::string() : "enumeration " + displayName(node) + ": " + outcome.reason;
             }
             else if (kind == "PointerType") {
                 result.unsupported = "pointer";
@@ -443,7 +444,8 @@ private:
             member.name = member.type.type_name.empty() ? displayName(base_node) : member.type.type_name;
             member.offset_bits = toSize(base.attribute("offset").value()) * 8;
             if (!member.type.unsupported.empty()) {
-                warn("struct '" + struct_name + "': base '" + member.name + "' skipped (" + member.type.unsupported + ")");
+                warn("struct '" + struct_name + "': base '" + member.name + "' skipped (" + member.type.unsupported +
+                     ")");
             }
             else if (hasFields(base_node)) {
                 members.push_back(member);
@@ -469,8 +471,8 @@ private:
                 member.bit_count = OptionalSize(toSize(bits.value()));
             }
             if (!member.type.unsupported.empty()) {
-                warn("struct '" + struct_name + "': member '" + member.name + "' skipped (" +
-                     member.type.unsupported + ")");
+                warn("struct '" + struct_name + "': member '" + member.name + "' skipped (" + member.type.unsupported +
+                     ")");
                 continue;
             }
             members.push_back(member);
@@ -494,8 +496,7 @@ private:
     /// with reserved bytes. After a bit field the in-memory layouts part
     /// (the description gives every bit field its own storage), so from
     /// there on elements keep their type's alignment.
-    std::vector<dm::StructType::Element> planElements(const std::vector<PlacedMember>& members,
-                                                      size_t struct_bytes,
+    std::vector<dm::StructType::Element> planElements(const std::vector<PlacedMember>& members, size_t struct_bytes,
                                                       size_t struct_alignment)
     {
         std::unordered_set<std::string> names;
@@ -510,9 +511,10 @@ private:
             }
             names.insert(name);
             m_data_types.insert("uint8_t");
-            elements.emplace_back(name, "uint8_t", dm::StructType::DeserializedInfo(1),
-                                  dm::StructType::SerializedInfo(OptionalSize(position), ddl::dd::ByteOrder::little_endian),
-                                  ddl::dd::ArraySize(bytes));
+            elements.emplace_back(
+                name, "uint8_t", dm::StructType::DeserializedInfo(1),
+                dm::StructType::SerializedInfo(OptionalSize(position), ddl::dd::ByteOrder::little_endian),
+                ddl::dd::ArraySize(bytes));
         };
         size_t end = 0;
         bool exact = true;
@@ -540,8 +542,9 @@ private:
                 bit_pos = OptionalSize(member.offset_bits % 8);
             }
             elements.emplace_back(member.name, member.type.type_name, dm::StructType::DeserializedInfo(alignment),
-                                  dm::StructType::SerializedInfo(OptionalSize(offset), ddl::dd::ByteOrder::little_endian,
-                                                                 bit_pos, member.bit_count),
+                                  dm::StructType::SerializedInfo(OptionalSize(offset),
+                                                                 ddl::dd::ByteOrder::little_endian, bit_pos,
+                                                                 member.bit_count),
                                   ddl::dd::ArraySize(member.type.count));
         }
         if (exact && struct_bytes > end && ddl::dd::alignUp(end, struct_alignment) != struct_bytes) {

@@ -30,9 +30,8 @@ int reportFailure(std::ostream& err, const std::string& program, const std::stri
     return code;
 }
 
-int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-               const std::string& program, const std::string& usage,
-               const std::function<std::string()>& parse, const std::function<int()>& perform)
+int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const std::string& program,
+               const std::string& usage, const std::function<std::string()>& parse, const std::function<int()>& perform)
 {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         out << usage;

@@ -28,9 +28,9 @@ int reportFailure(std::ostream& err, const std::string& program, const std::stri
 /// to `out`; a command line that `parse` finds faulty (it returns the reason)
 /// prints the reason and the usage to `err`; otherwise `perform` runs, and an
 /// exception that leaves it becomes one failure line.
-int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-               const std::string& program, const std::string& usage,
-               const std::function<std::string()>& parse, const std::function<int()>& perform);
+int runProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const std::string& program,
+               const std::string& usage, const std::function<std::string()>& parse,
+               const std::function<int()>& perform);
 
 } // namespace tools
 

@@ -24,12 +24,12 @@ using ddl::dd::TypeOfType;
 const std::map<std::string, std::string>& predefinedCTypes()
 {
     static const std::map<std::string, std::string> types = {
-        {"bool", "bool"},         {"tBool", "bool"},        {"char", "char"},         {"tChar", "char"},
-        {"uint8_t", "uint8_t"},   {"tUInt8", "uint8_t"},    {"int8_t", "int8_t"},     {"tInt8", "int8_t"},
-        {"uint16_t", "uint16_t"}, {"tUInt16", "uint16_t"},  {"int16_t", "int16_t"},   {"tInt16", "int16_t"},
-        {"uint32_t", "uint32_t"}, {"tUInt32", "uint32_t"},  {"int32_t", "int32_t"},   {"tInt32", "int32_t"},
-        {"uint64_t", "uint64_t"}, {"tUInt64", "uint64_t"},  {"int64_t", "int64_t"},   {"tInt64", "int64_t"},
-        {"float", "float"},       {"tFloat32", "float"},    {"double", "double"},     {"tFloat64", "double"}};
+        {"bool", "bool"},         {"tBool", "bool"},       {"char", "char"},       {"tChar", "char"},
+        {"uint8_t", "uint8_t"},   {"tUInt8", "uint8_t"},   {"int8_t", "int8_t"},   {"tInt8", "int8_t"},
+        {"uint16_t", "uint16_t"}, {"tUInt16", "uint16_t"}, {"int16_t", "int16_t"}, {"tInt16", "int16_t"},
+        {"uint32_t", "uint32_t"}, {"tUInt32", "uint32_t"}, {"int32_t", "int32_t"}, {"tInt32", "int32_t"},
+        {"uint64_t", "uint64_t"}, {"tUInt64", "uint64_t"}, {"int64_t", "int64_t"}, {"tInt64", "int64_t"},
+        {"float", "float"},       {"tFloat32", "float"},   {"double", "double"},   {"tFloat64", "double"}};
     return types;
 }
 
@@ -58,7 +58,8 @@ struct CType {
 bool isIntegerLiteral(const std::string& text)
 {
     size_t index = (!text.empty() && (text[0] == '-' || text[0] == '+')) ? 1 : 0;
-    const bool hex = text.size() > index + 2 && text[index] == '0' && (text[index + 1] == 'x' || text[index + 1] == 'X');
+    const bool hex =
+        text.size() > index + 2 && text[index] == '0' && (text[index + 1] == 'x' || text[index + 1] == 'X');
     index += hex ? 2 : 0;
     if (index >= text.size()) {
         return false;
@@ -331,8 +332,7 @@ private:
     }
 
     std::string elementDeclaration(const dm::StructType::Element& element,
-                                   const std::unordered_set<std::string>& member_names,
-                                   const std::string& count_text,
+                                   const std::unordered_set<std::string>& member_names, const std::string& count_text,
                                    std::string& comment) const
     {
         const std::string& type_name = element.getTypeName();
@@ -393,8 +393,8 @@ private:
         out << "/* struct " << name << ": " << size << " bytes in memory"
             << (type_info->isDynamic() ? " before its dynamic part" : "") << ", alignment "
             << (alignment == 0 ? 1 : alignment) << " */\n"
-            << "typedef struct " << (keep_alignment ? "VELKAN_ALIGNED(" + std::to_string(alignment) + ") " : "")
-            << name << " {\n";
+            << "typedef struct " << (keep_alignment ? "VELKAN_ALIGNED(" + std::to_string(alignment) + ") " : "") << name
+            << " {\n";
         std::unordered_set<std::string> names = member_names;
         size_t cursor = 0;
         bool any_member = false;
@@ -406,14 +406,13 @@ private:
             std::string comment;
             if (info->isDynamic() || info->isAfterDynamic()) {
                 const ddl::dd::ArraySize& array_size = element->getArraySize();
-                const std::string count_text = array_size.isDynamic()
-                                                   ? "[" + array_size.getArraySizeElementName() + "]"
-                                                   : array_size.getArraySizeValue() > 1
-                                                         ? "[" + std::to_string(array_size.getArraySizeValue()) + "]"
-                                                         : std::string();
+                const std::string count_text = array_size.isDynamic() ? "[" + array_size.getArraySizeElementName() + "]"
+                                               : array_size.getArraySizeValue() > 1
+                                                   ? "[" + std::to_string(array_size.getArraySizeValue()) + "]"
+                                                   : std::string();
                 const std::string declaration = elementDeclaration(*element, member_names, count_text, comment);
-                out << "    /* " << (info->isAfterDynamic() ? "after a dynamic array, not at a fixed place: "
-                                                               : "dynamic size: ")
+                out << "    /* "
+                    << (info->isAfterDynamic() ? "after a dynamic array, not at a fixed place: " : "dynamic size: ")
                     << declaration << (comment.empty() ? "" : " (" + comment + ")") << " */\n";
                 continue;
             }
@@ -466,8 +465,8 @@ std::string includeGuardFor(const std::string& header_path)
     for (const char character : file_name) {
         const bool alnum = (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z') ||
                            (character >= '0' && character <= '9');
-        guard += alnum ? static_cast<char>(character >= 'a' && character <= 'z' ? character - 'a' + 'A' : character)
-                       : '_';
+        guard +=
+            alnum ? static_cast<char>(character >= 'a' && character <= 'z' ? character - 'a' + 'A' : character) : '_';
     }
     if (guard.empty() || (guard[0] >= '0' && guard[0] <= '9') || guard[0] == '_') {
         guard = "HEADER_" + guard;
