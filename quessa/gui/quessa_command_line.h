@@ -1,0 +1,25 @@
+#ifndef QUESSA_GUI_QUESSA_COMMAND_LINE_H
+#define QUESSA_GUI_QUESSA_COMMAND_LINE_H
+
+#include <QStringList>
+
+#include <string>
+
+/// Reads the command line of quessa (the first entry is the program path).
+/// Options are compared case-sensitively and as a whole; every other entry
+/// is a file path. Returns false for a second positional file or for
+/// "-d"/"--descriptionfile" twice without a path between; "-h" ends the
+/// parse at once with true.
+bool ParseArguments(const QStringList& lstArguments, QStringList& lstFiles, bool& bCreate,
+                    bool& bLastFilesToStdout, bool& bHelp);
+
+/// The usage text, without a line feed after its last line.
+std::string GetUsageText();
+
+/// The last-files text that a calling program reads from standard output:
+/// "json_result:{" ... "}:end", one numbered entry per file. Each path is
+/// written as a JSON string, so quotes, backslashes and control characters
+/// are escaped; empty for an empty list.
+std::string FormatLastFilesMessage(const QStringList& lstFiles);
+
+#endif // QUESSA_GUI_QUESSA_COMMAND_LINE_H

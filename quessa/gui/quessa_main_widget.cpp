@@ -1,0 +1,1036 @@
+#include "quessa_main_widget.h"
+
+#include "quessa_application.h"
+#include "quessa_attribute_delegate.h"
+#include "quessa_command_line.h"
+#include "quessa_file_treeitem.h"
+#include "quessa_prompt.h"
+#include "quessa_tree_model.h"
+#include "quessa_treeitem.h"
+
+#include <quessa/library/brantor/castxml.h>
+#include <quessa/library/brantor/settings.h>
+#include <tessil/filesystem/filesystem.h>
+#include <tessil/strings/strings.h>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QItemSelectionModel>
+#include <QTextCursor>
+
+#include <sys/stat.h>
+
+#include <exception>
+#include <filesystem>
+#include <system_error>
+#include <type_traits>
+#include <utility>
+
+namespace lorrat {
+namespace oo {
+namespace {
+TESSIL_RESULT_DECLARE_ERROR(ERR_CANCELLED)
+TESSIL_RESULT_DECLARE_ERROR(ERR_NOT_IMPL)
+} // namespace
+} // namespace oo
+} // namespace lorrat
+
+using lorrat::oo::ERR_CANCELLED;
+using lorrat::oo::ERR_NOT_IMPL;
+
+namespace
+{
+
+const char* const s_strTitle = "Quessa";
+const char* const s_strFileFilter = "DDL File (*.description);;All Files (*.*)";
+const char* const s_strHeaderFilter = "Header (*.h)";
+const char* const s_strSettingsFile = "quessa.settings";
+const char* const s_strConsoleSeparator =
+    "\n---------------------------------------------------------------------------------";
+
+constexpr int nItemUnitsGroup = cQuessaTreeItem::ItemUnitsGroup;
+constexpr int nItemUnit = cQuessaTreeItem::ItemUnit;
+constexpr int nItemStructType = cQuessaTreeItem::ItemStructType;
+constexpr int nItemStream = cQuessaTreeItem::ItemStream;
+constexpr int nItemEnumType = cQuessaTreeItem::ItemEnumType;
+constexpr int nItemStreamMetaType = cQuessaTreeItem::ItemStreamMetaType;
+constexpr int nItemFile = cQuessaTreeItem::ItemFile;
+
+QString ToQString(const std::string& strText)
+{
+    return QString::fromStdString(strText);
+}
+
+QString ToQString(const tessil::filesystem::Path& strPath)
+{
+    return QString::fromStdString(strPath.toString());
+}
+
+tessil::filesystem::Path ToPath(const QString& strText)
+{
+    return tessil::filesystem::Path(strText.toStdString());
+}
+
+/// The folder of a file as a dialog's starting point; empty without a file.
+QString ParentFolder(const tessil::filesystem::Path& strFile)
+{
+    return strFile.isEmpty() ? QString() : ToQString(strFile.getParent());
+}
+
+// A file counts as read-only when its owner may not write it; making it
+// writable again gives the owner the write permission.
+bool IsReadOnlyFile(const tessil::filesystem::Path& strPath)
+{
+    struct stat oStat;
+    return ::stat(strPath.toString().c_str(), &oStat) == 0 && S_ISREG(oStat.st_mode) &&
+           (oStat.st_mode & S_IWUSR) == 0;
+}
+
+bool ClearReadOnly(const tessil::filesystem::Path& strPath)
+{
+    struct stat oStat;
+    const std::string strText = strPath.toString();
+    return ::stat(strText.c_str(), &oStat) == 0 &&
+           ::chmod(strText.c_str(), (oStat.st_mode & 07777) | S_IWUSR) == 0;
+}
+
+/// The file's identity for comparing paths that may be spelt differently.
+std::filesystem::path CanonicalForm(const tessil::filesystem::Path& strPath)
+{
+    std::error_code oError;
+    std::filesystem::path oPath = std::filesystem::weakly_canonical(strPath.toString(), oError);
+    return oError ? std::filesystem::path(strPath.toString()) : oPath;
+}
+
+bool IsRemovableType(int nType)
+{
+    return nType == nItemStructType || nType == nItemStream || nType == nItemStreamMetaType ||
+           nType == nItemEnumType || nType == nItemUnit;
+}
+
+// Adding and removing entries is the tree model's business
+// (AddNewNode/RemoveNode); a model without them makes both commands no-ops.
+template <typename Model, typename = void>
+struct HasNodeEditing : std::false_type
+{
+};
+template <typename Model>
+struct HasNodeEditing<Model,
+                      std::void_t<decltype(std::declval<Model&>().AddNewNode(nullptr)),
+                                  decltype(std::declval<Model&>().RemoveNode(nullptr))>>
+    : std::true_type
+{
+};
+
+template <typename Model>
+tessil::result::Result AddNewNodeTo(Model& oModel, cQuessaTreeItem* pItem)
+{
+    if constexpr (HasNodeEditing<Model>::value)
+    {
+        return oModel.AddNewNode(pItem);
+    }
+    else
+    {
+        (void)oModel;
+        (void)pItem;
+        return ERR_NOT_IMPL;
+    }
+}
+
+template <typename Model>
+tessil::result::Result RemoveNodeFrom(Model& oModel, cQuessaTreeItem* pItem)
+{
+    if constexpr (HasNodeEditing<Model>::value)
+    {
+        return oModel.RemoveNode(pItem);
+    }
+    else
+    {
+        (void)oModel;
+        (void)pItem;
+        return ERR_NOT_IMPL;
+    }
+}
+
+} // namespace
+
+cQuessaMainWidget::cQuessaMainWidget(QWidget* pParent)
+    : QMainWindow(pParent, Qt::WindowFlags()),
+      m_pApplication(nullptr),
+      m_bLastFilesToStdout(false),
+      m_pPrompt(new cQuessaDialogPrompt),
+      m_bCloseConfirmed(false)
+{
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar, true);
+    m_oUi.setupUi(this);
+    m_pApplication = new cApplication(this);
+
+    cQuessaTreeModel* pModel = m_pApplication->GetTreeModel();
+    connect(pModel, SIGNAL(CurrentFileModified(bool)), this, SLOT(SetModified(bool)));
+    connect(pModel, SIGNAL(SetMessageToConsole(const std::string&, bool)), this,
+            SLOT(SetMessageToConsole(const std::string&, bool)));
+    connect(m_pApplication,
+            SIGNAL(ErrorDetected(const tessil::filesystem::Path&, const std::vector<ddl::dd::Problem>&)),
+            this,
+            SLOT(SetErrorListToConsole(const tessil::filesystem::Path&, const std::vector<ddl::dd::Problem>&)));
+
+    m_oUi.treeView->setModel(pModel);
+    m_oUi.treeView->setAutoScroll(true);
+    m_oUi.treeView->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_oUi.treeView->header()->setDefaultSectionSize(60);
+    // The size columns start wide enough for their titles.
+    for (int nSection = 1; nSection < m_oUi.treeView->header()->count(); ++nSection)
+    {
+        m_oUi.treeView->header()->resizeSection(
+            nSection, qMax(60, m_oUi.treeView->header()->sectionSizeHint(nSection)));
+    }
+    connect(m_oUi.treeView->selectionModel(),
+            SIGNAL(selectionChanged(const QItemSelection&, const QItemSelection&)), this,
+            SLOT(SetCurrentSelectedFile(const QItemSelection&, const QItemSelection&)));
+
+    m_oUi.treeView->addAction(m_oUi.actionLoad);
+    m_oUi.treeView->addAction(m_oUi.actionSave_All);
+    m_oUi.treeView->addAction(m_oUi.actionClose_All);
+    m_oUi.treeView->addAction(m_oUi.actionCheck_All);
+    QAction* pSeparator = new QAction(m_oUi.treeView);
+    pSeparator->setSeparator(true);
+    m_oUi.treeView->addAction(pSeparator);
+
+    m_oUi.TableConsole->hide();
+
+    connect(m_oUi.actionClear_console, SIGNAL(triggered()), this, SLOT(OnClear()));
+    m_oUi.m_pTextEditConsole->addAction(m_oUi.actionClear_console);
+
+    connect(m_oUi.actionNew, SIGNAL(triggered()), this, SLOT(NewFile()));
+    connect(m_oUi.actionNew_from_Header, SIGNAL(triggered()), this, SLOT(NewFileFromHeader()));
+    connect(m_oUi.actionLoad, SIGNAL(triggered()), this, SLOT(Load()));
+    connect(m_oUi.actionSave, SIGNAL(triggered()), this, SLOT(SaveSelectedFile()));
+    connect(m_oUi.actionSave_As, SIGNAL(triggered()), this, SLOT(SaveSelectedFileAs()));
+    connect(m_oUi.actionSave_As_Header, SIGNAL(triggered()), this, SLOT(SaveSelectedFileAsHeader()));
+    connect(m_oUi.actionSave_All, SIGNAL(triggered()), this, SLOT(SaveAll()));
+    connect(m_oUi.actionClose, SIGNAL(triggered()), this, SLOT(UnloadSelectedFile()));
+    connect(m_oUi.actionClose_All, SIGNAL(triggered()), this, SLOT(UnloadAll()));
+    connect(m_oUi.actionQuit, SIGNAL(triggered()), this, SLOT(OnClose()));
+    connect(m_oUi.actionAdd, SIGNAL(triggered()), this, SLOT(Add()));
+    connect(m_oUi.actionRemove, SIGNAL(triggered()), this, SLOT(Remove()));
+    connect(m_oUi.actionSet_byte_positions, SIGNAL(triggered()), this, SLOT(SetBytePos()));
+    connect(m_oUi.actionCheck, SIGNAL(triggered()), this, SLOT(CheckSelectedFile()));
+    connect(m_oUi.actionCheck_All, SIGNAL(triggered()), this, SLOT(CheckAll()));
+    connect(m_oUi.actionCheck_and_correct, SIGNAL(triggered()), this, SLOT(CheckAndCorrect()));
+    connect(m_oUi.addButton, SIGNAL(clicked()), this, SLOT(Add()));
+    connect(m_oUi.removeButton, SIGNAL(clicked()), this, SLOT(Remove()));
+
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    ResetSelection();
+}
+
+template <typename Command>
+bool cQuessaMainWidget::RunCommand(Command fnCommand)
+{
+    try
+    {
+        fnCommand();
+        return true;
+    }
+    catch (const std::exception& oError)
+    {
+        SetMessageToConsole(oError.what(), true);
+    }
+    catch (...)
+    {
+        SetMessageToConsole("unknown error", true);
+    }
+    return false;
+}
+
+cQuessaMainWidget::~cQuessaMainWidget()
+{
+    // The views must let go of the models before the application object
+    // deletes them.
+    m_oUi.attributeTableView->setModel(nullptr);
+    m_oUi.treeView->setModel(nullptr);
+    delete m_pApplication;
+    m_pApplication = nullptr;
+}
+
+void cQuessaMainWidget::SetPrompt(std::unique_ptr<cQuessaPrompt> pPrompt)
+{
+    if (pPrompt)
+    {
+        m_pPrompt = std::move(pPrompt);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+bool cQuessaMainWidget::ParseCommandLine(bool& bHelp)
+{
+    return ParseCommandLine(QCoreApplication::arguments(), bHelp);
+}
+
+bool cQuessaMainWidget::ParseCommandLine(const QStringList& lstArguments, bool& bHelp)
+{
+    bHelp = false;
+    if (lstArguments.size() < 2)
+    {
+        return true;
+    }
+    bool bCreate = false;
+    const bool bValid = ParseArguments(lstArguments, m_lstFiles, bCreate, m_bLastFilesToStdout, bHelp);
+    if (bHelp || !bValid)
+    {
+        return bValid;
+    }
+    if (!m_lstFiles.isEmpty())
+    {
+        LoadFiles(bCreate);
+    }
+    return true;
+}
+
+std::string cQuessaMainWidget::GetUsage() const
+{
+    return GetUsageText();
+}
+
+void cQuessaMainWidget::LoadFiles(bool bCreate)
+{
+    const QStringList lstFiles = m_lstFiles;
+    if (lstFiles.isEmpty())
+    {
+        return;
+    }
+    for (const QString& strEntry : lstFiles)
+    {
+        const tessil::filesystem::Path strPath = ToPath(strEntry);
+        if (!bCreate || tessil::filesystem::exists(strPath))
+        {
+            if (!m_pApplication->LoadFile(strPath))
+            {
+                SetMessageToConsole(tessil::strings::format("File '%s' cannot be loaded",
+                                                            strPath.toString().c_str()),
+                                    true);
+            }
+        }
+        else if (!m_pApplication->NewFile(strPath))
+        {
+            SetMessageToConsole(tessil::strings::format("File '%s' cannot be created",
+                                                        strPath.toString().c_str()),
+                                true);
+        }
+    }
+    SelectLastFile();
+    if (cQuessaFileTreeItem* pFileItem = GetSelectedFileItem())
+    {
+        SetErrorListToConsole(pFileItem->GetFilePath(), pFileItem->GetProblems());
+    }
+}
+
+std::string cQuessaMainWidget::GetLastFilesMessage() const
+{
+    if (!m_bLastFilesToStdout)
+    {
+        return std::string();
+    }
+    return FormatLastFilesMessage(m_lstFiles);
+}
+
+// ---------------------------------------------------------------------------
+// Selection and title
+
+cQuessaTreeItem* cQuessaMainWidget::GetSelectedItem() const
+{
+    const QModelIndexList lstRows = m_oUi.treeView->selectionModel()->selectedRows();
+    if (lstRows.isEmpty())
+    {
+        return nullptr;
+    }
+    return m_pApplication->GetTreeModel()->GetItem(lstRows.first());
+}
+
+cQuessaFileTreeItem* cQuessaMainWidget::GetSelectedFileItem() const
+{
+    cQuessaTreeItem* pItem = GetSelectedItem();
+    return pItem ? qobject_cast<cQuessaFileTreeItem*>(pItem->GetFileItem()) : nullptr;
+}
+
+std::vector<cQuessaFileTreeItem*> cQuessaMainWidget::GetFileItems() const
+{
+    std::vector<cQuessaFileTreeItem*> lstFileItems;
+    for (cQuessaTreeItem* pChild : m_pApplication->GetTreeModel()->GetRootItem()->Children())
+    {
+        if (cQuessaFileTreeItem* pFileItem = qobject_cast<cQuessaFileTreeItem*>(pChild->GetFileItem()))
+        {
+            lstFileItems.push_back(pFileItem);
+        }
+    }
+    return lstFileItems;
+}
+
+void cQuessaMainWidget::SetCurrentSelectedFile(const QItemSelection&, const QItemSelection&)
+{
+    cQuessaTreeItem* pItem = GetSelectedItem();
+    cQuessaFileTreeItem* pFileItem =
+        pItem ? qobject_cast<cQuessaFileTreeItem*>(pItem->GetFileItem()) : nullptr;
+    if (!pFileItem)
+    {
+        ResetSelection();
+        return;
+    }
+
+    m_strCurrentFilePath = pFileItem->GetFilePath();
+    UpdateWindowTitle(pFileItem->IsModified());
+
+    cQuessaAttrTableModel* pAttributes = pItem->GetAttributeModel();
+    m_oUi.attributeTableView->setModel(pAttributes);
+    QAbstractItemDelegate* pDelegate = new cQuessaAttributeDelegate(pAttributes, this);
+    m_oUi.attributeTableView->setItemDelegate(pDelegate);
+    if (m_pDelegate)
+    {
+        m_pDelegate->deleteLater();
+    }
+    m_pDelegate = pDelegate;
+
+    const int nType = pItem->GetType();
+    m_oUi.actionClose->setEnabled(true);
+    m_oUi.actionSave_As->setEnabled(true);
+    m_oUi.actionSave_As_Header->setEnabled(true);
+    m_oUi.actionCheck->setEnabled(true);
+    m_oUi.actionCheck_and_correct->setEnabled(true);
+    m_oUi.actionSave->setEnabled(pFileItem->IsModified());
+    const bool bCanAdd = nType != nItemFile && nType != nItemUnitsGroup;
+    m_oUi.actionAdd->setEnabled(bCanAdd);
+    m_oUi.addButton->setEnabled(bCanAdd);
+    const bool bCanRemove = pItem->IsLeafKind() || IsRemovableType(nType);
+    m_oUi.actionRemove->setEnabled(bCanRemove);
+    m_oUi.removeButton->setEnabled(bCanRemove);
+
+    for (QAction* pAction : {m_oUi.actionSave, m_oUi.actionSave_As, m_oUi.actionSave_As_Header,
+                             m_oUi.actionClose, m_oUi.actionCheck, m_oUi.actionCheck_and_correct,
+                             m_oUi.actionAdd, m_oUi.actionRemove})
+    {
+        m_oUi.treeView->addAction(pAction);
+    }
+    const bool bStruct = nType == nItemStructType;
+    m_oUi.actionSet_byte_positions->setEnabled(bStruct);
+    if (bStruct)
+    {
+        m_oUi.treeView->addAction(m_oUi.actionSet_byte_positions);
+    }
+    else
+    {
+        m_oUi.treeView->removeAction(m_oUi.actionSet_byte_positions);
+    }
+}
+
+void cQuessaMainWidget::ResetSelection()
+{
+    m_strCurrentFilePath.clear();
+    for (QAction* pAction : {m_oUi.actionClose, m_oUi.actionSave, m_oUi.actionSave_As,
+                             m_oUi.actionSave_As_Header, m_oUi.actionCheck,
+                             m_oUi.actionCheck_and_correct, m_oUi.actionSet_byte_positions,
+                             m_oUi.actionAdd, m_oUi.actionRemove})
+    {
+        pAction->setEnabled(false);
+    }
+    m_oUi.addButton->setEnabled(false);
+    m_oUi.removeButton->setEnabled(false);
+    UpdateWindowTitle(false);
+    RemoveSelectionActions();
+}
+
+void cQuessaMainWidget::RemoveSelectionActions()
+{
+    for (QAction* pAction : {m_oUi.actionSave, m_oUi.actionSave_As, m_oUi.actionSave_As_Header,
+                             m_oUi.actionClose, m_oUi.actionCheck, m_oUi.actionCheck_and_correct,
+                             m_oUi.actionAdd, m_oUi.actionRemove, m_oUi.actionSet_byte_positions})
+    {
+        m_oUi.treeView->removeAction(pAction);
+    }
+}
+
+void cQuessaMainWidget::SelectLastFile()
+{
+    cQuessaTreeModel* pModel = m_pApplication->GetTreeModel();
+    const int nRow = pModel->GetRootItem()->ChildCount() - 1;
+    const QModelIndex oIndex = pModel->index(nRow, 0, QModelIndex());
+    QItemSelectionModel* pSelection = m_oUi.treeView->selectionModel();
+    pSelection->clear();
+    pSelection->select(oIndex, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+void cQuessaMainWidget::UpdateWindowTitle(bool bModified)
+{
+    if (m_strCurrentFilePath.isEmpty())
+    {
+        setWindowTitle(QString::fromLatin1(s_strTitle));
+        return;
+    }
+    setWindowTitle(QString::fromLatin1(s_strTitle) + " - " + ToQString(m_strCurrentFilePath) + "[*]");
+    m_oUi.actionSave_All->setEnabled(true);
+    m_oUi.actionClose_All->setEnabled(true);
+    setWindowModified(bModified);
+    m_oUi.actionSave->setEnabled(bModified);
+}
+
+void cQuessaMainWidget::SetModified(bool bModified)
+{
+    UpdateWindowTitle(bModified);
+}
+
+// ---------------------------------------------------------------------------
+// Console
+
+void cQuessaMainWidget::AppendToConsole(const QString& strText)
+{
+    // Appending keeps the cost of a write independent of what is there.
+    QTextCursor oCursor(m_oUi.m_pTextEditConsole->document());
+    oCursor.movePosition(QTextCursor::End);
+    oCursor.insertText(strText);
+}
+
+void cQuessaMainWidget::SetMessageToConsole(const std::string& desc, bool bIsError)
+{
+    QString strText = QString::fromLatin1(s_strConsoleSeparator);
+    strText += m_strCurrentFilePath.isEmpty() ? QString("\n")
+                                              : "\n" + ToQString(m_strCurrentFilePath) + ":\n";
+    strText += bIsError ? "Error: " : "Info: ";
+    strText += ToQString(desc);
+    AppendToConsole(strText);
+    ScrollConsoleToEnd();
+}
+
+void cQuessaMainWidget::SetErrorListToConsole(const tessil::filesystem::Path& strFilePath,
+                                              const std::vector<ddl::dd::Problem>& lstError)
+{
+    // The whole list is one write: no events are processed meanwhile, so no
+    // command can close the file or change the list while it is shown.
+    QString strText = QString::fromLatin1(s_strConsoleSeparator);
+    if (!strFilePath.isEmpty())
+    {
+        strText += "\n" + ToQString(strFilePath) + ":";
+    }
+    if (lstError.empty())
+    {
+        strText += "\nNo warnings or errors detected.";
+    }
+    for (const ddl::dd::Problem& oProblem : lstError)
+    {
+        strText += "\nError for " + ToQString(oProblem.item_name) + " : " + ToQString(oProblem.message);
+    }
+    AppendToConsole(strText);
+    ScrollConsoleToEnd();
+}
+
+void cQuessaMainWidget::ScrollConsoleToEnd()
+{
+    QTextCursor oCursor = m_oUi.m_pTextEditConsole->textCursor();
+    oCursor.movePosition(QTextCursor::End);
+    m_oUi.m_pTextEditConsole->setTextCursor(oCursor);
+}
+
+void cQuessaMainWidget::OnClear()
+{
+    m_oUi.m_pTextEditConsole->clear();
+}
+
+// ---------------------------------------------------------------------------
+// Questions
+
+int cQuessaMainWidget::AskQuestion(const std::string& strTitle, const std::string& strText)
+{
+    return m_pPrompt->Question(this, ToQString(strTitle), ToQString(strText),
+                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+}
+
+void cQuessaMainWidget::ShowCritical(const std::string& strTitle, const std::string& strText)
+{
+    if (!strText.empty())
+    {
+        m_pPrompt->Critical(this, ToQString(strTitle), ToQString(strText));
+    }
+}
+
+tessil::filesystem::Path cQuessaMainWidget::AskSaveFileName()
+{
+    const QString strName = m_pPrompt->GetSaveFileName(nullptr, "Save", ToQString(m_strCurrentFilePath),
+                                                       s_strFileFilter);
+    tessil::filesystem::Path strPath = ToPath(strName);
+    if (!strPath.isEmpty() && strPath.getExtension().empty())
+    {
+        strPath = tessil::filesystem::Path(strPath.toString() + ".description");
+    }
+    return strPath;
+}
+
+bool cQuessaMainWidget::HandleReadOnlyFile(tessil::filesystem::Path& strTarget)
+{
+    const int nAnswer = AskQuestion(s_strTitle, "The file is read-only. Do you want to overwrite it?");
+    if (nAnswer == QMessageBox::Yes)
+    {
+        if (ClearReadOnly(strTarget))
+        {
+            return false;
+        }
+        ShowCritical(s_strTitle, "Cannot remove the read-only attribute!");
+    }
+    else if (nAnswer != QMessageBox::No)
+    {
+        return true;
+    }
+    const tessil::filesystem::Path strOther = AskSaveFileName();
+    if (strOther.isEmpty())
+    {
+        return true;
+    }
+    strTarget = strOther;
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Files
+
+void cQuessaMainWidget::NewFile()
+{
+    RunCommand([this] {
+        const tessil::filesystem::Path strPath = AskSaveFileName();
+        if (!strPath.isEmpty())
+        {
+            m_pApplication->NewFile(strPath);
+        }
+        SelectLastFile();
+    });
+}
+
+void cQuessaMainWidget::Load()
+{
+    RunCommand([this] {
+        m_lstFiles = m_pPrompt->GetOpenFileNames(this, "Open DDL File", ToQString(m_strCurrentFilePath),
+                                                 s_strFileFilter);
+        LoadFiles(false);
+    });
+}
+
+bool cQuessaMainWidget::SaveFile(cQuessaFileTreeItem* pFileItem)
+{
+    pFileItem->Validate();
+    const std::vector<ddl::dd::Problem> lstProblems = pFileItem->GetProblems();
+    const tessil::filesystem::Path strPath = pFileItem->GetFilePath();
+    if (!m_pApplication->SaveFile(strPath))
+    {
+        return false;
+    }
+    if (lstProblems.empty())
+    {
+        SetMessageToConsole("Description saved in file " + strPath.toString() + "\n", false);
+    }
+    else
+    {
+        SetMessageToConsole("Description saved in file " + strPath.toString() + " with problems!\n", true);
+        SetErrorListToConsole(strPath, lstProblems);
+    }
+    pFileItem->SetModified(false);
+    UpdateWindowTitle(false);
+    return true;
+}
+
+void cQuessaMainWidget::SaveSelectedFile()
+{
+    RunCommand([this] {
+        if (cQuessaFileTreeItem* pFileItem = GetSelectedFileItem())
+        {
+            SaveFile(pFileItem);
+        }
+    });
+}
+
+void cQuessaMainWidget::SaveAll()
+{
+    RunCommand([this] {
+        for (cQuessaFileTreeItem* pFileItem : GetFileItems())
+        {
+            SaveFile(pFileItem);
+        }
+    });
+}
+
+cQuessaFileTreeItem* cQuessaMainWidget::FindOtherOpenFile(const tessil::filesystem::Path& strPath,
+                                                          const cQuessaFileTreeItem* pExcept) const
+{
+    const std::filesystem::path oTarget = CanonicalForm(strPath);
+    for (cQuessaFileTreeItem* pFileItem : GetFileItems())
+    {
+        if (pFileItem != pExcept && CanonicalForm(pFileItem->GetFilePath()) == oTarget)
+        {
+            return pFileItem;
+        }
+    }
+    return nullptr;
+}
+
+void cQuessaMainWidget::SaveSelectedFileAs()
+{
+    RunCommand([this] {
+        tessil::filesystem::Path strTarget = AskSaveFileName();
+        if (strTarget.isEmpty())
+        {
+            return;
+        }
+        while (tessil::filesystem::exists(strTarget) && IsReadOnlyFile(strTarget))
+        {
+            if (HandleReadOnlyFile(strTarget))
+            {
+                return;
+            }
+        }
+        cQuessaFileTreeItem* pFileItem = GetSelectedFileItem();
+        if (!pFileItem)
+        {
+            return;
+        }
+        // Two documents under one path would overwrite each other's file.
+        if (FindOtherOpenFile(strTarget, pFileItem))
+        {
+            m_pPrompt->Warning(this, s_strTitle, "The file is open in the editor. Close it first.");
+            return;
+        }
+        m_oUi.treeView->selectionModel()->clear();
+        if (m_pApplication->SaveFileAs(pFileItem->GetFilePath(), strTarget))
+        {
+            pFileItem->SetFilePath(strTarget);
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Closing
+
+bool cQuessaMainWidget::UnloadFile(cQuessaFileTreeItem* pFileItem)
+{
+    if (pFileItem->IsModified())
+    {
+        const int nAnswer = AskQuestion(s_strTitle, "Do you want to save your changes?");
+        if (nAnswer == QMessageBox::Yes)
+        {
+            // A failed save keeps the file open: closing it would lose the edits.
+            if (!SaveFile(pFileItem))
+            {
+                return true;
+            }
+        }
+        else if (nAnswer != QMessageBox::No)
+        {
+            return true;
+        }
+    }
+    const tessil::filesystem::Path strPath = pFileItem->GetFilePath();
+    m_oUi.treeView->selectionModel()->clear();
+    m_oUi.attributeTableView->setModel(nullptr);
+    m_pApplication->RemoveFile(strPath);
+    return false;
+}
+
+void cQuessaMainWidget::UnloadSelectedFile()
+{
+    RunCommand([this] {
+        if (cQuessaFileTreeItem* pFileItem = GetSelectedFileItem())
+        {
+            UnloadFile(pFileItem);
+        }
+    });
+}
+
+uint8_t cQuessaMainWidget::UnloadAll()
+{
+    uint8_t nCancelled = 0;
+    const bool bDone = RunCommand([this, &nCancelled] {
+        m_lstFiles.clear();
+        // Work from the paths: each step looks its file up again, so a
+        // file closed in the meantime is skipped instead of touched.
+        std::vector<tessil::filesystem::Path> lstPaths;
+        for (cQuessaFileTreeItem* pFileItem : GetFileItems())
+        {
+            lstPaths.push_back(pFileItem->GetFilePath());
+        }
+        for (const tessil::filesystem::Path& strPath : lstPaths)
+        {
+            cQuessaFileTreeItem* pFileItem = m_pApplication->GetTreeModel()->GetFileItemByPath(strPath);
+            if (!pFileItem)
+            {
+                continue;
+            }
+            m_lstFiles.append(ToQString(strPath));
+            if (UnloadFile(pFileItem))
+            {
+                nCancelled = 1;
+                return;
+            }
+        }
+    });
+    return bDone ? nCancelled : 1;
+}
+
+tessil::result::Result cQuessaMainWidget::OnClose()
+{
+    if (UnloadAll() != 0)
+    {
+        return ERR_CANCELLED;
+    }
+    m_bCloseConfirmed = true;
+    close();
+    return tessil::result::SUCCESS;
+}
+
+void cQuessaMainWidget::closeEvent(QCloseEvent* pEvent)
+{
+    // Quit has asked its questions already; the close it causes must not
+    // run the unload pass again.
+    if (m_bCloseConfirmed)
+    {
+        m_bCloseConfirmed = false;
+        pEvent->accept();
+        return;
+    }
+    const tessil::result::Result oResult = OnClose();
+    m_bCloseConfirmed = false;
+    if (oResult.getErrorCode() == ERR_CANCELLED.getCode())
+    {
+        pEvent->ignore();
+    }
+    else
+    {
+        pEvent->accept();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Checks and edits
+
+void cQuessaMainWidget::CheckSelectedFile()
+{
+    RunCommand([this] {
+        if (cQuessaFileTreeItem* pFileItem = GetSelectedFileItem())
+        {
+            pFileItem->Validate();
+            SetErrorListToConsole(pFileItem->GetFilePath(), pFileItem->GetProblems());
+        }
+    });
+}
+
+void cQuessaMainWidget::CheckAll()
+{
+    RunCommand([this] {
+        for (cQuessaFileTreeItem* pFileItem : GetFileItems())
+        {
+            pFileItem->Validate();
+            SetErrorListToConsole(pFileItem->GetFilePath(), pFileItem->GetProblems());
+        }
+    });
+}
+
+void cQuessaMainWidget::CheckAndCorrect()
+{
+    RunCommand([this] {
+        if (cQuessaFileTreeItem* pFileItem = GetSelectedFileItem())
+        {
+            pFileItem->CheckAndCorrect();
+            SetErrorListToConsole(pFileItem->GetFilePath(), pFileItem->GetProblems());
+        }
+    });
+}
+
+void cQuessaMainWidget::SetBytePos()
+{
+    RunCommand([this] {
+        cQuessaTreeItem* pItem = GetSelectedItem();
+        cQuessaFileTreeItem* pFileItem = GetSelectedFileItem();
+        if (pItem && pFileItem && pItem->GetType() == nItemStructType)
+        {
+            pFileItem->SetBytePos(pItem);
+        }
+    });
+}
+
+void cQuessaMainWidget::Add()
+{
+    RunCommand([this] {
+        const QModelIndexList lstRows = m_oUi.treeView->selectionModel()->selectedRows();
+        if (lstRows.isEmpty())
+        {
+            return;
+        }
+        cQuessaTreeModel* pModel = m_pApplication->GetTreeModel();
+        QModelIndex oIndex = lstRows.first();
+        cQuessaTreeItem* pTarget = pModel->GetItem(oIndex);
+        if (!pTarget)
+        {
+            return;
+        }
+        if (pTarget->IsLeafKind())
+        {
+            pTarget = pTarget->GetParentItem();
+            oIndex = oIndex.parent();
+        }
+        m_oUi.treeView->expand(oIndex);
+        if (!AddNewNodeTo(*pModel, pTarget))
+        {
+            return;
+        }
+        QItemSelectionModel* pSelection = m_oUi.treeView->selectionModel();
+        pSelection->clearSelection();
+        const QModelIndex oNew = pModel->index(pTarget->ChildCount() - 1, 0, oIndex);
+        pSelection->select(oNew, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        m_oUi.treeView->scrollTo(oNew, QAbstractItemView::EnsureVisible);
+    });
+}
+
+void cQuessaMainWidget::Remove()
+{
+    RunCommand([this] {
+        if (cQuessaTreeItem* pItem = GetSelectedItem())
+        {
+            RemoveNodeFrom(*m_pApplication->GetTreeModel(), pItem);
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Header import and export
+
+void cQuessaMainWidget::NewFileFromHeader()
+{
+    RunCommand([this] {
+        const QString strStart = ParentFolder(m_strCurrentFilePath);
+        std::vector<std::string> lstHeaders;
+        for (;;)
+        {
+            const QString strHeader = m_pPrompt->GetOpenFileName(
+                nullptr, "Open header file(s) (Cancel to quit)", strStart, s_strHeaderFilter);
+            if (strHeader.isEmpty())
+            {
+                break;
+            }
+            lstHeaders.push_back(strHeader.toStdString());
+        }
+        if (lstHeaders.empty())
+        {
+            SelectLastFile();
+            return;
+        }
+
+        tessil::filesystem::Path strProposal(lstHeaders.front());
+        strProposal.replaceExtension("description");
+        tessil::filesystem::Path strDescription = ToPath(m_pPrompt->GetSaveFileName(
+            nullptr, "Save description file", ToQString(strProposal), s_strFileFilter));
+        if (strDescription.isEmpty())
+        {
+            SelectLastFile();
+            return;
+        }
+        if (strDescription.getExtension().empty())
+        {
+            strDescription = tessil::filesystem::Path(strDescription.toString() + ".description");
+        }
+
+        std::vector<std::string> lstIncludeDirs;
+        for (;;)
+        {
+            const QString strFolder = m_pPrompt->GetExistingDirectory(
+                nullptr, "Optional include directory (Cancel to quit)", strStart);
+            if (strFolder.isEmpty())
+            {
+                break;
+            }
+            lstIncludeDirs.push_back(strFolder.toStdString());
+        }
+
+        brantor::Settings oSettings;
+        oSettings.load(s_strSettingsFile);
+        if (!oSettings.isValid({"castxml_executable"}))
+        {
+            const QString strCastXml =
+                m_pPrompt->GetOpenFileName(nullptr, "Executable of castxml", "/usr/bin", QString());
+            if (strCastXml.isEmpty())
+            {
+                SetMessageToConsole("No location for castxml specified", true);
+                return;
+            }
+            oSettings.setValue("castxml_executable", strCastXml.toStdString());
+            oSettings.save(s_strSettingsFile);
+        }
+        if (!oSettings.isValid({"compiler_executable", "compiler_includedirs", "compiler_host"}))
+        {
+            if (!RetrieveCompilerInfo(oSettings))
+            {
+                return;
+            }
+            oSettings.save(s_strSettingsFile);
+        }
+
+        m_pApplication->NewFileFromHeaders(lstHeaders, strDescription, oSettings, lstIncludeDirs);
+        SelectLastFile();
+    });
+}
+
+bool cQuessaMainWidget::RetrieveCompilerInfo(brantor::Settings& oSettings)
+{
+    // The compiler is asked directly for its include folders.
+    const QString strCompiler = m_pPrompt->GetOpenFileName(
+        nullptr, "C++ compiler (Please give path to the compiler, usually /usr/bin/g++)",
+        "/usr/bin/g++", QString());
+    if (strCompiler.isEmpty())
+    {
+        SetMessageToConsole("No location for the C++ compiler specified", true);
+        return false;
+    }
+    const std::string strPath = strCompiler.toStdString();
+    SetMessageToConsole("Retrieve compiler information from " + strPath, false);
+    std::string strError;
+    if (brantor::detectCompilerSettings(strPath, oSettings, strError) != 0)
+    {
+        SetMessageToConsole("Can not get system info by calling " + strPath + "\n " + strError, true);
+    }
+    SetMessageToConsole("Choosen compiler is: \n" + oSettings.getRawValue("compiler_executable"), false);
+    return true;
+}
+
+void cQuessaMainWidget::SaveSelectedFileAsHeader()
+{
+    RunCommand([this] {
+        cQuessaFileTreeItem* pFileItem = GetSelectedFileItem();
+        if (!pFileItem)
+        {
+            return;
+        }
+        const tessil::filesystem::Path strDescription = pFileItem->GetFilePath();
+        tessil::filesystem::Path strProposal = strDescription;
+        strProposal.replaceExtension("h");
+        tessil::filesystem::Path strHeader =
+            ToPath(m_pPrompt->GetSaveFileName(nullptr, "Save", ToQString(strProposal), s_strHeaderFilter));
+        if (strHeader.isEmpty())
+        {
+            return;
+        }
+        if (strHeader.getExtension().empty())
+        {
+            strHeader = tessil::filesystem::Path(strHeader.toString() + ".h");
+        }
+        while (tessil::filesystem::exists(strHeader) && IsReadOnlyFile(strHeader))
+        {
+            if (HandleReadOnlyFile(strHeader))
+            {
+                return;
+            }
+        }
+        if (!m_pApplication->SaveAsHeader(strDescription, strHeader))
+        {
+            SetMessageToConsole("Header file '" + strHeader.toString() + "' cannot be written.", true);
+        }
+        else
+        {
+            SetMessageToConsole("Header file '" + strHeader.toString() + "' was successfully written.",
+                                false);
+        }
+    });
+}

@@ -1,0 +1,125 @@
+#ifndef QUESSA_GUI_QUESSA_MAIN_WIDGET_H
+#define QUESSA_GUI_QUESSA_MAIN_WIDGET_H
+
+#include "ui_mainwindow.h"
+
+#include <ddl/dd/problem.h>
+#include <tessil/filesystem/path.h>
+#include <tessil/result/result.h>
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAbstractItemDelegate;
+class QCloseEvent;
+class QItemSelection;
+class cApplication;
+class cQuessaFileTreeItem;
+class cQuessaPrompt;
+class cQuessaTreeItem;
+
+namespace brantor {
+class Settings;
+}
+
+/// The one window of quessa: the tree of open description files, the
+/// attribute table of the selected entry, the console pane and every menu
+/// command. Questions and file dialogs go through a cQuessaPrompt.
+class cQuessaMainWidget : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit cQuessaMainWidget(QWidget* pParent = nullptr);
+    ~cQuessaMainWidget() override;
+
+    /// Reads QCoreApplication::arguments() and loads (or creates) the files
+    /// named there; false for an invalid command line.
+    bool ParseCommandLine(bool& bHelp);
+    /// As above with the given arguments (the first is the program path).
+    bool ParseCommandLine(const QStringList& lstArguments, bool& bHelp);
+    std::string GetUsage() const;
+    /// Loads every file of m_lstFiles; with bCreate a missing file is created.
+    void LoadFiles(bool bCreate);
+    /// The last-files text for standard output, or empty.
+    std::string GetLastFilesMessage() const;
+
+    /// Replaces the dialogs, e.g. by a script in a test. Never null.
+    void SetPrompt(std::unique_ptr<cQuessaPrompt> pPrompt);
+    cApplication* GetApplication() const { return m_pApplication; }
+
+private slots:
+    void NewFile();
+    void NewFileFromHeader();
+    void Load();
+    void SaveAll();
+    void SaveSelectedFile();
+    void SaveSelectedFileAs();
+    void SaveSelectedFileAsHeader();
+    uint8_t UnloadAll();
+    void UnloadSelectedFile();
+    void CheckAll();
+    void CheckSelectedFile();
+    void CheckAndCorrect();
+    void SetBytePos();
+    void SetModified(bool bModified);
+    void Add();
+    void Remove();
+    tessil::result::Result OnClose();
+    void OnClear();
+    void SetMessageToConsole(const std::string& desc, bool bIsError);
+    void SetCurrentSelectedFile(const QItemSelection& selected, const QItemSelection& deselected);
+    void SetErrorListToConsole(const tessil::filesystem::Path& strFilePath,
+                               const std::vector<ddl::dd::Problem>& lstError);
+
+protected:
+    void closeEvent(QCloseEvent* pEvent) override;
+
+private:
+    void UpdateWindowTitle(bool bModified);
+    tessil::filesystem::Path AskSaveFileName();
+    void ResetSelection();
+    void SelectLastFile();
+    bool UnloadFile(cQuessaFileTreeItem* pFileItem);
+    bool SaveFile(cQuessaFileTreeItem* pFileItem);
+    int AskQuestion(const std::string& strTitle, const std::string& strText);
+    void ShowCritical(const std::string& strTitle, const std::string& strText);
+    void ScrollConsoleToEnd();
+    bool HandleReadOnlyFile(tessil::filesystem::Path& strTarget);
+    bool RetrieveCompilerInfo(brantor::Settings& oSettings);
+
+    /// The item of the first selected row, or null.
+    cQuessaTreeItem* GetSelectedItem() const;
+    cQuessaFileTreeItem* GetSelectedFileItem() const;
+    /// The file items in tree order.
+    std::vector<cQuessaFileTreeItem*> GetFileItems() const;
+    /// Another open file item than pExcept whose file is strPath, or null.
+    cQuessaFileTreeItem* FindOtherOpenFile(const tessil::filesystem::Path& strPath,
+                                           const cQuessaFileTreeItem* pExcept) const;
+    void AppendToConsole(const QString& strText);
+    /// Runs a command of the window; an exception that gets this far goes to
+    /// the console instead of ending the program. False after an exception.
+    template <typename Command>
+    bool RunCommand(Command fnCommand);
+    void RemoveSelectionActions();
+
+    Ui_MainWindow m_oUi;
+    tessil::filesystem::Path m_strCurrentFilePath;
+    cApplication* m_pApplication;
+    bool m_bLastFilesToStdout;
+    QStringList m_lstFiles;
+
+    std::unique_ptr<cQuessaPrompt> m_pPrompt;
+    QPointer<QAbstractItemDelegate> m_pDelegate;
+    /// Set once the unload pass of a close has run and the user did not
+    /// cancel, so that the close event it causes does not ask again.
+    bool m_bCloseConfirmed;
+};
+
+#endif // QUESSA_GUI_QUESSA_MAIN_WIDGET_H

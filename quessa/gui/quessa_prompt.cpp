@@ -1,0 +1,45 @@
+#include "quessa_prompt.h"
+
+#include <QFileDialog>
+
+cQuessaPrompt::~cQuessaPrompt() = default;
+
+int cQuessaDialogPrompt::Question(QWidget* pParent, const QString& strTitle, const QString& strText,
+                                  QMessageBox::StandardButtons eButtons)
+{
+    return QMessageBox::question(pParent, strTitle, strText, eButtons, QMessageBox::NoButton);
+}
+
+void cQuessaDialogPrompt::Critical(QWidget* pParent, const QString& strTitle, const QString& strText)
+{
+    QMessageBox::critical(pParent, strTitle, strText, QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+void cQuessaDialogPrompt::Warning(QWidget* pParent, const QString& strTitle, const QString& strText)
+{
+    QMessageBox::warning(pParent, strTitle, strText, QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+QStringList cQuessaDialogPrompt::GetOpenFileNames(QWidget* pParent, const QString& strCaption,
+                                                  const QString& strDir, const QString& strFilter)
+{
+    return QFileDialog::getOpenFileNames(pParent, strCaption, strDir, strFilter);
+}
+
+QString cQuessaDialogPrompt::GetOpenFileName(QWidget* pParent, const QString& strCaption,
+                                             const QString& strDir, const QString& strFilter)
+{
+    return QFileDialog::getOpenFileName(pParent, strCaption, strDir, strFilter);
+}
+
+QString cQuessaDialogPrompt::GetSaveFileName(QWidget* pParent, const QString& strCaption,
+                                             const QString& strDir, const QString& strFilter)
+{
+    return QFileDialog::getSaveFileName(pParent, strCaption, strDir, strFilter);
+}
+
+QString cQuessaDialogPrompt::GetExistingDirectory(QWidget* pParent, const QString& strCaption,
+                                                  const QString& strDir)
+{
+    return QFileDialog::getExistingDirectory(pParent, strCaption, strDir, QFileDialog::ShowDirsOnly);
+}

@@ -1,0 +1,114 @@
+#include "expected_usage.h"
+
+#include <quessa/gui/quessa_command_line.h>
+
+#include <QtTest>
+
+#include <string>
+
+class cCommandLineTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parseArguments_data();
+    void parseArguments();
+    void usageText();
+    void lastFilesMessage_data();
+    void lastFilesMessage();
+};
+
+void cCommandLineTest::parseArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("create");
+    QTest::addColumn<bool>("lastFiles");
+    QTest::addColumn<bool>("help");
+
+    auto add = [](const char* name, QStringList args, bool valid, QStringList files, bool create,
+                  bool lastFiles, bool help) {
+        args.prepend("quessa");
+        QTest::newRow(name) << args << valid << files << create << lastFiles << help;
+    };
+    add("none", {}, true, {}, false, false, false);
+    add("positional", {"a.description"}, true, {"a.description"}, false, false, false);
+    add("two positional", {"a", "b"}, false, {"a"}, false, false, false);
+    add("two -d", {"-d", "a", "-d", "b"}, true, {"a", "b"}, false, false, false);
+    add("long -d", {"--descriptionfile", "a", "--descriptionfile", "b"}, true, {"a", "b"}, false, false, false);
+    add("positional then -d", {"a", "-d", "b"}, true, {"a", "b"}, false, false, false);
+    add("-d twice without path", {"-d", "-d", "a"}, false, {}, false, false, false);
+    add("-d at the end", {"a", "-d"}, true, {"a"}, false, false, false);
+    add("-d alone", {"-d"}, true, {}, false, false, false);
+    add("-n alone", {"-n"}, true, {}, true, false, false);
+    add("options while a path is expected", {"-d", "-n", "a"}, true, {"a"}, true, false, false);
+    add("all options", {"a", "--new", "--lastfilestostdout"}, true, {"a"}, true, true, false);
+    add("help ends the parse", {"a", "--help", "b", "c"}, true, {"a"}, false, false, true);
+    add("-h after an error", {"a", "b", "-h"}, false, {"a"}, false, false, false);
+    add("case-sensitive", {"--NEW"}, true, {"--NEW"}, false, false, false);
+    add("case-sensitive second", {"--NEW", "-N"}, false, {"--NEW"}, false, false, false);
+    add("dash entry is a path", {"-x"}, true, {"-x"}, false, false, false);
+}
+
+void cCommandLineTest::parseArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, valid);
+    QFETCH(QStringList, files);
+    QFETCH(bool, create);
+    QFETCH(bool, lastFiles);
+    QFETCH(bool, help);
+
+    QStringList lstFiles{"stale"};
+    bool bCreate = true;
+    bool bLastFiles = true;
+    bool bHelp = true;
+    QCOMPARE(ParseArguments(arguments, lstFiles, bCreate, bLastFiles, bHelp), valid);
+    QCOMPARE(lstFiles, files);
+    if (valid)
+    {
+        QCOMPARE(bCreate, create);
+        QCOMPARE(bLastFiles, lastFiles);
+        QCOMPARE(bHelp, help);
+    }
+}
+
+void cCommandLineTest::usageText()
+{
+    QCOMPARE(GetUsageText(), std::string(s_strExpectedUsage));
+}
+
+void cCommandLineTest::lastFilesMessage_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("empty") << QStringList() << QByteArray();
+    QTest::newRow("one") << QStringList{"/data/a.description"}
+                         << QByteArray("json_result:{ \"ddl_files\":{\n\"1\":\"/data/a.description\"} \n}:end");
+    QTest::newRow("two") << QStringList{"/data/x/a.description", "/b.description"}
+                         << QByteArray("json_result:{ \"ddl_files\":{\n"
+                                       "\"1\":\"/data/x/a.description\",\n"
+                                       "\"2\":\"/b.description\"} \n}:end");
+    QTest::newRow("quote and backslash") << QStringList{"/d/q\"u\\o.description"}
+                                         << QByteArray("json_result:{ \"ddl_files\":{\n"
+                                                       "\"1\":\"/d/q\\\"u\\\\o.description\"} \n}:end");
+    QTest::newRow("control characters") << QStringList{QString("/d/a\nb\tc\x01.description")}
+                                        << QByteArray("json_result:{ \"ddl_files\":{\n"
+                                                      "\"1\":\"/d/a\\nb\\tc\\u0001.description\"} \n}:end");
+    QTest::newRow("utf-8 stays") << QStringList{QString::fromUtf8("/d/\xc3\xa4.description")}
+                                 << QByteArray("json_result:{ \"ddl_files\":{\n"
+                                               "\"1\":\"/d/\xc3\xa4.description\"} \n}:end");
+}
+
+void cCommandLineTest::lastFilesMessage()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QByteArray, expected);
+    const std::string strMessage = FormatLastFilesMessage(files);
+    QCOMPARE(QByteArray(strMessage.data(), int(strMessage.size())), expected);
+}
+
+QTEST_MAIN(cCommandLineTest)
+#include "command_line_test.moc"

@@ -1,0 +1,742 @@
+#include "scripted_prompt.h"
+
+#include <quessa/gui/quessa_application.h>
+#include <quessa/gui/quessa_file_treeitem.h>
+#include <quessa/gui/quessa_main_widget.h>
+#include <quessa/gui/quessa_tree_model.h>
+#include <quessa/gui/quessa_treeitem.h>
+
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeView>
+
+#include <memory>
+
+namespace
+{
+
+const QString s_strSeparator = "\n" + QString(81, '-');
+
+QByteArray ReadFile(const QString& strPath)
+{
+    QFile oFile(strPath);
+    return oFile.open(QIODevice::ReadOnly) ? oFile.readAll() : QByteArray();
+}
+
+/// The texts of a widget's actions; a separator reads "-".
+QStringList ActionTexts(const QWidget* pWidget)
+{
+    QStringList lstTexts;
+    for (const QAction* pAction : pWidget->actions())
+    {
+        lstTexts << (pAction->isSeparator() ? QString("-") : pAction->text());
+    }
+    return lstTexts;
+}
+
+} // namespace
+
+class cMainWidgetTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void form_data();
+    void form();
+    void formMenusAndResources();
+    void initialState();
+    void newOnCommandLineCreatesBeforeShowing();
+    void loadFailureIsReported();
+    void selectionRules();
+    void modifiedTitle();
+    void consoleForms();
+    void openCancelledChangesNothing();
+    void closeQuestions_data();
+    void closeQuestions();
+    void closeAllStopsAtCancel();
+    void quitWithFailingSaveStaysOpen();
+    void quitListsTheOpenFiles();
+    void closeButtonAsksOnce();
+    void saveAsAppendsExtension();
+    void saveAsOntoReadOnlyFile_data();
+    void saveAsOntoReadOnlyFile();
+    void saveAsOntoAnotherOpenFileIsRefused();
+    void newFromHeaderCancelled();
+    void newFromHeaderAsksForTools();
+    void saveAsHeader();
+
+private:
+    QString CopyFixture(const QString& strFixture, const QString& strName, const QString& strFolder = QString());
+    void Open(const QStringList& lstFiles);
+    QModelIndex FindRow(int nType) const;
+    void Select(const QModelIndex& oIndex);
+    QAction* Action(const char* strName) const;
+    cQuessaTreeModel* Model() const;
+    cQuessaFileTreeItem* FileItem(int nRow) const;
+    QString ConsoleText() const;
+
+    std::unique_ptr<QTemporaryDir> m_pDir;
+    QString m_strOldWorkingDir;
+    std::unique_ptr<cQuessaMainWidget> m_pWindow;
+    cScriptedPrompt* m_pPrompt = nullptr;
+};
+
+void cMainWidgetTest::initTestCase()
+{
+    Q_INIT_RESOURCE(quessa);
+}
+
+void cMainWidgetTest::init()
+{
+    // Each test works in a fresh folder: the header commands read and write
+    // their settings file in the working directory.
+    m_pDir.reset(new QTemporaryDir);
+    QVERIFY(m_pDir->isValid());
+    m_strOldWorkingDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_pDir->path()));
+    m_pWindow.reset(new cQuessaMainWidget);
+    m_pPrompt = new cScriptedPrompt;
+    m_pWindow->SetPrompt(std::unique_ptr<cQuessaPrompt>(m_pPrompt));
+}
+
+void cMainWidgetTest::cleanup()
+{
+    m_pWindow.reset();
+    m_pPrompt = nullptr;
+    QDir::setCurrent(m_strOldWorkingDir);
+    m_pDir.reset();
+}
+
+QString cMainWidgetTest::CopyFixture(const QString& strFixture, const QString& strName, const QString& strFolder)
+{
+    const QString strDir = strFolder.isEmpty() ? m_pDir->path() : strFolder;
+    QDir().mkpath(strDir);
+    const QString strTarget = strDir + "/" + strName;
+    QFile::copy(QString(TEST_DATA_DIR) + "/description/" + strFixture, strTarget);
+    QFile::setPermissions(strTarget, QFile::ReadOwner | QFile::WriteOwner);
+    return strTarget;
+}
+
+void cMainWidgetTest::Open(const QStringList& lstFiles)
+{
+    QStringList lstArguments{"quessa"};
+    for (const QString& strFile : lstFiles)
+    {
+        lstArguments << "-d" << strFile;
+    }
+    bool bHelp = true;
+    QVERIFY(m_pWindow->ParseCommandLine(lstArguments, bHelp));
+    QVERIFY(!bHelp);
+}
+
+QModelIndex cMainWidgetTest::FindRow(int nType) const
+{
+    QList<QModelIndex> lstQueue{QModelIndex()};
+    while (!lstQueue.isEmpty())
+    {
+        const QModelIndex oParent = lstQueue.takeFirst();
+        for (int nRow = 0; nRow < Model()->rowCount(oParent); ++nRow)
+        {
+            const QModelIndex oIndex = Model()->index(nRow, 0, oParent);
+            if (Model()->GetItem(oIndex)->GetType() == nType)
+            {
+                return oIndex;
+            }
+            lstQueue.append(oIndex);
+        }
+    }
+    return QModelIndex();
+}
+
+void cMainWidgetTest::Select(const QModelIndex& oIndex)
+{
+    QItemSelectionModel* pSelection = m_pWindow->findChild<QTreeView*>("treeView")->selectionModel();
+    pSelection->clear();
+    pSelection->select(oIndex, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+QAction* cMainWidgetTest::Action(const char* strName) const
+{
+    return m_pWindow->findChild<QAction*>(strName);
+}
+
+cQuessaTreeModel* cMainWidgetTest::Model() const
+{
+    return m_pWindow->GetApplication()->GetTreeModel();
+}
+
+cQuessaFileTreeItem* cMainWidgetTest::FileItem(int nRow) const
+{
+    return qobject_cast<cQuessaFileTreeItem*>(Model()->GetRootItem()->Child(nRow));
+}
+
+QString cMainWidgetTest::ConsoleText() const
+{
+    return m_pWindow->findChild<QTextEdit*>("m_pTextEditConsole")->toPlainText();
+}
+
+// ---------------------------------------------------------------------------
+// The form
+
+void cMainWidgetTest::form_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("iconText");
+    QTest::addColumn<QString>("shortcut");
+    QTest::addColumn<bool>("enabled");
+
+    const struct
+    {
+        const char* name;
+        const char* text;
+        const char* iconText;
+        const char* shortcut;
+        bool enabled;
+    } rows[] = {
+        {"actionLoad", "&Open", "Open", "Ctrl+O", true},
+        {"actionNew", "&New", "New", "Ctrl+N", true},
+        {"actionSave", "&Save", "Save", "Ctrl+S", true},
+        {"actionSave_As", "Save &As", "Save As", "", true},
+        {"actionSave_All", "Save A&ll", "Save All", "Ctrl+Shift+S", true},
+        {"actionClose", "&Close", "Close", "Ctrl+W", true},
+        {"actionClose_All", "Close All", "Close All", "Ctrl+Shift+W", true},
+        {"actionSettings", "Settings", "Settings", "", true},
+        {"actionCheck", "&Check File", "Check File", "", true},
+        {"actionSet_byte_positions", "Set Byte Positions", "Set &Byte Positions", "", true},
+        {"actionCheck_All", "Check All Files", "Check All Files", "", true},
+        {"actionNew_from_Header", "New from &Header", "New from Header", "", true},
+        {"actionQuit", "&Quit", "Quit", "Ctrl+Q", true},
+        {"actionCheck_and_correct", "Check and Correct File", "Check and Correct File", "", true},
+        {"actionAdd", "&Add", "Add", "+", false},
+        {"actionClear_console", "Clear console", "Clear console", "", true},
+        {"actionRemove", "&Remove", "Remove", "Del", false},
+        {"actionSave_As_Header", "Save As &Header", "Save As Header", "", true},
+    };
+    for (const auto& row : rows)
+    {
+        QTest::newRow(row.name) << row.name << row.text << row.iconText << row.shortcut << row.enabled;
+    }
+}
+
+void cMainWidgetTest::form()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QString, iconText);
+    QFETCH(QString, shortcut);
+    QFETCH(bool, enabled);
+
+    QMainWindow oWindow;
+    Ui_MainWindow oUi;
+    oUi.setupUi(&oWindow);
+    const QAction* pAction = oWindow.findChild<QAction*>(name);
+    QVERIFY(pAction);
+    QCOMPARE(pAction->text(), text);
+    QCOMPARE(pAction->iconText(), iconText);
+    QCOMPARE(pAction->shortcut(), QKeySequence(shortcut));
+    QCOMPARE(pAction->isEnabled(), enabled);
+    QVERIFY(pAction->icon().isNull());
+    QVERIFY(!pAction->isCheckable());
+}
+
+void cMainWidgetTest::formMenusAndResources()
+{
+    QMainWindow oWindow;
+    Ui_MainWindow oUi;
+    oUi.setupUi(&oWindow);
+    QCOMPARE(oWindow.size(), QSize(989, 840));
+    QCOMPARE(oWindow.windowTitle(), QString("Quessa"));
+    QCOMPARE(ActionTexts(oUi.menubar), (QStringList{"&File", "&Edit", "&Validation"}));
+    QCOMPARE(ActionTexts(oUi.menuFile),
+             (QStringList{"&Open", "&New", "New from &Header", "-", "&Save", "Save &As", "Save A&ll",
+                          "Save As &Header", "-", "&Close", "Close All", "-", "Clear console", "&Quit"}));
+    QCOMPARE(ActionTexts(oUi.menuEdit), (QStringList{"&Add", "&Remove", "-", "Set Byte Positions"}));
+    QCOMPARE(ActionTexts(oUi.menuValidation),
+             (QStringList{"&Check File", "Check All Files", "Check and Correct File"}));
+    QCOMPARE(oUi.addButton->text(), QString("+"));
+    QCOMPARE(oUi.removeButton->text(), QString("-"));
+    QCOMPARE(oUi.label_2->text(), QString("Console"));
+    QCOMPARE(oUi.TableConsole->horizontalHeaderItem(0)->text(), QString("Item"));
+    QCOMPARE(oUi.TableConsole->horizontalHeaderItem(1)->text(), QString("Message"));
+    QVERIFY(oUi.m_pTextEditConsole->isReadOnly());
+    QCOMPARE(oUi.treeView->selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(oUi.treeView->dragDropMode(), QAbstractItemView::DragDrop);
+
+    // QIcon of a missing file is not null: look at the resource itself.
+    QVERIFY(QFile::exists(":/icon/doc/icons/quessa.ico"));
+    const QList<QSize> lstSizes = QIcon(":/icon/doc/icons/quessa.ico").availableSizes();
+    QVERIFY2(lstSizes.contains(QSize(16, 16)) && lstSizes.contains(QSize(256, 256)),
+             "the window icon holds small and large images");
+    QVERIFY(!oWindow.windowIcon().isNull());
+
+    const QByteArray strTable = ReadFile(":/resources/quessa_lang_english.txt");
+    QVERIFY(strTable.startsWith("#"));
+    QVERIFY(strTable.contains("QUESSA_IDS_APP_TITLE=\"Quessa\"\r\n"));
+    QVERIFY(!strTable.contains("\"\n"));
+}
+
+void cMainWidgetTest::initialState()
+{
+    QCOMPARE(m_pWindow->windowTitle(), QString("Quessa"));
+    for (const char* strName : {"actionAdd", "actionRemove", "actionClose", "actionSave", "actionSave_As",
+                                "actionSave_As_Header", "actionCheck", "actionSet_byte_positions"})
+    {
+        QVERIFY2(!Action(strName)->isEnabled(), strName);
+    }
+    QVERIFY(!m_pWindow->findChild<QToolButton*>("addButton")->isEnabled());
+    QVERIFY(!m_pWindow->findChild<QToolButton*>("removeButton")->isEnabled());
+    QCOMPARE(ActionTexts(m_pWindow->findChild<QTreeView*>("treeView")),
+             (QStringList{"&Open", "Save A&ll", "Close All", "Check All Files", "-"}));
+    QCOMPARE(ActionTexts(m_pWindow->findChild<QTextEdit*>("m_pTextEditConsole")), QStringList{"Clear console"});
+    QVERIFY(m_pWindow->findChild<QWidget*>("TableConsole")->isHidden());
+    QCOMPARE(m_pWindow->GetLastFilesMessage(), std::string());
+}
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+void cMainWidgetTest::newOnCommandLineCreatesBeforeShowing()
+{
+    const QString strNew = m_pDir->filePath("new.description");
+    const QString strExisting = CopyFixture("sorted_4_1.description", "existing.description");
+    const QByteArray strBefore = ReadFile(strExisting);
+
+    bool bHelp = true;
+    QVERIFY(m_pWindow->ParseCommandLine({"quessa", "-n", "-d", strNew, "-d", strExisting}, bHelp));
+    QVERIFY(!bHelp);
+    QVERIFY(!m_pWindow->isVisible());
+    QVERIFY(ReadFile(strNew).contains("ddl:ddl"));
+    QCOMPARE(ReadFile(strExisting), strBefore); // an existing file is only loaded
+    QCOMPARE(Model()->GetRootItem()->ChildCount(), 2);
+    QVERIFY(FileItem(0)->IsModified());
+    // the last file is selected and its problems are listed
+    QCOMPARE(m_pWindow->windowTitle(), "Quessa - " + strExisting + "[*]");
+    QVERIFY(ConsoleText().contains(strExisting + ":"));
+}
+
+void cMainWidgetTest::loadFailureIsReported()
+{
+    const QString strMissing = m_pDir->filePath("missing.description");
+    Open({strMissing});
+    QCOMPARE(Model()->GetRootItem()->ChildCount(), 0);
+    QVERIFY(ConsoleText().endsWith(s_strSeparator + "\nError: File '" + strMissing + "' cannot be loaded"));
+
+    const QString strUnwritable = m_pDir->filePath("no/such/folder/new.description");
+    bool bHelp = false;
+    QVERIFY(m_pWindow->ParseCommandLine({"quessa", "--new", strUnwritable}, bHelp));
+    QVERIFY(ConsoleText().endsWith("Error: File '" + strUnwritable + "' cannot be created"));
+}
+
+// ---------------------------------------------------------------------------
+// Selection, title and console
+
+void cMainWidgetTest::selectionRules()
+{
+    const QString strFile = CopyFixture("sorted_4_1.description", "a.description");
+    Open({strFile});
+    QTreeView* pTree = m_pWindow->findChild<QTreeView*>("treeView");
+
+    Select(FindRow(cQuessaTreeItem::ItemFile));
+    QCOMPARE(m_pWindow->windowTitle(), "Quessa - " + strFile + "[*]");
+    QVERIFY(!Action("actionAdd")->isEnabled());
+    QVERIFY(!Action("actionRemove")->isEnabled());
+    QVERIFY(!Action("actionSet_byte_positions")->isEnabled());
+    QVERIFY(Action("actionClose")->isEnabled());
+    QVERIFY(Action("actionCheck")->isEnabled());
+    QVERIFY(!Action("actionSave")->isEnabled());
+    QCOMPARE(ActionTexts(pTree),
+             (QStringList{"&Open", "Save A&ll", "Close All", "Check All Files", "-", "&Save", "Save &As",
+                          "Save As &Header", "&Close", "&Check File", "Check and Correct File", "&Add",
+                          "&Remove"}));
+
+    Select(FindRow(cQuessaTreeItem::ItemUnitsGroup));
+    QVERIFY(!Action("actionAdd")->isEnabled());
+    QVERIFY(!m_pWindow->findChild<QToolButton*>("addButton")->isEnabled());
+
+    Select(FindRow(cQuessaTreeItem::ItemStructType));
+    QVERIFY(Action("actionAdd")->isEnabled());
+    QVERIFY(Action("actionRemove")->isEnabled());
+    QVERIFY(m_pWindow->findChild<QToolButton*>("removeButton")->isEnabled());
+    QVERIFY(Action("actionSet_byte_positions")->isEnabled());
+    QCOMPARE(pTree->actions().last(), Action("actionSet_byte_positions"));
+
+    // a leaf kind can be removed; byte positions belong to struct types only
+    Select(FindRow(cQuessaTreeItem::ItemStructElement));
+    QVERIFY(Action("actionRemove")->isEnabled());
+    QVERIFY(Action("actionAdd")->isEnabled());
+    QVERIFY(!Action("actionSet_byte_positions")->isEnabled());
+    QVERIFY(!pTree->actions().contains(Action("actionSet_byte_positions")));
+
+    Select(QModelIndex());
+    QCOMPARE(m_pWindow->windowTitle(), QString("Quessa"));
+    QVERIFY(!Action("actionClose")->isEnabled());
+    QCOMPARE(ActionTexts(pTree), (QStringList{"&Open", "Save A&ll", "Close All", "Check All Files", "-"}));
+}
+
+void cMainWidgetTest::modifiedTitle()
+{
+    const QString strFile = CopyFixture("sorted_4_1.description", "a.description");
+    Open({strFile});
+    QVERIFY(!m_pWindow->isWindowModified());
+
+    FileItem(0)->SetModified(true);
+    QVERIFY(m_pWindow->isWindowModified());
+    QCOMPARE(m_pWindow->windowTitle(), "Quessa - " + strFile + "[*]");
+    QVERIFY(Action("actionSave")->isEnabled());
+
+    FileItem(0)->SetModified(false);
+    QVERIFY(!m_pWindow->isWindowModified());
+    QVERIFY(!Action("actionSave")->isEnabled());
+}
+
+void cMainWidgetTest::consoleForms()
+{
+    // without a selection a message has no path line
+    emit Model()->SetMessageToConsole("first", false);
+    QCOMPARE(ConsoleText(), s_strSeparator + "\nInfo: first");
+
+    const QString strFile = CopyFixture("empty_4_1.description", "a.description");
+    Open({strFile});
+    Action("actionClear_console")->trigger();
+    QCOMPARE(ConsoleText(), QString());
+
+    emit Model()->SetMessageToConsole("second", true);
+    QCOMPARE(ConsoleText(), s_strSeparator + "\n" + strFile + ":\nError: second");
+
+    emit m_pWindow->GetApplication()->ErrorDetected(tessil::filesystem::Path("/x/b.description"),
+                                                    {{"a", "one"}, {"b", "two"}});
+    QCOMPARE(ConsoleText(), s_strSeparator + "\n" + strFile + ":\nError: second" + s_strSeparator +
+                                "\n/x/b.description:\nError for a : one\nError for b : two");
+
+    Action("actionClear_console")->trigger();
+    Action("actionCheck")->trigger();
+    QCOMPARE(ConsoleText(), s_strSeparator + "\n" + strFile + ":\nNo warnings or errors detected.");
+
+    Action("actionClear_console")->trigger();
+    emit m_pWindow->GetApplication()->ErrorDetected(tessil::filesystem::Path(), {{"c", "three"}});
+    QCOMPARE(ConsoleText(), s_strSeparator + "\nError for c : three");
+}
+
+void cMainWidgetTest::openCancelledChangesNothing()
+{
+    Action("actionLoad")->trigger();
+    QCOMPARE(m_pPrompt->lstCalls.size(), 1);
+    QCOMPARE(m_pPrompt->lstCalls[0].strKind, QString("openMany"));
+    QCOMPARE(m_pPrompt->lstCalls[0].strTitle, QString("Open DDL File"));
+    QCOMPARE(m_pPrompt->lstCalls[0].strFilter, QString("DDL File (*.description);;All Files (*.*)"));
+    QCOMPARE(ConsoleText(), QString());
+    QCOMPARE(Model()->GetRootItem()->ChildCount(), 0);
+    QCOMPARE(m_pWindow->windowTitle(), QString("Quessa"));
+}
+
+// ---------------------------------------------------------------------------
+// Closing
+
+void cMainWidgetTest::closeQuestions_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("failingSave");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("no") << int(QMessageBox::No) << false << true << false;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false << false;
+    QTest::newRow("yes") << int(QMessageBox::Yes) << false << true << true;
+    QTest::newRow("yes, save fails") << int(QMessageBox::Yes) << true << false << false;
+}
+
+void cMainWidgetTest::closeQuestions()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, failingSave);
+    QFETCH(bool, closed);
+    QFETCH(bool, written);
+
+    const QString strFolder = m_pDir->filePath("files");
+    const QString strFile = CopyFixture("sorted_4_1.description", "a.description", strFolder);
+    const QByteArray strBefore = ReadFile(strFile);
+    Open({strFile});
+    FileItem(0)->SetModified(true);
+    if (failingSave)
+    {
+        QVERIFY(QDir(strFolder).removeRecursively());
+    }
+
+    m_pPrompt->lstAnswers << answer;
+    Action("actionClose")->trigger();
+    QCOMPARE(m_pPrompt->lstCalls.size(), 1);
+    QCOMPARE(m_pPrompt->lstCalls[0].strTitle, QString("Quessa"));
+    QCOMPARE(m_pPrompt->lstCalls[0].strText, QString("Do you want to save your changes?"));
+
+    QCOMPARE(Model()->GetRootItem()->ChildCount(), closed ? 0 : 1);
+    if (!closed)
+    {
+        QVERIFY(FileItem(0)->IsModified());
+        QCOMPARE(m_pWindow->windowTitle(), "Quessa - " + strFile + "[*]");
+        QVERIFY(m_pWindow->isWindowModified());
+    }
+    if (!failingSave)
+    {
+        QCOMPARE(ReadFile(strFile) != strBefore, written);
+    }
+}
+
+void cMainWidgetTest::closeAllStopsAtCancel()
+{
+    const QString strA = CopyFixture("sorted_4_1.description", "a.description");
+    const QString strB = CopyFixture("sorted_4_1.description", "b.description");
+    const QString strC = CopyFixture("sorted_4_1.description", "c.description");
+    Open({strA, strB, strC});
+    FileItem(1)->SetModified(true);
+
+    m_pPrompt->lstAnswers << int(QMessageBox::Cancel);
+    Action("actionClose_All")->trigger();
+    QCOMPARE(m_pPrompt->lstCalls.size(), 1);
+    QCOMPARE(Model()->GetRootItem()->ChildCount(), 2);
+    QCOMPARE(FileItem(0)->GetFilePath().toString(), strB.toStdString());
+    QCOMPARE(FileItem(1)->GetFilePath().toString(), strC.toStdString());
+}
+
+void cMainWidgetTest::quitWithFailingSaveStaysOpen()
+{
+    const QString strFolder = m_pDir->filePath("files");
+    const QString strFile = CopyFixture("sorted_4_1.description", "a.description", strFolder);
+    bool bHelp = false;
+    QVERIFY(m_pWindow->ParseCommandLine({"quessa", strFile, "--lastfilestostdout"}, bHelp));
+    m_pWindow->show();
+    FileItem(0)->SetModified(true);
+    QVERIFY(QDir(strFolder).removeRecursively());
+
+    m_pPrompt->lstAnswers << int(QMessageBox::Yes);
+    Action("actionQuit")->trigger();
+    QVERIFY(m_pWindow->isVisible());
+    QCOMPARE(Model()->GetRootItem()->ChildCount(), 1);
+    QVERIFY(FileItem(0)->IsModified());
+    QVERIFY(ConsoleText().contains("File cannot be saved"));
+}
+
+void cMainWidgetTest::quitListsTheOpenFiles()
+{
+    const QString strA = CopyFixture("sorted_4_1.description", "a.description");
+    const QString strB = CopyFixture("sorted_4_1.description", "q\"uote.description");
+    bool bHelp = false;
+    QVERIFY(m_pWindow->ParseCommandLine({"quessa", "-d", strA, "-d", strB, "--lastfilestostdout"}, bHelp));
+    m_pWindow->show();
+    FileItem(0)->SetModified(true);
+
+    m_pPrompt->lstAnswers << int(QMessageBox::No);
+    Action("actionQuit")->trigger();
+    QCOMPARE(m_pPrompt->lstCalls.size(), 1); // the close that Quit causes asks nothing again
+    QVERIFY(!m_pWindow->isVisible());
+    QCOMPARE(Model()->GetRootItem()->ChildCount(), 0);
+
+    QString strEscapedB = strB;
+    strEscapedB.replace("\"", "\\\"");
+    const std::string strExpected = ("json_result:{ \"ddl_files\":{\n\"1\":\"" + strA + "\",\n\"2\":\"" +
+                                     strEscapedB + "\"} \n}:end")
+                                        .toStdString();
+    QCOMPARE(m_pWindow->GetLastFilesMessage(), strExpected);
+}
+
+void cMainWidgetTest::closeButtonAsksOnce()
+{
+    const QString strA = CopyFixture("sorted_4_1.description", "a.description");
+    bool bHelp = false;
+    QVERIFY(m_pWindow->ParseCommandLine({"quessa", strA, "--lastfilestostdout"}, bHelp));
+    m_pWindow->show();
+    FileItem(0)->SetModified(true);
+
+    // Cancel keeps the window; the next close goes through.
+    m_pPrompt->lstAnswers << int(QMessageBox::Cancel) << int(QMessageBox::No);
+    QVERIFY(!m_pWindow->close());
+    QVERIFY(m_pWindow->isVisible());
+    QVERIFY(m_pWindow->close());
+    QCOMPARE(m_pPrompt->lstCalls.size(), 2);
+    QCOMPARE(m_pWindow->GetLastFilesMessage(),
+             ("json_result:{ \"ddl_files\":{\n\"1\":\"" + strA + "\"} \n}:end").toStdString());
+}
+
+// ---------------------------------------------------------------------------
+// Save As
+
+void cMainWidgetTest::saveAsAppendsExtension()
+{
+    const QString strFile = CopyFixture("sorted_4_1.description", "a.description");
+    Open({strFile});
+    const QString strTarget = m_pDir->filePath("renamed");
+    m_pPrompt->lstAnswers << strTarget;
+    Action("actionSave_As")->trigger();
+
+    QCOMPARE(m_pPrompt->lstCalls.size(), 1);
+    QCOMPARE(m_pPrompt->lstCalls[0].strKind, QString("save"));
+    QCOMPARE(m_pPrompt->lstCalls[0].strTitle, QString("Save"));
+    QCOMPARE(m_pPrompt->lstCalls[0].strText, strFile);
+    QVERIFY(ReadFile(strTarget + ".description").contains("ddl:ddl"));
+    QCOMPARE(FileItem(0)->GetFilePath().toString(), (strTarget + ".description").toStdString());
+    QCOMPARE(m_pWindow->windowTitle(), QString("Quessa")); // the selection is cleared
+}
+
+void cMainWidgetTest::saveAsOntoReadOnlyFile_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("targetWritten");
+    QTest::addColumn<bool>("otherWritten");
+
+    QTest::newRow("yes clears the attribute") << int(QMessageBox::Yes) << true << false;
+    QTest::newRow("no asks for another name") << int(QMessageBox::No) << false << true;
+    QTest::newRow("cancel writes nothing") << int(QMessageBox::Cancel) << false << false;
+}
+
+void cMainWidgetTest::saveAsOntoReadOnlyFile()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, targetWritten);
+    QFETCH(bool, otherWritten);
+
+    const QString strFile = CopyFixture("sorted_4_1.description", "a.description");
+    Open({strFile});
+    const QString strTarget = m_pDir->filePath("locked.description");
+    {
+        QFile oLocked(strTarget);
+        QVERIFY(oLocked.open(QIODevice::WriteOnly));
+        oLocked.write("locked");
+    }
+    QVERIFY(QFile::setPermissions(strTarget, QFile::ReadOwner));
+    const QString strOther = m_pDir->filePath("other.description");
+
+    m_pPrompt->lstAnswers << strTarget << answer << strOther;
+    Action("actionSave_As")->trigger();
+
+    QCOMPARE(m_pPrompt->lstCalls.size() >= 2, true);
+    QCOMPARE(m_pPrompt->lstCalls[1].strKind, QString("question"));
+    QCOMPARE(m_pPrompt->lstCalls[1].strTitle, QString("Quessa"));
+    QCOMPARE(m_pPrompt->lstCalls[1].strText, QString("The file is read-only. Do you want to overwrite it?"));
+    QCOMPARE(ReadFile(strTarget) != "locked", targetWritten);
+    QCOMPARE(QFile::exists(strOther), otherWritten);
+    if (targetWritten)
+    {
+        QVERIFY(QFile::permissions(strTarget) & QFile::WriteOwner);
+    }
+}
+
+void cMainWidgetTest::saveAsOntoAnotherOpenFileIsRefused()
+{
+    const QString strA = CopyFixture("sorted_4_1.description", "a.description");
+    const QString strB = CopyFixture("empty_4_1.description", "b.description");
+    const QByteArray strBefore = ReadFile(strB);
+    Open({strA, strB});
+    Select(Model()->IndexOfItem(FileItem(0)));
+
+    m_pPrompt->lstAnswers << strB;
+    Action("actionSave_As")->trigger();
+
+    QCOMPARE(m_pPrompt->lstCalls.size(), 2);
+    QCOMPARE(m_pPrompt->lstCalls[1].strKind, QString("warning"));
+    QCOMPARE(m_pPrompt->lstCalls[1].strTitle, QString("Quessa"));
+    QCOMPARE(m_pPrompt->lstCalls[1].strText, QString("The file is open in the editor. Close it first."));
+    QCOMPARE(ReadFile(strB), strBefore);
+    QCOMPARE(FileItem(0)->GetFilePath().toString(), strA.toStdString());
+}
+
+// ---------------------------------------------------------------------------
+// Header commands
+
+void cMainWidgetTest::newFromHeaderCancelled()
+{
+    const QString strFile = CopyFixture("sorted_4_1.description", "a.description");
+    Open({strFile});
+    Select(QModelIndex());
+    Select(FindRow(cQuessaTreeItem::ItemFile));
+
+    // two headers, then cancel; then the description dialog is cancelled
+    m_pPrompt->lstAnswers << m_pDir->filePath("inc/first.h") << "/other/second.h" << QString() << QString();
+    Action("actionNew_from_Header")->trigger();
+
+    QCOMPARE(m_pPrompt->lstCalls.size(), 4);
+    QCOMPARE(m_pPrompt->lstCalls[0].strTitle, QString("Open header file(s) (Cancel to quit)"));
+    QCOMPARE(m_pPrompt->lstCalls[0].strText, m_pDir->path()); // the current file's folder
+    QCOMPARE(m_pPrompt->lstCalls[0].strFilter, QString("Header (*.h)"));
+    QCOMPARE(m_pPrompt->lstCalls[3].strKind, QString("save"));
+    QCOMPARE(m_pPrompt->lstCalls[3].strTitle, QString("Save description file"));
+    QCOMPARE(m_pPrompt->lstCalls[3].strText, m_pDir->filePath("inc/first.description"));
+    QCOMPARE(Model()->GetRootItem()->ChildCount(), 1);
+    QVERIFY(!QFile::exists("quessa.settings"));
+}
+
+void cMainWidgetTest::newFromHeaderAsksForTools()
+{
+    const QString strHeader = m_pDir->filePath("point.h");
+    {
+        QFile oHeader(strHeader);
+        QVERIFY(oHeader.open(QIODevice::WriteOnly));
+        oHeader.write("struct tPoint { int x; int y; };\n");
+    }
+
+    {
+        // a CastXML setting that names no file makes the dialog appear
+        QFile oSettings("quessa.settings");
+        QVERIFY(oSettings.open(QIODevice::WriteOnly));
+        oSettings.write("{ \"castxml\": { \"executable\": \"/no/such/castxml\" } }\n");
+    }
+
+    // Without a CastXML location nothing is created.
+    m_pPrompt->lstAnswers << strHeader << QString() << m_pDir->filePath("point") << QString() << QString();
+    Action("actionNew_from_Header")->trigger();
+    QCOMPARE(m_pPrompt->lstCalls.last().strTitle, QString("Executable of castxml"));
+    QVERIFY(ConsoleText().endsWith("Error: No location for castxml specified"));
+    QVERIFY(ReadFile("quessa.settings").contains("/no/such/castxml"));
+
+    // A CastXML location is kept even when the compiler is not given.
+    m_pPrompt->lstCalls.clear();
+    m_pPrompt->lstAnswers << strHeader << QString() << m_pDir->filePath("point") << QString()
+                          << "/usr/bin/castxml" << QString();
+    Action("actionNew_from_Header")->trigger();
+    QVERIFY(ReadFile("quessa.settings").contains("/usr/bin/castxml"));
+    QVERIFY(ConsoleText().endsWith("Error: No location for the C++ compiler specified"));
+    QCOMPARE(Model()->GetRootItem()->ChildCount(), 0);
+
+    // With both, the compiler is asked for its settings and the import runs.
+    m_pPrompt->lstCalls.clear();
+    m_pPrompt->lstAnswers << strHeader << QString() << m_pDir->filePath("point") << QString()
+                          << "/usr/bin/g++";
+    Action("actionNew_from_Header")->trigger();
+    QCOMPARE(m_pPrompt->nUnanswered, 0);
+    QVERIFY(ConsoleText().contains("Info: Retrieve compiler information from /usr/bin/g++"));
+    QVERIFY(ConsoleText().contains("Info: Choosen compiler is: \n"));
+    QVERIFY(ReadFile("quessa.settings").contains("compiler"));
+}
+
+void cMainWidgetTest::saveAsHeader()
+{
+    const QString strFile = CopyFixture("sorted_4_1.description", "a.description");
+    Open({strFile});
+
+    // Without velkan next to the program the header cannot be written.
+    m_pPrompt->lstAnswers << m_pDir->filePath("out");
+    Action("actionSave_As_Header")->trigger();
+    QCOMPARE(m_pPrompt->lstCalls.size(), 1);
+    QCOMPARE(m_pPrompt->lstCalls[0].strTitle, QString("Save"));
+    QCOMPARE(m_pPrompt->lstCalls[0].strText, m_pDir->filePath("a.h"));
+    QCOMPARE(m_pPrompt->lstCalls[0].strFilter, QString("Header (*.h)"));
+    QVERIFY(ConsoleText().endsWith("Error: Header file '" + m_pDir->filePath("out.h") + "' cannot be written."));
+
+    // A cancelled dialog writes nothing.
+    const QString strBefore = ConsoleText();
+    Action("actionSave_As_Header")->trigger();
+    QCOMPARE(ConsoleText(), strBefore);
+}
+
+QTEST_MAIN(cMainWidgetTest)
+#include "main_widget_test.moc"
