@@ -11,6 +11,11 @@ cDialogHeader::cDialogHeader(const ddl::mapping::MapHeader& oHeader, QWidget* pP
     m_oUi.editDdlPaths->setText(QString::fromStdString(oHeader.getDdlPaths()));
     m_oUi.editDescription->setText(QString::fromStdString(oHeader.getDescription()));
     m_oUi.editLanguageVersion->setText(QString::fromStdString(oHeader.getLanguageVersion()));
+    // Long texts show their beginning, not their end.
+    for (QLineEdit* pEdit : {m_oUi.editAuthor, m_oUi.editCreationDate, m_oUi.editDdlPaths, m_oUi.editDescription,
+                             m_oUi.editLanguageVersion}) {
+        pEdit->setCursorPosition(0);
+    }
 }
 
 QString cDialogHeader::GetDescription() const

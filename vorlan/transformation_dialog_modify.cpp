@@ -51,6 +51,11 @@ cDialogModifyTransformation::cDialogModifyTransformation(
         pEdit->setValidator(new QDoubleValidator(this));
     }
 
+    // Without a minimum the narrow dialog squeezes a choice to nothing.
+    for (QComboBox* pCombo : {m_oUi.comboFrom, m_oUi.comboTo, m_oUi.comboDefault}) {
+        pCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        pCombo->setMinimumContentsLength(8);
+    }
     m_oUi.comboFrom->addItem("");
     m_oUi.comboTo->addItem("");
     for (const auto& oEntry : m_oEnums) {
@@ -219,10 +224,16 @@ void cDialogModifyTransformation::BuildRows(const std::map<std::string, std::str
 void cDialogModifyTransformation::ResizeForRows()
 {
     const int nChildren = m_oUi.conversionWidget->children().size();
-    const int nHeight = nChildren > max_children_without_scrolling
-                            ? max_height
-                            : height_per_child * nChildren + height_of_the_rest;
-    resize(width(), nHeight);
+    if (nChildren > max_children_without_scrolling) {
+        resize(width(), max_height);
+        return;
+    }
+    // Rows taller than the rule assumes (larger fonts) would be cut off:
+    // grow to what the rows need, up to the height at which they scroll.
+    // The scroll area asks for no room of its own; the rows do.
+    const int nRows = m_oUi.conversionWidget->sizeHint().height() - m_oUi.scrollArea->sizeHint().height();
+    const int nNeeded = qMin(sizeHint().height() + qMax(nRows, 0), max_height);
+    resize(width(), qMax(height_per_child * nChildren + height_of_the_rest, nNeeded));
 }
 
 QStringList cDialogModifyTransformation::EnumChoices() const

@@ -162,15 +162,20 @@ void cTransformationDialogTest::HeightFollowsTheRows()
     oUi.comboType->setCurrentIndex(1);
     oUi.comboTo->setCurrentIndex(oUi.comboTo->findText("e2"));
     oUi.comboFrom->setCurrentIndex(oUi.comboFrom->findText(QString("e%1").arg(nFromSize)));
-    // A height below what the form needs is raised to that, so nothing is
-    // cut off.
-    const int nMinimum = oDialog.minimumSizeHint().height();
+    // Below the scrolling limit a height the rows do not fit into is raised
+    // to what they need (fonts larger than the rule assumes), up to 500.
     QCOMPARE(Rows(oUi).size(), nFromSize);
-    QCOMPARE(oDialog.height(), qMax(nHeight, nMinimum));
+    if (nFromSize >= 12) {
+        QCOMPARE(oDialog.height(), nHeight);
+    } else {
+        QVERIFY(oDialog.height() >= nHeight);
+        QVERIFY(oDialog.height() <= 500);
+        QVERIFY(oDialog.height() >= oUi.conversionWidget->sizeHint().height());
+    }
     // The empty choice takes the rows away again.
     oUi.comboFrom->setCurrentIndex(0);
     QVERIFY(Rows(oUi).isEmpty());
-    QCOMPARE(oDialog.height(), qMax(14 + 160, oDialog.minimumSizeHint().height()));
+    QVERIFY(oDialog.height() >= 14 + 160);
 }
 
 void cTransformationDialogTest::ExistingEnumTableShowsItsChoices()
