@@ -2,6 +2,7 @@
 // nested dialogs and the question box go through a scripted prompt.
 
 #include "trigger_fixture.h"
+#include "trigger_script.h"
 
 #include "prompt.h"
 #include "trigger_dialog.h"
@@ -29,99 +30,7 @@ using ddl::mapping::MapConfiguration;
 using ddl::mapping::MapPeriodicTrigger;
 using ddl::mapping::MapTriggerBase;
 using namespace trigger_fixture;
-
-namespace {
-
-/// What the modify dialog is given before it is accepted.
-struct ModifyValues {
-    QString strType;
-    QString strFirst;   // period, or signal
-    QString strSecond;  // unit, or element
-    QString strComparator;
-    QString strValue;
-};
-
-template <typename T>
-T* Child(QObject* pParent, const char* strName)
-{
-    T* pChild = pParent->findChild<T*>(strName);
-    if (pChild == nullptr) {
-        qFatal("no child %s", strName);
-    }
-    return pChild;
-}
-
-void Choose(QComboBox* pCombo, const QString& strText)
-{
-    const int nIndex = pCombo->findText(strText);
-    QVERIFY2(nIndex >= 0, qPrintable(strText));
-    pCombo->setCurrentIndex(nIndex);
-}
-
-void Fill(QDialog* pDialog, const ModifyValues& oValues)
-{
-    auto* pType = Child<QComboBox>(pDialog, "comboType");
-    if (pType->isEnabled()) {
-        Choose(pType, oValues.strType);
-    }
-    if (oValues.strType == "Periodic") {
-        Child<QLineEdit>(pDialog, "editPeriod")->setText(oValues.strFirst);
-        Choose(Child<QComboBox>(pDialog, "comboUnit"), oValues.strSecond);
-    } else if (oValues.strType == "Signal") {
-        Choose(Child<QComboBox>(pDialog, "comboSignal"), oValues.strFirst);
-    } else {
-        Choose(Child<QComboBox>(pDialog, "comboDataSignal"), oValues.strFirst);
-        Choose(Child<QComboBox>(pDialog, "comboElement"), oValues.strSecond);
-        Choose(Child<QComboBox>(pDialog, "comboCompare"), oValues.strComparator);
-        Child<QLineEdit>(pDialog, "editValue")->setText(oValues.strValue);
-    }
-}
-
-/// Answers nested dialogs and questions from a script and records them.
-class ScriptedPrompt : public cPrompt {
-public:
-    std::deque<std::function<int(QDialog*)>> lstRuns;
-    std::deque<QMessageBox::StandardButton> lstAnswers;
-    QStringList lstAsked;
-    QList<QMessageBox::StandardButtons> lstButtons;
-
-    int Exec(QDialog* pDialog) override
-    {
-        if (lstRuns.empty()) {
-            qFatal("unexpected dialog %s", qPrintable(pDialog->windowTitle()));
-        }
-        auto fnRun = lstRuns.front();
-        lstRuns.pop_front();
-        return fnRun(pDialog);
-    }
-    QMessageBox::StandardButton Question(QWidget*,
-                                         const QString& strTitle,
-                                         const QString& strText,
-                                         QMessageBox::StandardButtons oButtons) override
-    {
-        lstAsked << strTitle + "|" + strText;
-        lstButtons << oButtons;
-        if (lstAnswers.empty()) {
-            qFatal("unexpected question %s", qPrintable(strText));
-        }
-        const auto eAnswer = lstAnswers.front();
-        lstAnswers.pop_front();
-        return eAnswer;
-    }
-    void Accept(const ModifyValues& oValues)
-    {
-        lstRuns.push_back([oValues](QDialog* pDialog) {
-            Fill(pDialog, oValues);
-            return int(QDialog::Accepted);
-        });
-    }
-    void Reject()
-    {
-        lstRuns.push_back([](QDialog*) { return int(QDialog::Rejected); });
-    }
-};
-
-} // namespace
+using namespace trigger_script;
 
 class TriggerDialogTest : public QObject {
     Q_OBJECT
@@ -154,11 +63,7 @@ private:
         }
         return lstRows;
     }
-    static QCheckBox* Box(cDialogTrigger& oDialog, int nRow)
-    {
-        auto* pView = Child<QTreeView>(&oDialog, "treeView");
-        return qobject_cast<QCheckBox*>(pView->indexWidget(pView->model()->index(nRow, 0)));
-    }
+    static QCheckBox* Box(cDialogTrigger& oDialog, int nRow) { return CheckBox(&oDialog, nRow); }
     QStringList Checked(cDialogTrigger& oDialog) const
     {
         QStringList lstChecked;
