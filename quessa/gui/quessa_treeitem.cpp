@@ -91,6 +91,7 @@ void cQuessaTreeItem::InsertChild(cQuessaTreeItem* pChild, int nPosition)
         nPosition = m_lstChildren.size();
     }
     m_lstChildren.insert(nPosition, pChild);
+    pChild->m_nRowHint = nPosition;
 }
 
 void cQuessaTreeItem::RemoveChild(int nRow)
@@ -135,7 +136,11 @@ int cQuessaTreeItem::Row() const
     if (m_pParentItem == nullptr) {
         return 0;
     }
-    return qMax(0, m_pParentItem->m_lstChildren.indexOf(const_cast<cQuessaTreeItem*>(this)));
+    const QList<cQuessaTreeItem*>& lstSiblings = m_pParentItem->m_lstChildren;
+    if (m_nRowHint < 0 || m_nRowHint >= lstSiblings.size() || lstSiblings.at(m_nRowHint) != this) {
+        m_nRowHint = lstSiblings.indexOf(const_cast<cQuessaTreeItem*>(this));
+    }
+    return qMax(0, m_nRowHint);
 }
 
 int cQuessaTreeItem::ColumnCount() const

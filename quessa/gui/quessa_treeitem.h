@@ -142,6 +142,10 @@ private:
     QObject* m_pFileItem;
     int m_nType;
     QAbstractItemModel* m_pTreeModel;
+    // Where this node last stood in its parent's list. Views ask for the row
+    // of a parent for every child they show; with thousands of siblings a
+    // search each time would make large files slow.
+    mutable int m_nRowHint = -1;
 };
 
 #endif // QUESSA_GUI_QUESSA_TREEITEM_H

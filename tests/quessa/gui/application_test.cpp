@@ -105,6 +105,48 @@ private slots:
         QVERIFY(!oApplication.GetFileData(strPath));
     }
 
+    void unreadableFilesAreReportedNotShown()
+    {
+        const QString strFolder = m_oDir.filePath("a_folder.description");
+        QVERIFY(QDir().mkpath(strFolder));
+        const QString strEmpty = m_oDir.filePath("empty.description");
+        QFile oEmpty(strEmpty);
+        QVERIFY(oEmpty.open(QIODevice::WriteOnly));
+        oEmpty.close();
+        const std::string aPaths[] = {strFolder.toStdString(), strEmpty.toStdString(),
+                                      Copy(Fixture("malformed.description"), "malformed.description")};
+        for (const std::string& strPath : aPaths) {
+            cApplication oApplication;
+            ErrorLog oLog(oApplication);
+            QCOMPARE(oApplication.LoadFile(strPath).getErrorCode(), -11);
+            QVERIFY2(oLog.vecReports.size() == 1 && !oLog.vecReports[0].problems.empty(), strPath.c_str());
+            QCOMPARE(oApplication.GetTreeModel()->rowCount(), 0);
+        }
+    }
+
+    void aConflictingMergeKeepsTheOpenFile()
+    {
+        cApplication oApplication;
+        ErrorLog oLog(oApplication);
+        const std::string strPath = Copy(Local("ordered.description"), "conflict.description");
+        QVERIFY(tessil::result::isOk(oApplication.LoadFile(strPath)));
+        // The file on disk now defines tUInt8 differently from the open model.
+        QFile oFile(QString::fromStdString(strPath));
+        QVERIFY(oFile.open(QIODevice::ReadOnly));
+        QByteArray oText = oFile.readAll();
+        oFile.close();
+        oText.replace("name=\"tUInt8\" size=\"8\"", "name=\"tUInt8\" size=\"16\"");
+        QVERIFY(oFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        oFile.write(oText);
+        oFile.close();
+
+        QCOMPARE(oApplication.LoadFile(strPath).getErrorCode(), -11);
+        QCOMPARE(oLog.vecReports.size(), size_t(1));
+        QVERIFY(!oLog.vecReports[0].problems.empty());
+        QCOMPARE(oApplication.GetTreeModel()->rowCount(), 1);
+        QVERIFY(oApplication.GetFileData(strPath));
+    }
+
     void loadingTwiceKeepsOneNode()
     {
         cApplication oApplication;
