@@ -65,6 +65,8 @@ public:
     const cDDLManager& GetDDLManager() const;
     /// Texts of the description imports that failed since the last success.
     const QStringList& GetImportErrors() const;
+    /// The unsaved-changes state last announced through modifiedChanged.
+    bool IsModified() const;
 
     // Queries.
     QStringList GetStructTypeNames() const;
@@ -126,6 +128,7 @@ private:
     /// Gives the document the merged description without announcing a change.
     void GiveDescriptionToDocument();
     void ReportErrors();
+    void SetModified(bool bModified);
     void RefreshAssignments();
     void ClearTriggers();
     void ReloadTriggers();
@@ -141,6 +144,7 @@ private:
     cTargetModel* m_pTargetModel = nullptr;
     cAssignmentModel* m_pAssignmentModel = nullptr;
     cDetailedTargetModel* m_pDetailedTargetModel = nullptr;
+    bool m_bModified = false;
 };
 
 #endif // VORLAN_APPLICATION_H

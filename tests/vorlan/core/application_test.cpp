@@ -1,0 +1,243 @@
+#include "test_support.h"
+
+#include "ddl_model.h"
+#include "signal_tree_model.h"
+#include "transformation_list_model.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+/// Writes a mapping with one source "Sig" of the tree fixture's tShape to
+/// strPath through the application, together with its companion file.
+void SaveSample(const QString& strPath)
+{
+    cApplication oApplication;
+    oApplication.GetDDLModel()->AddFile(CoreData("trees.description"));
+    QVERIFY(oApplication.AddSource("Sig", "tShape"));
+    QVERIFY(oApplication.SaveMapping(strPath));
+}
+
+} // namespace
+
+class cApplicationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void SaveWritesMappingAndCompanion()
+    {
+        QTemporaryDir oDir;
+        const QString strMap = oDir.filePath("x.map");
+        SaveSample(strMap);
+        QVERIFY(QFile::exists(strMap));
+        QVERIFY(QFile::exists(strMap + ".description"));
+        QVERIFY(!QFile::exists(oDir.filePath("x.description")));
+        QVERIFY(ReadAll(strMap + ".description").contains("tShape"));
+    }
+
+    void CompanionRule_data()
+    {
+        QTest::addColumn<QString>("strMapName");
+        QTest::addColumn<QString>("strBaseCompanion");
+        QTest::addColumn<bool>("bBaseCompanion");
+        QTest::newRow("base name first") << "x.map" << "x.description" << true;
+        QTest::newRow("base name ends at the first point") << "a.b.map" << "a.description"
+                                                           << true;
+        QTest::newRow("fallback to the saved name") << "x.map" << "x.description" << false;
+    }
+
+    void CompanionRule()
+    {
+        QFETCH(QString, strMapName);
+        QFETCH(QString, strBaseCompanion);
+        QFETCH(bool, bBaseCompanion);
+        QTemporaryDir oDir;
+        const QString strMap = oDir.filePath(strMapName);
+        SaveSample(strMap);
+        const QString strBase = oDir.filePath(strBaseCompanion);
+        if (bBaseCompanion) {
+            QVERIFY(QFile::copy(CoreData("trees.description"), strBase));
+        }
+
+        cApplication oApplication;
+        tRecorder oRecorder(oApplication);
+        QVERIFY(oApplication.LoadMapping(strMap));
+
+        const QString strExpected = bBaseCompanion ? strBase : strMap + ".description";
+        QCOMPARE(oApplication.GetDDLModel()->stringList(),
+                 QStringList{QDir::toNativeSeparators(strExpected)});
+        QVERIFY(oApplication.GetSourceModel()->GetItem("Sig.pos.x") != nullptr);
+        QCOMPARE(oRecorder.vecModified.back(), false);
+
+        // Loading again does not list or merge the companion twice.
+        QVERIFY(oApplication.LoadMapping(strMap));
+        QCOMPARE(oApplication.GetDDLModel()->rowCount(), 1);
+    }
+
+    void FailedLoadKeepsTheDocument()
+    {
+        QTemporaryDir oDir;
+        const QString strMap = oDir.filePath("x.map");
+        SaveSample(strMap);
+        cApplication oApplication;
+        QVERIFY(oApplication.LoadMapping(strMap));
+        tRecorder oRecorder(oApplication);
+        const QString strBroken = oDir.filePath("broken.map");
+        QVERIFY(WriteAll(strBroken, "<mapping><header>"));
+
+        const tessil::result::Result oResult = oApplication.LoadMapping(strBroken);
+
+        QCOMPARE(oResult.getErrorCode(), -11);
+        QCOMPARE(oRecorder.vecErrors.size(), std::size_t(1));
+        QVERIFY(!oRecorder.vecErrors.front().isEmpty());
+        QVERIFY(oRecorder.vecModified.empty());
+        QCOMPARE(oApplication.GetSourceNames(), QStringList{"Sig"});
+        QVERIFY(oApplication.GetSourceModel()->GetItem("Sig") != nullptr);
+    }
+
+    void LoadTakenOverWithOtherFailuresRefreshes()
+    {
+        // Two assignments of one element: the content is taken over, the
+        // check fails with a code other than the description check's.
+        QTemporaryDir oDir;
+        const QString strMap = oDir.filePath("double.map");
+        QVERIFY(QFile::copy(SharedData("mapping/rich.description"),
+                            oDir.filePath("double.description")));
+        QVERIFY(WriteAll(strMap, R"(<?xml version="1.0"?>
+<mapping>
+    <header><language_version>1.00</language_version><author>a</author>
+        <date_creation>c</date_creation><date_change>d</date_change>
+        <description>x</description></header>
+    <sources><source name="Car" type="tCar" /></sources>
+    <targets>
+        <target name="Out" type="tOut">
+            <assignment to="where" from="Car.pos" />
+            <assignment to="where.x" from="Car.speed" />
+        </target>
+    </targets>
+    <transformations />
+</mapping>
+)"));
+        cApplication oApplication;
+        tRecorder oRecorder(oApplication);
+        const tessil::result::Result oResult = oApplication.LoadMapping(strMap);
+        QCOMPARE(oResult.getErrorCode(), -19);
+        // The document took the file over: trees and document agree.
+        QCOMPARE(oApplication.GetTargetNames(), QStringList{"Out"});
+        QVERIFY(oApplication.GetTargetModel()->GetItem("Out.where.x") != nullptr);
+        QVERIFY(oApplication.GetSourceModel()->GetItem("Car.speed") != nullptr);
+        QCOMPARE(oRecorder.vecModified.back(), false);
+        QVERIFY(!oRecorder.vecErrors.back().isEmpty());
+    }
+
+    void AddSourceRefusals()
+    {
+        cApplication oApplication;
+        oApplication.GetDDLModel()->AddFile(CoreData("trees.description"));
+        tRecorder oRecorder(oApplication);
+        QCOMPARE(oApplication.AddSource("", "tShape").getErrorCode(), -5);
+        QCOMPARE(oApplication.AddSource("Sig", "No DDL loaded").getErrorCode(), -5);
+        QCOMPARE(oApplication.AddTarget("", "tShape").getErrorCode(), -5);
+        QVERIFY(oRecorder.vecModified.empty());
+        QVERIFY(oRecorder.vecErrors.empty());
+        QVERIFY(oApplication.GetSourceNames().isEmpty());
+    }
+
+    void AddSourceWithoutDescriptions()
+    {
+        cApplication oApplication;
+        tRecorder oRecorder(oApplication);
+        // The document refuses the unknown type; the reason is in the report.
+        QVERIFY(oApplication.AddSource("Sig", "tShape"));
+        QVERIFY(oApplication.GetSourceNames().isEmpty());
+        QVERIFY(!oRecorder.vecErrors.back().isEmpty());
+        // The alias types are there from the start.
+        QVERIFY(oApplication.AddSource("Number", "INT8"));
+        QCOMPARE(oApplication.GetSourceNames(), QStringList{"Number"});
+        QVERIFY(oApplication.GetSourceModel()->GetItem("Number.value") != nullptr);
+    }
+
+    void ResetKeepsTheDescriptions()
+    {
+        cApplication oApplication;
+        oApplication.GetDDLModel()->AddFile(CoreData("trees.description"));
+        QVERIFY(oApplication.AddSource("Sig", "tShape"));
+        tRecorder oRecorder(oApplication);
+        QVERIFY(oApplication.ResetMapping());
+        QCOMPARE(oRecorder.vecModified, std::vector<bool>{false});
+        QVERIFY(oApplication.GetSourceNames().isEmpty());
+        QCOMPARE(oApplication.GetSourceModel()->rowCount(), 0);
+
+        QVERIFY(oApplication.AddSource("Again", "tShape"));
+        QCOMPARE(oApplication.GetSourceNames(), QStringList{"Again"});
+        QCOMPARE(oApplication.GetDDLModel()->rowCount(), 1);
+    }
+
+    void RemoveSignals()
+    {
+        cApplication oApplication;
+        oApplication.GetDDLModel()->AddFile(CoreData("trees.description"));
+        QVERIFY(oApplication.AddSource("Sig", "tShape"));
+        QVERIFY(oApplication.AddTarget("Out", "tVec"));
+        tRecorder oRecorder(oApplication);
+        QCOMPARE(oApplication.RemoveSource("Nothing").getErrorCode(), -38);
+        QVERIFY(oRecorder.vecModified.empty());
+        QVERIFY(oApplication.RemoveTarget("Out"));
+        QVERIFY(oApplication.RemoveSource("Sig"));
+        QCOMPARE(oApplication.GetTargetModel()->rowCount(), 0);
+        QCOMPARE(oApplication.GetSourceModel()->rowCount(), 0);
+        QCOMPARE(oRecorder.vecModified.back(), true);
+    }
+
+    void QueriesOfSignals()
+    {
+        cApplication oApplication;
+        oApplication.GetDDLModel()->AddFile(CoreData("trees.description"));
+        QVERIFY(oApplication.AddSource("Sig", "tShape"));
+        QVERIFY(oApplication.AddTarget("Out", "tVec"));
+        QCOMPARE(oApplication.GetSignalType("Sig"), QString("tShape"));
+        QCOMPARE(oApplication.GetSignalType("Out"), QString("tVec"));
+        QCOMPARE(oApplication.GetSignalType("None"), QString());
+        QVERIFY(oApplication.IsSignalValid("Out"));
+        QVERIFY(!oApplication.IsSignalValid("None"));
+        QVERIFY(oApplication.GetStruct("tVec") != nullptr);
+        QVERIFY(oApplication.GetStruct("tNone") == nullptr);
+        QVERIFY(oApplication.GetEnums().contains("tGear"));
+        QVERIFY(oApplication.GetStructs().contains("tShape"));
+    }
+
+    void TransformationRowsByValidity()
+    {
+        // A copy without its companion description: the enumeration table
+        // cannot be resolved.
+        QTemporaryDir oDir;
+        QVERIFY(QFile::copy(SharedData("mapping/rich.map"), oDir.filePath("rich.map")));
+        cApplication oApplication;
+        oApplication.LoadMapping(oDir.filePath("rich.map"));
+        cTransformationModel* pModel = oApplication.GetTransformationModel();
+        QCOMPARE(pModel->stringList(), (QStringList{"scale", "gears"}));
+        const QModelIndex oGears = pModel->index(1, 0);
+        QCOMPARE(oGears.data(Qt::BackgroundRole).value<QColor>().name(), QString("#bc1732"));
+        QCOMPARE(oGears.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+
+        oApplication.GetDDLModel()->AddFile(SharedData("mapping/rich.description"));
+        QCOMPARE(pModel->rowCount(), 2);
+        for (int nRow = 0; nRow < 2; ++nRow) {
+            const QModelIndex oIndex = pModel->index(nRow, 0);
+            QCOMPARE(oIndex.data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::white));
+            QCOMPARE(oIndex.data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+        }
+
+        QVERIFY(oApplication.RemoveTransformation("scale"));
+        oApplication.onMappingChanged();
+        QCOMPARE(pModel->stringList(), QStringList{"gears"});
+        QVERIFY(oApplication.ResetMapping());
+        QCOMPARE(pModel->rowCount(), 0);
+    }
+};
+
+VORLAN_REGISTER_TEST(cApplicationTest)
+
+#include "application_test.moc"

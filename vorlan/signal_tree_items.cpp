@@ -1,0 +1,482 @@
+#include "signal_tree_items.h"
+
+#include "application.h"
+#include "signal_tree_colors.h"
+#include "trigger_model.h"
+
+#include <ddl/mapping/map_configuration.h>
+#include <ddl/mapping/map_target.h>
+#include <ddl/mapping/map_trigger.h>
+
+#include <algorithm>
+
+namespace vorlan {
+namespace oo {
+namespace {
+// Compared only: a type change that failed just the description check is done.
+TESSIL_RESULT_DEFINE_ERROR(ERR_INVALID_TYPE, -42)
+} // namespace
+} // namespace oo
+} // namespace vorlan
+
+namespace {
+
+bool IsNameRole(int nRole)
+{
+    return nRole == Qt::DisplayRole || nRole == Qt::EditRole;
+}
+
+void ApplyStatus(QStandardItem* pItem, QStandardItem* pTypeItem, const QColor& oColor,
+                 const QString& strText)
+{
+    const QColor oText = vorlan::colors::IsErrorColor(oColor) ? QColor(Qt::white)
+                                                              : QColor(Qt::black);
+    pItem->setForeground(oText);
+    pTypeItem->setForeground(oText);
+    pItem->setBackground(oColor);
+    pItem->setToolTip(strText);
+    pTypeItem->setBackground(oColor);
+}
+
+QStandardItem* NewTypeItem(const QString& strType)
+{
+    auto* pTypeItem = new QStandardItem(strType);
+    pTypeItem->setEditable(false);
+    return pTypeItem;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// cElementItem
+
+cElementItem::cElementItem(
+    const std::shared_ptr<const ddl::dd::datamodel::StructType::Element>& pElement,
+    bool bArrayElement,
+    std::size_t nIndex,
+    QStandardItem* pParentItem)
+    : m_pParentItem(pParentItem),
+      m_pTypeItem(nullptr),
+      m_bArrayElement(bArrayElement),
+      m_bDefined(true)
+{
+    const QString strElement = QString::fromStdString(pElement->getName());
+    const QString strType = QString::fromStdString(pElement->getTypeName());
+    const std::size_t nSize = pElement->getArraySize().getArraySizeValue();
+    QString strTypeText = strType;
+    if (bArrayElement) {
+        m_strName = QString("%1[%2]").arg(strElement).arg(static_cast<qulonglong>(nIndex));
+    }
+    else {
+        m_strName = strElement;
+        if (nSize >= 2) {
+            strTypeText = QString("%1[%2]").arg(strType).arg(static_cast<qlonglong>(nSize));
+        }
+    }
+    if (bArrayElement || nSize >= 2) {
+        m_nArraySize = static_cast<std::int64_t>(nSize);
+    }
+    m_pTypeItem = NewTypeItem(strTypeText);
+    SetPlace();
+}
+
+cElementItem::cElementItem(const QString& strName, QStandardItem* pParentItem)
+    : m_pParentItem(pParentItem), m_pTypeItem(NewTypeItem("unknown")), m_strName(strName)
+{
+    SetPlace();
+}
+
+void cElementItem::SetPlace()
+{
+    if (auto* pParentElement = dynamic_cast<cElementItem*>(m_pParentItem)) {
+        if (!m_bDefined) {
+            return;
+        }
+        m_strSignalName = pParentElement->GetSignalName();
+        if (m_bArrayElement) {
+            // The entry's name already carries the index after the array's name.
+            const int nBracket = m_strName.lastIndexOf('[');
+            m_strPath = pParentElement->GetPath() + m_strName.mid(nBracket);
+        }
+        else {
+            m_strPath = pParentElement->GetPath() + "." + m_strName;
+        }
+    }
+    else if (m_pParentItem != nullptr) {
+        m_strSignalName = m_pParentItem->data(Qt::DisplayRole).toString();
+        m_strPath = m_strSignalName + "." + m_strName;
+    }
+}
+
+QVariant cElementItem::data(int nRole) const
+{
+    if (nRole == Qt::DisplayRole) {
+        return m_strName;
+    }
+    return QStandardItem::data(nRole);
+}
+
+void cElementItem::SetStatus(const QColor& oColor, const QString& strText)
+{
+    ApplyStatus(this, m_pTypeItem, oColor, strText);
+}
+
+const QString& cElementItem::GetName() const
+{
+    return m_strName;
+}
+
+QString cElementItem::GetType() const
+{
+    return m_pTypeItem->text();
+}
+
+QStandardItem* cElementItem::GetTypeItem() const
+{
+    return m_pTypeItem;
+}
+
+const QString& cElementItem::GetSignalName() const
+{
+    return m_strSignalName;
+}
+
+const QString& cElementItem::GetPath() const
+{
+    return m_strPath;
+}
+
+QString cElementItem::GetPathInSignal() const
+{
+    const int nDot = m_strPath.indexOf('.');
+    return nDot < 0 ? m_strPath : m_strPath.mid(nDot + 1);
+}
+
+std::int64_t cElementItem::GetArraySize() const
+{
+    return m_nArraySize;
+}
+
+bool cElementItem::IsArrayElement() const
+{
+    return m_bArrayElement;
+}
+
+bool cElementItem::IsDefined() const
+{
+    return m_bDefined;
+}
+
+bool cElementItem::IsLeaf() const
+{
+    return m_bLeaf;
+}
+
+void cElementItem::SetLeaf(bool bLeaf)
+{
+    m_bLeaf = bLeaf;
+}
+
+void cElementItem::SetVisible(bool bVisible)
+{
+    m_bVisible = bVisible;
+}
+
+bool cElementItem::IsVisible() const
+{
+    return m_bVisible;
+}
+
+QModelIndex cElementItem::GetIndex(const QString& strPath) const
+{
+    return strPath == m_strPath ? index() : QModelIndex();
+}
+
+// ---------------------------------------------------------------------------
+// cSignalItem
+
+cSignalItem::cSignalItem(cApplication* pApplication, tItemMap& mapItems, const QString& strName)
+    : m_pApplication(pApplication), m_strName(strName), m_pTypeItem(new cSignalTypeItem(this))
+{
+    BuildElements(mapItems);
+}
+
+QVariant cSignalItem::data(int nRole) const
+{
+    if (IsNameRole(nRole)) {
+        return m_strName;
+    }
+    if (nRole == Qt::BackgroundRole && !IsValid()) {
+        return vorlan::colors::Error();
+    }
+    if (nRole == Qt::ForegroundRole && !IsValid()) {
+        return QColor(Qt::white);
+    }
+    return QStandardItem::data(nRole);
+}
+
+void cSignalItem::setData(const QVariant& oValue, int nRole)
+{
+    if (!IsNameRole(nRole)) {
+        QStandardItem::setData(oValue, nRole);
+        return;
+    }
+    const QString strNewName = oValue.toString();
+    if (!m_pApplication->RenameSignal(m_strName, strNewName)) {
+        return;
+    }
+    m_strName = strNewName;
+    QStandardItem::setData(oValue, nRole);
+    // The refresh rebuilds the tree and deletes this item: nothing may touch
+    // a member after it.
+    cApplication* pApplication = m_pApplication;
+    pApplication->onMappingChanged(true);
+}
+
+cSignalTypeItem* cSignalItem::GetTypeItem() const
+{
+    return m_pTypeItem;
+}
+
+QString cSignalItem::GetType() const
+{
+    return m_pTypeItem->data(Qt::DisplayRole).toString();
+}
+
+const QString& cSignalItem::GetName() const
+{
+    return m_strName;
+}
+
+void cSignalItem::SetStatus(const QColor& oColor, const QString& strText)
+{
+    ApplyStatus(this, m_pTypeItem, oColor, strText);
+}
+
+cApplication* cSignalItem::GetApplication() const
+{
+    return m_pApplication;
+}
+
+bool cSignalItem::IsValid() const
+{
+    return m_pApplication->IsSignalValid(m_strName);
+}
+
+void cSignalItem::BuildElements(tItemMap& mapItems)
+{
+    removeRows(0, rowCount());
+    const auto pStruct = m_pApplication->GetStruct(m_pApplication->GetSignalType(m_strName));
+    if (!pStruct) {
+        return;
+    }
+    m_vecExpanding.assign(1, pStruct.get());
+    AddElementItems(this, mapItems, pStruct->getElements(), m_pApplication->GetDataDefinition(), 0,
+                    false);
+    m_vecExpanding.clear();
+}
+
+void cSignalItem::AddElementItems(QStandardItem* pParent,
+                                  tItemMap& mapItems,
+                                  const ddl::dd::datamodel::StructType::Elements& lstElements,
+                                  const ddl::dd::DataDefinition& oDefinition,
+                                  std::size_t nIndex,
+                                  bool bArrayElement)
+{
+    for (const auto& pElement : lstElements) {
+        AddElementItem(pParent, mapItems, pElement, oDefinition, nIndex, bArrayElement);
+    }
+}
+
+void cSignalItem::AddElementItem(
+    QStandardItem* pParent,
+    tItemMap& mapItems,
+    const std::shared_ptr<ddl::dd::datamodel::StructType::Element>& pElement,
+    const ddl::dd::DataDefinition& oDefinition,
+    std::size_t nIndex,
+    bool bArrayElement)
+{
+    auto* pItem = new cElementItem(pElement, bArrayElement, nIndex, pParent);
+    mapItems.insert(pItem->GetPath(), pItem);
+    pItem->setEditable(false);
+    pParent->appendRow({pItem, pItem->GetTypeItem()});
+
+    const std::size_t nSize = pElement->getArraySize().getArraySizeValue();
+    if (!bArrayElement && nSize >= 2) {
+        // One row per entry, each expanded like a single element.
+        for (std::size_t i = 0; i < nSize; ++i) {
+            AddElementItem(pItem, mapItems, pElement, oDefinition, i, true);
+        }
+        return;
+    }
+    const auto pStruct = oDefinition.getStructTypes().get(pElement->getTypeName());
+    const bool bCycle = pStruct && std::find(m_vecExpanding.begin(), m_vecExpanding.end(),
+                                             pStruct.get()) != m_vecExpanding.end();
+    if (!pStruct || bCycle) {
+        pItem->SetLeaf(true);
+        return;
+    }
+    m_vecExpanding.push_back(pStruct.get());
+    AddElementItems(pItem, mapItems, pStruct->getElements(), oDefinition, 0, false);
+    m_vecExpanding.pop_back();
+}
+
+// ---------------------------------------------------------------------------
+// cSignalTypeItem
+
+cSignalTypeItem::cSignalTypeItem(cSignalItem* pSignalItem) : m_pSignalItem(pSignalItem)
+{
+}
+
+QVariant cSignalTypeItem::data(int nRole) const
+{
+    cApplication* pApplication = m_pSignalItem->GetApplication();
+    if (IsNameRole(nRole)) {
+        return pApplication->GetSignalType(m_pSignalItem->GetName());
+    }
+    const bool bValid = m_pSignalItem->IsValid();
+    if (nRole == Qt::BackgroundRole && !bValid) {
+        return vorlan::colors::Error();
+    }
+    if (nRole == Qt::ForegroundRole && !bValid) {
+        return QColor(Qt::white);
+    }
+    return QStandardItem::data(nRole);
+}
+
+void cSignalTypeItem::setData(const QVariant& oValue, int nRole)
+{
+    if (!IsNameRole(nRole)) {
+        QStandardItem::setData(oValue, nRole);
+        return;
+    }
+    cApplication* pApplication = m_pSignalItem->GetApplication();
+    const tessil::result::Result oResult =
+        pApplication->SetSignalType(m_pSignalItem->GetName(), oValue.toString());
+    if (!oResult && oResult != vorlan::oo::ERR_INVALID_TYPE) {
+        return;
+    }
+    QStandardItem::setData(oValue, nRole);
+    // Deletes this item: return at once.
+    pApplication->onMappingChanged(true);
+}
+
+cSignalItem* cSignalTypeItem::GetSignalItem() const
+{
+    return m_pSignalItem;
+}
+
+// ---------------------------------------------------------------------------
+// cTargetItem
+
+cTargetItem::cTargetItem(cApplication* pApplication, tItemMap& mapItems, const QString& strName)
+    : cSignalItem(pApplication, mapItems, strName), m_pTriggerItem(new cTargetTriggerItem(this))
+{
+}
+
+cTargetTriggerItem* cTargetItem::GetTriggerItem() const
+{
+    return m_pTriggerItem;
+}
+
+const QString& cTargetItem::GetName() const
+{
+    return cSignalItem::GetName();
+}
+
+ddl::mapping::MapTarget* cTargetItem::FindTarget() const
+{
+    return GetApplication()->GetMappingConfiguration().getTarget(GetName().toStdString());
+}
+
+QStringList cTargetItem::GetTriggerTexts() const
+{
+    QStringList lstTexts;
+    const ddl::mapping::MapTarget* pTarget = FindTarget();
+    if (pTarget == nullptr) {
+        return lstTexts;
+    }
+    for (ddl::mapping::MapTriggerBase* pTrigger : pTarget->getTriggerList()) {
+        const cTrigger oEntry(pTrigger);
+        QString strPrefix;
+        switch (oEntry.GetType()) {
+        case 0: strPrefix = "Periodic("; break;
+        case 1: strPrefix = "Signal("; break;
+        case 2: strPrefix = "Data("; break;
+        default: strPrefix = "Unknown("; break;
+        }
+        lstTexts.append(strPrefix + oEntry.GetDescription() + ")");
+    }
+    return lstTexts;
+}
+
+void cTargetItem::RemoveTrigger(const QString& strDescription)
+{
+    ddl::mapping::MapTarget* pTarget = FindTarget();
+    cTriggerModel* pTriggerModel = GetApplication()->GetTriggerModel();
+    if (pTarget == nullptr || pTriggerModel == nullptr) {
+        return;
+    }
+    const cTrigger* pEntry = pTriggerModel->GetTrigger(strDescription);
+    if (pEntry == nullptr) {
+        return;
+    }
+    const ddl::mapping::MapTarget::TriggerList lstTriggers = pTarget->getTriggerList();
+    for (ddl::mapping::MapTriggerBase* pTrigger : lstTriggers) {
+        const cTrigger oEntry(pTrigger);
+        if (oEntry.GetDescription() == pEntry->GetDescription()) {
+            pTarget->removeTrigger(*pTrigger);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// cTargetTriggerItem
+
+cTargetTriggerItem::cTargetTriggerItem(cTargetItem* pTargetItem) : m_pTargetItem(pTargetItem)
+{
+}
+
+QVariant cTargetTriggerItem::data(int nRole) const
+{
+    if (nRole == Qt::DisplayRole) {
+        return m_pTargetItem->GetTriggerTexts().join(", ");
+    }
+    const bool bValid = m_pTargetItem->IsValid();
+    if (nRole == Qt::BackgroundRole) {
+        return bValid ? QColor(Qt::white) : vorlan::colors::Error();
+    }
+    if (nRole == Qt::ForegroundRole) {
+        return bValid ? QColor(Qt::black) : QColor(Qt::white);
+    }
+    return QStandardItem::data(nRole);
+}
+
+void cTargetTriggerItem::setData(const QVariant& oValue, int nRole)
+{
+    if (IsNameRole(nRole)) {
+        QStandardItem::setData(oValue, nRole);
+        // Deletes this item: return at once.
+        m_pTargetItem->GetApplication()->onMappingChanged(true);
+        return;
+    }
+    if (nRole == Qt::ToolTipRole) {
+        QStandardItem::setData(oValue, nRole);
+    }
+}
+
+std::vector<ddl::mapping::MapTriggerBase*> cTargetTriggerItem::GetTriggers() const
+{
+    const ddl::mapping::MapTarget* pTarget =
+        m_pTargetItem->GetApplication()->GetMappingConfiguration().getTarget(
+            m_pTargetItem->GetName().toStdString());
+    if (pTarget == nullptr) {
+        return {};
+    }
+    return pTarget->getTriggerList();
+}
+
+QString cTargetTriggerItem::GetTargetName() const
+{
+    return m_pTargetItem->GetName();
+}

@@ -1,0 +1,174 @@
+#ifndef VORLAN_SIGNAL_TREE_ITEMS_H
+#define VORLAN_SIGNAL_TREE_ITEMS_H
+
+#include <ddl/dd/data_definition.h>
+#include <ddl/dd/datamodel/struct_type.h>
+
+#include <QColor>
+#include <QList>
+#include <QMap>
+#include <QModelIndex>
+#include <QStandardItem>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace ddl {
+namespace mapping {
+class MapTarget;
+class MapTriggerBase;
+} // namespace mapping
+} // namespace ddl
+
+class cApplication;
+class cSignalTypeItem;
+class cTargetTriggerItem;
+
+/// Path text of a signal or element to its item; ascending by text.
+using tItemMap = QMap<QString, QStandardItem*>;
+
+/// One element row of a signal tree: a struct element, one entry of an
+/// array, or a placeholder for an assigned element the description lacks.
+class cElementItem : public QStandardItem {
+public:
+    /// A struct element; an array entry is named with its index.
+    cElementItem(const std::shared_ptr<const ddl::dd::datamodel::StructType::Element>& pElement,
+                 bool bArrayElement,
+                 std::size_t nIndex,
+                 QStandardItem* pParentItem);
+    /// A placeholder named with the assigned path, typed "unknown".
+    cElementItem(const QString& strName, QStandardItem* pParentItem);
+
+    QVariant data(int nRole = Qt::UserRole + 1) const override;
+
+    void SetStatus(const QColor& oColor, const QString& strText);
+
+    const QString& GetName() const;
+    QString GetType() const;
+    QStandardItem* GetTypeItem() const;
+    const QString& GetSignalName() const;
+    const QString& GetPath() const;
+    QString GetPathInSignal() const;
+    std::int64_t GetArraySize() const;
+    bool IsArrayElement() const;
+    bool IsDefined() const;
+    bool IsLeaf() const;
+    void SetLeaf(bool bLeaf);
+    void SetVisible(bool bVisible);
+    bool IsVisible() const;
+    /// The item's index when the path is its own, else an invalid index.
+    QModelIndex GetIndex(const QString& strPath) const;
+
+private:
+    void SetPlace();
+
+    QStandardItem* m_pParentItem;
+    QStandardItem* m_pTypeItem;
+    QString m_strName;
+    QString m_strPath;
+    QString m_strSignalName;
+    std::int64_t m_nArraySize = -1;
+    bool m_bArrayElement = false;
+    bool m_bDefined = false;
+    bool m_bLeaf = false;
+    bool m_bVisible = true;
+};
+
+/// A signal row. Its name and type cells read their texts live from the
+/// application and turn an edit into a rename or a type change.
+class cSignalItem : public QStandardItem {
+public:
+    /// Builds the element rows and registers them in the map.
+    cSignalItem(cApplication* pApplication, tItemMap& mapItems, const QString& strName);
+
+    QVariant data(int nRole = Qt::UserRole + 1) const override;
+    void setData(const QVariant& oValue, int nRole = Qt::UserRole + 1) override;
+
+    cSignalTypeItem* GetTypeItem() const;
+    QString GetType() const;
+    const QString& GetName() const;
+    void SetStatus(const QColor& oColor, const QString& strText);
+
+    cApplication* GetApplication() const;
+    bool IsValid() const;
+
+    void BuildElements(tItemMap& mapItems);
+    /// Element rows below pParent for the elements in list order; arrays of
+    /// two or more entries get one row per entry below their own row.
+    void AddElementItems(QStandardItem* pParent,
+                         tItemMap& mapItems,
+                         const ddl::dd::datamodel::StructType::Elements& lstElements,
+                         const ddl::dd::DataDefinition& oDefinition,
+                         std::size_t nIndex,
+                         bool bArrayElement);
+
+private:
+    void AddElementItem(QStandardItem* pParent,
+                        tItemMap& mapItems,
+                        const std::shared_ptr<ddl::dd::datamodel::StructType::Element>& pElement,
+                        const ddl::dd::DataDefinition& oDefinition,
+                        std::size_t nIndex,
+                        bool bArrayElement);
+
+    cApplication* m_pApplication;
+    QString m_strName;
+    cSignalTypeItem* m_pTypeItem;
+    /// Struct types being expanded, so that a cycle cannot recurse forever.
+    std::vector<const ddl::dd::datamodel::StructType*> m_vecExpanding;
+};
+
+/// The "Type" cell of a signal row.
+class cSignalTypeItem : public QStandardItem {
+public:
+    explicit cSignalTypeItem(cSignalItem* pSignalItem);
+
+    QVariant data(int nRole = Qt::UserRole + 1) const override;
+    void setData(const QVariant& oValue, int nRole = Qt::UserRole + 1) override;
+
+    cSignalItem* GetSignalItem() const;
+
+private:
+    cSignalItem* m_pSignalItem;
+};
+
+/// A target row, with its trigger cell.
+class cTargetItem : public cSignalItem {
+public:
+    cTargetItem(cApplication* pApplication, tItemMap& mapItems, const QString& strName);
+
+    cTargetTriggerItem* GetTriggerItem() const;
+    const QString& GetName() const;
+    /// "Periodic(10ms)", "Signal(Car)", "Data(Car.speed >= 30)" per trigger.
+    QStringList GetTriggerTexts() const;
+    /// Takes every trigger with the trigger model entry's description off
+    /// the target (without deleting it).
+    void RemoveTrigger(const QString& strDescription);
+
+private:
+    /// The document's target, looked up by name on each use: a pointer
+    /// into the document's target list would not survive an added target.
+    ddl::mapping::MapTarget* FindTarget() const;
+
+    cTargetTriggerItem* m_pTriggerItem;
+};
+
+/// The "Trigger" cell of a target row.
+class cTargetTriggerItem : public QStandardItem {
+public:
+    explicit cTargetTriggerItem(cTargetItem* pTargetItem);
+
+    QVariant data(int nRole = Qt::UserRole + 1) const override;
+    void setData(const QVariant& oValue, int nRole = Qt::UserRole + 1) override;
+
+    std::vector<ddl::mapping::MapTriggerBase*> GetTriggers() const;
+    QString GetTargetName() const;
+
+private:
+    cTargetItem* m_pTargetItem;
+};
+
+#endif // VORLAN_SIGNAL_TREE_ITEMS_H
