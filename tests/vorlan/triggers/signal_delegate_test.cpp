@@ -1,0 +1,266 @@
+// The signal tree delegate over the application's trees: name and type
+// editors, and the trigger cell, whose selection dialog runs through a
+// scripted prompt.
+
+#include "trigger_script.h"
+
+#include "application.h"
+#include "prompt.h"
+#include "signal_tree_delegate.h"
+#include "signal_tree_model.h"
+#include "trigger_dialog.h"
+#include "trigger_model.h"
+
+#include <ddl/mapping/map_configuration.h>
+#include <ddl/mapping/map_trigger.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QWidget>
+#include <QtTest>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+using ddl::mapping::MapTriggerBase;
+using namespace trigger_script;
+
+class SignalDelegateTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<cApplication> m_pApplication;
+    std::unique_ptr<cSignalDelegate> m_pDelegate;
+    std::unique_ptr<ScriptedPrompt> m_pPrompt;
+    std::unique_ptr<QWidget> m_pParent;
+
+    ddl::mapping::MapConfiguration& Mapping() { return m_pApplication->GetMappingConfiguration(); }
+    const ddl::mapping::MapTarget::TriggerList& TriggersOf(const char* strTarget)
+    {
+        return Mapping().getTarget(strTarget)->getTriggerList();
+    }
+    QStringList DescriptionsOf(const char* strTarget)
+    {
+        QStringList lstDescriptions;
+        for (const MapTriggerBase* pTrigger : TriggersOf(strTarget)) {
+            lstDescriptions << cTrigger::DescriptionOf(*pTrigger);
+        }
+        return lstDescriptions;
+    }
+    QModelIndex Cell(const QString& strTarget, int nColumn)
+    {
+        cTargetModel* pModel = m_pApplication->GetTargetModel();
+        for (int nRow = 0; nRow < pModel->rowCount(); ++nRow) {
+            if (pModel->index(nRow, 0).data().toString() == strTarget) {
+                return pModel->index(nRow, nColumn);
+            }
+        }
+        return {};
+    }
+    QWidget* Edit(const QModelIndex& oIndex)
+    {
+        return m_pDelegate->createEditor(m_pParent.get(), QStyleOptionViewItem(), oIndex);
+    }
+
+private slots:
+    void init()
+    {
+        m_pApplication = std::make_unique<cApplication>();
+        QVERIFY(m_pApplication->AddDDL(TEST_DATA_DIR "/mapping/rich.description"));
+        m_pApplication->ApplyDDL();
+        m_pApplication->AddSource("Car", "tCar");
+        m_pApplication->AddSource("Aux", "tVec");
+        m_pApplication->AddTarget("Out", "tVec");
+        m_pApplication->AddTarget("Pos", "tVec");
+        auto* pPeriodic = new ddl::mapping::MapPeriodicTrigger(&Mapping());
+        pPeriodic->setPeriod("10", "ms");
+        Mapping().getTarget("Out")->appendTrigger(pPeriodic);
+        auto* pSignal = new ddl::mapping::MapSignalTrigger(&Mapping());
+        pSignal->setVariableNoCheck("Aux");
+        Mapping().getTarget("Out")->appendTrigger(pSignal);
+        m_pApplication->GetTriggerModel()->LoadFromMapping(Mapping());
+        m_pApplication->onMappingChanged(false);
+
+        m_pParent = std::make_unique<QWidget>();
+        m_pDelegate = std::make_unique<cSignalDelegate>(m_pApplication.get(), nullptr);
+        m_pPrompt = std::make_unique<ScriptedPrompt>();
+        m_pDelegate->SetPrompt(m_pPrompt.get());
+    }
+    void cleanup()
+    {
+        QVERIFY(m_pPrompt->lstRuns.empty());
+        QVERIFY(m_pPrompt->lstAnswers.empty());
+        m_pDelegate.reset();
+        m_pParent.reset();
+        m_pApplication.reset();
+    }
+
+    void nameAndTypeEditors()
+    {
+        std::unique_ptr<QWidget> pName(Edit(Cell("Out", 0)));
+        auto* pLine = qobject_cast<QLineEdit*>(pName.get());
+        QVERIFY(pLine);
+        m_pDelegate->setEditorData(pLine, Cell("Out", 0));
+        QCOMPARE(pLine->text(), QString("Out"));
+
+        std::unique_ptr<QWidget> pType(Edit(Cell("Out", 1)));
+        auto* pCombo = qobject_cast<QComboBox*>(pType.get());
+        QVERIFY(pCombo);
+        QCOMPARE(pCombo->count(), m_pApplication->GetStructTypeNames().size());
+        m_pDelegate->setEditorData(pCombo, Cell("Out", 1));
+        QCOMPARE(pCombo->currentText(), QString("tVec"));
+
+        // A type that is not among the names leaves no entry chosen.
+        QStandardItemModel oOther;
+        oOther.appendRow({new QStandardItem("x"), new QStandardItem("tNowhere")});
+        m_pDelegate->setEditorData(pCombo, oOther.index(0, 1));
+        QCOMPARE(pCombo->currentIndex(), -1);
+        m_pDelegate->setModelData(pCombo, &oOther, oOther.index(0, 1));
+        QCOMPARE(oOther.index(0, 1).data().toString(), QString());
+
+        QVERIFY(Edit(QModelIndex()) == nullptr);
+    }
+
+    void confirmedSelectionReplacesEveryTrigger()
+    {
+        const auto lstBefore = TriggersOf("Out");
+        QSignalSpy oModified(m_pApplication.get(), &cApplication::modifiedChanged);
+        m_pPrompt->Check({"10ms", "Aux"}, QMessageBox::Ok);
+        QVERIFY(Edit(Cell("Out", 2)) == nullptr);
+        QCOMPARE(DescriptionsOf("Out"), QStringList({"10ms", "Aux"}));
+        for (const MapTriggerBase* pOld : lstBefore) {
+            QVERIFY(std::find(TriggersOf("Out").begin(), TriggersOf("Out").end(), pOld)
+                    == TriggersOf("Out").end());
+        }
+        QVERIFY(!oModified.isEmpty());
+        QCOMPARE(oModified.last().first().toBool(), true);
+        QCOMPARE(Cell("Out", 2).data().toString(), QString("Periodic(10ms), Signal(Aux)"));
+    }
+
+    void selectionWithNothingCheckedClearsTheTarget()
+    {
+        m_pPrompt->Check({}, QMessageBox::Ok);
+        Edit(Cell("Out", 2));
+        QVERIFY(TriggersOf("Out").empty());
+        QCOMPARE(Cell("Out", 2).data().toString(), QString());
+    }
+
+    void targetWithoutTriggersGetsTheChosenOnesInRowOrder()
+    {
+        m_pPrompt->Check({"Aux", "10ms"}, QMessageBox::Ok);
+        Edit(Cell("Pos", 2));
+        QCOMPARE(DescriptionsOf("Pos"), QStringList({"10ms", "Aux"}));
+        QCOMPARE(DescriptionsOf("Out"), QStringList({"10ms", "Aux"}));
+    }
+
+    void cancelChangesNothing()
+    {
+        const auto lstBefore = TriggersOf("Out");
+        const QString strCell = Cell("Out", 2).data().toString();
+        QSignalSpy oModified(m_pApplication.get(), &cApplication::modifiedChanged);
+        m_pPrompt->Check({}, QMessageBox::Cancel);
+        Edit(Cell("Out", 2));
+        QCOMPARE(TriggersOf("Out"), lstBefore);
+        QCOMPARE(Cell("Out", 2).data().toString(), strCell);
+        QVERIFY(oModified.isEmpty());
+    }
+
+    // Removing a trigger inside the dialog rebuilds the target tree, which
+    // deletes the cell's item before the selection is applied.
+    void rebuildInsideTheDialogIsSurvived()
+    {
+        m_pPrompt->Check({"Aux"}, QMessageBox::Ok);
+        const auto fnChoose = m_pPrompt->lstRuns.back();
+        m_pPrompt->lstRuns.back() = [fnChoose](QDialog* pDialog) {
+            auto* pView = Child<QTreeView>(pDialog, "treeView");
+            pView->selectionModel()->select(pView->model()->index(0, 0),
+                                            QItemSelectionModel::Select
+                                                | QItemSelectionModel::Rows);
+            qobject_cast<cDialogTrigger*>(pDialog)->onRemoveClicked();
+            return fnChoose(pDialog);
+        };
+        Edit(Cell("Out", 2));
+        QCOMPARE(DescriptionsOf("Out"), QStringList({"Aux"}));
+        QVERIFY(m_pApplication->GetTriggerModel()->GetTrigger("10ms") == nullptr);
+    }
+
+    QStringList Rows()
+    {
+        QStringList lstRows;
+        cTriggerModel* pModel = m_pApplication->GetTriggerModel();
+        for (int nRow = 0; nRow < pModel->rowCount(); ++nRow) {
+            lstRows << pModel->index(nRow, 2).data().toString();
+        }
+        return lstRows;
+    }
+
+    // A session through the application object under the sanitizers: add,
+    // edit to "1000ms", a cell edit, removing the source "10ms" whose name a
+    // periodic "10ms" trigger shares, a reload and a failed load. No trigger
+    // object may be deleted twice, used after deletion or lost.
+    void scriptedSession()
+    {
+        QTemporaryDir oDir;
+        QVERIFY(oDir.isValid());
+        m_pApplication->AddSource("10ms", "tVec");
+        auto* pSignal = new ddl::mapping::MapSignalTrigger(&Mapping());
+        pSignal->setVariableNoCheck("10ms");
+        Mapping().getTarget("Pos")->appendTrigger(pSignal);
+        m_pApplication->GetTriggerModel()->LoadFromMapping(Mapping());
+        m_pApplication->onMappingChanged(false);
+        QCOMPARE(Rows(), QStringList({"10ms", "Aux"}));
+
+        cDialogTrigger oOverview(m_pApplication.get(), m_pParent.get(), nullptr);
+        oOverview.SetPrompt(m_pPrompt.get());
+        m_pPrompt->Accept({"Data", "10ms", "x", ">", "1"});
+        oOverview.onAddClicked();
+        QCOMPARE(Rows(), QStringList({"10ms", "10ms.x > 1", "Aux"}));
+
+        auto* pView = Child<QTreeView>(&oOverview, "treeView");
+        pView->selectionModel()->select(pView->model()->index(0, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        m_pPrompt->Accept({"Periodic", "1000", "ms", "", ""});
+        oOverview.onEditTrigger();
+        QCOMPARE(Rows(), QStringList({"10ms", "10ms.x > 1", "1s", "Aux"}));
+        QCOMPARE(DescriptionsOf("Out"), QStringList({"1s", "Aux"}));
+        QCOMPARE(DescriptionsOf("Pos"), QStringList({"10ms"}));
+
+        m_pPrompt->Check({"10ms", "10ms.x > 1"}, QMessageBox::Ok);
+        Edit(Cell("Pos", 2));
+        QCOMPARE(DescriptionsOf("Pos"), QStringList({"10ms", "10ms.x > 1"}));
+        QCOMPARE(m_pApplication->GetTriggerModel()->GetTrigger("10ms")->GetType(),
+                 cTrigger::TypeSignal);
+
+        QVERIFY(m_pApplication->RemoveSource("10ms"));
+        QCOMPARE(Rows(), QStringList({"1s", "Aux"}));
+        QVERIFY(TriggersOf("Pos").empty());
+        QCOMPARE(DescriptionsOf("Out"), QStringList({"1s", "Aux"}));
+
+        const QString strPath = oDir.filePath("session.map");
+        QVERIFY(m_pApplication->SaveMapping(strPath));
+        QVERIFY(m_pApplication->LoadMapping(strPath));
+        QCOMPARE(Rows(), QStringList({"1s", "Aux"}));
+        QCOMPARE(DescriptionsOf("Out"), QStringList({"1s", "Aux"}));
+
+        // A failed load empties the trigger model while the targets keep
+        // their triggers; the cell edit deletes them all the same.
+        QVERIFY(!m_pApplication->LoadMapping(oDir.filePath("missing.map")));
+        m_pPrompt->Check({}, QMessageBox::Ok);
+        Edit(Cell("Out", 2));
+        QVERIFY(TriggersOf("Out").empty());
+    }
+
+    void sourceTreeCellsOfColumnTwoGiveNoEditor()
+    {
+        QStandardItemModel oOther(1, 3);
+        QVERIFY(Edit(oOther.index(0, 2)) == nullptr);
+    }
+};
+
+QTEST_MAIN(SignalDelegateTest)
+#include "signal_delegate_test.moc"

@@ -1,0 +1,119 @@
+#include "signal_tree_delegate.h"
+
+#include "application.h"
+#include "prompt.h"
+#include "signal_tree_items.h"
+#include "signal_tree_model.h"
+#include "trigger_dialog.h"
+#include "trigger_model.h"
+
+#include <QAbstractProxyModel>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <memory>
+
+cSignalDelegate::cSignalDelegate(cApplication* pApplication, QObject* pParent)
+    : QItemDelegate(pParent), m_pApplication(pApplication), m_pPrompt(cPrompt::Default())
+{
+}
+
+void cSignalDelegate::SetPrompt(cPrompt* pPrompt)
+{
+    m_pPrompt = pPrompt != nullptr ? pPrompt : cPrompt::Default();
+}
+
+QWidget* cSignalDelegate::createEditor(QWidget* pParent,
+                                       const QStyleOptionViewItem& /*oOption*/,
+                                       const QModelIndex& oIndex) const
+{
+    if (!oIndex.isValid()) {
+        return nullptr;
+    }
+    switch (oIndex.column()) {
+    case 0:
+        // Replaced by setEditorData before the user sees it.
+        return new QLineEdit("test", pParent);
+    case 1: {
+        auto* pCombo = new QComboBox(pParent);
+        pCombo->setEditable(false);
+        pCombo->addItems(m_pApplication->GetStructTypeNames());
+        return pCombo;
+    }
+    case 2:
+        if (cTargetTriggerItem* pItem = TriggerItemAt(oIndex)) {
+            SelectTriggers(pParent, pItem);
+        }
+        return nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+cTargetTriggerItem* cSignalDelegate::TriggerItemAt(const QModelIndex& oIndex) const
+{
+    QModelIndex oSourceIndex = oIndex;
+    // A view that filters the tree shows it through a proxy.
+    while (auto* pProxy = qobject_cast<const QAbstractProxyModel*>(oSourceIndex.model())) {
+        oSourceIndex = pProxy->mapToSource(oSourceIndex);
+    }
+    cTargetModel* pTargets = m_pApplication->GetTargetModel();
+    if (pTargets == nullptr || oSourceIndex.model() != pTargets) {
+        return nullptr;
+    }
+    return dynamic_cast<cTargetTriggerItem*>(pTargets->itemFromIndex(oSourceIndex));
+}
+
+void cSignalDelegate::SelectTriggers(QWidget* pParent, cTargetTriggerItem* pItem) const
+{
+    // Add, Edit and Remove in the dialog rebuild the target tree, which
+    // deletes the item: only the target's name is used afterwards.
+    const QString strTarget = pItem->GetTargetName();
+    const auto pDialog = std::make_unique<cDialogTrigger>(m_pApplication, pParent, pItem);
+    pDialog->SetPrompt(m_pPrompt);
+    if (m_pPrompt->Exec(pDialog.get()) != QDialog::Accepted) {
+        return;
+    }
+    cTriggerModel* pTriggers = m_pApplication->GetTriggerModel();
+    if (pTriggers != nullptr) {
+        pTriggers->SetTargetTriggers(strTarget, pDialog->GetSelectedTriggers());
+    }
+    // What writing the cell's text back would do: every model is rebuilt
+    // and the mapping is marked modified.
+    m_pApplication->onMappingChanged(true);
+}
+
+void cSignalDelegate::setEditorData(QWidget* pEditor, const QModelIndex& oIndex) const
+{
+    const QString strValue = oIndex.data(Qt::EditRole).toString();
+    if (oIndex.column() == 0) {
+        if (auto* pLine = qobject_cast<QLineEdit*>(pEditor)) {
+            pLine->setText(strValue);
+        }
+    } else if (auto* pCombo = qobject_cast<QComboBox*>(pEditor)) {
+        pCombo->setCurrentIndex(
+            pCombo->findText(strValue, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    }
+}
+
+void cSignalDelegate::setModelData(QWidget* pEditor,
+                                   QAbstractItemModel* pModel,
+                                   const QModelIndex& oIndex) const
+{
+    // The item may rebuild the whole tree in setData: nothing is touched
+    // after it.
+    if (oIndex.column() == 0) {
+        if (auto* pLine = qobject_cast<QLineEdit*>(pEditor)) {
+            pModel->setData(oIndex, pLine->text(), Qt::EditRole);
+        }
+    } else if (auto* pCombo = qobject_cast<QComboBox*>(pEditor)) {
+        pModel->setData(oIndex, pCombo->currentText(), Qt::EditRole);
+    }
+}
+
+void cSignalDelegate::updateEditorGeometry(QWidget* pEditor,
+                                           const QStyleOptionViewItem& oOption,
+                                           const QModelIndex& /*oIndex*/) const
+{
+    pEditor->setGeometry(oOption.rect);
+}
