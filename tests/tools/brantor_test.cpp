@@ -106,9 +106,13 @@ TEST_F(BrantorFixture, SampleKeepsEveryMemberAtTheCompilersOffset)
                              {"origin", "Position", 1, 88, 8},
                              {"targets", "Target", 2, 104, 8},
                              {"reserved_152", "uint8_t", 12, 152, 1},
-                             {"tail", "uint8_t", 1, 164, 1}});
+                             {"tail", "uint8_t", 1, 164, 1},
+                             {"reserved_165", "uint8_t", 3, 165, 1}});
+    // Reserved trailing padding makes the serialized size the compiler's
+    // too, and with it the stride of arrays of the struct.
     const auto access = definition.getStructTypeAccess("Sample");
     EXPECT_EQ(access.getTypeByteSize(), 168u);
+    EXPECT_EQ(access.getTypeBitSize(), 168u * 8);
     EXPECT_EQ(access.getElementByPath("tail").getDeserializedBytePos(), 164u);
 }
 
@@ -143,8 +147,10 @@ TEST_F(BrantorFixture, BitFieldsGetBitPositionAndCount)
     };
     const Case cases[] = {
         {"ready", "uint32_t", 1, 0, 1}, {"level", "uint32_t", 1, 1, 4}, {"delta", "int32_t", 1, 5, 7}};
-    ASSERT_EQ(flags->getElements().getSize(), 4u);
+    ASSERT_EQ(flags->getElements().getSize(), 5u);
     EXPECT_FALSE(flags->getElements().get("head")->getNumBits());
+    EXPECT_EQ(flags->getElements().get("reserved_3")->getBytePos().getValue(), 3u);
+    EXPECT_EQ(definition.getStructTypeAccess("Flags").getTypeBitSize(), 32u);
     for (const Case& c : cases) {
         const auto element = flags->getElements().get(c.name);
         ASSERT_TRUE(element) << c.name;
@@ -321,12 +327,14 @@ TEST(Brantor, CppDeclarationsKeepTheirLayout)
     const Case cases[] = {
         // Packing shows as element alignment 1.
         {"Packed", 1, {{"a", "uint8_t", 1, 0, 1}, {"b", "uint32_t", 1, 1, 1}, {"c", "uint16_t", 1, 5, 1}}},
-        {"Wide", 16, {{"a", "uint8_t", 1, 0, 1}}},
+        {"Wide", 16, {{"a", "uint8_t", 1, 0, 1}, {"reserved_1", "uint8_t", 15, 1, 1}}},
         {"Base", 4, {{"id", "int32_t", 1, 0, 4}}},
         // A base class is an element of its type.
-        {"Derived", 4, {{"Base", "Base", 1, 0, 4}, {"flag", "uint8_t", 1, 4, 1}}},
+        {"Derived", 4, {{"Base", "Base", 1, 0, 4}, {"flag", "uint8_t", 1, 4, 1}, {"reserved_5", "uint8_t", 3, 5, 1}}},
         // The virtual table pointer keeps its room.
-        {"Polymorphic", 8, {{"reserved_0", "uint8_t", 8, 0, 1}, {"value", "int32_t", 1, 8, 4}}},
+        {"Polymorphic",
+         8,
+         {{"reserved_0", "uint8_t", 8, 0, 1}, {"value", "int32_t", 1, 8, 4}, {"reserved_12", "uint8_t", 4, 12, 1}}},
         // The second of two equal names is qualified by its namespace.
         {"Same", 1, {{"a", "uint8_t", 1, 0, 1}}},
         {"second_Same", 2, {{"b", "uint16_t", 1, 0, 2}}},
@@ -339,7 +347,8 @@ TEST(Brantor, CppDeclarationsKeepTheirLayout)
           {"anonymous", "Holder_anonymous", 1, 4, 2},
           {"small", "Small", 1, 6, 1},
           {"reserved_7", "uint8_t", 25, 7, 1},
-          {"tail", "int32_t", 1, 32, 4}}},
+          {"tail", "int32_t", 1, 32, 4},
+          {"reserved_36", "uint8_t", 12, 36, 1}}},
     };
     ASSERT_EQ(definition.getStructTypes().getSize(), std::size(cases));
     for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -67,6 +68,8 @@ struct MemberType {
     size_t count = 1;
     size_t item_bytes = 0;
     size_t item_alignment = 1;
+    /// The description's in-memory layout of the type is the compiler's.
+    bool exact = true;
     /// Not empty: why the description cannot hold the type.
     std::string unsupported;
 };
@@ -84,6 +87,8 @@ struct PlacedMember {
 struct TypeOutcome {
     bool in_progress = false;
     bool converted = false;
+    /// For a struct: the description's in-memory layout is the compiler's.
+    bool exact = true;
     std::string name;
     std::string reason;
 };
@@ -354,6 +359,7 @@ private:
             else if (kind == "Struct" || kind == "Class") {
                 const TypeOutcome& outcome = convertRecord(node, hint);
                 result.type_name = outcome.name;
+                result.exact = outcome.exact;
                 result.unsupported =
                     outcome.converted ? std::string() : "struct " + displayName(node) + ": " + outcome.reason;
             }
@@ -417,8 +423,9 @@ private:
         }
         std::vector<PlacedMember> members = collectMembers(node, name);
         dm::StructType struct_type(name, "1", OptionalSize(alignment));
+        bool exact = true;
         for (dm::StructType::Element& element :
-             planElements(members, toSize(node.attribute("size").value()) / 8, alignment)) {
+             planElements(members, toSize(node.attribute("size").value()) / 8, exact)) {
             struct_type.getElements().add(std::move(element));
         }
         m_model->getStructTypes().add(std::move(struct_type));
@@ -426,6 +433,7 @@ private:
         TypeOutcome& done = m_types[node.attribute("id").value()];
         done.in_progress = false;
         done.converted = true;
+        done.exact = exact;
         done.name = name;
         return done;
     }
@@ -493,11 +501,16 @@ private:
 
     /// Chooses each element's alignment so that the description places it
     /// at the compiler's offset, and fills room that no alignment explains
-    /// with reserved bytes. After a bit field the in-memory layouts part
-    /// (the description gives every bit field its own storage), so from
-    /// there on elements keep their type's alignment.
+    /// with reserved bytes. After a bit field (or a struct that has one) the
+    /// in-memory layouts part, since the description gives every bit field
+    /// storage of its own: from there on elements keep their type's
+    /// alignment, and `exact` turns false.
+    ///
+    /// Trailing padding is reserved too: a description's struct ends with
+    /// its last element in the serialized layout, and only so do arrays of
+    /// the struct have the compiler's stride there.
     std::vector<dm::StructType::Element> planElements(const std::vector<PlacedMember>& members, size_t struct_bytes,
-                                                      size_t struct_alignment)
+                                                      bool& exact)
     {
         std::unordered_set<std::string> names;
         for (const PlacedMember& member : members) {
@@ -517,9 +530,14 @@ private:
                 ddl::dd::ArraySize(bytes));
         };
         size_t end = 0;
-        bool exact = true;
+        size_t serialized_end_bits = 0;
+        exact = true;
         for (const PlacedMember& member : members) {
             const size_t offset = member.offset_bits / 8;
+            serialized_end_bits = std::max(serialized_end_bits,
+                                           member.offset_bits + (member.bit_count ? member.bit_count.getValue()
+                                                                                  : member.type.count *
+                                                                                        member.type.item_bytes * 8));
             size_t alignment = member.type.item_alignment;
             if (member.bit_count) {
                 exact = false;
@@ -536,6 +554,7 @@ private:
                     alignment = member.type.item_alignment;
                 }
                 end = offset + member.type.count * member.type.item_bytes;
+                exact = member.type.exact;
             }
             OptionalSize bit_pos;
             if (member.bit_count) {
@@ -547,8 +566,9 @@ private:
                                                                  member.bit_count),
                                   ddl::dd::ArraySize(member.type.count));
         }
-        if (exact && struct_bytes > end && ddl::dd::alignUp(end, struct_alignment) != struct_bytes) {
-            reserve(end, struct_bytes - end);
+        const size_t serialized_end = (serialized_end_bits + 7) / 8;
+        if (struct_bytes > serialized_end) {
+            reserve(serialized_end, struct_bytes - serialized_end);
         }
         return elements;
     }
