@@ -5,6 +5,7 @@
 
 #include <ddl/dd/data_definition.h>
 #include <ddl/dd/datamodel/data_definition.h>
+#include <ddl/dd/datamodel/struct_type.h>
 #include <ddl/dd/datamodel/unit.h>
 #include <ddl/dd/problem.h>
 #include <tessil/filesystem/path.h>
@@ -112,6 +113,33 @@ public:
     tessil::result::Result BuildStructNodes(QAbstractItemModel* pTreeModel);
     tessil::result::Result BuildStreamMetaTypeNodes(QAbstractItemModel* pTreeModel);
     tessil::result::Result BuildStreamNodes(QAbstractItemModel* pTreeModel);
+
+    // Restructuring the file. Each changes the model and creates or deletes
+    // only the nodes concerned (the tree is never rebuilt), then marks the
+    // file modified. Defined in quessa_file_treeitem_edit.cpp.
+
+    /// Removes the entry the node shows from the model, then the node with
+    /// its subtree. ERR_INVALID_TYPE (console "Remove %s failed: %s") when
+    /// the model refuses; ERR_INVALID_ARG for a node of another file or of a
+    /// kind that is not an entry.
+    tessil::result::Result RemoveNode(cQuessaTreeItem* pItem);
+    /// Adds a new entry with default values below the parent node (a
+    /// category, or an entry that has children). ERR_FAILED when the model
+    /// refuses the new name.
+    tessil::result::Result AddNewNodeWithRef(cQuessaTreeItem* pParent);
+    /// Copies the source node's entry (from any open file) to the drop
+    /// target in this file, with what it depends on. ERR_INVALID_ARG for a
+    /// combination that is not copied; ERR_FAILED when the model refuses.
+    tessil::result::Result CopyNode(cQuessaTreeItem* pSource, cQuessaTreeItem* pTarget);
+    /// Moves a struct element to the place of a sibling element.
+    /// ERR_NOT_IMPL when the nodes are not sibling elements; ERR_FAILED when
+    /// the element cannot be taken out.
+    tessil::result::Result MoveNode(cQuessaTreeItem* pSource, cQuessaTreeItem* pTarget);
+    /// Inserts a copy of the element at the index of the struct type's
+    /// element list (the length appends); the list's errors propagate.
+    void InsertElement(const std::shared_ptr<ddl::dd::datamodel::StructType>& pStructType,
+                       const ddl::dd::datamodel::StructType::Element& oElement,
+                       size_t nIndex);
 
     /// The text of a language version as the "Language version" row shows it.
     static QString VersionText(const ddl::dd::Version& oVersion);

@@ -161,27 +161,7 @@ QMimeData* cQuessaTreeModel::mimeData(const QModelIndexList& lstIndexes) const
     return new cQuessaMimeData(lstIndexes);
 }
 
-bool cQuessaTreeModel::dropMimeData(const QMimeData* pData,
-                                    Qt::DropAction eAction,
-                                    int,
-                                    int,
-                                    const QModelIndex& oParent)
-{
-    if (!oParent.isValid()) {
-        return false;
-    }
-    if (eAction == Qt::IgnoreAction) {
-        return true;
-    }
-    const auto* pQuessaData = qobject_cast<const cQuessaMimeData*>(pData);
-    if (pQuessaData == nullptr) {
-        return false;
-    }
-    // Copying and moving entries between nodes is not available yet: the
-    // drop is refused and nothing changes.
-    m_lstDropIndexes.clear();
-    return false;
-}
+// dropMimeData, with the copy-or-move question, is in quessa_tree_model_drop.cpp.
 
 cQuessaTreeItem* cQuessaTreeModel::GetItem(const QModelIndex& oIndex) const
 {

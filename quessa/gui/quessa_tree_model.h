@@ -9,6 +9,7 @@
 #include <QModelIndexList>
 #include <QStringList>
 
+#include <functional>
 #include <string>
 
 class cApplication;
@@ -86,6 +87,23 @@ public:
     /// it (for a node that is being destroyed while still listed).
     void DetachItem(cQuessaTreeItem* pItem);
 
+    // Editing entries: each goes to the file node that owns the node (for a
+    // copy, the target's). ERR_INVALID_ARG for a node outside any file.
+    // Defined with the drop in quessa_tree_model_drop.cpp.
+    tessil::result::Result AddNewNode(cQuessaTreeItem* pItem);
+    tessil::result::Result RemoveNode(cQuessaTreeItem* pItem);
+    tessil::result::Result CopyNode(cQuessaTreeItem* pSource, cQuessaTreeItem* pTarget);
+
+    /// Asks a question with buttons of the given texts (the first is the
+    /// default) and answers the text of the button chosen, or an empty text
+    /// when none was.
+    using ButtonQuestion =
+        std::function<QString(const QString& strTitle, const QString& strText, const QStringList& lstButtons)>;
+    /// How a drop asks whether a struct element dropped among its siblings is
+    /// copied or moved; the main window routes it through its prompt, tests
+    /// answer from a script. Without one the real message box is shown.
+    void SetCopyOrMoveQuestion(ButtonQuestion fnQuestion);
+
 signals:
     void SetMessageToConsole(const std::string& desc, bool bIsError);
     void CurrentFileModified(bool isModified);
@@ -99,6 +117,7 @@ private:
     cApplication* m_pApplication;
     cQuessaTreeItem* m_pRootItem;
     QModelIndexList m_lstDropIndexes;
+    ButtonQuestion m_fnCopyOrMoveQuestion;
 };
 
 #endif // QUESSA_GUI_QUESSA_TREE_MODEL_H
