@@ -31,7 +31,8 @@ const char* const usage_text =
     "  --help        show this text\n"
     "\n"
     "Pointers, references, unions, long double, templates and arrays without\n"
-    "size cannot be described: such members are skipped with a warning.\n"
+    "size cannot be described: such members are skipped with a warning, and\n"
+    "their room, like padding, is kept by reserved_<offset> byte arrays.\n"
     "Exit codes: 0 written, 1 conversion or save failed, 2 faulty command line.\n";
 
 struct Options {

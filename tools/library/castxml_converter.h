@@ -41,9 +41,10 @@ struct Conversion {
 /// the member offsets, and element alignments are chosen so that the
 /// description's in-memory layout places every member where the compiler
 /// did. Room the description cannot express otherwise (skipped members,
-/// hidden pointers of polymorphic classes, trailing padding beyond the
-/// struct alignment) is kept by "reserved" byte arrays. Members of a type the
-/// description cannot hold are skipped with a warning.
+/// hidden pointers of polymorphic classes, trailing padding) is kept by
+/// "reserved_<offset>" byte arrays, so that both layouts of every struct
+/// have the compiler's size. Members of a type the description cannot hold
+/// are skipped with a warning.
 ///
 /// @throw ConversionError when the file cannot be read, is no CastXML output,
 ///        names none of the headers, or lacks the requested struct type.
