@@ -1,5 +1,6 @@
 #include "command_line_test.h"
 #include "dialogs_test.h"
+#include "list_dialogs_test.h"
 #include "transformation_dialog_test.h"
 
 #include <QApplication>
@@ -21,6 +22,10 @@ int main(int argc, char** argv)
     }
     {
         cDialogsTest oTest;
+        nFailed += QTest::qExec(&oTest, argc, argv);
+    }
+    {
+        cListDialogsTest oTest;
         nFailed += QTest::qExec(&oTest, argc, argv);
     }
     {

@@ -1,0 +1,19 @@
+#ifndef TESTS_VORLAN_WINDOW_LIST_DIALOGS_TEST_H
+#define TESTS_VORLAN_WINDOW_LIST_DIALOGS_TEST_H
+
+#include <QObject>
+
+/// The description files dialog and the transformations overview, on a
+/// real application object, with a scripted prompt.
+class cListDialogsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void FailedImportLeavesTheGoodFileAndShowsOneBox();
+    void RemoveWithoutCurrentRowChangesNothing();
+    void AddedTransformationGetsTheDialogsValues();
+    void RefusedTransformationNameEndsSilently();
+    void RemoveWithoutSelectionStillMarksModified();
+};
+
+#endif

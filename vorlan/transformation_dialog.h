@@ -1,0 +1,41 @@
+#ifndef VORLAN_TRANSFORMATION_DIALOG_H
+#define VORLAN_TRANSFORMATION_DIALOG_H
+
+#include "ui_transformation_dialog.h"
+
+#include <QDialog>
+#include <QModelIndex>
+
+class cApplication;
+class cPrompt;
+
+/// The non-modal list of the mapping's transformations with Add, Remove
+/// and OK; a double click edits a transformation. Every change is announced
+/// with transformationChanged, which refreshes the application's models.
+class cDialogTransformation : public QDialog {
+    Q_OBJECT
+
+public:
+    cDialogTransformation(cApplication* pApplication, QWidget* pParent);
+
+    /// Where the modify dialogs are run; the default shows them.
+    void SetPrompt(cPrompt* pPrompt);
+
+    const Ui_SelectTransformationDialog& Form() const { return m_oUi; }
+
+signals:
+    void transformationChanged();
+
+private slots:
+    void onAddClicked();
+    void onRemoveClicked();
+    void onCloseClicked();
+    void OnDoubleClick(const QModelIndex& oIndex);
+
+private:
+    Ui_SelectTransformationDialog m_oUi;
+    cApplication* m_pApplication;
+    cPrompt* m_pPrompt;
+};
+
+#endif // VORLAN_TRANSFORMATION_DIALOG_H
