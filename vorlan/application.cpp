@@ -1,6 +1,8 @@
 #include "application.h"
 
+#include "assignment_state.h"
 #include "ddl_model.h"
+#include "detailed_target_model.h"
 #include "signal_tree_model.h"
 #include "transformation_list_model.h"
 #include "trigger_model.h"
@@ -13,6 +15,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
+#include <QVector>
 
 namespace vorlan {
 namespace oo {
@@ -83,14 +87,19 @@ cApplication::cApplication(QObject* parent) : QObject(parent)
     m_pDDLModel = new cDDLModel(this, this);
     m_pSourceModel = new cSourceModel(this);
     m_pTargetModel = new cTargetModel(this);
+    m_pAssignmentModel = new cAssignmentModel(this, m_pSourceModel, m_pTargetModel);
     m_pTransformationModel = new cTransformationModel(this, this);
     m_pTriggerModel = new cTriggerModel(
         &m_oMapping,
         [this](const QString& strSignal) { return m_pSourceModel->GetElementPaths(strSignal); },
         this);
+    m_pDetailedTargetModel = new cDetailedTargetModel(this, this);
 }
 
-cApplication::~cApplication() = default;
+cApplication::~cApplication()
+{
+    delete m_pAssignmentModel;
+}
 
 // ---------------------------------------------------------------------------
 // Accessors
@@ -420,6 +429,273 @@ void cApplication::onMappingChanged(bool bModified)
 }
 
 // ---------------------------------------------------------------------------
+// Assignment operations
+
+cElementItem* cApplication::FindTargetElement(const QString& strPath) const
+{
+    return dynamic_cast<cElementItem*>(m_pTargetModel->GetItem(strPath));
+}
+
+Result cApplication::AssignTo(const QString& strTargetPath,
+                              const std::function<Result(ddl::mapping::MapAssignment&)>& fnFill)
+{
+    Result oResult = vorlan::oo::ERR_NOT_FOUND;
+    if (cElementItem* pItem = FindTargetElement(strTargetPath)) {
+        ddl::mapping::MapAssignment oAssignment(ToStd(pItem->GetPathInSignal()));
+        oResult = fnFill(oAssignment);
+        if (oResult) {
+            oResult = AssignWithOverride(pItem, oAssignment);
+        }
+    }
+    ReportErrors();
+    return oResult;
+}
+
+Result cApplication::Connect(const QString& strTargetPath,
+                             const QString& strSourcePath,
+                             const QString& strTransformation)
+{
+    if (dynamic_cast<cElementItem*>(m_pSourceModel->GetItem(strSourcePath)) == nullptr) {
+        ReportErrors();
+        return vorlan::oo::ERR_NOT_FOUND;
+    }
+    return AssignTo(strTargetPath, [&](ddl::mapping::MapAssignment& oAssignment) {
+        Result oResult = oAssignment.connect(ToStd(strSourcePath));
+        if (oResult && !strTransformation.isEmpty()) {
+            oResult = oAssignment.setTransformation(ToStd(strTransformation));
+        }
+        return oResult;
+    });
+}
+
+Result cApplication::SetConstant(const QString& strTargetPath, const QString& strValue)
+{
+    return AssignTo(strTargetPath, [&](ddl::mapping::MapAssignment& oAssignment) {
+        return oAssignment.setConstant(ToStd(strValue));
+    });
+}
+
+Result cApplication::SetTriggerCounter(const QString& strTargetPath, const QString& strModulo)
+{
+    return AssignTo(strTargetPath, [&](ddl::mapping::MapAssignment& oAssignment) {
+        return oAssignment.setTriggerCounterFunction(ToStd(strModulo));
+    });
+}
+
+Result cApplication::SetSimulationTime(const QString& strTargetPath)
+{
+    return AssignTo(strTargetPath, [](ddl::mapping::MapAssignment& oAssignment) {
+        return oAssignment.setSimulationTimeFunction();
+    });
+}
+
+Result cApplication::SetReceived(const QString& strTargetPath, const QString& strSignal)
+{
+    if (strSignal.isEmpty()) {
+        ReportErrors();
+        return vorlan::oo::ERR_NOT_FOUND;
+    }
+    return AssignTo(strTargetPath, [&](ddl::mapping::MapAssignment& oAssignment) {
+        return oAssignment.setReceivedFunction(ToStd(strSignal));
+    });
+}
+
+Result cApplication::AssignWithOverride(cElementItem* pItem,
+                                        const ddl::mapping::MapAssignment& oAssignment)
+{
+    ddl::mapping::MapTarget* pTarget = m_oMapping.getTarget(ToStd(pItem->GetSignalName()));
+    if (pTarget == nullptr) {
+        return vorlan::oo::ERR_NOT_FOUND;
+    }
+    Result oResult = pTarget->addAssignment(oAssignment);
+    const ddl::mapping::MapAssignment* pOld = FindAssignment(*pTarget, oAssignment.getTo());
+    // Only an element that has an assignment is worth the question.
+    if (oResult == vorlan::oo::ERR_INVALID_ARG && pOld != nullptr && emit askForOverride()) {
+        const ddl::mapping::MapAssignment oOld = *pOld;
+        pTarget->removeAssignment(oOld.getTo());
+        oResult = pTarget->addAssignment(oAssignment);
+        if (!oResult) {
+            // The replacement was refused: the user keeps the old one.
+            pTarget->addAssignmentNoTypeCheck(oOld);
+        }
+    }
+    if (oResult) {
+        RefreshAssignments();
+        SetModified(true);
+    }
+    return oResult;
+}
+
+const ddl::mapping::MapAssignment* cApplication::FindAssignment(const ddl::mapping::MapTarget& oTarget,
+                                                                const std::string& strTo)
+{
+    for (const ddl::mapping::MapAssignment& oAssignment : oTarget.getAssignmentList()) {
+        if (oAssignment.getTo() == strTo) {
+            return &oAssignment;
+        }
+    }
+    return nullptr;
+}
+
+Result cApplication::RemoveOne(const QString& strTargetPath, bool& bNeedsFullRefresh)
+{
+    cElementItem* pItem = FindTargetElement(strTargetPath);
+    const ddl::mapping::MapAssignment* pAssignment =
+        pItem == nullptr ? nullptr : m_pAssignmentModel->GetAssignment(pItem);
+    ddl::mapping::MapTarget* pTarget =
+        pItem == nullptr ? nullptr : m_oMapping.getTarget(ToStd(pItem->GetSignalName()));
+    if (pAssignment == nullptr || pTarget == nullptr) {
+        return vorlan::oo::ERR_NOT_FOUND;
+    }
+    const bool bValid = pAssignment->isValid();
+    const Result oResult = pTarget->removeAssignment(pAssignment->getTo());
+    if (oResult) {
+        bNeedsFullRefresh = bNeedsFullRefresh || !bValid || !pItem->IsDefined();
+    }
+    return oResult;
+}
+
+void cApplication::RefreshAfterRemoval(bool bRemoved, bool bNeedsFullRefresh)
+{
+    if (bNeedsFullRefresh) {
+        onMappingChanged(true);
+    }
+    else if (bRemoved) {
+        RefreshAssignments();
+        SetModified(true);
+    }
+}
+
+Result cApplication::RemoveAssignment(const QString& strTargetPath)
+{
+    bool bNeedsFullRefresh = false;
+    const Result oResult = RemoveOne(strTargetPath, bNeedsFullRefresh);
+    RefreshAfterRemoval(static_cast<bool>(oResult), bNeedsFullRefresh);
+    ReportErrors();
+    return oResult;
+}
+
+Result cApplication::Disconnect(const QStringList& lstTargetPaths)
+{
+    Result oResult = vorlan::oo::ERR_NOT_FOUND;
+    bool bRemoved = false;
+    bool bNeedsFullRefresh = false;
+    for (const QString& strPath : lstTargetPaths) {
+        oResult = RemoveOne(strPath, bNeedsFullRefresh);
+        bRemoved = bRemoved || static_cast<bool>(oResult);
+    }
+    RefreshAfterRemoval(bRemoved, bNeedsFullRefresh);
+    ReportErrors();
+    return oResult;
+}
+
+void cApplication::ClearAssignments()
+{
+    for (const ddl::mapping::MapTarget& oListed : m_oMapping.getTargetList()) {
+        ddl::mapping::MapTarget* pTarget = m_oMapping.getTarget(oListed.getName());
+        const QStringList lstPaths =
+            m_pTargetModel->GetElementPaths(QString::fromStdString(oListed.getName()));
+        const QSet<QString> setPaths(lstPaths.begin(), lstPaths.end());
+        // Walk a copy: every removal changes the list.
+        const ddl::mapping::MapTarget::AssignmentList lstAssignments = pTarget->getAssignmentList();
+        for (const ddl::mapping::MapAssignment& oAssignment : lstAssignments) {
+            if (setPaths.contains(QString::fromStdString(oAssignment.getTo()))) {
+                pTarget->removeAssignment(oAssignment.getTo());
+            }
+        }
+    }
+    RefreshAssignments();
+    SetModified(true);
+    ReportErrors();
+}
+
+QVector<QPair<cElementItem*, QString>> cApplication::FindAutoConnections() const
+{
+    // Every visible source element under each suffix of its path that starts
+    // at a point; a target element matches the sources listed under "." and
+    // its path in the signal.
+    QHash<QString, QString> mapSuffixes;
+    QSet<QString> setAmbiguous;
+    const tItemMap& mapSources = m_pSourceModel->GetItemMap();
+    for (auto it = mapSources.begin(); it != mapSources.end(); ++it) {
+        auto* pSource = dynamic_cast<cElementItem*>(it.value());
+        if (pSource == nullptr || !pSource->IsVisible()) {
+            continue;
+        }
+        const QString& strPath = it.key();
+        for (int nDot = strPath.indexOf('.'); nDot >= 0; nDot = strPath.indexOf('.', nDot + 1)) {
+            const QString strSuffix = strPath.mid(nDot);
+            if (mapSuffixes.contains(strSuffix)) {
+                setAmbiguous.insert(strSuffix);
+            }
+            else {
+                mapSuffixes.insert(strSuffix, strPath);
+            }
+        }
+    }
+    // In ascending order of the target path, so that a run always writes
+    // the assignments in the same order.
+    QVector<QPair<cElementItem*, QString>> vecConnections;
+    const tItemMap& mapTargets = m_pTargetModel->GetItemMap();
+    for (QStandardItem* pItem : mapTargets) {
+        auto* pTarget = dynamic_cast<cElementItem*>(pItem);
+        if (pTarget == nullptr || !pTarget->IsVisible() || !pTarget->IsLeaf()) {
+            continue;
+        }
+        const QString strSearch = "." + pTarget->GetPathInSignal();
+        const auto itSource = mapSuffixes.constFind(strSearch);
+        if (itSource != mapSuffixes.constEnd() && !setAmbiguous.contains(strSearch)) {
+            vecConnections.append({pTarget, itSource.value()});
+        }
+    }
+    return vecConnections;
+}
+
+Result cApplication::AutoConnect()
+{
+    Result oResult;
+    for (const auto& oConnection : FindAutoConnections()) {
+        if (m_pSourceModel->GetItem(oConnection.second) == nullptr) {
+            continue;
+        }
+        const Result oConnected = AutoConnectOne(oConnection.first, oConnection.second);
+        if (!oConnected) {
+            oResult = oConnected;
+        }
+    }
+    RefreshAssignments();
+    SetModified(true);
+    ReportErrors();
+    return oResult;
+}
+
+Result cApplication::AutoConnectOne(cElementItem* pItem, const QString& strSource)
+{
+    ddl::mapping::MapTarget* pTarget = m_oMapping.getTarget(ToStd(pItem->GetSignalName()));
+    if (pTarget == nullptr) {
+        return vorlan::oo::ERR_NOT_FOUND;
+    }
+    ddl::mapping::MapAssignment oAssignment(ToStd(pItem->GetPathInSignal()));
+    Result oResult = oAssignment.connect(ToStd(strSource));
+    if (!oResult) {
+        return oResult;
+    }
+    // An existing assignment is replaced without asking, but comes back when
+    // the new one is refused.
+    const ddl::mapping::MapAssignment* pOld = FindAssignment(*pTarget, oAssignment.getTo());
+    std::unique_ptr<ddl::mapping::MapAssignment> pKept;
+    if (pOld != nullptr) {
+        pKept = std::make_unique<ddl::mapping::MapAssignment>(*pOld);
+        pTarget->removeAssignment(pKept->getTo());
+    }
+    oResult = pTarget->addAssignment(oAssignment);
+    if (!oResult && pKept) {
+        pTarget->addAssignmentNoTypeCheck(*pKept);
+    }
+    return oResult;
+}
+
+// ---------------------------------------------------------------------------
 // Description operations
 
 Result cApplication::ResetDDL()
@@ -476,6 +752,7 @@ void cApplication::SetModified(bool bModified)
 
 void cApplication::RefreshAssignments()
 {
+    m_pAssignmentModel->Update();
 }
 
 void cApplication::ClearTriggers()

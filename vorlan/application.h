@@ -9,15 +9,20 @@
 #include <tessil/result/result.h>
 
 #include <QObject>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace ddl {
 namespace mapping {
 class MapAssignment;
 class MapHeader;
+class MapTarget;
 class MapTransformationBase;
 } // namespace mapping
 } // namespace ddl
@@ -124,6 +129,21 @@ public slots:
 private:
     tessil::result::Result AssignWithOverride(cElementItem* pItem,
                                               const ddl::mapping::MapAssignment& oAssignment);
+    /// Builds an assignment for the target element, fills it and assigns it
+    /// with the override question; ends with the error report.
+    tessil::result::Result AssignTo(
+        const QString& strTargetPath,
+        const std::function<tessil::result::Result(ddl::mapping::MapAssignment&)>& fnFill);
+    static const ddl::mapping::MapAssignment* FindAssignment(const ddl::mapping::MapTarget& oTarget,
+                                                             const std::string& strTo);
+    /// Removes one element's assignment without any refresh; notes whether
+    /// the removal needs the full refresh (invalid or undefined element).
+    tessil::result::Result RemoveOne(const QString& strTargetPath, bool& bNeedsFullRefresh);
+    void RefreshAfterRemoval(bool bRemoved, bool bNeedsFullRefresh);
+    /// Target leaf to the one visible source element whose path ends with
+    /// "." and the target's path in its signal.
+    QVector<QPair<cElementItem*, QString>> FindAutoConnections() const;
+    tessil::result::Result AutoConnectOne(cElementItem* pItem, const QString& strSource);
     cElementItem* FindTargetElement(const QString& strPath) const;
     /// Gives the document the merged description without announcing a change.
     void GiveDescriptionToDocument();

@@ -1,0 +1,519 @@
+#include "test_support.h"
+
+#include "assignment_state.h"
+#include "ddl_model.h"
+#include "detailed_target_model.h"
+#include "signal_tree_colors.h"
+#include "signal_tree_model.h"
+
+#include <ddl/dd/dd_file.h>
+#include <ddl/mapping/map_target.h>
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+/// Sources Car (tCar) and Aux (tVec), targets Out (tOut) and Pos (tVec).
+void PrepareRich(cApplication& oApplication)
+{
+    oApplication.GetDDLModel()->AddFile(SharedData("mapping/rich.description"));
+    QVERIFY(oApplication.AddSource("Car", "tCar"));
+    QVERIFY(oApplication.AddSource("Aux", "tVec"));
+    QVERIFY(oApplication.AddTarget("Out", "tOut"));
+    QVERIFY(oApplication.AddTarget("Pos", "tVec"));
+    QCOMPARE(oApplication.GetTargetNames(), (QStringList{"Out", "Pos"}));
+}
+
+/// Loads a mapping text, written next to a copy of the rich description.
+void LoadRichMapping(cApplication& oApplication, QTemporaryDir& oDir, const QByteArray& aTargets)
+{
+    QVERIFY(QFile::copy(SharedData("mapping/rich.description"), oDir.filePath("m.description")));
+    const QByteArray aText = R"(<?xml version="1.0"?>
+<mapping>
+    <header><language_version>1.00</language_version><author>a</author>
+        <date_creation>c</date_creation><date_change>d</date_change>
+        <description>x</description></header>
+    <sources><source name="Car" type="tCar" /><source name="Aux" type="tVec" /></sources>
+    <targets>)" + aTargets + R"(</targets>
+    <transformations><polynomial name="scale" a="0" b="2" /></transformations>
+</mapping>
+)";
+    QVERIFY(WriteAll(oDir.filePath("m.map"), aText));
+    oApplication.LoadMapping(oDir.filePath("m.map"));
+}
+
+/// The automatic-connection sample with its companion description.
+void LoadAutoSample(cApplication& oApplication, QTemporaryDir& oDir)
+{
+    QVERIFY(QFile::copy(CoreData("auto.description"), oDir.filePath("auto.description")));
+    QVERIFY(QFile::copy(CoreData("auto.map"), oDir.filePath("auto.map")));
+    QVERIFY(oApplication.LoadMapping(oDir.filePath("auto.map")));
+}
+
+QStandardItem* Row(cSignalModel* pModel, const QString& strPath)
+{
+    QStandardItem* pItem = pModel->GetItem(strPath);
+    if (pItem == nullptr) {
+        qWarning("no row %s", qPrintable(strPath));
+    }
+    return pItem;
+}
+
+QString ColorName(const QStandardItem* pItem)
+{
+    return pItem->background().color().name();
+}
+
+const ddl::mapping::MapAssignment* Assignment(cApplication& oApplication, const QString& strTarget,
+                                              const std::string& strTo)
+{
+    const ddl::mapping::MapTarget* pTarget =
+        oApplication.GetMappingConfiguration().getTarget(strTarget.toStdString());
+    for (const ddl::mapping::MapAssignment& oAssignment : pTarget->getAssignmentList()) {
+        if (oAssignment.getTo() == strTo) {
+            return &oAssignment;
+        }
+    }
+    return nullptr;
+}
+
+/// Answers the override question and counts it.
+struct tOverrideAnswer {
+    tOverrideAnswer(cApplication& oApplication, bool bAnswer)
+    {
+        QObject::connect(&oApplication, &cApplication::askForOverride, [this, bAnswer]() {
+            ++nAsked;
+            return bAnswer;
+        });
+    }
+    int nAsked = 0;
+};
+
+QString MaskDates(QString strText)
+{
+    static const QRegularExpression oDates("<(date_creation|date_change)>[^<]*</");
+    return strText.replace(oDates, "<\\1>MASKED</");
+}
+
+/// The struct types of a description file by name.
+std::map<QString, std::shared_ptr<const ddl::dd::datamodel::StructType>> StructTypes(
+    const QString& strPath)
+{
+    const ddl::dd::DataDefinition oDefinition = ddl::dd::DDFile::fromXMLFile(strPath.toStdString());
+    std::map<QString, std::shared_ptr<const ddl::dd::datamodel::StructType>> mapTypes;
+    for (const auto& oEntry : oDefinition.getStructTypes()) {
+        mapTypes[QString::fromStdString(oEntry.first)] = oEntry.second;
+    }
+    return mapTypes;
+}
+
+} // namespace
+
+class cAssignmentTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void StatusOfOneAssignment_data()
+    {
+        QTest::addColumn<int>("nKind");
+        QTest::addColumn<QString>("strColor");
+        QTest::addColumn<QString>("strText");
+        QTest::addColumn<QString>("strConstant");
+        QTest::newRow("source") << 1 << "#9dffa5" << "Connected to source" << "";
+        QTest::newRow("constant") << 2 << "#b8ffff" << "Constant assigned" << "7";
+        QTest::newRow("function") << 3 << "#d2dcff" << "Function assigned" << "4";
+        QTest::newRow("nothing") << 0 << "#ffffff" << "Unknown assignment type" << "";
+    }
+
+    void StatusOfOneAssignment()
+    {
+        QFETCH(int, nKind);
+        QFETCH(QString, strColor);
+        QFETCH(QString, strText);
+        QFETCH(QString, strConstant);
+        auto* pAssignment = new ddl::mapping::MapAssignment("a.b");
+        if (nKind == 1) {
+            QVERIFY(pAssignment->connect("Car.pos.x"));
+        }
+        else if (nKind == 2) {
+            QVERIFY(pAssignment->setConstant("7"));
+        }
+        else if (nKind == 3) {
+            QVERIFY(pAssignment->setTriggerCounterFunction("4"));
+        }
+        const cAssignmentStatus oStatus(pAssignment);
+        QCOMPARE(oStatus.GetKind(), nKind);
+        QCOMPARE(oStatus.GetColor().name(), strColor);
+        QCOMPARE(oStatus.GetStatusText(), strText);
+        QCOMPARE(oStatus.GetConstant(), strConstant);
+        QCOMPARE(oStatus.GetTargetElement(), QString("a.b"));
+        QCOMPARE(oStatus.GetSource(), nKind == 1 ? QString("Car.pos.x") : QString());
+    }
+
+    void StatusesInTheTrees()
+    {
+        QTemporaryDir oDir;
+        cApplication oApplication;
+        LoadRichMapping(oApplication, oDir, R"xml(
+        <target name="Out" type="tOut">
+            <assignment to="velocity" from="Car.speed" />
+            <assignment to="fixed" constant="42" />
+            <assignment to="time" function="simulation_time()" />
+            <assignment to="counter" function="trigger_counter(5)" />
+            <assignment to="alive" function="received(Aux)" />
+            <assignment to="wheels[0]" from="Car.missing" />
+            <assignment to="nothing" constant="1" />
+        </target>)xml");
+        cTargetModel* pTargets = oApplication.GetTargetModel();
+        cSourceModel* pSources = oApplication.GetSourceModel();
+        cAssignmentModel* pState = oApplication.GetAssignmentModel();
+
+        struct tCase {
+            cSignalModel* pModel;
+            const char* strPath;
+            const char* strColor;
+            const char* strText;
+        };
+        const tCase aCases[] = {
+            {pTargets, "Out.velocity", "#9dffa5", "Connected to source"},
+            {pTargets, "Out.fixed", "#b8ffff", "Constant assigned"},
+            {pTargets, "Out.time", "#d2dcff", "Function assigned"},
+            {pTargets, "Out.counter", "#d2dcff", "Function assigned"},
+            {pTargets, "Out.wheels[0]", "#ff781e", "Bad assignment"},
+            {pTargets, "Out.wheels", "#ffe6d2", "Contains bad assignments"},
+            {pTargets, "Out", "#ffe6d2", "Contains bad assignments"},
+            {pTargets, "Out.where", "#ffffff", "No Assignment"},
+            {pTargets, "Out.nothing", "#bc1732", "Assigned element does not exists in DDL"},
+            {pSources, "Car.speed", "#9dffa5", "Connected to source"},
+            {pSources, "Car.missing", "#bc1732", "Assigned element does not exists in DDL"},
+            {pSources, "Aux", "#d2dcff", "Function assigned"},
+        };
+        for (const tCase& oCase : aCases) {
+            QStandardItem* pItem = Row(oCase.pModel, oCase.strPath);
+            QVERIFY2(pItem != nullptr, oCase.strPath);
+            QCOMPARE(ColorName(pItem), QString(oCase.strColor));
+            QCOMPARE(pItem->toolTip(), QString(oCase.strText));
+        }
+        // The error colour gives white text.
+        QCOMPARE(Row(pTargets, "Out.nothing")->foreground().color(), QColor(Qt::white));
+
+        auto* pPlaceholder = dynamic_cast<cElementItem*>(Row(pTargets, "Out.nothing"));
+        QVERIFY(!pPlaceholder->IsDefined());
+        QCOMPARE(pPlaceholder->GetType(), QString("unknown"));
+        QCOMPARE(pPlaceholder->parent(), Row(pTargets, "Out"));
+        QVERIFY(pState->GetStatus(pPlaceholder) != nullptr);
+        QCOMPARE(pState->GetStatus(Row(pTargets, "Out.counter"))->GetConstant(), QString("5"));
+        QVERIFY(pState->GetStatus(Row(pTargets, "Out.where")) == nullptr);
+
+        const std::vector<cElementItem*> vecAux = pState->GetConnectedTargets("Aux");
+        QCOMPARE(vecAux.size(), std::size_t(1));
+        QCOMPARE(vecAux.front()->GetPath(), QString("Out.alive"));
+        QCOMPARE(pState->GetConnectedTargets("Car.speed").size(), std::size_t(1));
+        QVERIFY(pState->GetConnectedTargets("Car.nothing").empty());
+    }
+
+    void SummariesFollowTheChildren()
+    {
+        cApplication oApplication;
+        PrepareRich(oApplication);
+        cTargetModel* pTargets = oApplication.GetTargetModel();
+        QVERIFY(oApplication.Connect("Pos.x", "Car.pos.x", ""));
+        QCOMPARE(ColorName(Row(pTargets, "Pos")), QString("#e6ffe6"));
+        QCOMPARE(Row(pTargets, "Pos")->toolTip(), QString("Some elements assigned"));
+        QCOMPARE(ColorName(Row(oApplication.GetSourceModel(), "Car.pos")), QString("#e6ffe6"));
+
+        QVERIFY(oApplication.SetConstant("Pos.y", "1"));
+        QCOMPARE(ColorName(Row(pTargets, "Pos")), QString("#9dffa5"));
+        QCOMPARE(Row(pTargets, "Pos")->toolTip(), QString("All elements assigned"));
+
+        // A partly assigned child keeps its parent partly assigned.
+        QVERIFY(oApplication.Connect("Out.where.x", "Aux.x", ""));
+        QCOMPARE(Row(pTargets, "Out.where")->toolTip(), QString("Some elements assigned"));
+        QCOMPARE(Row(pTargets, "Out")->toolTip(), QString("Some elements assigned"));
+        // Removing brings the rows back to white.
+        QVERIFY(oApplication.RemoveAssignment("Out.where.x"));
+        QCOMPARE(Row(pTargets, "Out")->toolTip(), QString("No Assignment"));
+    }
+
+    void OverrideQuestion_data()
+    {
+        QTest::addColumn<bool>("bAssigned");
+        QTest::addColumn<bool>("bAnswer");
+        QTest::addColumn<QString>("strConstant");
+        QTest::addColumn<int>("nCode");
+        QTest::addColumn<int>("nAsked");
+        QTest::addColumn<QString>("strAfter");
+        QTest::newRow("free element") << false << false << "3" << 0 << 0 << "3";
+        QTest::newRow("refused on a free element") << false << true << "x" << -5 << 0 << "";
+        QTest::newRow("answered no") << true << false << "3" << -5 << 1 << "1";
+        QTest::newRow("answered yes") << true << true << "3" << 0 << 1 << "3";
+        QTest::newRow("yes, but refused") << true << true << "x" << -5 << 1 << "1";
+    }
+
+    void OverrideQuestion()
+    {
+        QFETCH(bool, bAssigned);
+        QFETCH(bool, bAnswer);
+        QFETCH(QString, strConstant);
+        QFETCH(int, nCode);
+        QFETCH(int, nAsked);
+        QFETCH(QString, strAfter);
+        cApplication oApplication;
+        PrepareRich(oApplication);
+        if (bAssigned) {
+            QVERIFY(oApplication.SetConstant("Out.fixed", "1"));
+        }
+        tOverrideAnswer oAnswer(oApplication, bAnswer);
+        QCOMPARE(oApplication.SetConstant("Out.fixed", strConstant).getErrorCode(), nCode);
+        QCOMPARE(oAnswer.nAsked, nAsked);
+        const ddl::mapping::MapAssignment* pAfter = Assignment(oApplication, "Out", "fixed");
+        QCOMPARE(pAfter == nullptr ? QString() : QString::fromStdString(pAfter->getConstant()),
+                 strAfter);
+    }
+
+    void MissingTransformationKeepsTheOldAssignment()
+    {
+        cApplication oApplication;
+        PrepareRich(oApplication);
+        QVERIFY(oApplication.Connect("Out.velocity", "Car.speed", ""));
+        tOverrideAnswer oAnswer(oApplication, true);
+        QVERIFY(!oApplication.Connect("Out.velocity", "Car.wheels[1]", "nope"));
+        QCOMPARE(oAnswer.nAsked, 1);
+        QCOMPARE(Assignment(oApplication, "Out", "velocity")->getFrom(), std::string("speed"));
+        QCOMPARE(ColorName(Row(oApplication.GetTargetModel(), "Out.velocity")),
+                 QString("#9dffa5"));
+    }
+
+    void PathsThatNameNoElement()
+    {
+        cApplication oApplication;
+        PrepareRich(oApplication);
+        tRecorder oRecorder(oApplication);
+        QCOMPARE(oApplication.Connect("Out", "Car.speed", "").getErrorCode(), -20);
+        QCOMPARE(oApplication.Connect("Out.velocity", "Car", "").getErrorCode(), -20);
+        QCOMPARE(oApplication.SetReceived("Out.alive", "").getErrorCode(), -20);
+        QCOMPARE(oApplication.RemoveAssignment("Out.velocity").getErrorCode(), -20);
+        QCOMPARE(oApplication.Disconnect({}).getErrorCode(), -20);
+        QCOMPARE(oRecorder.vecErrors.size(), std::size_t(5));
+        QVERIFY(oRecorder.vecModified.empty());
+        QVERIFY(oApplication.GetMappingConfiguration().getTarget("Out")->getAssignmentList().empty());
+    }
+
+    void FunctionsAndRemoval()
+    {
+        cApplication oApplication;
+        PrepareRich(oApplication);
+        QVERIFY(oApplication.SetSimulationTime("Out.time"));
+        QVERIFY(oApplication.SetTriggerCounter("Out.counter", "3"));
+        QVERIFY(oApplication.SetReceived("Out.alive", "Car"));
+        QCOMPARE(Assignment(oApplication, "Out", "alive")->getFunction(), std::string("received"));
+        QVERIFY(oApplication.Disconnect({"Out.time", "Out.counter"}));
+        QCOMPARE(oApplication.GetMappingConfiguration().getTarget("Out")->getAssignmentList().size(),
+                 std::size_t(1));
+        oApplication.ClearAssignments();
+        QVERIFY(oApplication.GetMappingConfiguration().getTarget("Out")->getAssignmentList().empty());
+        QCOMPARE(Row(oApplication.GetTargetModel(), "Out.alive")->toolTip(),
+                 QString("No Assignment"));
+    }
+
+    void RemovingAPlaceholderRefreshesEverything()
+    {
+        QTemporaryDir oDir;
+        cApplication oApplication;
+        LoadRichMapping(oApplication, oDir, R"xml(
+        <target name="Out" type="tOut"><assignment to="nothing" constant="1" /></target>)xml");
+        QVERIFY(Row(oApplication.GetTargetModel(), "Out.nothing") != nullptr);
+        tRecorder oRecorder(oApplication);
+        QVERIFY(oApplication.RemoveAssignment("Out.nothing"));
+        QVERIFY(oApplication.GetTargetModel()->GetItem("Out.nothing") == nullptr);
+        QCOMPARE(oRecorder.vecModified, std::vector<bool>{true});
+    }
+
+    void AutoConnectTable()
+    {
+        QTemporaryDir oDir;
+        cApplication oApplication;
+        LoadAutoSample(oApplication, oDir);
+
+        const tessil::result::Result oResult = oApplication.AutoConnect();
+
+        // Dst.pos would take the struct A.pos: refused, the constant stays.
+        QVERIFY(!oResult);
+        QCOMPARE(Assignment(oApplication, "Dst", "pos")->getConstant(), std::string("1"));
+        // Two sources end with ".x": left alone.
+        QVERIFY(Assignment(oApplication, "Dst", "x") == nullptr);
+        QCOMPARE(Assignment(oApplication, "Dst", "speed")->getFrom(), std::string("speed"));
+        // Replaced without asking.
+        QCOMPARE(Assignment(oApplication, "Dst", "y")->getSource(), std::string("A"));
+        QCOMPARE(Assignment(oApplication, "Dst", "y")->getFrom(), std::string("pos.y"));
+    }
+
+    void AutoConnectSkipsHiddenSources()
+    {
+        QTemporaryDir oDir;
+        cApplication oApplication;
+        LoadAutoSample(oApplication, oDir);
+        dynamic_cast<cElementItem*>(Row(oApplication.GetSourceModel(), "B.x"))->SetVisible(false);
+        oApplication.AutoConnect();
+        QCOMPARE(Assignment(oApplication, "Dst", "x")->getFrom(), std::string("pos.x"));
+    }
+
+    void EndToEndGolden()
+    {
+        QTemporaryDir oDir;
+        cApplication oApplication;
+        LoadAutoSample(oApplication, oDir);
+        oApplication.AutoConnect();
+        const QString strOut = oDir.filePath("out.map");
+        QVERIFY(oApplication.SaveMapping(strOut));
+
+        QCOMPARE(MaskDates(QString::fromUtf8(ReadAll(strOut))),
+                 MaskDates(QString::fromUtf8(ReadAll(CoreData("auto.golden.map")))));
+        // The companion holds the merged description: the file's types and
+        // the alias types.
+        auto mapWritten = StructTypes(strOut + ".description");
+        const auto mapRead = StructTypes(CoreData("auto.description"));
+        for (const auto& oRead : mapRead) {
+            const auto itWritten = mapWritten.find(oRead.first);
+            QVERIFY2(itWritten != mapWritten.end(), qPrintable(oRead.first));
+            QVERIFY2(*itWritten->second == *oRead.second, qPrintable(oRead.first));
+            mapWritten.erase(itWritten);
+        }
+        QStringList lstRest;
+        for (const auto& oWritten : mapWritten) {
+            lstRest.append(oWritten.first);
+        }
+        QCOMPARE(lstRest, (QStringList{"BOOL", "FLOAT32", "FLOAT64", "INT16", "INT32",
+                                                 "INT64", "INT8", "UINT16", "UINT32", "UINT64",
+                                                 "UINT8"}));
+    }
+
+    void DetailedRowCells()
+    {
+        cApplication oApplication;
+        PrepareRich(oApplication);
+        QVERIFY(oApplication.Connect("Out.velocity", "Car.speed", ""));
+        cDetailedTargetModel* pTable = oApplication.GetDetailedTargetModel();
+        cTargetModel* pTargets = oApplication.GetTargetModel();
+        auto* pVelocity = dynamic_cast<cElementItem*>(Row(pTargets, "Out.velocity"));
+        auto* pFixed = dynamic_cast<cElementItem*>(Row(pTargets, "Out.fixed"));
+        pTable->AddTargetElement(pVelocity);
+        pTable->AddTargetElement(pVelocity);
+        pTable->AddTargetElement(pFixed);
+        QCOMPARE(pTable->rowCount(), 2);
+        QCOMPARE(pTable->columnCount(), 6);
+        QCOMPARE(pTable->headerData(4, Qt::Horizontal).toString(), QString("Transformation"));
+        const QStringList lstFirst = {"Car.speed", "tFloat64", "", "Out.velocity", "", ""};
+        for (int nColumn = 0; nColumn < 6; ++nColumn) {
+            QCOMPARE(pTable->index(0, nColumn).data().toString(), lstFirst.at(nColumn));
+        }
+        QCOMPARE(pTable->item(0, 1)->background().color().name(), QString("#f0f0f0"));
+        QCOMPARE(pTable->item(0, 3)->background().color().name(), QString("#f0f0f0"));
+        // Unassigned: the last two cells come with the next refresh.
+        QVERIFY(pTable->item(1, 4) == nullptr);
+        QCOMPARE(pTable->index(1, 3).data().toString(), QString("Out.fixed"));
+        pTable->Refresh();
+        QVERIFY(pTable->item(1, 5) != nullptr);
+
+        // The rows survive a rebuild of the trees.
+        oApplication.onMappingChanged();
+        pVelocity = dynamic_cast<cElementItem*>(Row(pTargets, "Out.velocity"));
+        QCOMPARE(pTable->FindRow(pVelocity), 0);
+        pTable->RemoveTargetElement(pVelocity);
+        QCOMPARE(pTable->rowCount(), 1);
+        QCOMPARE(pTable->FindRow(pVelocity), -1);
+    }
+
+    void DetailedRowOfAnInvalidAssignment()
+    {
+        QTemporaryDir oDir;
+        cApplication oApplication;
+        LoadRichMapping(oApplication, oDir, R"xml(
+        <target name="Out" type="tOut"><assignment to="velocity" from="Car.missing" /></target>)xml");
+        cDetailedTargetModel* pTable = oApplication.GetDetailedTargetModel();
+        pTable->AddTargetElement(
+            dynamic_cast<cElementItem*>(Row(oApplication.GetTargetModel(), "Out.velocity")));
+        for (int nColumn = 0; nColumn < 6; ++nColumn) {
+            QCOMPARE(pTable->item(0, nColumn)->background().color().name(), QString("#bc1732"));
+            QCOMPARE(pTable->item(0, nColumn)->foreground().color(), QColor(Qt::white));
+        }
+    }
+
+    void DetailedEditRules_data()
+    {
+        QTest::addColumn<QString>("strElement");
+        QTest::addColumn<QStringList>("lstEdits");  // column=text, applied in order
+        QTest::addColumn<QString>("strExpected");   // kind:value of the resulting assignment
+        QTest::addColumn<QStringList>("lstCells");  // Source, Constant, Function afterwards
+        QTest::newRow("constant") << "Out.fixed" << QStringList{"2=5"} << "constant:5"
+                                  << QStringList{"", "5", ""};
+        QTest::newRow("refused constant") << "Out.fixed" << QStringList{"2=x"} << "none:"
+                                          << QStringList{"", "", ""};
+        QTest::newRow("emptied again") << "Out.fixed" << QStringList{"2=5", "2="} << "none:"
+                                       << QStringList{"", "", ""};
+        QTest::newRow("source") << "Out.velocity" << QStringList{"0=Car.speed"}
+                                << "source:Car.speed" << QStringList{"Car.speed", "", ""};
+        QTest::newRow("unknown transformation")
+            << "Out.velocity" << QStringList{"4=nope", "0=Car.speed"} << "none:"
+            << QStringList{"", "", ""};
+        QTest::newRow("constant wins over source")
+            << "Out.fixed" << QStringList{"0=Car.speed", "2=4"} << "constant:4"
+            << QStringList{"Car.speed", "4", ""};
+        QTest::newRow("simulation_time") << "Out.time" << QStringList{"5=simulation_time"}
+                                         << "function:simulation_time"
+                                         << QStringList{"", "", "simulation_time"};
+        QTest::newRow("trigger_counter") << "Out.counter"
+                                         << QStringList{"2=3", "5=trigger_counter"}
+                                         << "function:trigger_counter"
+                                         << QStringList{"", "3", "trigger_counter"};
+        QTest::newRow("received takes the first source")
+            << "Out.alive" << QStringList{"5=received"} << "function:received"
+            << QStringList{"Car", "", "received"};
+        QTest::newRow("unknown function") << "Out.time" << QStringList{"5=bogus"} << "none:"
+                                          << QStringList{"", "", ""};
+    }
+
+    void DetailedEditRules()
+    {
+        QFETCH(QString, strElement);
+        QFETCH(QStringList, lstEdits);
+        QFETCH(QString, strExpected);
+        QFETCH(QStringList, lstCells);
+        cApplication oApplication;
+        PrepareRich(oApplication);
+        // A second edit of the row replaces what the first one assigned.
+        tOverrideAnswer oAnswer(oApplication, true);
+        cDetailedTargetModel* pTable = oApplication.GetDetailedTargetModel();
+        pTable->AddTargetElement(
+            dynamic_cast<cElementItem*>(Row(oApplication.GetTargetModel(), strElement)));
+        pTable->Refresh();
+        for (const QString& strEdit : lstEdits) {
+            const int nColumn = strEdit.section('=', 0, 0).toInt();
+            pTable->setData(pTable->index(0, nColumn), strEdit.section('=', 1), Qt::EditRole);
+        }
+        const ddl::mapping::MapAssignment* pAssignment =
+            Assignment(oApplication, "Out", strElement.mid(4).toStdString());
+        QString strActual = "none:";
+        if (pAssignment != nullptr && !pAssignment->getFunction().empty()) {
+            strActual = "function:" + QString::fromStdString(pAssignment->getFunction());
+        }
+        else if (pAssignment != nullptr && !pAssignment->getConstant().empty()) {
+            strActual = "constant:" + QString::fromStdString(pAssignment->getConstant());
+        }
+        else if (pAssignment != nullptr) {
+            strActual = "source:" + QString::fromStdString(pAssignment->getSource() + "." +
+                                                           pAssignment->getFrom());
+        }
+        QCOMPARE(strActual, strExpected);
+        const QStringList lstActual = {pTable->index(0, 0).data().toString(),
+                                       pTable->index(0, 2).data().toString(),
+                                       pTable->index(0, 5).data().toString()};
+        QCOMPARE(lstActual, lstCells);
+    }
+};
+
+VORLAN_REGISTER_TEST(cAssignmentTest)
+
+#include "assignment_test.moc"

@@ -1,0 +1,211 @@
+#include "detailed_target_model.h"
+
+#include "application.h"
+#include "assignment_state.h"
+#include "signal_tree_colors.h"
+#include "signal_tree_model.h"
+
+#include <QBrush>
+#include <QList>
+
+namespace vorlan {
+namespace oo {
+namespace {
+TESSIL_RESULT_DECLARE_ERROR(ERR_NOT_FOUND)
+} // namespace
+} // namespace oo
+} // namespace vorlan
+
+namespace {
+
+QStandardItem* ReadOnlyCell(const QString& strText)
+{
+    auto* pCell = new QStandardItem(strText);
+    pCell->setBackground(QBrush(vorlan::colors::ReadOnlyCell()));
+    return pCell;
+}
+
+void MarkInvalid(QStandardItem* pCell)
+{
+    pCell->setBackground(QBrush(vorlan::colors::Error()));
+    pCell->setForeground(QBrush(Qt::white));
+}
+
+bool IsValid(const cAssignmentStatus* pStatus)
+{
+    return pStatus->GetAssignment()->isValid();
+}
+
+} // namespace
+
+cDetailedTargetModel::cDetailedTargetModel(cApplication* pApplication, QObject* pParent)
+    : QStandardItemModel(pParent), m_pApplication(pApplication)
+{
+    setHorizontalHeaderLabels(
+        {"Source", "Type", "Constant", "Target", "Transformation", "Function"});
+    for (int nColumn = 0; nColumn < columnCount(); ++nColumn) {
+        horizontalHeaderItem(nColumn)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    connect(this, &QStandardItemModel::itemChanged, this, &cDetailedTargetModel::OnItemChanged);
+}
+
+void cDetailedTargetModel::AddTargetElement(cElementItem* pElement)
+{
+    if (pElement == nullptr || FindRow(pElement) >= 0) {
+        return;
+    }
+    const cAssignmentStatus* pStatus = m_pApplication->GetAssignmentModel()->GetStatus(pElement);
+    QStandardItem* pTarget = ReadOnlyCell(pElement->GetPath());
+    QStandardItem* pType = ReadOnlyCell(pElement->GetType());
+    QList<QStandardItem*> lstRow;
+    if (pStatus != nullptr) {
+        lstRow = {new QStandardItem(pStatus->GetSource()),   pType,
+                  new QStandardItem(pStatus->GetConstant()), pTarget,
+                  new QStandardItem(pStatus->GetTransformation()),
+                  new QStandardItem(pStatus->GetFunction())};
+        if (!IsValid(pStatus)) {
+            for (QStandardItem* pCell : lstRow) {
+                MarkInvalid(pCell);
+            }
+        }
+    }
+    else {
+        // The last two cells come with the next refresh.
+        lstRow = {new QStandardItem(), pType, new QStandardItem(), pTarget};
+    }
+    appendRow(lstRow);
+    m_mapRows.insert(pElement->GetPath(), QPersistentModelIndex(pTarget->index()));
+}
+
+void cDetailedTargetModel::RemoveTargetElement(cElementItem* pElement)
+{
+    if (pElement == nullptr) {
+        return;
+    }
+    for (int nRow = FindRow(pElement); nRow >= 0; nRow = FindRow(pElement)) {
+        removeRow(nRow);
+    }
+    m_mapRows.remove(pElement->GetPath());
+}
+
+int cDetailedTargetModel::FindRow(cElementItem* pElement) const
+{
+    return pElement == nullptr ? -1 : FindRow(pElement->GetPath());
+}
+
+int cDetailedTargetModel::FindRow(const QString& strPath) const
+{
+    const auto it = m_mapRows.constFind(strPath);
+    if (it == m_mapRows.constEnd() || !it->isValid() ||
+        it->data(Qt::DisplayRole).toString() != strPath) {
+        return -1;
+    }
+    return it->row();
+}
+
+QString cDetailedTargetModel::CellText(int nRow, int nColumn) const
+{
+    const QStandardItem* pCell = item(nRow, nColumn);
+    return pCell == nullptr ? QString() : pCell->text();
+}
+
+void cDetailedTargetModel::Refresh()
+{
+    if (m_bApplying) {
+        return;
+    }
+    m_bRefreshing = true;
+    const cTargetModel* pTargets = m_pApplication->GetTargetModel();
+    const cAssignmentModel* pAssignments = m_pApplication->GetAssignmentModel();
+    for (int nRow = 0; nRow < rowCount(); ++nRow) {
+        QStandardItem* pItem = pTargets->GetItem(CellText(nRow, ColumnTarget));
+        auto* pElement = dynamic_cast<cElementItem*>(pItem);
+        const cAssignmentStatus* pStatus =
+            pElement == nullptr ? nullptr : pAssignments->GetStatus(pElement);
+        const bool bStatus = pStatus != nullptr;
+        setItem(nRow, ColumnConstant, new QStandardItem(bStatus ? pStatus->GetConstant() : ""));
+        setItem(nRow, ColumnSource, new QStandardItem(bStatus ? pStatus->GetSource() : ""));
+        setItem(nRow, ColumnTransformation,
+                new QStandardItem(bStatus ? pStatus->GetTransformation() : ""));
+        setItem(nRow, ColumnFunction, new QStandardItem(bStatus ? pStatus->GetFunction() : ""));
+        if (bStatus && !IsValid(pStatus)) {
+            ColourRow(nRow);
+        }
+    }
+    m_bRefreshing = false;
+}
+
+void cDetailedTargetModel::ColourRow(int nRow)
+{
+    for (int nColumn = 0; nColumn < columnCount(); ++nColumn) {
+        if (QStandardItem* pCell = item(nRow, nColumn)) {
+            MarkInvalid(pCell);
+        }
+    }
+}
+
+void cDetailedTargetModel::SetCellText(const QPersistentModelIndex& oRow, int nColumn,
+                                       const QString& strText)
+{
+    // An operation of the application may have changed the table; write
+    // only into a row that is still there.
+    if (!oRow.isValid()) {
+        return;
+    }
+    if (QStandardItem* pCell = item(oRow.row(), nColumn)) {
+        pCell->setText(strText);
+    }
+}
+
+void cDetailedTargetModel::OnItemChanged(QStandardItem* item)
+{
+    if (m_bRefreshing || m_bApplying || item == nullptr) {
+        return;
+    }
+    m_bApplying = true;
+    const int nRow = item->row();
+    const QPersistentModelIndex oRow(index(nRow, ColumnTarget));
+    const QString strTarget = CellText(nRow, ColumnTarget);
+    const QString strConstant = CellText(nRow, ColumnConstant);
+    QString strSource = CellText(nRow, ColumnSource);
+    const QString strFunction = CellText(nRow, ColumnFunction);
+    tessil::result::Result oResult = vorlan::oo::ERR_NOT_FOUND;
+
+    if (strFunction.isEmpty() && strConstant.isEmpty() && strSource.isEmpty()) {
+        oResult = m_pApplication->RemoveAssignment(strTarget);
+    }
+    else if (strFunction.isEmpty() && !strConstant.isEmpty()) {
+        oResult = m_pApplication->SetConstant(strTarget, strConstant);
+        if (!oResult) {
+            SetCellText(oRow, ColumnConstant, QString());
+        }
+    }
+    else if (strFunction.isEmpty()) {
+        oResult = m_pApplication->Connect(strTarget, strSource,
+                                          CellText(nRow, ColumnTransformation));
+        if (!oResult) {
+            SetCellText(oRow, ColumnSource, QString());
+            SetCellText(oRow, ColumnTransformation, QString());
+        }
+    }
+    else {
+        if (strFunction == "simulation_time") {
+            oResult = m_pApplication->SetSimulationTime(strTarget);
+        }
+        else if (strFunction == "trigger_counter") {
+            oResult = m_pApplication->SetTriggerCounter(strTarget, strConstant);
+        }
+        else if (strFunction == "received") {
+            const QStringList lstSources = m_pApplication->GetSourceNames();
+            if (strSource.isEmpty() && !lstSources.isEmpty()) {
+                strSource = lstSources.first();
+                setItem(nRow, ColumnSource, new QStandardItem(strSource));
+            }
+            oResult = m_pApplication->SetReceived(strTarget, strSource);
+        }
+        if (!oResult) {
+            SetCellText(oRow, ColumnFunction, QString());
+        }
+    }
+    m_bApplying = false;
+}

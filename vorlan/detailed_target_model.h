@@ -1,0 +1,55 @@
+#ifndef VORLAN_DETAILED_TARGET_MODEL_H
+#define VORLAN_DETAILED_TARGET_MODEL_H
+
+#include <QHash>
+#include <QPersistentModelIndex>
+#include <QStandardItemModel>
+#include <QString>
+
+class cApplication;
+class cElementItem;
+
+/// One row per selected target element with its assignment spelled out.
+/// Rows refer to their element by full path (column "Target"), so they
+/// outlive the rebuilds of the signal trees. An edited row is applied to the
+/// mapping as a whole.
+class cDetailedTargetModel : public QStandardItemModel {
+    Q_OBJECT
+
+public:
+    enum eColumn {
+        ColumnSource = 0,
+        ColumnType = 1,
+        ColumnConstant = 2,
+        ColumnTarget = 3,
+        ColumnTransformation = 4,
+        ColumnFunction = 5,
+    };
+
+    cDetailedTargetModel(cApplication* pApplication, QObject* pParent);
+
+    /// Appends the element's row unless it has one.
+    void AddTargetElement(cElementItem* pElement);
+    void RemoveTargetElement(cElementItem* pElement);
+    /// The first row of the element, or -1.
+    int FindRow(cElementItem* pElement) const;
+    /// Rewrites every row from the current assignment state.
+    void Refresh();
+
+public slots:
+    void OnItemChanged(QStandardItem* item);
+
+private:
+    int FindRow(const QString& strPath) const;
+    QString CellText(int nRow, int nColumn) const;
+    void SetCellText(const QPersistentModelIndex& oRow, int nColumn, const QString& strText);
+    void ColourRow(int nRow);
+
+    cApplication* m_pApplication;
+    bool m_bRefreshing = false;
+    bool m_bApplying = false;
+    /// Full path to the row that shows it.
+    QHash<QString, QPersistentModelIndex> m_mapRows;
+};
+
+#endif // VORLAN_DETAILED_TARGET_MODEL_H
