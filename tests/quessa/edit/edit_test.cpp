@@ -1,0 +1,616 @@
+// Restructuring a description in the tree: removing, adding, copying and
+// moving entries, and drag and drop with its copy-or-move question.
+
+#include "quessa_application.h"
+#include "quessa_attribute.h"
+#include "quessa_file_treeitem.h"
+#include "quessa_tree_model.h"
+#include "quessa_treeitem.h"
+
+#include <ddl/dd/dd_to_xml_factory.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace QTest {
+template <>
+char* toString(const std::string& strText)
+{
+    return qstrdup(strText.c_str());
+}
+} // namespace QTest
+
+namespace {
+
+using Item = cQuessaTreeItem;
+
+/// An application object with description files opened from copies of the
+/// fixtures, what its nodes wrote to the console, what it reported, and a
+/// scripted copy-or-move question.
+class cEditBench {
+public:
+    cEditBench()
+    {
+        QObject::connect(Model(), &cQuessaTreeModel::SetMessageToConsole,
+                         [this](const std::string& strText, bool bError) { vecConsole.emplace_back(strText, bError); });
+        QObject::connect(&m_oApplication, &cApplication::ErrorDetected,
+                         [this](const tessil::filesystem::Path& strPath, const std::vector<ddl::dd::Problem>& vec) {
+                             vecReports.emplace_back(strPath.toString(), vec);
+                         });
+        Model()->SetCopyOrMoveQuestion([this](const QString& strTitle, const QString& strText,
+                                              const QStringList& lstButtons) {
+            lstAsked.append(strTitle + "|" + strText + "|" + lstButtons.join(","));
+            return lstAnswers.isEmpty() ? QString() : lstAnswers.takeFirst();
+        });
+    }
+
+    cQuessaTreeModel* Model() const { return m_oApplication.GetTreeModel(); }
+
+    /// Opens a copy of a fixture (from the edit data folder, or a full path).
+    cQuessaFileTreeItem* Open(const QString& strFixture, const QString& strName)
+    {
+        const QString strSource =
+            strFixture.startsWith('/') ? strFixture : QStringLiteral(EDIT_DATA_DIR "/") + strFixture;
+        const QString strCopy = m_oDir.filePath(strName);
+        if (!QFile::copy(strSource, strCopy)) {
+            return nullptr;
+        }
+        QFile::setPermissions(strCopy, QFile::ReadOwner | QFile::WriteOwner);
+        const tessil::filesystem::Path strPath(strCopy.toStdString());
+        if (!m_oApplication.LoadFile(strPath)) {
+            return nullptr;
+        }
+        // What the items say about the loaded entries is not under test.
+        vecConsole.clear();
+        return Model()->GetFileItemByPath(strPath);
+    }
+
+    /// Drops the node (as a view drags it: all four columns of its row) on
+    /// the parent at the row (-1: onto the parent itself).
+    bool Drop(cQuessaTreeItem* pSource, cQuessaTreeItem* pParent, int nRow = -1)
+    {
+        QModelIndexList lstIndexes;
+        for (int nColumn = 0; nColumn < 4; ++nColumn) {
+            lstIndexes.append(Model()->IndexOfItem(pSource, nColumn));
+        }
+        const cQuessaMimeData oData(lstIndexes);
+        return Model()->dropMimeData(&oData, Qt::CopyAction, nRow, 0, Model()->IndexOfItem(pParent));
+    }
+
+    std::vector<std::pair<std::string, bool>> vecConsole;
+    std::vector<std::pair<std::string, std::vector<ddl::dd::Problem>>> vecReports;
+    QStringList lstAnswers;
+    QStringList lstAsked;
+
+private:
+    QTemporaryDir m_oDir;
+    cApplication m_oApplication;
+};
+
+/// The node reached by the column-0 texts below the node; null when there is
+/// none.
+cQuessaTreeItem* Node(cQuessaTreeItem* pFrom, const QStringList& lstPath)
+{
+    cQuessaTreeItem* pNode = pFrom;
+    for (const QString& strName : lstPath) {
+        cQuessaTreeItem* pNext = nullptr;
+        for (cQuessaTreeItem* pChild : pNode->Children()) {
+            if (pChild->Data(0).toString() == strName) {
+                pNext = pChild;
+                break;
+            }
+        }
+        if (pNext == nullptr) {
+            return nullptr;
+        }
+        pNode = pNext;
+    }
+    return pNode;
+}
+
+QStringList ChildTexts(const cQuessaTreeItem* pNode)
+{
+    QStringList lstTexts;
+    for (const cQuessaTreeItem* pChild : pNode->Children()) {
+        lstTexts.append(pChild->Data(0).toString());
+    }
+    return lstTexts;
+}
+
+QStringList ElementNames(cQuessaFileTreeItem* pFile, const QString& strStruct)
+{
+    QStringList lstNames;
+    if (auto pStructType = pFile->GetStructType(strStruct)) {
+        for (const auto& pElement : pStructType->getElements()) {
+            lstNames.append(QString::fromStdString(pElement->getName()));
+        }
+    }
+    return lstNames;
+}
+
+QString RowText(cQuessaTreeItem* pItem, const char* strRow)
+{
+    cQuessaAttribute* pRow = pItem->GetAttributeModel()->GetRootAttribute()->FindChild(strRow);
+    return pRow != nullptr ? pRow->GetValue(0).toString() : QStringLiteral("<no row>");
+}
+
+const QString s_strEmpty = QStringLiteral(TEST_DATA_DIR "/description/empty_4_1.description");
+
+} // namespace
+
+class cEditTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void RemovesStructTypeWithItsElementNodes();
+    void RemovesTheMatchingReferenceOfAUnit();
+    void RemovedDataTypeStaysNamedByItsElements();
+    void StaleNodeIsNotRemoved();
+    void AddsUniqueNames();
+    void BaseUnitClashingWithAUnitIsNotCreated();
+    void NewUnitAndElementHaveTheirDefaults();
+    void StreamsNeedTypes();
+    void CopiesDataTypeWithItsUnitIntoAnotherFile();
+    void CopyClashingWithAStructNameFails();
+    void DropsPlaceCopiesAmongElements();
+    void CopiedStreamStructKeepsItsPlace();
+    void MovesElementsAmongTheirSiblings();
+    void MovesElementsAmongTheirSiblings_data();
+    void CancelledQuestionChangesNothing();
+    void RefusesBrokenDrops();
+    void UnitsAreNotCopied();
+    void StructCopiedBetweenFilesSavesAsGolden();
+};
+
+void cEditTest::RemovesStructTypeWithItsElementNodes()
+{
+    cEditBench oBench;
+    cQuessaFileTreeItem* pFile = oBench.Open("source.description", "s.description");
+    QVERIFY(pFile != nullptr);
+    cQuessaTreeItem* pCategory = Node(pFile, {"struct_types"});
+    QCOMPARE(ChildTexts(pCategory), QStringList({"abcd", "pair"}));
+    QVERIFY(!pFile->IsModified());
+
+    QSignalSpy oRemoved(oBench.Model(), &QAbstractItemModel::rowsRemoved);
+    QVERIFY(oBench.Model()->RemoveNode(Node(pCategory, {"abcd"})));
+    QVERIFY(!pFile->GetStructType("abcd"));
+    QCOMPARE(ChildTexts(pCategory), QStringList({"pair"}));
+    QCOMPARE(oRemoved.count(), 1); // one row: the elements went with their struct
+    QVERIFY(pFile->IsModified());
+    QVERIFY(oBench.vecConsole.empty());
+}
+
+void cEditTest::RemovesTheMatchingReferenceOfAUnit()
+{
+    cEditBench oBench;
+    cQuessaFileTreeItem* pFile = oBench.Open("source.description", "s.description");
+    QVERIFY(pFile != nullptr);
+    cQuessaTreeItem* pUnit = Node(pFile, {"units", "units", "speed"});
+    QCOMPARE(ChildTexts(pUnit), QStringList({"kilo-Metre", "mili-Second"}));
+
+    // The reference's power (-1) is not part of the node's text.
+    QVERIFY(oBench.Model()->RemoveNode(Node(pUnit, {"mili-Second"})));
+    const auto& vecRefs = pFile->GetUnit("speed")->getRefUnits();
+    QCOMPARE(vecRefs.size(), size_t(1));
+    QCOMPARE(vecRefs[0].getUnitName(), std::string("Metre"));
+    QCOMPARE(ChildTexts(pUnit), QStringList({"kilo-Metre"}));
+}
+
+void cEditTest::RemovedDataTypeStaysNamedByItsElements()
+{
+    cEditBench oBench;
+    cQuessaFileTreeItem* pFile = oBench.Open("source.description", "s.description");
+    QVERIFY(pFile != nullptr);
+    pFile->Validate();
+    QVERIFY(pFile->GetProblems().empty());
+
+    QVERIFY(oBench.Model()->RemoveNode(Node(pFile, {"data_types", "own"})));
+    QVERIFY(!pFile->GetDataType("own"));
+    QCOMPARE(pFile->GetStructType("pair")->getElements().get("x")->getTypeName(), std::string("own"));
+    QCOMPARE(RowText(Node(pFile, {"struct_types", "pair", "x"}), "Type"), QString("own"));
+    pFile->Validate();
+    QVERIFY(!pFile->GetProblems().empty());
+    QVERIFY(!pFile->GetTypeNames(std::string()).contains("own"));
+}
+
+void cEditTest::StaleNodeIsNotRemoved()
+{
+    cEditBench oBench;
+    cQuessaFileTreeItem* pFile = oBench.Open("source.description", "s.description");
+    QVERIFY(pFile != nullptr);
+    // The model lost the entry behind the tree's back.
+    pFile->GetDataDefinition().getDataTypes().remove("own");
+    cQuessaTreeItem* pNode = Node(pFile, {"data_types", "own"});
+
+    const tessil::result::Result oResult = oBench.Model()->RemoveNode(pNode);
+    QCOMPARE(oResult.getErrorCode(), -42);
+    const std::string strDescription = oResult.getDescription();
+    QVERIFY2(strDescription.find("::remove") != std::string::npos, strDescription.c_str());
+    QVERIFY2(strDescription.find("(own)") != std::string::npos, strDescription.c_str());
+    QVERIFY2(strDescription.find("value with the given name does not exist") != std::string::npos,
+             strDescription.c_str());
+    QCOMPARE(oBench.vecConsole.size(), size_t(1));
+    QCOMPARE(oBench.vecConsole[0].first, "Remove own failed: " + strDescription);
+    QVERIFY(oBench.vecConsole[0].second);
+    QCOMPARE(Node(pFile, {"data_types", "own"}), pNode);
+    QVERIFY(!pFile->IsModified());
+
+    // A category or the file node is not an entry: nothing is removed.
+    QCOMPARE(oBench.Model()->RemoveNode(Node(pFile, {"data_types"})).getErrorCode(), -5);
+    QCOMPARE(oBench.Model()->RemoveNode(pFile).getErrorCode(), -5);
+    QVERIFY(Node(pFile, {"data_types", "tUInt8"}) != nullptr);
+}
+
+void cEditTest::AddsUniqueNames()
+{
+    cEditBench oBench;
+    cQuessaFileTreeItem* pFile = oBench.Open(s_strEmpty, "e.description");
+    QVERIFY(pFile != nullptr);
+    auto& oDefinition = pFile->GetDataDefinition();
+    cQuessaTreeItem* pDataTypes = Node(pFile, {"data_types"});
+    QVERIFY(oBench.Model()->AddNewNode(pDataTypes));
+    QVERIFY(oBench.Model()->AddNewNode(pDataTypes));
+    QCOMPARE(ChildTexts(pDataTypes), QStringList({"DataType", "DataType_1"}));
+    QVERIFY(pFile->GetDataType("DataType_1"));
+    QVERIFY(pFile->IsModified());
+
+    // The names of the other type kinds count too; struct types also avoid
+    // stream meta type names.
+    oDefinition.getEnumTypes().add(ddl::dd::datamodel::EnumType("DataType_2", "tUInt8"));
+    oDefinition.getStreamMetaTypes().add(ddl::dd::datamodel::StreamMetaType("StructType", "1"));
+    QVERIFY(oBench.Model()->AddNewNode(pDataTypes));
+    QCOMPARE(ChildTexts(pDataTypes).last(), QString("DataType_3"));
+    cQuessaTreeItem* pStructTypes = Node(pFile, {"struct_types"});
+    QVERIFY(oBench.Model()->AddNewNode(pStructTypes));
+    QCOMPARE(ChildTexts(pStructTypes), QStringList({"StructType_1"}));
+    QVERIFY(pFile->GetStructType("StructType_1"));
+    // (A new data type item tells about its missing limits on the console.)
+    for (const auto& oLine : oBench.vecConsole) {
+        QVERIFY2(oLine.first.find("could not be created") == std::string::npos, oLine.first.c_str());
+    }
+}
+
+void cEditTest::BaseUnitClashingWithAUnitIsNotCreated()
+{
+    cEditBench oBench;
+    cQuessaFileTreeItem* pFile = oBench.Open(s_strEmpty, "e.description");
+    QVERIFY(pFile != nullptr);
+    pFile->GetDataDefinition().getUnits().add(ddl::dd::datamodel::Unit("BaseUnit", "1", "1", "0"));
+    cQuessaTreeItem* pBaseUnits = Node(pFile, {"units", "baseunits"});
+
+    const tessil::result::Result oResult = oBench.Model()->AddNewNode(pBaseUnits);
+    QCOMPARE(oResult.getErrorCode(), -38);
+    QCOMPARE(oBench.vecConsole.size(), size_t(1));
+    QCOMPARE(oBench.vecConsole[0].first, std::string("BaseUnit with name 'BaseUnit' could not be created"));
+    QVERIFY(oBench.vecConsole[0].second);
+    QCOMPARE(pBaseUnits->ChildCount(), 0);
+    QVERIFY(!pFile->IsModified());
+}
+
+void cEditTest::NewUnitAndElementHaveTheirDefaults()
+{
+    cEditBench oBench;
+    cQuessaFileTreeItem* pFile = oBench.Open("source.description", "s.description");
+    QVERIFY(pFile != nullptr);
+    QVERIFY(oBench.Model()->AddNewNode(Node(pFile, {"units", "units"})));
+    const auto pUnit = pFile->GetUnit("Unit");
+    QVERIFY(pUnit);
+    QCOMPARE(pUnit->getNumerator(), std::string("0"));
+    QCOMPARE(pUnit->getDenominator(), std::string("1"));
+    QCOMPARE(pUnit->getOffset(), std::string("1"));
+    QVERIFY(pUnit->getRefUnits().empty());
+
+    // A reference: the first free pair of base unit and prefix, power 1.
+    cQuessaTreeItem* pSpeed = Node(pFile, {"units", "units", "speed"});
+    QVERIFY(oBench.Model()->AddNewNode(pSpeed));
+    QCOMPARE(ChildTexts(pSpeed), QStringList({"kilo-Metre", "mili-Second", "mili-Metre"}));
+    QCOMPARE(pFile->GetUnit("speed")->getRefUnits().back().getPower(), 1);
+
+    cQuessaTreeItem* pStruct = Node(pFile, {"struct_types", "abcd"});
+    QVERIFY(oBench.Model()->AddNewNode(pStruct));
+    QCOMPARE(ElementNames(pFile, "abcd"), QStringList({"a", "b", "c", "d", "element"}));
+    QCOMPARE(ChildTexts(pStruct).last(), QString("element"));
+    const auto pElement = pFile->GetStructType("abcd")->getElements().get("element");
+    QCOMPARE(pElement->getTypeName(), std::string("tUInt8"));
+    QCOMPARE(pElement->getAlignment(), size_t(1));
+    QVERIFY(oBench.Model()->AddNewNode(pStruct));
+    QCOMPARE(ChildTexts(pStruct).last(), QString("element_1"));
+}
+
+void cEditTest::StreamsNeedTypes()
+{
+    cEditBench oBench;
+    cQuessaFileTreeItem* pFile = oBench.Open(s_strEmpty, "e.description");
+    QVERIFY(pFile != nullptr);
+    cQuessaTreeItem* pStreams = Node(pFile, {"streams"});
+
+    QVERIFY(oBench.Model()->AddNewNode(pStreams));
+    QCOMPARE(pStreams->ChildCount(), 0);
+    QVERIFY(pFile->IsModified());
+    QCOMPARE(oBench.vecConsole.size(), size_t(1));
+    QCOMPARE(oBench.vecConsole[0].first,
+             std::string("Streams can't be created if the description contains no structure and no stream meta type."));
+
+    // A stream meta type is enough for a stream, and comes first as its type.
+    QVERIFY(oBench.Model()->AddNewNode(Node(pFile, {"stream_meta_types"})));
+    QVERIFY(oBench.Model()->AddNewNode(pStreams));
+    QCOMPARE(ChildTexts(pStreams), QStringList({"Stream"}));
+    QCOMPARE(pFile->GetDataDefinition().getStreams().get("Stream")->getStreamTypeName(),
+             std::string("StreamMetaType"));
+
+    // Its structs need a struct type.
+    cQuessaTreeItem* pStream = Node(pStreams, {"Stream"});
+    oBench.vecConsole.clear();
+    QVERIFY(oBench.Model()->AddNewNode(pStream));
+    QCOMPARE(pStream->ChildCount(), 0);
+    QCOMPARE(oBench.vecConsole.size(), size_t(1));
+    QCOMPARE(oBench.vecConsole[0].first,
+             std::string("Streams intern structures should be first defined as complex_datatypes."));
+
+    QVERIFY(oBench.Model()->AddNewNode(Node(pFile, {"struct_types"})));
+    QVERIFY(oBench.Model()->AddNewNode(pStream));
+    QVERIFY(oBench.Model()->AddNewNode(pStream));
+    QCOMPARE(ChildTexts(pStream), QStringList({"New", "New_1"}));
+    const auto& oStructs = pFile->GetDataDefinition().getStreams().get("Stream")->getStructs();
+    QCOMPARE(oStructs.getSize(), size_t(2));
+    QCOMPARE(oStructs.get("New_1")->getTypeName(), std::string("StructType"));
+    QCOMPARE(oBench.vecConsole.size(), size_t(1));
+}
+
+void cEditTest::CopiesDataTypeWithItsUnitIntoAnotherFile()
+{
+    cEditBench oBench;
+    cQuessaFileTreeItem* pSource = oBench.Open("source.description", "s.description");
+    cQuessaFileTreeItem* pTarget = oBench.Open(s_strEmpty, "e.description");
+    QVERIFY(pSource != nullptr && pTarget != nullptr);
+    cQuessaTreeItem* pDataTypes = Node(pTarget, {"data_types"});
+
+    QVERIFY(oBench.Drop(Node(pSource, {"data_types", "own"}), pDataTypes));
+    QCOMPARE(ChildTexts(pDataTypes), QStringList({"own"}));
+    QVERIFY(pTarget->GetUnit("speed"));
+    QVERIFY(pTarget->GetBaseUnit("Second"));
+    QVERIFY(pTarget->IsModified());
+    QVERIFY(!pSource->IsModified());
+
+    // Onto a data type node: right after it, with a free name.
+    QVERIFY(oBench.Drop(Node(pSource, {"data_types", "tUInt8"}), pDataTypes));
+    QVERIFY(oBench.Drop(Node(pSource, {"data_types", "own"}), Node(pDataTypes, {"own"})));
+    QCOMPARE(ChildTexts(pDataTypes), QStringList({"own", "own_1", "tUInt8"}));
+    QCOMPARE(pTarget->GetDataType("own_1")->getUnitName(), std::string("speed"));
+    QVERIFY(oBench.vecReports.empty());
+    QVERIFY(oBench.lstAsked.isEmpty());
+}
+
+void cEditTest::CopyClashingWithAStructNameFails()
+{
+    cEditBench oBench;
+    cQuessaFileTreeItem* pSource = oBench.Open("source.description", "s.description");
+    cQuessaFileTreeItem* pTarget = oBench.Open("target.description", "t.description");
+    QVERIFY(pSource != nullptr && pTarget != nullptr);
+    cQuessaTreeItem* pDataTypes = Node(pTarget, {"data_types"});
+
+    QVERIFY(!oBench.Drop(Node(pSource, {"data_types", "own"}), pDataTypes));
+    QCOMPARE(ChildTexts(pDataTypes), QStringList({"tUInt8"}));
+    QVERIFY(!pTarget->GetDataType("own"));
+    QVERIFY(!pTarget->IsModified());
+    QCOMPARE(oBench.vecConsole.size(), size_t(1));
+    const std::string& strLine = oBench.vecConsole[0].first;
+    QVERIFY2(strLine.rfind("Copy of own failed: ", 0) == 0, strLine.c_str());
+    QVERIFY2(strLine.find("value with the given name already exists") != std::string::npos, strLine.c_str());
+    // The drop reports against the source file.
+    QCOMPARE(oBench.vecReports.size(), size_t(1));
+    QCOMPARE(oBench.vecReports[0].first, pSource->GetFilePath().toString());
+    QCOMPARE(oBench.vecReports[0].second.size(), size_t(1));
+    QCOMPARE(oBench.vecReports[0].second[0].item_name, std::string("own"));
+    QCOMPARE(oBench.vecReports[0].second[0].message, std::string("Copy own failed."));
+}
+
+void cEditTest::DropsPlaceCopiesAmongElements()
+{
+    cEditBench oBench;
+    cQuessaFileTreeItem* pFile = oBench.Open("source.description", "s.description");
+    QVERIFY(pFile != nullptr);
+    cQuessaTreeItem* pAbcd = Node(pFile, {"struct_types", "abcd"});
+    cQuessaTreeItem* pPair = Node(pFile, {"struct_types", "pair"});
+
+    // A struct type dropped on an element: a new element of that type after it.
+    QVERIFY(oBench.Drop(pPair, Node(pAbcd, {"a"})));
+    QCOMPARE(ElementNames(pFile, "abcd"), QStringList({"a", "pair", "b", "c", "d"}));
+    QCOMPARE(ChildTexts(pAbcd), ElementNames(pFile, "abcd"));
+    QCOMPARE(pFile->GetStructType("abcd")->getElements().get("pair")->getTypeName(), std::string("pair"));
+
+    // An element dropped on a struct type node: appended.
+    QVERIFY(oBench.Drop(Node(pPair, {"x"}), pAbcd));
+    QCOMPARE(ChildTexts(pAbcd), QStringList({"a", "pair", "b", "c", "d", "x"}));
+    QCOMPARE(ElementNames(pFile, "abcd"), ChildTexts(pAbcd));
+
+    // Dropped above the first element of another struct: after that element.
+    QVERIFY(oBench.Drop(Node(pPair, {"y"}), pAbcd, 0));
+    QCOMPARE(ChildTexts(pAbcd), QStringList({"a", "y", "pair", "b", "c", "d", "x"}));
+    QCOMPARE(ElementNames(pFile, "abcd"), ChildTexts(pAbcd));
+    QCOMPARE(pFile->GetStructType("abcd")->getElements().get("y")->getTypeName(), std::string("colour"));
+    QVERIFY(oBench.lstAsked.isEmpty());
+
+    // A struct type cannot become an element of itself.
+    QVERIFY(!oBench.Drop(pAbcd, Node(pAbcd, {"a"})));
+    QCOMPARE(ElementNames(pFile, "abcd"), ChildTexts(pAbcd));
+    QCOMPARE(ChildTexts(pAbcd).size(), 7);
+}
+
+void cEditTest::CopiedStreamStructKeepsItsPlace()
+{
+    cEditBench oBench;
+    cQuessaFileTreeItem* pSource = oBench.Open("source.description", "s.description");
+    cQuessaFileTreeItem* pTarget = oBench.Open(s_strEmpty, "e.description");
+    QVERIFY(pSource != nullptr && pTarget != nullptr);
+    cQuessaTreeItem* pStream = Node(pSource, {"streams", "s"});
+
+    QVERIFY(oBench.Drop(Node(pStream, {"second"}), Node(pStream, {"first"})));
+    QCOMPARE(ChildTexts(pStream), QStringList({"first", "second_1", "second"}));
+    QStringList lstModel;
+    for (const auto& pStruct : pSource->GetDataDefinition().getStreams().get("s")->getStructs()) {
+        lstModel.append(QString::fromStdString(pStruct->getName()));
+    }
+    QCOMPARE(lstModel, ChildTexts(pStream));
+
+    // Into another file: the stream's type and the struct's own type come along.
+    QVERIFY(oBench.Drop(pStream, Node(pTarget, {"streams"})));
+    QVERIFY(oBench.Drop(Node(pStream, {"second"}), Node(pTarget, {"streams", "s"})));
+    QVERIFY(pTarget->GetStreamMetaType("meta"));
+    QVERIFY(pTarget->GetStructType("pair"));
+    QVERIFY(pTarget->GetDataType("own"));
+    QCOMPARE(ChildTexts(Node(pTarget, {"streams", "s"})), QStringList({"first", "second_1", "second", "second_2"}));
+}
+
+void cEditTest::MovesElementsAmongTheirSiblings_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("onto a later one") << "a" << "c" << QStringList({"b", "c", "a", "d"});
+    QTest::newRow("onto an earlier one") << "d" << "b" << QStringList({"a", "d", "b", "c"});
+    QTest::newRow("onto itself") << "b" << "b" << QStringList({"a", "b", "c", "d"});
+    QTest::newRow("onto the last") << "a" << "d" << QStringList({"b", "c", "d", "a"});
+}
+
+void cEditTest::MovesElementsAmongTheirSiblings()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QFETCH(QStringList, order);
+    cEditBench oBench;
+    cQuessaFileTreeItem* pFile = oBench.Open("source.description", "s.description");
+    QVERIFY(pFile != nullptr);
+    cQuessaTreeItem* pAbcd = Node(pFile, {"struct_types", "abcd"});
+    const auto pBefore = pFile->GetStructType("abcd")->getElements().get(source.toStdString());
+    const ddl::dd::datamodel::StructType::Element oBefore(*pBefore);
+
+    oBench.lstAnswers = QStringList({"Move"});
+    QVERIFY(oBench.Drop(Node(pAbcd, {source}), Node(pAbcd, {target})));
+    QCOMPARE(oBench.lstAsked,
+             QStringList({"Copy or Move?|Do you want to copy or move this element?|Copy,Move,Cancel"}));
+    QCOMPARE(ElementNames(pFile, "abcd"), order);
+    QCOMPARE(ChildTexts(pAbcd), order);
+    // The element keeps its attributes; only its byte position follows the layout.
+    const auto pAfter = pFile->GetStructType("abcd")->getElements().get(source.toStdString());
+    QCOMPARE(pAfter->getTypeName(), oBefore.getTypeName());
+    QCOMPARE(pAfter->getAlignment(), oBefore.getAlignment());
+    QVERIFY(pAfter->getByteOrder() == oBefore.getByteOrder());
+    QVERIFY(pFile->IsModified());
+    QVERIFY(oBench.vecReports.empty());
+}
+
+void cEditTest::CancelledQuestionChangesNothing()
+{
+    cEditBench oBench;
+    cQuessaFileTreeItem* pFile = oBench.Open("source.description", "s.description");
+    QVERIFY(pFile != nullptr);
+    cQuessaTreeItem* pAbcd = Node(pFile, {"struct_types", "abcd"});
+
+    for (const QString& strAnswer : {QString("Cancel"), QString()}) {
+        oBench.lstAnswers = QStringList({strAnswer});
+        QVERIFY(oBench.Drop(Node(pAbcd, {"a"}), Node(pAbcd, {"c"})));
+        QCOMPARE(ElementNames(pFile, "abcd"), QStringList({"a", "b", "c", "d"}));
+        QCOMPARE(ChildTexts(pAbcd), QStringList({"a", "b", "c", "d"}));
+    }
+    QCOMPARE(oBench.lstAsked.size(), 2);
+    QVERIFY(!pFile->IsModified());
+
+    // "Copy" copies among the siblings.
+    oBench.lstAnswers = QStringList({"Copy"});
+    QVERIFY(oBench.Drop(Node(pAbcd, {"a"}), Node(pAbcd, {"c"})));
+    QCOMPARE(ChildTexts(pAbcd), QStringList({"a", "b", "c", "a_1", "d"}));
+    QCOMPARE(ElementNames(pFile, "abcd"), ChildTexts(pAbcd));
+}
+
+void cEditTest::RefusesBrokenDrops()
+{
+    cEditBench oBench;
+    cQuessaFileTreeItem* pFile = oBench.Open("source.description", "s.description");
+    QVERIFY(pFile != nullptr);
+    cQuessaTreeModel* pModel = oBench.Model();
+    cQuessaTreeItem* pDataTypes = Node(pFile, {"data_types"});
+    const QModelIndex oTarget = pModel->IndexOfItem(pDataTypes);
+    const cQuessaMimeData oData({pModel->IndexOfItem(Node(pDataTypes, {"own"}))});
+
+    QMimeData oForeign;
+    oForeign.setData(QUESSA_MIME_TYPE, "own");
+    QVERIFY(!pModel->dropMimeData(&oForeign, Qt::CopyAction, -1, 0, oTarget));
+    QVERIFY(!pModel->dropMimeData(&oData, Qt::CopyAction, -1, 0, QModelIndex()));
+    // Two rows past the last child there is no node above the drop position.
+    QVERIFY(!pModel->dropMimeData(&oData, Qt::CopyAction, pDataTypes->ChildCount() + 2, 0, oTarget));
+
+    // The dragged node was removed before the drop.
+    const cQuessaMimeData oStale({pModel->IndexOfItem(Node(pFile, {"struct_types", "pair"}))});
+    QVERIFY(pModel->RemoveNode(Node(pFile, {"struct_types", "pair"})));
+    pFile->SetModified(false);
+    QVERIFY(!pModel->dropMimeData(&oStale, Qt::CopyAction, -1, 0, pModel->IndexOfItem(Node(pFile, {"struct_types"}))));
+    QCOMPARE(ChildTexts(Node(pFile, {"struct_types"})), QStringList({"abcd"}));
+    QCOMPARE(ChildTexts(pDataTypes), QStringList({"tUInt8", "own"}));
+    QVERIFY(!pFile->IsModified());
+    QVERIFY(oBench.vecReports.empty());
+}
+
+void cEditTest::UnitsAreNotCopied()
+{
+    cEditBench oBench;
+    cQuessaFileTreeItem* pFile = oBench.Open("source.description", "s.description");
+    QVERIFY(pFile != nullptr);
+    cQuessaTreeItem* pUnits = Node(pFile, {"units", "units"});
+    cQuessaTreeItem* pSpeed = Node(pUnits, {"speed"});
+
+    QVERIFY(!oBench.Drop(pSpeed, pUnits));
+    QVERIFY(!oBench.Drop(Node(pSpeed, {"kilo-Metre"}), pSpeed));
+    QCOMPARE(ChildTexts(pUnits), QStringList({"speed"}));
+    QCOMPARE(ChildTexts(pSpeed), QStringList({"kilo-Metre", "mili-Second"}));
+    QCOMPARE(pFile->GetDataDefinition().getUnits().getSize(), size_t(1));
+    QVERIFY(!pFile->IsModified());
+    QCOMPARE(oBench.vecReports.size(), size_t(2));
+    QCOMPARE(oBench.vecReports[0].second[0].message, std::string("Copy speed failed."));
+    QCOMPARE(oBench.vecReports[1].second[0].message, std::string("Copy kilo-Metre failed."));
+
+    // A base unit on a prefix is no combination that copies.
+    QCOMPARE(oBench.Model()->CopyNode(Node(pFile, {"units", "baseunits", "Metre"}),
+                                      Node(pFile, {"units", "prefixes", "kilo"}))
+                 .getErrorCode(),
+             -5);
+    QVERIFY(!pFile->IsModified());
+}
+
+void cEditTest::StructCopiedBetweenFilesSavesAsGolden()
+{
+    cEditBench oBench;
+    cQuessaFileTreeItem* pSource = oBench.Open("source.description", "s.description");
+    cQuessaFileTreeItem* pTarget = oBench.Open("target.description", "t.description");
+    QVERIFY(pSource != nullptr && pTarget != nullptr);
+    QVERIFY(oBench.Drop(Node(pSource, {"struct_types", "abcd"}), Node(pTarget, {"struct_types", "target"})));
+    QCOMPARE(ChildTexts(Node(pTarget, {"struct_types"})), QStringList({"target", "abcd", "own"}));
+    QCOMPARE(ChildTexts(Node(pTarget, {"struct_types", "abcd"})), QStringList({"a", "b", "c", "d"}));
+
+    QTemporaryDir oFolder;
+    QVERIFY(oFolder.isValid());
+    const std::pair<cQuessaFileTreeItem*, const char*> aFiles[] = {{pSource, "source_saved.description"},
+                                                                    {pTarget, "target_saved.description"}};
+    for (const auto& oFile : aFiles) {
+        const QString strSaved = oFolder.filePath(oFile.second);
+        ddl::dd::DDToXMLFactory::toXMLFileSorted(*oFile.first->GetDataDefinition().getModel(),
+                                                 strSaved.toStdString(), false);
+        QFile oGolden(QStringLiteral(EDIT_DATA_DIR "/") + oFile.second);
+        if (qEnvironmentVariableIsSet("EDIT_WRITE_GOLDEN")) {
+            QFile::remove(oGolden.fileName());
+            QVERIFY(QFile::copy(strSaved, oGolden.fileName()));
+        }
+        QFile oSaved(strSaved);
+        QVERIFY(oSaved.open(QIODevice::ReadOnly));
+        QVERIFY2(oGolden.open(QIODevice::ReadOnly), oFile.second);
+        QCOMPARE(QString::fromUtf8(oSaved.readAll()), QString::fromUtf8(oGolden.readAll()));
+    }
+}
+
+QTEST_MAIN(cEditTest)
+#include "edit_test.moc"
