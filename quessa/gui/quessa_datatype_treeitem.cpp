@@ -155,7 +155,9 @@ cQuessaDatatypeTreeItem::cQuessaDatatypeTreeItem(const std::shared_ptr<ddl::dd::
                                      true, pRoot));
     CheckLimits(new cQuessaAttribute(nLimitType, s_strMaximum, QString::fromStdString(m_pDataType->getMax()), false,
                                      true, pRoot));
-    onResetAttributes();
+    if (!cQuessaFileBuild::IsActive()) {
+        onResetAttributes();
+    }
 }
 
 cQuessaDatatypeTreeItem::~cQuessaDatatypeTreeItem() = default;

@@ -23,7 +23,9 @@ cQuessaEnumTreeItem::cQuessaEnumTreeItem(const std::shared_ptr<ddl::dd::datamode
     m_pTypeAttribute = new cQuessaAttribute(cQuessaAttribute::AttributeList, "Type",
                                             QString::fromStdString(m_pEnumType->getDataTypeName()), true, true,
                                             pRoot);
-    onResetAttributes();
+    if (!cQuessaFileBuild::IsActive()) {
+        onResetAttributes();
+    }
 }
 
 cQuessaEnumTreeItem::~cQuessaEnumTreeItem() = default;

@@ -44,6 +44,7 @@ void FillCategory(const Container& oContainer, QAbstractItemModel* pTreeModel, c
 
 tessil::result::Result cQuessaFileTreeItem::BuildUnitNodes(QAbstractItemModel* pTreeModel)
 {
+    const cQuessaFileBuild oBuild;
     // The choice lists must hear of a refresh before any item of the file.
     cQuessaChoiceLists::EnsureFor(*this);
     cQuessaTreeItem* pGroup = NewCategory(ItemUnitsGroup, s_strUnitsGroup, pTreeModel, this);
@@ -61,6 +62,7 @@ tessil::result::Result cQuessaFileTreeItem::BuildUnitNodes(QAbstractItemModel* p
 
 tessil::result::Result cQuessaFileTreeItem::BuildDataTypeNodes(QAbstractItemModel* pTreeModel)
 {
+    const cQuessaFileBuild oBuild;
     FillCategory<cQuessaDatatypeTreeItem>(GetDataDefinition().getDataTypes(), pTreeModel,
                                           NewCategory(ItemDataTypes, s_strDataTypes, pTreeModel, this));
     return {};
@@ -68,6 +70,7 @@ tessil::result::Result cQuessaFileTreeItem::BuildDataTypeNodes(QAbstractItemMode
 
 tessil::result::Result cQuessaFileTreeItem::BuildEnumNodes(QAbstractItemModel* pTreeModel)
 {
+    const cQuessaFileBuild oBuild;
     FillCategory<cQuessaEnumTreeItem>(GetDataDefinition().getEnumTypes(), pTreeModel,
                                       NewCategory(ItemEnumTypes, s_strEnumTypes, pTreeModel, this));
     return {};
@@ -75,6 +78,7 @@ tessil::result::Result cQuessaFileTreeItem::BuildEnumNodes(QAbstractItemModel* p
 
 tessil::result::Result cQuessaFileTreeItem::BuildStructNodes(QAbstractItemModel* pTreeModel)
 {
+    const cQuessaFileBuild oBuild;
     cQuessaTreeItem* pCategory = NewCategory(ItemStructTypes, s_strStructTypes, pTreeModel, this);
     for (const auto& oEntry : GetDataDefinition().getStructTypes()) {
         new cQuessaStructTreeItem(oEntry.second, &GetDataDefinition(), pTreeModel, pCategory, -1);
@@ -84,6 +88,7 @@ tessil::result::Result cQuessaFileTreeItem::BuildStructNodes(QAbstractItemModel*
 
 tessil::result::Result cQuessaFileTreeItem::BuildStreamMetaTypeNodes(QAbstractItemModel* pTreeModel)
 {
+    const cQuessaFileBuild oBuild;
     FillCategory<cQuessaStreamMetaTypeTreeItem>(
         GetDataDefinition().getStreamMetaTypes(), pTreeModel,
         NewCategory(ItemStreamMetaTypes, s_strStreamMetaTypes, pTreeModel, this));
@@ -92,6 +97,7 @@ tessil::result::Result cQuessaFileTreeItem::BuildStreamMetaTypeNodes(QAbstractIt
 
 tessil::result::Result cQuessaFileTreeItem::BuildStreamNodes(QAbstractItemModel* pTreeModel)
 {
+    const cQuessaFileBuild oBuild;
     FillCategory<cQuessaStreamTreeItem>(GetDataDefinition().getStreams(), pTreeModel,
                                         NewCategory(ItemStreams, s_strStreams, pTreeModel, this));
     return {};

@@ -5,6 +5,8 @@
 
 #include <tessil/strings/string_functions.h>
 
+#include <unordered_map>
+
 bool IsRowTextChanged(const cQuessaAttribute* pAttribute)
 {
     return pAttribute->GetValue(0).toString() != pAttribute->GetOldValue(0).toString();
@@ -20,21 +22,59 @@ void ReportRefusedEdit(cQuessaTreeItem& oItem, cQuessaAttribute* pAttribute, con
     }
 }
 
+namespace {
+
+/// The choice lists of each open file. Every item asks on every refresh, so
+/// the look-up must not search the file item's Qt children.
+std::unordered_map<const QObject*, cQuessaChoiceLists*>& Registry()
+{
+    static std::unordered_map<const QObject*, cQuessaChoiceLists*> mapLists;
+    return mapLists;
+}
+
+} // namespace
+
+namespace {
+int s_nFileBuilds = 0;
+} // namespace
+
+cQuessaFileBuild::cQuessaFileBuild()
+{
+    ++s_nFileBuilds;
+}
+
+cQuessaFileBuild::~cQuessaFileBuild()
+{
+    --s_nFileBuilds;
+}
+
+bool cQuessaFileBuild::IsActive()
+{
+    return s_nFileBuilds > 0;
+}
+
 cQuessaFileTreeItem* FileItemOf(const cQuessaTreeItem& oItem)
 {
-    return qobject_cast<cQuessaFileTreeItem*>(oItem.GetFileItem());
+    // The file item of every node below the root is its cQuessaFileTreeItem.
+    return static_cast<cQuessaFileTreeItem*>(oItem.GetFileItem());
 }
 
 cQuessaChoiceLists::cQuessaChoiceLists(cQuessaFileTreeItem& oFileItem)
     : QObject(&oFileItem), m_oFileItem(oFileItem)
 {
+    Registry()[&oFileItem] = this;
     connect(&oFileItem, SIGNAL(Resize()), this, SLOT(Forget()));
+}
+
+cQuessaChoiceLists::~cQuessaChoiceLists()
+{
+    Registry().erase(&m_oFileItem);
 }
 
 cQuessaChoiceLists& cQuessaChoiceLists::EnsureFor(cQuessaFileTreeItem& oFileItem)
 {
-    auto* pLists = oFileItem.findChild<cQuessaChoiceLists*>(QString(), Qt::FindDirectChildrenOnly);
-    return pLists != nullptr ? *pLists : *new cQuessaChoiceLists(oFileItem);
+    const auto itLists = Registry().find(&oFileItem);
+    return itLists != Registry().end() ? *itLists->second : *new cQuessaChoiceLists(oFileItem);
 }
 
 cQuessaChoiceLists* cQuessaChoiceLists::Of(const cQuessaTreeItem& oItem)
@@ -45,24 +85,34 @@ cQuessaChoiceLists* cQuessaChoiceLists::Of(const cQuessaTreeItem& oItem)
 
 void cQuessaChoiceLists::Forget()
 {
-    for (int nList = 0; nList < ListCount; ++nList) {
-        m_aValid[nList] = false;
-        m_aLists[nList].clear();
+    for (bool& bValid : m_aValid) {
+        bValid = false;
     }
+}
+
+QStringList cQuessaChoiceLists::Read(List eList) const
+{
+    switch (eList) {
+    case Types: return m_oFileItem.GetTypeNames(std::string());
+    case DataTypes: return m_oFileItem.GetDataTypeNames();
+    case StructTypes: return m_oFileItem.GetStructTypeNames();
+    case StreamMetaTypes: return m_oFileItem.GetStreamMetaTypeNames();
+    case Units: return m_oFileItem.GetUnitNames();
+    case BaseUnits: return m_oFileItem.GetBaseUnitNames();
+    case Prefixes: return m_oFileItem.GetPrefixNames();
+    case ListCount: break;
+    }
+    return {};
 }
 
 QStringList cQuessaChoiceLists::Get(List eList)
 {
     if (!m_aValid[eList]) {
-        switch (eList) {
-        case Types: m_aLists[eList] = m_oFileItem.GetTypeNames(std::string()); break;
-        case DataTypes: m_aLists[eList] = m_oFileItem.GetDataTypeNames(); break;
-        case StructTypes: m_aLists[eList] = m_oFileItem.GetStructTypeNames(); break;
-        case StreamMetaTypes: m_aLists[eList] = m_oFileItem.GetStreamMetaTypeNames(); break;
-        case Units: m_aLists[eList] = m_oFileItem.GetUnitNames(); break;
-        case BaseUnits: m_aLists[eList] = m_oFileItem.GetBaseUnitNames(); break;
-        case Prefixes: m_aLists[eList] = m_oFileItem.GetPrefixNames(); break;
-        case ListCount: break;
+        QStringList lstFresh = Read(eList);
+        // An unchanged list keeps its identity, so that holders can tell
+        // with isSharedWith that what they derived from it still holds.
+        if (lstFresh != m_aLists[eList]) {
+            m_aLists[eList] = std::move(lstFresh);
         }
         m_aValid[eList] = true;
     }

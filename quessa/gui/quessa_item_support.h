@@ -54,12 +54,26 @@ void CommitRow(cQuessaTreeItem& oItem, cQuessaAttribute* pAttribute, Write&& fnW
 /// The file item of a node, or null.
 cQuessaFileTreeItem* FileItemOf(const cQuessaTreeItem& oItem);
 
+/// Marks the building of a file's tree. Meanwhile the items skip the refresh
+/// their constructors would run: the tree model refreshes the whole file as
+/// soon as it is built, and a large file would otherwise be laid out twice.
+class cQuessaFileBuild {
+public:
+    cQuessaFileBuild();
+    ~cQuessaFileBuild();
+    cQuessaFileBuild(const cQuessaFileBuild&) = delete;
+    cQuessaFileBuild& operator=(const cQuessaFileBuild&) = delete;
+
+    /// True while a file's tree is being built.
+    static bool IsActive();
+};
+
 /// Name lists of one file, built at most once per refresh of the file and
 /// shared by every item that shows them as choices (Qt's implicit sharing),
 /// so that a refresh of a large file does not rebuild a list per item.
 ///
-/// The cache is a Qt child of the file item and forgets its lists on every
-/// Resize() of the file; it must be connected before the file's items, which
+/// The cache is a Qt child of the file item and reads its lists anew after
+/// every Resize() of the file; it must be connected before the file's items, which
 /// EnsureFor() does when it is called before the first node is built.
 class cQuessaChoiceLists : public QObject {
     Q_OBJECT
@@ -83,8 +97,10 @@ public slots:
 
 private:
     explicit cQuessaChoiceLists(cQuessaFileTreeItem& oFileItem);
+    ~cQuessaChoiceLists() override;
 
     enum List { Types, DataTypes, StructTypes, StreamMetaTypes, Units, BaseUnits, Prefixes, ListCount };
+    QStringList Read(List eList) const;
     QStringList Get(List eList);
 
     cQuessaFileTreeItem& m_oFileItem;

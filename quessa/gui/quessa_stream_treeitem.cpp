@@ -32,7 +32,9 @@ cQuessaStreamTreeItem::cQuessaStreamTreeItem(const std::shared_ptr<ddl::dd::data
                                             pRoot);
     new cQuessaAttribute(cQuessaAttribute::AttributeText, "Description",
                          QString::fromStdString(m_pStream->getDescription()), false, true, pRoot);
-    onResetAttributes();
+    if (!cQuessaFileBuild::IsActive()) {
+        onResetAttributes();
+    }
 }
 
 cQuessaStreamTreeItem::~cQuessaStreamTreeItem() = default;
@@ -75,7 +77,9 @@ cQuessaStreamStructTreeItem::cQuessaStreamStructTreeItem(
     new cQuessaAttribute(cQuessaAttribute::AttributeInteger, "Byte position",
                          QString::number(static_cast<qulonglong>(oBytePos.isValid() ? oBytePos.getValue() : 0)),
                          true, true, pRoot);
-    onResetAttributes();
+    if (!cQuessaFileBuild::IsActive()) {
+        onResetAttributes();
+    }
 }
 
 cQuessaStreamStructTreeItem::~cQuessaStreamStructTreeItem() = default;

@@ -21,7 +21,9 @@ cQuessaStreamMetaTypeTreeItem::cQuessaStreamMetaTypeTreeItem(
     m_pParentAttribute = new cQuessaAttribute(cQuessaAttribute::AttributeList, "Parent",
                                               QString::fromStdString(m_pStreamMetaType->getParent()), true, true,
                                               pRoot);
-    onResetAttributes();
+    if (!cQuessaFileBuild::IsActive()) {
+        onResetAttributes();
+    }
 }
 
 cQuessaStreamMetaTypeTreeItem::~cQuessaStreamMetaTypeTreeItem() = default;

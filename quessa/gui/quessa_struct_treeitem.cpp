@@ -9,6 +9,22 @@
 #include <ddl/dd/struct_type_access.h>
 #include <tessil/strings/string_functions.h>
 
+#include <vector>
+
+namespace {
+
+QStringList MakeAlignmentValues(bool bForStruct)
+{
+    QStringList lstValues;
+    for (size_t nAlignment : {1, 2, 4, 8, 16, 32, 64}) {
+        lstValues.append(QString::fromStdString(ddl::dd::toString(nAlignment)));
+    }
+    lstValues.append(bForStruct ? QString() : QStringLiteral("<use type alignment>"));
+    return lstValues;
+}
+
+} // namespace
+
 cQuessaStructTreeItem::cQuessaStructTreeItem(const std::shared_ptr<ddl::dd::datamodel::StructType>& pStructType,
                                              ddl::dd::DataDefinition* pDataDefinition,
                                              QAbstractItemModel* pTreeModel,
@@ -19,10 +35,10 @@ cQuessaStructTreeItem::cQuessaStructTreeItem(const std::shared_ptr<ddl::dd::data
       m_pStructType(pStructType),
       m_pDataDefinition(pDataDefinition)
 {
+    const bool bRefresh = !cQuessaFileBuild::IsActive();
     // The element items read their type choices from here as they are built.
-    if (cQuessaChoiceLists* pLists = cQuessaChoiceLists::Of(*this)) {
-        m_lstElementTypeChoices = pLists->TypeNames();
-        m_lstElementTypeChoices.removeAll(Data(0).toString());
+    if (bRefresh) {
+        UpdateElementTypeChoices();
     }
     for (const auto& pElement : m_pStructType->getElements()) {
         new cQuessaStructElTreeItem(m_pStructType, m_pDataDefinition, pElement->getName(), pTreeModel, this, -1);
@@ -39,7 +55,9 @@ cQuessaStructTreeItem::cQuessaStructTreeItem(const std::shared_ptr<ddl::dd::data
         oAlignment.isValid() ? QString::number(static_cast<qulonglong>(oAlignment.getValue())) : QString(), false,
         true, pRoot);
     pAlignment->SetListValues(GetAlignmentValues(true));
-    RefreshColumns();
+    if (bRefresh) {
+        RefreshColumns();
+    }
 }
 
 cQuessaStructTreeItem::~cQuessaStructTreeItem()
@@ -49,12 +67,9 @@ cQuessaStructTreeItem::~cQuessaStructTreeItem()
 
 QStringList cQuessaStructTreeItem::GetAlignmentValues(bool bForStruct)
 {
-    QStringList lstValues;
-    for (size_t nAlignment : {1, 2, 4, 8, 16, 32, 64}) {
-        lstValues.append(QString::fromStdString(ddl::dd::toString(nAlignment)));
-    }
-    lstValues.append(bForStruct ? QString() : QStringLiteral("<use type alignment>"));
-    return lstValues;
+    // Built once and shared by every row that offers them.
+    static const QStringList s_aLists[2] = {MakeAlignmentValues(false), MakeAlignmentValues(true)};
+    return s_aLists[bForStruct ? 1 : 0];
 }
 
 QStringList cQuessaStructTreeItem::GetElementTypeChoices() const
@@ -64,10 +79,25 @@ QStringList cQuessaStructTreeItem::GetElementTypeChoices() const
 
 void cQuessaStructTreeItem::SetBytePositions()
 {
+    // Clearing every position with a notification would make the definition
+    // check and lay out the struct (and all that contains it) once per
+    // element on every refresh. The positions are cleared silently instead,
+    // and the definition hears only of the positions the layout moved.
+    std::vector<ddl::dd::OptionalSize> vecBefore;
+    vecBefore.reserve(m_pStructType->getElements().getSize());
     for (const auto& pElement : m_pStructType->getElements()) {
-        pElement->setBytePos(ddl::dd::OptionalSize());
+        vecBefore.push_back(pElement->getBytePos());
+        pElement->setBytePos(ddl::dd::OptionalSize(), true);
     }
     m_pDataDefinition->recalculatePositions(GetName(), ddl::dd::TypeOfType::struct_type, true);
+    size_t nElement = 0;
+    for (const auto& pElement : m_pStructType->getElements()) {
+        const ddl::dd::OptionalSize oComputed = pElement->getBytePos();
+        if (oComputed != vecBefore[nElement++]) {
+            pElement->setBytePos(ddl::dd::OptionalSize(), true);
+            pElement->setBytePos(oComputed);
+        }
+    }
 }
 
 void cQuessaStructTreeItem::RecalculateBytePositions()
@@ -101,11 +131,27 @@ void cQuessaStructTreeItem::onAttributeModified(cQuessaAttribute* pAttribute)
 
 void cQuessaStructTreeItem::onResetAttributes()
 {
-    if (cQuessaChoiceLists* pLists = cQuessaChoiceLists::Of(*this)) {
-        m_lstElementTypeChoices = pLists->TypeNames();
-        m_lstElementTypeChoices.removeAll(Data(0).toString());
-    }
+    UpdateElementTypeChoices();
     RefreshColumns();
+}
+
+void cQuessaStructTreeItem::UpdateElementTypeChoices()
+{
+    cQuessaChoiceLists* pLists = cQuessaChoiceLists::Of(*this);
+    if (pLists == nullptr) {
+        return;
+    }
+    const QStringList lstTypeNames = pLists->TypeNames();
+    const QString strName = Data(0).toString();
+    // Derived anew only when the file's type names or this name changed: a
+    // refresh of a large file would otherwise copy the names once per struct.
+    if (lstTypeNames.isSharedWith(m_lstTypeNamesUsed) && strName == m_strChoicesName) {
+        return;
+    }
+    m_lstTypeNamesUsed = lstTypeNames;
+    m_strChoicesName = strName;
+    m_lstElementTypeChoices = lstTypeNames;
+    m_lstElementTypeChoices.removeAll(strName);
 }
 
 void cQuessaStructTreeItem::RefreshColumns()

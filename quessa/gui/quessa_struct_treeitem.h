@@ -47,10 +47,13 @@ public slots:
 
 private:
     void RefreshColumns();
+    void UpdateElementTypeChoices();
 
     std::shared_ptr<ddl::dd::datamodel::StructType> m_pStructType;
     ddl::dd::DataDefinition* m_pDataDefinition;
     QStringList m_lstElementTypeChoices;
+    QStringList m_lstTypeNamesUsed;
+    QString m_strChoicesName;
 };
 
 #endif // QUESSA_GUI_QUESSA_STRUCT_TREEITEM_H

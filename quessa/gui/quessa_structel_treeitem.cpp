@@ -10,6 +10,7 @@
 #include <ddl/dd/struct_type_access.h>
 #include <tessil/strings/string_functions.h>
 
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -41,6 +42,22 @@ ddl::dd::OptionalSize NonZero(size_t nValue)
     return nValue != 0 ? ddl::dd::OptionalSize(nValue) : ddl::dd::OptionalSize();
 }
 
+/// True when the text is the plain decimal form of the number.
+bool IsDecimalText(const QString& strText, size_t nValue)
+{
+    if (strText.isEmpty() || (strText.size() > 1 && strText[0] == '0')) {
+        return false;
+    }
+    size_t nRead = 0;
+    for (const QChar cDigit : strText) {
+        if (cDigit < '0' || cDigit > '9' || nRead > (std::numeric_limits<size_t>::max() - 9) / 10) {
+            return false;
+        }
+        nRead = nRead * 10 + static_cast<size_t>(cDigit.unicode() - '0');
+    }
+    return nRead == nValue;
+}
+
 std::string Trimmed(const QString& strText)
 {
     std::string strResult = strText.toStdString();
@@ -70,39 +87,45 @@ cQuessaStructElTreeItem::cQuessaStructElTreeItem(const std::shared_ptr<ddl::dd::
         throw std::logic_error("The element " + strElementName + " does not exist!");
     }
     cQuessaAttribute* pRoot = GetAttributeModel()->GetRootAttribute();
-    const auto fnRow = [pRoot](int nType, const char* strName, const QVariant& vValue, bool bMandatory) {
+    // Literal row names: an element has seventeen rows and a large file many elements.
+    const auto fnRow = [pRoot](int nType, const QString& strName, const QVariant& vValue, bool bMandatory) {
         return new cQuessaAttribute(nType, strName, vValue, bMandatory, true, pRoot);
     };
     const auto fnText = [](const std::string& strText) { return QString::fromStdString(strText); };
     const ddl::dd::ArraySize& oArraySize = pElement->getArraySize();
     const bool bDynamic = oArraySize.isDynamic();
 
-    fnRow(cQuessaAttribute::AttributeText, "Name", Data(0), true);
-    m_pTypeAttribute = fnRow(cQuessaAttribute::AttributeList, "Type", fnText(pElement->getTypeName()), true);
-    fnRow(cQuessaAttribute::AttributeBool, "Dynamic array size", bDynamic ? "true" : "false", true);
-    m_pArraySizeAttribute = bDynamic ? fnRow(cQuessaAttribute::AttributeList, s_strArraySize,
+    using A = cQuessaAttribute;
+    fnRow(A::AttributeText, QStringLiteral("Name"), Data(0), true);
+    m_pTypeAttribute = fnRow(A::AttributeList, QStringLiteral("Type"), fnText(pElement->getTypeName()), true);
+    fnRow(A::AttributeBool, QStringLiteral("Dynamic array size"),
+          bDynamic ? QStringLiteral("true") : QStringLiteral("false"), true);
+    m_pArraySizeAttribute = bDynamic ? fnRow(A::AttributeList, QStringLiteral("Array size"),
                                              fnText(oArraySize.getArraySizeElementName()), true)
-                                     : fnRow(cQuessaAttribute::AttributeInteger, s_strArraySize,
+                                     : fnRow(A::AttributeInteger, QStringLiteral("Array size"),
                                              Number(oArraySize.getArraySizeValue()), true);
-    fnRow(cQuessaAttribute::AttributeList, "Byte order", fnText(ddl::dd::toString(pElement->getByteOrder())), true)
-        ->SetListValues({fnText(ddl::dd::toString(ddl::dd::ByteOrder::big_endian)),
-                         fnText(ddl::dd::toString(ddl::dd::ByteOrder::little_endian))});
-    m_pAlignmentAttribute = fnRow(cQuessaAttribute::AttributeList, "Alignment", Number(pElement->getAlignment()),
-                                  false);
+    static const QStringList s_lstByteOrders = {fnText(ddl::dd::toString(ddl::dd::ByteOrder::big_endian)),
+                                                fnText(ddl::dd::toString(ddl::dd::ByteOrder::little_endian))};
+    fnRow(A::AttributeList, QStringLiteral("Byte order"), fnText(ddl::dd::toString(pElement->getByteOrder())), true)
+        ->SetListValues(s_lstByteOrders);
+    m_pAlignmentAttribute =
+        fnRow(A::AttributeList, QStringLiteral("Alignment"), Number(pElement->getAlignment()), false);
     m_pAlignmentAttribute->SetListValues(cQuessaStructTreeItem::GetAlignmentValues(false));
-    m_pBytePosAttribute = fnRow(cQuessaAttribute::AttributeInteger, "Byte position",
-                                OptionalNumber(pElement->getBytePos()), true);
-    m_pUnitAttribute = fnRow(cQuessaAttribute::AttributeList, "Unit", fnText(pElement->getUnitName()), false);
-    fnRow(cQuessaAttribute::AttributeText, "Description", fnText(pElement->getDescription()), false);
-    fnRow(cQuessaAttribute::AttributeFloat, "Default value", fnText(pElement->getDefault()), false);
-    fnRow(cQuessaAttribute::AttributeFloat, "Minimum", fnText(pElement->getMin()), false);
-    fnRow(cQuessaAttribute::AttributeFloat, "Maximum", fnText(pElement->getMax()), false);
-    fnRow(cQuessaAttribute::AttributeFloat, "Offset", fnText(pElement->getOffset()), false);
-    fnRow(cQuessaAttribute::AttributeFloat, "Scale", fnText(pElement->getScale()), false);
-    fnRow(cQuessaAttribute::AttributeInteger, "Size (in bits)", OptionalNumber(pElement->getNumBits()), false);
-    fnRow(cQuessaAttribute::AttributeInteger, "Bit position", OptionalNumber(pElement->getBitPos()), false);
-    fnRow(cQuessaAttribute::AttributeText, "Comment", fnText(pElement->getComment()), false);
-    onResetAttributes();
+    m_pBytePosAttribute =
+        fnRow(A::AttributeInteger, QStringLiteral("Byte position"), OptionalNumber(pElement->getBytePos()), true);
+    m_pUnitAttribute = fnRow(A::AttributeList, QStringLiteral("Unit"), fnText(pElement->getUnitName()), false);
+    fnRow(A::AttributeText, QStringLiteral("Description"), fnText(pElement->getDescription()), false);
+    fnRow(A::AttributeFloat, QStringLiteral("Default value"), fnText(pElement->getDefault()), false);
+    fnRow(A::AttributeFloat, QStringLiteral("Minimum"), fnText(pElement->getMin()), false);
+    fnRow(A::AttributeFloat, QStringLiteral("Maximum"), fnText(pElement->getMax()), false);
+    fnRow(A::AttributeFloat, QStringLiteral("Offset"), fnText(pElement->getOffset()), false);
+    fnRow(A::AttributeFloat, QStringLiteral("Scale"), fnText(pElement->getScale()), false);
+    fnRow(A::AttributeInteger, QStringLiteral("Size (in bits)"), OptionalNumber(pElement->getNumBits()), false);
+    fnRow(A::AttributeInteger, QStringLiteral("Bit position"), OptionalNumber(pElement->getBitPos()), false);
+    fnRow(A::AttributeText, QStringLiteral("Comment"), fnText(pElement->getComment()), false);
+    if (!cQuessaFileBuild::IsActive()) {
+        onResetAttributes();
+    }
 }
 
 cQuessaStructElTreeItem::~cQuessaStructElTreeItem() = default;
@@ -254,22 +277,30 @@ void cQuessaStructElTreeItem::onResetAttributes()
     }
     const ddl::dd::StructElementAccess oAccess =
         m_pDataDefinition->getStructTypeAccess(m_pStructType->getName()).getElementByPath(m_strElementName);
-    if (oAccess.isValid()) {
-        SetData(1, Number(oAccess.getDeserializedByteSize()) + " bytes");
-        SetData(3, Number(oAccess.getSerializedBitSize()) + " bits");
-    } else {
-        SetData(1, "-1");
-        SetData(3, "0 bits");
+    // A refresh of a large file reaches every element: texts are made anew
+    // only for numbers that changed.
+    const bool bLaidOut = oAccess.isValid();
+    const Columns oColumns{bLaidOut, bLaidOut ? oAccess.getDeserializedByteSize() : 0,
+                           bLaidOut ? oAccess.getSerializedBitSize() : 0, pElement->getAlignment()};
+    if (!m_bColumnsShown || oColumns != m_oColumns) {
+        SetData(1, bLaidOut ? Number(oColumns.nByteSize) + " bytes" : QString("-1"));
+        SetData(3, bLaidOut ? Number(oColumns.nBitSize) + " bits" : QString("0 bits"));
+        SetData(2, Number(oColumns.nAlignment));
+        m_oColumns = oColumns;
+        m_bColumnsShown = true;
     }
-    SetData(2, Number(pElement->getAlignment()));
-    m_pBytePosAttribute->SetValue(0, OptionalNumber(pElement->getBytePos()));
+    const ddl::dd::OptionalSize oBytePos = pElement->getBytePos();
+    const size_t nBytePos = oBytePos.isValid() ? oBytePos.getValue() : 0;
+    const QString strShown = m_pBytePosAttribute->GetValue(0).toString();
+    m_pBytePosAttribute->SetValue(0, IsDecimalText(strShown, nBytePos) ? strShown : Number(nBytePos));
     if (m_pArraySizeAttribute->GetType() == cQuessaAttribute::AttributeList) {
         m_pArraySizeAttribute->SetListValues(OtherElementNames());
     }
     if (cQuessaChoiceLists* pLists = cQuessaChoiceLists::Of(*this)) {
         m_pUnitAttribute->SetListValues(pLists->UnitNames());
     }
-    if (auto* pStructItem = qobject_cast<cQuessaStructTreeItem*>(GetParentItem())) {
-        m_pTypeAttribute->SetListValues(pStructItem->GetElementTypeChoices());
+    cQuessaTreeItem* pParent = GetParentItem();
+    if (pParent != nullptr && pParent->GetType() == ItemStructType) {
+        m_pTypeAttribute->SetListValues(static_cast<cQuessaStructTreeItem*>(pParent)->GetElementTypeChoices());
     }
 }

@@ -45,6 +45,19 @@ private:
     void SwitchDynamicArray(ddl::dd::datamodel::StructType::Element& oElement, cQuessaAttribute* pAttribute);
     QStringList OtherElementNames() const;
 
+    /// The numbers columns 1 to 3 show.
+    struct Columns {
+        bool bLaidOut;
+        size_t nByteSize;
+        size_t nBitSize;
+        size_t nAlignment;
+        bool operator!=(const Columns& oOther) const
+        {
+            return bLaidOut != oOther.bLaidOut || nByteSize != oOther.nByteSize || nBitSize != oOther.nBitSize ||
+                   nAlignment != oOther.nAlignment;
+        }
+    };
+
     std::shared_ptr<ddl::dd::datamodel::StructType> m_pStructType;
     ddl::dd::DataDefinition* m_pDataDefinition;
     std::string m_strElementName;
@@ -53,6 +66,8 @@ private:
     cQuessaAttribute* m_pTypeAttribute;
     cQuessaAttribute* m_pBytePosAttribute;
     cQuessaAttribute* m_pAlignmentAttribute;
+    Columns m_oColumns{};
+    bool m_bColumnsShown = false;
 };
 
 #endif // QUESSA_GUI_QUESSA_STRUCTEL_TREEITEM_H

@@ -217,7 +217,9 @@ cQuessaRefUnitTreeItem::cQuessaRefUnitTreeItem(const std::shared_ptr<ddl::dd::da
     m_pPrefixAttribute = NewRow(cQuessaAttribute::AttributeList, "Referenced Prefix",
                                 QString::fromStdString(m_oRefUnit.getPrefixName()), true, *this);
     NewRow(cQuessaAttribute::AttributeInteger, "Power", m_oRefUnit.getPower(), true, *this);
-    onResetAttributes();
+    if (!cQuessaFileBuild::IsActive()) {
+        onResetAttributes();
+    }
 }
 
 cQuessaRefUnitTreeItem::~cQuessaRefUnitTreeItem() = default;

@@ -42,7 +42,9 @@ public:
     explicit cOpenFile(std::shared_ptr<Model> pModel) : m_oTreeModel(nullptr), m_pModel(std::move(pModel))
     {
         QObject::connect(&m_oTreeModel, &cQuessaTreeModel::SetMessageToConsole,
-                         [this](const std::string& strText, bool bError) { m_vecConsole.emplace_back(strText, bError); });
+                         [this](const std::string& strText, bool bError) {
+                             m_vecConsole.emplace_back(strText, bError);
+                         });
         m_pFile = new cQuessaFileTreeItem(tessil::filesystem::Path("/tmp/items.description"), m_pModel, &m_oTreeModel,
                                           m_oTreeModel.GetRootItem(), -1);
         // As the tree model does for a file it adds: the first refresh.
@@ -187,6 +189,8 @@ private slots:
     void ElementAlignmentChoices_data();
     void ElementAlignmentChoices();
     void ElementRenameFollowsDynamicArrays();
+
+    void ChoiceListsAreSharedAndFollowRenames();
 
     void StreamMetaTypeParentsLeaveOutTheOwnName();
     void StreamStructEdits();
@@ -574,6 +578,29 @@ void cQuessaItemsTest::ElementRenameFollowsDynamicArrays()
     // The renamed item still finds its element.
     QVERIFY(Commit(pA, "Comment", "counts b"));
     QCOMPARE(pRec->getElements().get("count")->getComment(), std::string("counts b"));
+}
+
+void cQuessaItemsTest::ChoiceListsAreSharedAndFollowRenames()
+{
+    cOpenFile oFile(cOpenFile::Read());
+    cQuessaTreeItem* pA = oFile.Node({"struct_types", "rec", "a"});
+    cQuessaTreeItem* pB = oFile.Node({"struct_types", "rec", "b"});
+    cQuessaTreeItem* pX = oFile.Node({"struct_types", "gap", "x"});
+    // One list per refresh, not one per row.
+    QVERIFY(Row(pA, "Unit")->GetListValues().isSharedWith(Row(pX, "Unit")->GetListValues()));
+    QVERIFY(Row(pA, "Type")->GetListValues().isSharedWith(Row(pB, "Type")->GetListValues()));
+    QVERIFY(Row(pA, "Unit")->GetListValues().isSharedWith(
+        Row(oFile.Node({"data_types", "own"}), "Unit")->GetListValues()));
+
+    QVERIFY(Commit(oFile.Node({"data_types", "tInt8"}), "Name", "tSmall"));
+    QVERIFY(Commit(oFile.Node({"units", "units", "angle"}), "Name", "arc"));
+    for (cQuessaTreeItem* pItem : {pA, pX}) {
+        QVERIFY(Row(pItem, "Type")->GetListValues().contains("tSmall"));
+        QVERIFY(!Row(pItem, "Type")->GetListValues().contains("tInt8"));
+        QCOMPARE(Row(pItem, "Unit")->GetListValues(), QStringList({"speed", "arc"}));
+    }
+    QVERIFY(!Row(pX, "Type")->GetListValues().contains("gap"));
+    QVERIFY(Row(pX, "Type")->GetListValues().contains("rec"));
 }
 
 void cQuessaItemsTest::StreamMetaTypeParentsLeaveOutTheOwnName()
