@@ -1,8 +1,8 @@
+#include "quessa_command_line.h"
 #include "quessa_main_widget.h"
 
 #include <QApplication>
 
-#include <clocale>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -19,10 +19,7 @@ void WriteText(std::FILE* pStream, const std::string& strText)
 int Run(int argc, char* argv[])
 {
     QApplication oApplication(argc, argv);
-    // Qt sets the user's locale; numbers and dates are read and written the
-    // C way.
-    std::setlocale(LC_NUMERIC, "C");
-    std::setlocale(LC_TIME, "C");
+    SetProgramLocale();
 
     cQuessaMainWidget oWindow;
     bool bHelp = false;

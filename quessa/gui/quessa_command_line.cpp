@@ -1,5 +1,6 @@
 #include "quessa_command_line.h"
 
+#include <clocale>
 #include <cstdio>
 
 bool ParseArguments(const QStringList& lstArguments, QStringList& lstFiles, bool& bCreate,
@@ -122,4 +123,10 @@ std::string FormatLastFilesMessage(const QStringList& lstFiles)
     }
     strMessage += "} \n}:end";
     return strMessage;
+}
+
+void SetProgramLocale()
+{
+    std::setlocale(LC_NUMERIC, "C");
+    std::setlocale(LC_TIME, "C");
 }

@@ -22,4 +22,9 @@ std::string GetUsageText();
 /// are escaped; empty for an empty list.
 std::string FormatLastFilesMessage(const QStringList& lstFiles);
 
+/// Numbers and dates are read and written the C way whatever the user's
+/// locale: call right after the Qt application object exists (it sets the
+/// user's locale).
+void SetProgramLocale();
+
 #endif // QUESSA_GUI_QUESSA_COMMAND_LINE_H

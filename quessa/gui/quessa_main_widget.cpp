@@ -23,20 +23,17 @@
 #include <exception>
 #include <filesystem>
 #include <system_error>
-#include <type_traits>
 #include <utility>
 
 namespace lorrat {
 namespace oo {
 namespace {
 TESSIL_RESULT_DECLARE_ERROR(ERR_CANCELLED)
-TESSIL_RESULT_DECLARE_ERROR(ERR_NOT_IMPL)
 } // namespace
 } // namespace oo
 } // namespace lorrat
 
 using lorrat::oo::ERR_CANCELLED;
-using lorrat::oo::ERR_NOT_IMPL;
 
 namespace
 {
@@ -108,50 +105,6 @@ bool IsRemovableType(int nType)
            nType == nItemEnumType || nType == nItemUnit;
 }
 
-// Adding and removing entries is the tree model's business
-// (AddNewNode/RemoveNode); a model without them makes both commands no-ops.
-template <typename Model, typename = void>
-struct HasNodeEditing : std::false_type
-{
-};
-template <typename Model>
-struct HasNodeEditing<Model,
-                      std::void_t<decltype(std::declval<Model&>().AddNewNode(nullptr)),
-                                  decltype(std::declval<Model&>().RemoveNode(nullptr))>>
-    : std::true_type
-{
-};
-
-template <typename Model>
-tessil::result::Result AddNewNodeTo(Model& oModel, cQuessaTreeItem* pItem)
-{
-    if constexpr (HasNodeEditing<Model>::value)
-    {
-        return oModel.AddNewNode(pItem);
-    }
-    else
-    {
-        (void)oModel;
-        (void)pItem;
-        return ERR_NOT_IMPL;
-    }
-}
-
-template <typename Model>
-tessil::result::Result RemoveNodeFrom(Model& oModel, cQuessaTreeItem* pItem)
-{
-    if constexpr (HasNodeEditing<Model>::value)
-    {
-        return oModel.RemoveNode(pItem);
-    }
-    else
-    {
-        (void)oModel;
-        (void)pItem;
-        return ERR_NOT_IMPL;
-    }
-}
-
 } // namespace
 
 cQuessaMainWidget::cQuessaMainWidget(QWidget* pParent)
@@ -173,6 +126,13 @@ cQuessaMainWidget::cQuessaMainWidget(QWidget* pParent)
             SIGNAL(ErrorDetected(const tessil::filesystem::Path&, const std::vector<ddl::dd::Problem>&)),
             this,
             SLOT(SetErrorListToConsole(const tessil::filesystem::Path&, const std::vector<ddl::dd::Problem>&)));
+
+    // A drop among siblings asks whether to copy or move: that question
+    // goes through the prompt like every other.
+    pModel->SetCopyOrMoveQuestion(
+        [this](const QString& strTitle, const QString& strText, const QStringList& lstButtons) {
+            return m_pPrompt->ButtonQuestion(this, strTitle, strText, lstButtons);
+        });
 
     m_oUi.treeView->setModel(pModel);
     m_oUi.treeView->setAutoScroll(true);
@@ -873,7 +833,7 @@ void cQuessaMainWidget::Add()
             oIndex = oIndex.parent();
         }
         m_oUi.treeView->expand(oIndex);
-        if (!AddNewNodeTo(*pModel, pTarget))
+        if (!pModel->AddNewNode(pTarget))
         {
             return;
         }
@@ -890,7 +850,7 @@ void cQuessaMainWidget::Remove()
     RunCommand([this] {
         if (cQuessaTreeItem* pItem = GetSelectedItem())
         {
-            RemoveNodeFrom(*m_pApplication->GetTreeModel(), pItem);
+            m_pApplication->GetTreeModel()->RemoveNode(pItem);
         }
     });
 }

@@ -1,6 +1,8 @@
 #include "quessa_prompt.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
+#include <QPushButton>
 
 cQuessaPrompt::~cQuessaPrompt() = default;
 
@@ -18,6 +20,24 @@ void cQuessaDialogPrompt::Critical(QWidget* pParent, const QString& strTitle, co
 void cQuessaDialogPrompt::Warning(QWidget* pParent, const QString& strTitle, const QString& strText)
 {
     QMessageBox::warning(pParent, strTitle, strText, QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+QString cQuessaDialogPrompt::ButtonQuestion(QWidget* pParent, const QString& strTitle, const QString& strText,
+                                            const QStringList& lstButtons)
+{
+    QMessageBox oBox(QMessageBox::Question, strTitle, strText, QMessageBox::NoButton, pParent);
+    QList<QAbstractButton*> lstAdded;
+    for (const QString& strButton : lstButtons)
+    {
+        lstAdded.append(oBox.addButton(strButton, QMessageBox::AcceptRole));
+    }
+    if (!lstAdded.isEmpty())
+    {
+        oBox.setDefaultButton(qobject_cast<QPushButton*>(lstAdded.first()));
+    }
+    oBox.exec();
+    const int nIndex = lstAdded.indexOf(oBox.clickedButton());
+    return nIndex < 0 ? QString() : lstButtons.at(nIndex);
 }
 
 QStringList cQuessaDialogPrompt::GetOpenFileNames(QWidget* pParent, const QString& strCaption,

@@ -22,6 +22,10 @@ public:
     virtual void Critical(QWidget* pParent, const QString& strTitle, const QString& strText) = 0;
     /// QMessageBox::warning with an Ok button.
     virtual void Warning(QWidget* pParent, const QString& strTitle, const QString& strText) = 0;
+    /// A question with buttons of the given texts, the first the default;
+    /// returns the text of the button chosen, empty when none was.
+    virtual QString ButtonQuestion(QWidget* pParent, const QString& strTitle, const QString& strText,
+                                   const QStringList& lstButtons) = 0;
 
     /// The static file dialogs of QFileDialog; an empty answer means cancelled.
     virtual QStringList GetOpenFileNames(QWidget* pParent, const QString& strCaption,
@@ -43,6 +47,8 @@ public:
                  QMessageBox::StandardButtons eButtons) override;
     void Critical(QWidget* pParent, const QString& strTitle, const QString& strText) override;
     void Warning(QWidget* pParent, const QString& strTitle, const QString& strText) override;
+    QString ButtonQuestion(QWidget* pParent, const QString& strTitle, const QString& strText,
+                           const QStringList& lstButtons) override;
     QStringList GetOpenFileNames(QWidget* pParent, const QString& strCaption,
                                  const QString& strDir, const QString& strFilter) override;
     QString GetOpenFileName(QWidget* pParent, const QString& strCaption,

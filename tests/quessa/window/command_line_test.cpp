@@ -4,6 +4,7 @@
 
 #include <QtTest>
 
+#include <clocale>
 #include <string>
 
 class cCommandLineTest : public QObject
@@ -16,6 +17,7 @@ private slots:
     void usageText();
     void lastFilesMessage_data();
     void lastFilesMessage();
+    void programLocale();
 };
 
 void cCommandLineTest::parseArguments_data()
@@ -108,6 +110,16 @@ void cCommandLineTest::lastFilesMessage()
     QFETCH(QByteArray, expected);
     const std::string strMessage = FormatLastFilesMessage(files);
     QCOMPARE(QByteArray(strMessage.data(), int(strMessage.size())), expected);
+}
+
+void cCommandLineTest::programLocale()
+{
+    // the application object leaves the user's locale in place
+    QVERIFY(std::setlocale(LC_ALL, "C.UTF-8"));
+    SetProgramLocale();
+    QCOMPARE(std::setlocale(LC_NUMERIC, nullptr), "C");
+    QCOMPARE(std::setlocale(LC_TIME, nullptr), "C");
+    QCOMPARE(std::setlocale(LC_CTYPE, nullptr), "C.UTF-8");
 }
 
 QTEST_MAIN(cCommandLineTest)

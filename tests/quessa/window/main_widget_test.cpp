@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolButton>
@@ -61,7 +62,10 @@ private slots:
     void selectionRules();
     void modifiedTitle();
     void consoleForms();
+    void problemListProcessesNoEvents();
     void openCancelledChangesNothing();
+    void addAndRemoveFollowTheSelection();
+    void dropAsksThroughThePrompt();
     void closeQuestions_data();
     void closeQuestions();
     void closeAllStopsAtCancel();
@@ -74,6 +78,7 @@ private slots:
     void saveAsOntoAnotherOpenFileIsRefused();
     void newFromHeaderCancelled();
     void newFromHeaderAsksForTools();
+    void newFromHeaderImports();
     void saveAsHeader();
 
 private:
@@ -105,6 +110,9 @@ void cMainWidgetTest::init()
     QVERIFY(m_pDir->isValid());
     m_strOldWorkingDir = QDir::currentPath();
     QVERIFY(QDir::setCurrent(m_pDir->path()));
+    // the document core takes the helper programs from the working directory
+    QVERIFY(QFile::link(QUESSA_BRANTOR, m_pDir->filePath("brantor")));
+    QVERIFY(QFile::link(QUESSA_VELKAN, m_pDir->filePath("velkan")));
     m_pWindow.reset(new cQuessaMainWidget);
     m_pPrompt = new cScriptedPrompt;
     m_pWindow->SetPrompt(std::unique_ptr<cQuessaPrompt>(m_pPrompt));
@@ -429,6 +437,37 @@ void cMainWidgetTest::consoleForms()
     QCOMPARE(ConsoleText(), s_strSeparator + "\nError for c : three");
 }
 
+void cMainWidgetTest::problemListProcessesNoEvents()
+{
+    // While a list is written no other command can run: nothing that is
+    // queued is delivered meanwhile.
+    struct cProbe : QObject
+    {
+        int nEvents = 0;
+        bool event(QEvent* pEvent) override
+        {
+            if (pEvent->type() == QEvent::User)
+            {
+                ++nEvents;
+            }
+            return QObject::event(pEvent);
+        }
+    } oProbe;
+    std::vector<ddl::dd::Problem> lstProblems;
+    for (int nIndex = 0; nIndex < 2000; ++nIndex)
+    {
+        lstProblems.push_back({"item" + std::to_string(nIndex), "message"});
+    }
+
+    QCoreApplication::postEvent(&oProbe, new QEvent(QEvent::User));
+    emit m_pWindow->GetApplication()->ErrorDetected(tessil::filesystem::Path("/x.description"), lstProblems);
+    QCOMPARE(oProbe.nEvents, 0);
+    QVERIFY(ConsoleText().endsWith("\nError for item1999 : message"));
+    QCOMPARE(ConsoleText().count("Error for"), 2000);
+    QCoreApplication::sendPostedEvents(&oProbe);
+    QCOMPARE(oProbe.nEvents, 1);
+}
+
 void cMainWidgetTest::openCancelledChangesNothing()
 {
     Action("actionLoad")->trigger();
@@ -439,6 +478,52 @@ void cMainWidgetTest::openCancelledChangesNothing()
     QCOMPARE(ConsoleText(), QString());
     QCOMPARE(Model()->GetRootItem()->ChildCount(), 0);
     QCOMPARE(m_pWindow->windowTitle(), QString("Quessa"));
+}
+
+void cMainWidgetTest::addAndRemoveFollowTheSelection()
+{
+    const QString strFile = CopyFixture("sorted_4_1.description", "a.description");
+    Open({strFile});
+    QTreeView* pTree = m_pWindow->findChild<QTreeView*>("treeView");
+    const QModelIndex oStruct = FindRow(cQuessaTreeItem::ItemStructType);
+    cQuessaTreeItem* pStruct = Model()->GetItem(oStruct);
+    const int nElements = pStruct->ChildCount();
+    QVERIFY(nElements > 0);
+
+    // Add on an element (a leaf) adds to its struct and selects the new one.
+    Select(Model()->index(0, 0, oStruct));
+    Action("actionAdd")->trigger();
+    QCOMPARE(pStruct->ChildCount(), nElements + 1);
+    QModelIndexList lstSelected = pTree->selectionModel()->selectedRows();
+    QCOMPARE(lstSelected.size(), 1);
+    QCOMPARE(Model()->GetItem(lstSelected.first()), pStruct->Child(nElements));
+    QVERIFY(m_pWindow->isWindowModified());
+
+    // Remove takes the selected entry away; the window follows the selection.
+    Action("actionRemove")->trigger();
+    QCOMPARE(pStruct->ChildCount(), nElements);
+    QVERIFY(pTree->selectionModel()->selectedRows().isEmpty());
+    QCOMPARE(m_pWindow->windowTitle(), QString("Quessa"));
+    QVERIFY(!Action("actionRemove")->isEnabled());
+}
+
+void cMainWidgetTest::dropAsksThroughThePrompt()
+{
+    const QString strFile = CopyFixture("sorted_4_1.description", "a.description");
+    Open({strFile});
+    const QModelIndex oStruct = FindRow(cQuessaTreeItem::ItemStructType);
+    cQuessaTreeItem* pStruct = Model()->GetItem(oStruct);
+    const int nElements = pStruct->ChildCount();
+    QVERIFY(nElements > 1);
+
+    // an element dropped among its siblings: copy or move?
+    m_pPrompt->lstAnswers << QString("Cancel");
+    std::unique_ptr<QMimeData> pData(Model()->mimeData({Model()->index(0, 0, oStruct)}));
+    Model()->dropMimeData(pData.get(), Qt::CopyAction, nElements, 0, oStruct);
+    QCOMPARE(m_pPrompt->lstCalls.size(), 1);
+    QCOMPARE(m_pPrompt->lstCalls[0].strKind, QString("buttons"));
+    QCOMPARE(m_pPrompt->lstCalls[0].strTitle, QString("Copy or Move?"));
+    QCOMPARE(pStruct->ChildCount(), nElements);
 }
 
 // ---------------------------------------------------------------------------
@@ -718,19 +803,62 @@ void cMainWidgetTest::newFromHeaderAsksForTools()
     QVERIFY(ReadFile("quessa.settings").contains("compiler"));
 }
 
+void cMainWidgetTest::newFromHeaderImports()
+{
+    const QString strHeader = m_pDir->filePath("point.h");
+    {
+        QFile oHeader(strHeader);
+        QVERIFY(oHeader.open(QIODevice::WriteOnly));
+        oHeader.write("#include <stdint.h>\nstruct tPoint { int32_t x; int32_t y; };\n");
+    }
+
+    // header, end of headers, description without extension, no include
+    // folder, then the compiler (CastXML is found where it is installed)
+    m_pPrompt->lstAnswers << strHeader << QString() << m_pDir->filePath("point") << QString() << "/usr/bin/g++";
+    Action("actionNew_from_Header")->trigger();
+    QCOMPARE(m_pPrompt->nUnanswered, 0);
+    QCOMPARE(m_pPrompt->lstAnswers.size(), 0);
+
+    const QString strDescription = m_pDir->filePath("point.description");
+    QVERIFY2(Model()->GetRootItem()->ChildCount() == 1, qPrintable(ConsoleText()));
+    QCOMPARE(FileItem(0)->GetFilePath().toString(), strDescription.toStdString());
+    QVERIFY(QFile::exists(strDescription));
+    QCOMPARE(m_pWindow->windowTitle(), "Quessa - " + strDescription + "[*]");
+    QVERIFY(m_pWindow->isWindowModified());
+    QCOMPARE(Model()->GetItem(FindRow(cQuessaTreeItem::ItemStructType))->GetName(), std::string("tPoint"));
+    QVERIFY(ReadFile("quessa.settings").contains("/usr/bin/g++"));
+
+    // the settings are complete now: the next import asks for no tool
+    m_pPrompt->lstCalls.clear();
+    m_pPrompt->lstAnswers << strHeader << QString() << m_pDir->filePath("again.description") << QString();
+    Action("actionNew_from_Header")->trigger();
+    QCOMPARE(m_pPrompt->lstCalls.size(), 4);
+    QCOMPARE(Model()->GetRootItem()->ChildCount(), 2);
+}
+
 void cMainWidgetTest::saveAsHeader()
 {
-    const QString strFile = CopyFixture("sorted_4_1.description", "a.description");
+    // the header writer takes valid descriptions only
+    const QString strFile = m_pDir->filePath("a.description");
+    QVERIFY(QFile::copy(WINDOW_DATA_DIR "/point.description", strFile));
     Open({strFile});
 
-    // Without velkan next to the program the header cannot be written.
     m_pPrompt->lstAnswers << m_pDir->filePath("out");
     Action("actionSave_As_Header")->trigger();
     QCOMPARE(m_pPrompt->lstCalls.size(), 1);
     QCOMPARE(m_pPrompt->lstCalls[0].strTitle, QString("Save"));
     QCOMPARE(m_pPrompt->lstCalls[0].strText, m_pDir->filePath("a.h"));
     QCOMPARE(m_pPrompt->lstCalls[0].strFilter, QString("Header (*.h)"));
-    QVERIFY(ConsoleText().endsWith("Error: Header file '" + m_pDir->filePath("out.h") + "' cannot be written."));
+    QVERIFY2(ConsoleText().endsWith("Info: Header file '" + m_pDir->filePath("out.h") + "' was successfully written."),
+             qPrintable(ConsoleText()));
+    QVERIFY(ReadFile(m_pDir->filePath("out.h")).contains("tPoint"));
+
+    // The header is made from the file on disk: without it, nothing is written.
+    QVERIFY(QFile::remove(strFile));
+    m_pPrompt->lstAnswers << m_pDir->filePath("gone.h");
+    Action("actionSave_As_Header")->trigger();
+    QVERIFY(ConsoleText().endsWith("Error: Header file '" + m_pDir->filePath("gone.h") + "' cannot be written."));
+    QVERIFY(!QFile::exists(m_pDir->filePath("gone.h")));
 
     // A cancelled dialog writes nothing.
     const QString strBefore = ConsoleText();

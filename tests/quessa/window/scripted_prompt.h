@@ -16,10 +16,10 @@ class cScriptedPrompt : public cQuessaPrompt
 public:
     struct Call
     {
-        QString strKind;     ///< "question", "critical", "warning", "open", "openMany", "save", "folder"
+        QString strKind;     ///< "question", "buttons", "critical", "warning", "open", "openMany", "save", "folder"
         QString strTitle;    ///< title or caption
         QString strText;     ///< message text, or the dialog's start
-        QString strFilter;
+        QString strFilter;   ///< file filter, or the button texts joined by "|"
     };
 
     QList<Call> lstCalls;
@@ -40,6 +40,12 @@ public:
     void Warning(QWidget*, const QString& strTitle, const QString& strText) override
     {
         lstCalls.append({"warning", strTitle, strText, QString()});
+    }
+    QString ButtonQuestion(QWidget*, const QString& strTitle, const QString& strText,
+                           const QStringList& lstButtons) override
+    {
+        lstCalls.append({"buttons", strTitle, strText, lstButtons.join("|")});
+        return Next(QString()).toString();
     }
     QStringList GetOpenFileNames(QWidget*, const QString& strCaption, const QString& strDir,
                                  const QString& strFilter) override
