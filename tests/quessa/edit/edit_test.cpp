@@ -159,6 +159,8 @@ private slots:
     void CopyClashingWithAStructNameFails();
     void DropsPlaceCopiesAmongElements();
     void CopiedStreamStructKeepsItsPlace();
+    void CopiesEveryWholeKindWithinAFile();
+    void CopiesValuesAndProperties();
     void MovesElementsAmongTheirSiblings();
     void MovesElementsAmongTheirSiblings_data();
     void CancelledQuestionChangesNothing();
@@ -465,6 +467,66 @@ void cEditTest::CopiedStreamStructKeepsItsPlace()
     QVERIFY(pTarget->GetStructType("pair"));
     QVERIFY(pTarget->GetDataType("own"));
     QCOMPARE(ChildTexts(Node(pTarget, {"streams", "s"})), QStringList({"first", "second_1", "second", "second_2"}));
+}
+
+void cEditTest::CopiesEveryWholeKindWithinAFile()
+{
+    cEditBench oBench;
+    cQuessaFileTreeItem* pFile = oBench.Open("source.description", "s.description");
+    QVERIFY(pFile != nullptr);
+    struct Case {
+        QStringList category;
+        QString entry;
+    };
+    const Case aCases[] = {
+        {{"units", "baseunits"}, "Metre"},  {{"units", "prefixes"}, "kilo"}, {{"data_types"}, "tUInt8"},
+        {{"enum_types"}, "colour"},         {{"struct_types"}, "pair"},       {{"stream_meta_types"}, "meta"},
+        {{"streams"}, "s"},
+    };
+    for (const Case& oCase : aCases) {
+        cQuessaTreeItem* pCategory = Node(pFile, oCase.category);
+        QVERIFY2(pCategory != nullptr, qPrintable(oCase.entry));
+        const int nCount = pCategory->ChildCount();
+        QVERIFY2(oBench.Drop(Node(pCategory, {oCase.entry}), pCategory), qPrintable(oCase.entry));
+        QCOMPARE(pCategory->ChildCount(), nCount + 1);
+        cQuessaTreeItem* pCopy = Node(pCategory, {oCase.entry + "_1"});
+        QVERIFY2(pCopy != nullptr, qPrintable(oCase.entry));
+        // The copy's node shows the copied entry with its children.
+        QCOMPARE(ChildTexts(pCopy), ChildTexts(Node(pCategory, {oCase.entry})));
+    }
+    const auto& oDefinition = pFile->GetDataDefinition();
+    QVERIFY(oDefinition.getBaseUnits().get("Metre_1"));
+    QVERIFY(oDefinition.getUnitPrefixes().get("kilo_1"));
+    QVERIFY(oDefinition.getDataTypes().get("tUInt8_1"));
+    QCOMPARE(oDefinition.getEnumTypes().get("colour_1")->getElements().getSize(), size_t(2));
+    QCOMPARE(oDefinition.getStructTypes().get("pair_1")->getElements().getSize(), size_t(2));
+    QCOMPARE(oDefinition.getStreamMetaTypes().get("meta_1")->getProperties().getSize(), size_t(1));
+    QCOMPARE(oDefinition.getStreams().get("s_1")->getStructs().getSize(), size_t(2));
+    QVERIFY(oBench.vecReports.empty());
+}
+
+void cEditTest::CopiesValuesAndProperties()
+{
+    cEditBench oBench;
+    cQuessaFileTreeItem* pFile = oBench.Open("source.description", "s.description");
+    QVERIFY(pFile != nullptr);
+    cQuessaTreeItem* pColour = Node(pFile, {"enum_types", "colour"});
+    QVERIFY(oBench.Drop(Node(pColour, {"red"}), pColour));
+    QCOMPARE(ChildTexts(pColour), QStringList({"red", "green", "red_1"}));
+    // The same value twice is allowed.
+    QCOMPARE(pFile->GetEnumType("colour")->getElements().get("red_1")->getValue(), std::string("1"));
+
+    cQuessaTreeItem* pMeta = Node(pFile, {"stream_meta_types", "meta"});
+    QVERIFY(oBench.Drop(Node(pMeta, {"p"}), Node(pMeta, {"p"})));
+    QCOMPARE(ChildTexts(pMeta), QStringList({"p", "p_1"}));
+    QCOMPARE(pFile->GetStreamMetaType("meta")->getProperties().get("p_1")->getType(), std::string("tUInt8"));
+
+    // A move needs two sibling elements.
+    QCOMPARE(pFile->MoveNode(Node(pColour, {"red"}), Node(pColour, {"green"})).getErrorCode(), -16);
+    QCOMPARE(pFile->MoveNode(Node(pFile, {"struct_types", "abcd", "a"}), Node(pFile, {"struct_types", "pair", "x"}))
+                 .getErrorCode(),
+             -16);
+    QCOMPARE(ElementNames(pFile, "abcd"), QStringList({"a", "b", "c", "d"}));
 }
 
 void cEditTest::MovesElementsAmongTheirSiblings_data()
