@@ -853,6 +853,21 @@ void cMainWidgetTest::saveAsHeader()
              qPrintable(ConsoleText()));
     QVERIFY(ReadFile(m_pDir->filePath("out.h")).contains("tPoint"));
 
+    // A read-only header is overwritten once the question is answered Yes.
+    const QString strLocked = m_pDir->filePath("locked.h");
+    {
+        QFile oLocked(strLocked);
+        QVERIFY(oLocked.open(QIODevice::WriteOnly));
+        oLocked.write("locked");
+    }
+    QVERIFY(QFile::setPermissions(strLocked, QFile::ReadOwner));
+    m_pPrompt->lstCalls.clear();
+    m_pPrompt->lstAnswers << strLocked << int(QMessageBox::Yes);
+    Action("actionSave_As_Header")->trigger();
+    QCOMPARE(m_pPrompt->lstCalls.size(), 2);
+    QCOMPARE(m_pPrompt->lstCalls[1].strText, QString("The file is read-only. Do you want to overwrite it?"));
+    QVERIFY(ReadFile(strLocked).contains("tPoint"));
+
     // The header is made from the file on disk: without it, nothing is written.
     QVERIFY(QFile::remove(strFile));
     m_pPrompt->lstAnswers << m_pDir->filePath("gone.h");
