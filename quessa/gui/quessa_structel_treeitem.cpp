@@ -235,10 +235,12 @@ void cQuessaStructElTreeItem::Rename(Element& oElement, cQuessaAttribute* pAttri
         return;
     }
     // Dynamic arrays of the struct that were counted by this element follow
-    // the new name.
+    // the new name. A fixed size that reads like the old name (an element
+    // named "4") stays a number.
     for (cQuessaTreeItem* pSibling : pStructItem->Children()) {
         cQuessaAttribute* pArraySize = pSibling->GetAttributeModel()->GetRootAttribute()->FindChild(s_strArraySize);
-        if (pArraySize == nullptr || pArraySize->GetValue(0).toString() != strOldName) {
+        if (pArraySize == nullptr || pArraySize->GetType() != cQuessaAttribute::AttributeList ||
+            pArraySize->GetValue(0).toString() != strOldName) {
             continue;
         }
         pArraySize->SetValue(0, strNewName);

@@ -578,6 +578,13 @@ void cQuessaItemsTest::ElementRenameFollowsDynamicArrays()
     // The renamed item still finds its element.
     QVERIFY(Commit(pA, "Comment", "counts b"));
     QCOMPARE(pRec->getElements().get("count")->getComment(), std::string("counts b"));
+
+    // A fixed array size that reads like the old name is no reference to it.
+    cQuessaTreeItem* pC = oFile.Node({"struct_types", "rec", "c"});
+    QVERIFY(Commit(pC, "Name", "1"));
+    QVERIFY(Commit(pC, "Name", "z"));
+    QCOMPARE(RowText(pA, "Array size"), QString("1"));
+    QVERIFY(!pRec->getElements().get("count")->getArraySize().isDynamic());
 }
 
 void cQuessaItemsTest::ChoiceListsAreSharedAndFollowRenames()
