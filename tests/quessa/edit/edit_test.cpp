@@ -165,6 +165,7 @@ private slots:
     void MovesElementsAmongTheirSiblings_data();
     void CancelledQuestionChangesNothing();
     void RefusesBrokenDrops();
+    void TreeIsNotRebuilt();
     void UnitsAreNotCopied();
     void StructCopiedBetweenFilesSavesAsGolden();
 };
@@ -616,6 +617,31 @@ void cEditTest::RefusesBrokenDrops()
     QCOMPARE(ChildTexts(pDataTypes), QStringList({"tUInt8", "own"}));
     QVERIFY(!pFile->IsModified());
     QVERIFY(oBench.vecReports.empty());
+}
+
+void cEditTest::TreeIsNotRebuilt()
+{
+    cEditBench oBench;
+    cQuessaFileTreeItem* pFile = oBench.Open("source.description", "s.description");
+    QVERIFY(pFile != nullptr);
+    cQuessaTreeItem* pAbcd = Node(pFile, {"struct_types", "abcd"});
+    cQuessaTreeItem* pX = Node(pFile, {"struct_types", "pair", "x"});
+    cQuessaTreeItem* pB = Node(pAbcd, {"b"});
+    QSignalSpy oReset(oBench.Model(), &QAbstractItemModel::modelReset);
+    QSignalSpy oInserted(oBench.Model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy oRemoved(oBench.Model(), &QAbstractItemModel::rowsRemoved);
+
+    QVERIFY(oBench.Model()->AddNewNode(Node(pFile, {"data_types"})));
+    QVERIFY(oBench.Model()->RemoveNode(Node(pAbcd, {"d"})));
+    oBench.lstAnswers = QStringList({"Move"});
+    QVERIFY(oBench.Drop(Node(pAbcd, {"a"}), Node(pAbcd, {"c"})));
+    QCOMPARE(oInserted.count(), 2);
+    QCOMPARE(oRemoved.count(), 2);
+    QCOMPARE(oReset.count(), 0);
+    // Nodes that the commands did not concern are the same objects.
+    QCOMPARE(Node(pFile, {"struct_types", "pair", "x"}), pX);
+    QCOMPARE(Node(pAbcd, {"b"}), pB);
+    QCOMPARE(ChildTexts(pAbcd), QStringList({"b", "c", "a"}));
 }
 
 void cEditTest::UnitsAreNotCopied()
