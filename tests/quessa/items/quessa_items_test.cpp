@@ -181,6 +181,7 @@ private slots:
 
     void StructAlignmentChoicesAndValues();
     void RefreshRecomputesBytePositions();
+    void SetBytePositionsCommand();
 
     void ElementRowsInOrder();
     void DynamicArraySwitching();
@@ -197,6 +198,7 @@ private slots:
 
     void UnitPiHandling();
     void UnitNumbersKeepDoublePrecision();
+    void RefUnitText();
     void DuplicateReferenceIsRefused();
     void RenamedBaseUnitRebuildsReferenceNodes();
 
@@ -447,6 +449,22 @@ void cQuessaItemsTest::RefreshRecomputesBytePositions()
     QCOMPARE(pY->Data(3).toString(), QString("32 bits"));
 }
 
+void cQuessaItemsTest::SetBytePositionsCommand()
+{
+    cOpenFile oFile(cOpenFile::Read());
+    const auto pY = oFile.model().getStructTypes().access("gap")->getElements().access("y");
+    pY->setBytePos(ddl::dd::OptionalSize(size_t(20)));
+    oFile.file()->SetBytePos(nullptr);
+    QCOMPARE(pY->getBytePos().getValue(), size_t(20));
+    QCOMPARE(oFile.ModifiedCount(), 0);
+    oFile.file()->SetBytePos(oFile.Node({"struct_types", "gap"}));
+    QCOMPARE(oFile.ModifiedCount(), 1);
+    QCOMPARE(pY->getBytePos().getValue(), size_t(4));
+    QCOMPARE(RowText(oFile.Node({"struct_types", "gap", "y"}), "Byte position"), QString("4"));
+    QCOMPARE(oFile.Node({"struct_types", "gap"})->Data(1).toString(), QString("8 bytes"));
+    QCOMPARE(Texts(oFile.TakeConsole()).filter("byte positions"), QStringList());
+}
+
 void cQuessaItemsTest::ElementRowsInOrder()
 {
     cOpenFile oFile(cOpenFile::Read());
@@ -687,6 +705,13 @@ void cQuessaItemsTest::UnitNumbersKeepDoublePrecision()
     QCOMPARE(pUnit->getOffset(), std::string("123456.789000"));
     QVERIFY(Commit(pSpeed, "Offset", "abc"));
     QCOMPARE(pUnit->getOffset(), std::string("0.000000"));
+}
+
+void cQuessaItemsTest::RefUnitText()
+{
+    using RefUnit = ddl::dd::datamodel::Unit::RefUnit;
+    QCOMPARE(cQuessaRefUnitTreeItem::GetRefUnitText(RefUnit("Metre", 2, "kilo")), QString("kilo-Metre"));
+    QCOMPARE(cQuessaRefUnitTreeItem::GetRefUnitText(RefUnit("Metre", 1, "")), QString("-Metre"));
 }
 
 void cQuessaItemsTest::DuplicateReferenceIsRefused()
