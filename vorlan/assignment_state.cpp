@@ -7,7 +7,6 @@
 
 #include <ddl/mapping/map_target.h>
 
-#include <QBrush>
 
 namespace {
 
@@ -15,27 +14,29 @@ const char* const g_strMissingElement = "Assigned element does not exists in DDL
 
 enum eRowClass { RowUnassigned, RowBad, RowAssigned };
 
-QColor ColorOf(const QVariant& oValue)
+/// The status of a signal or element row; null for any other item.
+const tRowStatus* RowStatus(const QStandardItem* pItem)
 {
-    if (oValue.userType() == QMetaType::QBrush) {
-        return oValue.value<QBrush>().color();
+    if (auto* pElement = dynamic_cast<const cElementItem*>(pItem)) {
+        return &pElement->GetRowStatus();
     }
-    return oValue.value<QColor>();
+    if (auto* pSignal = dynamic_cast<const cSignalItem*>(pItem)) {
+        return &pSignal->GetRowStatus();
+    }
+    return nullptr;
 }
 
-/// How a row counts for its parent's summary.
-eRowClass ClassOf(const QVariant& oBackground)
+/// How a row of that background counts for its parent's summary.
+eRowClass ClassOf(const QColor& oBackground)
 {
-    if (!oBackground.isValid()) {
-        return RowUnassigned;
-    }
-    const QString strName = ColorOf(oBackground).name();
+    // Compared by RGB value, as the filters compare the RGB names.
+    const QRgb nRgb = oBackground.rgb();
     namespace colors = vorlan::colors;
-    if (strName == colors::None().name() || strName == colors::PartlyAssigned().name()) {
+    if (nRgb == colors::None().rgb() || nRgb == colors::PartlyAssigned().rgb()) {
         return RowUnassigned;
     }
-    if (strName == colors::Error().name() || strName == colors::BadAssignment().name() ||
-        strName == colors::BadChildren().name()) {
+    if (nRgb == colors::Error().rgb() || nRgb == colors::BadAssignment().rgb() ||
+        nRgb == colors::BadChildren().rgb()) {
         return RowBad;
     }
     return RowAssigned;
@@ -268,8 +269,9 @@ void cAssignmentModel::UpdateParentStatus(QStandardItem* pItem)
         }
         // An unchanged summary leaves every ancestor as it was computed
         // before.
-        if (ColorOf(pParent->data(Qt::BackgroundRole)).name() == oColor.name() &&
-            pParent->toolTip() == strText) {
+        const tRowStatus* pOld = RowStatus(pParent);
+        if (pOld == nullptr ||
+            (pOld->oBackground.rgb() == oColor.rgb() && pOld->strToolTip == strText)) {
             return;
         }
         SetRowStatus(pParent, oColor, strText);
@@ -279,15 +281,16 @@ void cAssignmentModel::UpdateParentStatus(QStandardItem* pItem)
 void cAssignmentModel::SetRowStatus(QStandardItem* pItem, const QColor& oColor,
                                     const QString& strText)
 {
-    const eRowClass eOld = ClassOf(pItem->data(Qt::BackgroundRole));
+    const tRowStatus* pOld = RowStatus(pItem);
+    if (pOld == nullptr) {
+        return;
+    }
+    const eRowClass eOld = ClassOf(pOld->oBackground);
     if (auto* pElement = dynamic_cast<cElementItem*>(pItem)) {
         pElement->SetStatus(oColor, strText);
     }
     else if (auto* pSignal = dynamic_cast<cSignalItem*>(pItem)) {
         pSignal->SetStatus(oColor, strText);
-    }
-    else {
-        return;
     }
     const eRowClass eNew = ClassOf(oColor);
     QStandardItem* pParent = pItem->parent();

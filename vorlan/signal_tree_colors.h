@@ -51,9 +51,15 @@ inline QColor None()
     return QColor(Qt::white);
 }
 
+/// The status of a row without an assignment.
+inline QString NoAssignmentText()
+{
+    return QStringLiteral("No Assignment");
+}
+
 inline bool IsErrorColor(const QColor& oColor)
 {
-    return oColor.name() == Error().name();
+    return oColor.rgb() == Error().rgb();
 }
 
 } // namespace colors

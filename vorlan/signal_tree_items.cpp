@@ -8,6 +8,8 @@
 #include <ddl/mapping/map_target.h>
 #include <ddl/mapping/map_trigger.h>
 
+#include <QBrush>
+
 #include <algorithm>
 
 namespace vorlan {
@@ -26,26 +28,86 @@ bool IsNameRole(int nRole)
     return nRole == Qt::DisplayRole || nRole == Qt::EditRole;
 }
 
-void ApplyStatus(QStandardItem* pItem, QStandardItem* pTypeItem, const QColor& oColor,
-                 const QString& strText)
+// Element rows answer their flags from data(), where QStandardItem reads
+// them: storing them would cost one allocation per row of a large tree.
+constexpr int g_nFlagsRole = Qt::UserRole - 1;
+const int g_nReadOnlyFlags =
+    static_cast<int>(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled |
+                     Qt::ItemIsDropEnabled);
+
+QVariant ColorValue(const QColor& oColor)
 {
-    const QColor oText = vorlan::colors::IsErrorColor(oColor) ? QColor(Qt::white)
-                                                              : QColor(Qt::black);
-    pItem->setForeground(oText);
-    pTypeItem->setForeground(oText);
-    pItem->setBackground(oColor);
-    pItem->setToolTip(strText);
-    pTypeItem->setBackground(oColor);
+    return QBrush(oColor);
 }
 
-QStandardItem* NewTypeItem(const QString& strType)
+QColor ToColor(const QVariant& oValue)
 {
-    auto* pTypeItem = new QStandardItem(strType);
-    pTypeItem->setEditable(false);
-    return pTypeItem;
+    if (oValue.userType() == QMetaType::QBrush) {
+        return oValue.value<QBrush>().color();
+    }
+    return oValue.value<QColor>();
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// tRowStatus
+
+void tRowStatus::Set(const QColor& oColor, const QString& strText)
+{
+    oForeground = vorlan::colors::IsErrorColor(oColor) ? QColor(Qt::white) : QColor(Qt::black);
+    oBackground = oColor;
+    strToolTip = strText;
+}
+
+QVariant tRowStatus::Data(int nRole, bool bToolTip) const
+{
+    switch (nRole) {
+    case Qt::BackgroundRole: return ColorValue(oBackground);
+    case Qt::ForegroundRole: return ColorValue(oForeground);
+    case Qt::ToolTipRole: return bToolTip ? QVariant(strToolTip) : QVariant();
+    default: return QVariant();
+    }
+}
+
+bool tRowStatus::SetData(const QVariant& oValue, int nRole, bool bToolTip)
+{
+    switch (nRole) {
+    case Qt::BackgroundRole: oBackground = ToColor(oValue); return true;
+    case Qt::ForegroundRole: oForeground = ToColor(oValue); return true;
+    case Qt::ToolTipRole:
+        if (bToolTip) {
+            strToolTip = oValue.toString();
+        }
+        return bToolTip;
+    default: return false;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// cElementTypeItem
+
+cElementTypeItem::cElementTypeItem(const QString& strType, const tRowStatus* pStatus)
+    : m_strType(strType), m_pStatus(pStatus)
+{
+}
+
+QVariant cElementTypeItem::data(int nRole) const
+{
+    if (nRole == Qt::DisplayRole || nRole == Qt::EditRole) {
+        return m_strType;
+    }
+    if (nRole == g_nFlagsRole) {
+        return g_nReadOnlyFlags;
+    }
+    const QVariant oStatus = m_pStatus->Data(nRole, false);
+    return oStatus.isValid() ? oStatus : QStandardItem::data(nRole);
+}
+
+void cElementTypeItem::StatusChanged()
+{
+    emitDataChanged();
+}
 
 // ---------------------------------------------------------------------------
 // cElementItem
@@ -76,12 +138,14 @@ cElementItem::cElementItem(
     if (bArrayElement || nSize >= 2) {
         m_nArraySize = static_cast<std::int64_t>(nSize);
     }
-    m_pTypeItem = NewTypeItem(strTypeText);
+    m_pTypeItem = new cElementTypeItem(strTypeText, &m_oStatus);
     SetPlace();
 }
 
 cElementItem::cElementItem(const QString& strName, QStandardItem* pParentItem)
-    : m_pParentItem(pParentItem), m_pTypeItem(NewTypeItem("unknown")), m_strName(strName)
+    : m_pParentItem(pParentItem),
+      m_pTypeItem(new cElementTypeItem("unknown", &m_oStatus)),
+      m_strName(strName)
 {
     SetPlace();
 }
@@ -113,12 +177,34 @@ QVariant cElementItem::data(int nRole) const
     if (nRole == Qt::DisplayRole) {
         return m_strName;
     }
-    return QStandardItem::data(nRole);
+    if (nRole == g_nFlagsRole && !m_bFlagsSet) {
+        return g_nReadOnlyFlags;
+    }
+    const QVariant oStatus = m_oStatus.Data(nRole, true);
+    return oStatus.isValid() ? oStatus : QStandardItem::data(nRole);
+}
+
+void cElementItem::setData(const QVariant& oValue, int nRole)
+{
+    m_bFlagsSet = m_bFlagsSet || nRole == g_nFlagsRole;
+    if (m_oStatus.SetData(oValue, nRole, true)) {
+        emitDataChanged();
+        m_pTypeItem->StatusChanged();
+        return;
+    }
+    QStandardItem::setData(oValue, nRole);
 }
 
 void cElementItem::SetStatus(const QColor& oColor, const QString& strText)
 {
-    ApplyStatus(this, m_pTypeItem, oColor, strText);
+    m_oStatus.Set(oColor, strText);
+    emitDataChanged();
+    m_pTypeItem->StatusChanged();
+}
+
+const tRowStatus& cElementItem::GetRowStatus() const
+{
+    return m_oStatus;
 }
 
 const QString& cElementItem::GetName() const
@@ -128,7 +214,7 @@ const QString& cElementItem::GetName() const
 
 QString cElementItem::GetType() const
 {
-    return m_pTypeItem->text();
+    return m_pTypeItem->data(Qt::DisplayRole).toString();
 }
 
 QStandardItem* cElementItem::GetTypeItem() const
@@ -207,16 +293,22 @@ QVariant cSignalItem::data(int nRole) const
         return m_strName;
     }
     if (nRole == Qt::BackgroundRole && !IsValid()) {
-        return vorlan::colors::Error();
+        return ColorValue(vorlan::colors::Error());
     }
     if (nRole == Qt::ForegroundRole && !IsValid()) {
-        return QColor(Qt::white);
+        return ColorValue(Qt::white);
     }
-    return QStandardItem::data(nRole);
+    const QVariant oStatus = m_oStatus.Data(nRole, true);
+    return oStatus.isValid() ? oStatus : QStandardItem::data(nRole);
 }
 
 void cSignalItem::setData(const QVariant& oValue, int nRole)
 {
+    if (m_oStatus.SetData(oValue, nRole, true)) {
+        emitDataChanged();
+        m_pTypeItem->StatusChanged();
+        return;
+    }
     if (!IsNameRole(nRole)) {
         QStandardItem::setData(oValue, nRole);
         return;
@@ -250,7 +342,14 @@ const QString& cSignalItem::GetName() const
 
 void cSignalItem::SetStatus(const QColor& oColor, const QString& strText)
 {
-    ApplyStatus(this, m_pTypeItem, oColor, strText);
+    m_oStatus.Set(oColor, strText);
+    emitDataChanged();
+    m_pTypeItem->StatusChanged();
+}
+
+const tRowStatus& cSignalItem::GetRowStatus() const
+{
+    return m_oStatus;
 }
 
 cApplication* cSignalItem::GetApplication() const
@@ -298,7 +397,6 @@ void cSignalItem::AddElementItem(
 {
     auto* pItem = new cElementItem(pElement, bArrayElement, nIndex, pParent);
     mapItems.insert(pItem->GetPath(), pItem);
-    pItem->setEditable(false);
     pParent->appendRow({pItem, pItem->GetTypeItem()});
 
     const std::size_t nSize = pElement->getArraySize().getArraySizeValue();
@@ -334,12 +432,12 @@ QVariant cSignalTypeItem::data(int nRole) const
     if (IsNameRole(nRole)) {
         return pApplication->GetSignalType(m_pSignalItem->GetName());
     }
-    const bool bValid = m_pSignalItem->IsValid();
-    if (nRole == Qt::BackgroundRole && !bValid) {
-        return vorlan::colors::Error();
-    }
-    if (nRole == Qt::ForegroundRole && !bValid) {
-        return QColor(Qt::white);
+    if (nRole == Qt::BackgroundRole || nRole == Qt::ForegroundRole) {
+        if (!m_pSignalItem->IsValid()) {
+            return ColorValue(nRole == Qt::BackgroundRole ? vorlan::colors::Error()
+                                                          : QColor(Qt::white));
+        }
+        return m_pSignalItem->GetRowStatus().Data(nRole, false);
     }
     return QStandardItem::data(nRole);
 }
@@ -364,6 +462,11 @@ void cSignalTypeItem::setData(const QVariant& oValue, int nRole)
 cSignalItem* cSignalTypeItem::GetSignalItem() const
 {
     return m_pSignalItem;
+}
+
+void cSignalTypeItem::StatusChanged()
+{
+    emitDataChanged();
 }
 
 // ---------------------------------------------------------------------------
@@ -444,10 +547,10 @@ QVariant cTargetTriggerItem::data(int nRole) const
     }
     const bool bValid = m_pTargetItem->IsValid();
     if (nRole == Qt::BackgroundRole) {
-        return bValid ? QColor(Qt::white) : vorlan::colors::Error();
+        return ColorValue(bValid ? QColor(Qt::white) : vorlan::colors::Error());
     }
     if (nRole == Qt::ForegroundRole) {
-        return bValid ? QColor(Qt::black) : QColor(Qt::white);
+        return ColorValue(bValid ? QColor(Qt::black) : QColor(Qt::white));
     }
     return QStandardItem::data(nRole);
 }

@@ -25,11 +25,31 @@ class MapTriggerBase;
 } // namespace ddl
 
 class cApplication;
+class cElementTypeItem;
 class cSignalTypeItem;
 class cTargetTriggerItem;
 
 /// Path text of a signal or element to its item; ascending by text.
 using tItemMap = QMap<QString, QStandardItem*>;
+
+/// The assignment status of a row: the background and text colour of its
+/// name and type cells and the tool tip of its name cell. Rows keep it as
+/// plain values rather than as stored roles: a tree of many thousand rows
+/// is built and recoloured after every edit, and stored brushes would cost
+/// allocations and one change signal per role.
+struct tRowStatus {
+    QColor oBackground = QColor(Qt::white);
+    QColor oForeground = QColor(Qt::black);
+    QString strToolTip = QStringLiteral("No Assignment");
+
+    /// White text on the error colour, else black.
+    void Set(const QColor& oColor, const QString& strText);
+    /// The value for the background, foreground or (with bToolTip) tool tip
+    /// role; an invalid value for any other role.
+    QVariant Data(int nRole, bool bToolTip) const;
+    /// Takes a value of one of those roles; false for any other role.
+    bool SetData(const QVariant& oValue, int nRole, bool bToolTip);
+};
 
 /// One element row of a signal tree: a struct element, one entry of an
 /// array, or a placeholder for an assigned element the description lacks.
@@ -44,8 +64,11 @@ public:
     cElementItem(const QString& strName, QStandardItem* pParentItem);
 
     QVariant data(int nRole = Qt::UserRole + 1) const override;
+    /// Status roles change the row status; others are stored.
+    void setData(const QVariant& oValue, int nRole = Qt::UserRole + 1) override;
 
     void SetStatus(const QColor& oColor, const QString& strText);
+    const tRowStatus& GetRowStatus() const;
 
     const QString& GetName() const;
     QString GetType() const;
@@ -67,7 +90,7 @@ private:
     void SetPlace();
 
     QStandardItem* m_pParentItem;
-    QStandardItem* m_pTypeItem;
+    cElementTypeItem* m_pTypeItem;
     QString m_strName;
     QString m_strPath;
     QString m_strSignalName;
@@ -76,6 +99,24 @@ private:
     bool m_bDefined = false;
     bool m_bLeaf = false;
     bool m_bVisible = true;
+    /// Element rows are read-only unless flags were set explicitly.
+    bool m_bFlagsSet = false;
+    tRowStatus m_oStatus;
+};
+
+/// The "Type" cell of an element row: read-only, its colours are the
+/// element's.
+class cElementTypeItem : public QStandardItem {
+public:
+    cElementTypeItem(const QString& strType, const tRowStatus* pStatus);
+
+    QVariant data(int nRole = Qt::UserRole + 1) const override;
+    /// Announces a change of the element's status.
+    void StatusChanged();
+
+private:
+    QString m_strType;
+    const tRowStatus* m_pStatus;
 };
 
 /// A signal row. Its name and type cells read their texts live from the
@@ -92,6 +133,7 @@ public:
     QString GetType() const;
     const QString& GetName() const;
     void SetStatus(const QColor& oColor, const QString& strText);
+    const tRowStatus& GetRowStatus() const;
 
     cApplication* GetApplication() const;
     bool IsValid() const;
@@ -117,6 +159,7 @@ private:
     cApplication* m_pApplication;
     QString m_strName;
     cSignalTypeItem* m_pTypeItem;
+    tRowStatus m_oStatus;
     /// Struct types being expanded, so that a cycle cannot recurse forever.
     std::vector<const ddl::dd::datamodel::StructType*> m_vecExpanding;
 };
@@ -130,6 +173,8 @@ public:
     void setData(const QVariant& oValue, int nRole = Qt::UserRole + 1) override;
 
     cSignalItem* GetSignalItem() const;
+    /// Announces a change of the signal's status.
+    void StatusChanged();
 
 private:
     cSignalItem* m_pSignalItem;

@@ -17,7 +17,16 @@ QStandardItem* cSignalModel::GetItem(const QString& strPath) const
 
 QString cSignalModel::GetPath(QStandardItem* pItem) const
 {
-    return m_mapPaths.value(pItem);
+    // An item is registered only under its own path (a signal under its
+    // name), unless another item took that path over.
+    QString strPath;
+    if (auto* pElement = dynamic_cast<cElementItem*>(pItem)) {
+        strPath = pElement->GetPath();
+    }
+    else if (auto* pSignal = dynamic_cast<cSignalItem*>(pItem)) {
+        strPath = pSignal->GetName();
+    }
+    return m_mapItems.value(strPath, nullptr) == pItem && pItem != nullptr ? strPath : QString();
 }
 
 template <typename tFunction>
@@ -65,13 +74,21 @@ void cSignalModel::RegisterItem(cElementItem* pItem)
 void cSignalModel::ResetAssignmentState()
 {
     const QColor oWhite(Qt::white);
-    const QString strText = "No Assignment";
+    const QString strText = vorlan::colors::NoAssignmentText();
+    // Rows are built with this status: only rows coloured since need a reset.
+    const auto fnReset = [&](auto* pRow) {
+        const tRowStatus& oStatus = pRow->GetRowStatus();
+        if (oStatus.oBackground != oWhite || oStatus.oForeground != QColor(Qt::black) ||
+            oStatus.strToolTip != strText) {
+            pRow->SetStatus(oWhite, strText);
+        }
+    };
     for (QStandardItem* pItem : m_mapItems) {
         if (auto* pElement = dynamic_cast<cElementItem*>(pItem)) {
-            pElement->SetStatus(oWhite, strText);
+            fnReset(pElement);
         }
         else if (auto* pSignal = dynamic_cast<cSignalItem*>(pItem)) {
-            pSignal->SetStatus(oWhite, strText);
+            fnReset(pSignal);
         }
     }
 }
@@ -80,7 +97,11 @@ void cSignalModel::Clear()
 {
     removeRows(0, rowCount());
     m_mapItems.clear();
-    m_mapPaths.clear();
+}
+
+tItemMap& cSignalModel::ItemMap()
+{
+    return m_mapItems;
 }
 
 void cSignalModel::RegisterSignal(cSignalItem* pItem)
@@ -88,31 +109,9 @@ void cSignalModel::RegisterSignal(cSignalItem* pItem)
     Insert(pItem->GetName(), pItem);
 }
 
-void cSignalModel::IndexNewItems(const tItemMap& mapNew)
-{
-    for (auto it = mapNew.begin(); it != mapNew.end(); ++it) {
-        Insert(it.key(), it.value());
-    }
-}
-
 void cSignalModel::Insert(const QString& strPath, QStandardItem* pItem)
 {
-    auto itOld = m_mapItems.find(strPath);
-    if (itOld != m_mapItems.end()) {
-        auto itPath = m_mapPaths.find(itOld.value());
-        if (itPath != m_mapPaths.end() && itPath.value() == strPath) {
-            m_mapPaths.erase(itPath);
-        }
-        itOld.value() = pItem;
-    }
-    else {
-        m_mapItems.insert(strPath, pItem);
-    }
-    // An item keeps the first path in index order it was registered under.
-    auto itPath = m_mapPaths.find(pItem);
-    if (itPath == m_mapPaths.end() || strPath < itPath.value()) {
-        m_mapPaths.insert(pItem, strPath);
-    }
+    m_mapItems.insert(strPath, pItem);
 }
 
 // ---------------------------------------------------------------------------
@@ -127,9 +126,7 @@ void cSourceModel::Update(cApplication* pApplication)
 {
     Clear();
     for (const QString& strName : pApplication->GetSourceNames()) {
-        tItemMap mapNew;
-        auto* pItem = new cSignalItem(pApplication, mapNew, strName);
-        IndexNewItems(mapNew);
+        auto* pItem = new cSignalItem(pApplication, ItemMap(), strName);
         RegisterSignal(pItem);
         appendRow({pItem, pItem->GetTypeItem()});
     }
@@ -147,9 +144,7 @@ void cTargetModel::Update(cApplication* pApplication)
 {
     Clear();
     for (const QString& strName : pApplication->GetTargetNames()) {
-        tItemMap mapNew;
-        auto* pItem = new cTargetItem(pApplication, mapNew, strName);
-        IndexNewItems(mapNew);
+        auto* pItem = new cTargetItem(pApplication, ItemMap(), strName);
         RegisterSignal(pItem);
         cTargetTriggerItem* pTriggerItem = pItem->GetTriggerItem();
         pTriggerItem->setToolTip(pItem->GetTriggerTexts().join(", "));

@@ -3,7 +3,6 @@
 
 #include "signal_tree_items.h"
 
-#include <QHash>
 #include <QList>
 #include <QStandardItemModel>
 #include <QString>
@@ -39,8 +38,8 @@ public:
 protected:
     /// Indexes the signal item under its name.
     void RegisterSignal(cSignalItem* pItem);
-    /// The item map filled by building a signal, entered into the reverse index.
-    void IndexNewItems(const tItemMap& mapNew);
+    /// The index that building a signal fills.
+    tItemMap& ItemMap();
 
 private:
     template <typename tFunction>
@@ -48,8 +47,6 @@ private:
     void Insert(const QString& strPath, QStandardItem* pItem);
 
     tItemMap m_mapItems;
-    /// Item to the path it is registered under.
-    QHash<QStandardItem*, QString> m_mapPaths;
 };
 
 /// The source signals: columns "Source" and "Type".
