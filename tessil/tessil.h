@@ -9,6 +9,7 @@
 #include <tessil/memory/memory.h>
 #include <tessil/system/system.h>
 #include <tessil/xml/dom.h>
+#include <tessil/xml/dom_view.h>
 #include <tessil/filesystem/path.h>
 #include <tessil/filesystem/filesystem.h>
 #include <tessil/datetime/datetime.h>

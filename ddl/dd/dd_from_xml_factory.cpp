@@ -7,8 +7,11 @@
 #include <ddl/dd/optional_size.h>
 #include <ddl/dd/predefined_data_types.h>
 
+#include <tessil/xml/dom_view.h>
+
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -17,8 +20,9 @@ namespace dd {
 
 namespace {
 
+using tessil::xml::DOMAttributeView;
 using tessil::xml::DOMElement;
-using tessil::xml::DOMElementList;
+using tessil::xml::DOMNodeView;
 
 /// Reads the leading decimal integer of `text` as the standard string-to-int
 /// conversion does (leading white space, an optional sign, digits; trailing
@@ -159,33 +163,99 @@ const std::array<SectionName, section_count> section_names = {{
     {"streams", "stream", "xml - stream"},
 }};
 
-using SectionElements = std::array<std::vector<DOMElement>, section_count>;
+using SectionElements = std::array<std::vector<DOMNodeView>, section_count>;
+
+bool hasName(DOMNodeView node, const char* name)
+{
+    const char* own = node.getName();
+    return own[0] == name[0] && std::strcmp(own, name) == 0;
+}
+
+/// Files the element under its section when its parent is a section
+/// element and its name is one of that section's items.
+void fileSectionElement(DOMNodeView element, SectionElements& sections)
+{
+    const DOMNodeView parent = element.getParent();
+    for (size_t i = 0; i < section_count; ++i) {
+        // Every kind below "units" takes any element there, sorted out by name.
+        if (hasName(parent, section_names[i].parent) && hasName(element, section_names[i].item)) {
+            sections[i].push_back(element);
+            return;
+        }
+    }
+}
 
 /// Finds every element whose parent is the section element of its kind, at
 /// any depth of the document and in document order.
-SectionElements findSectionElements(const DOMElement& root)
+SectionElements findSectionElements(DOMNodeView start)
 {
     SectionElements sections;
-    DOMElementList found;
-    // Each query walks the whole document, so the three kinds below "units"
-    // share one walk: its matches are in document order, and sorting them
-    // out by name keeps each kind in document order.
-    root.findNodes("//units/*", found);
-    for (const DOMElement& element : found) {
-        const std::string name = element.getName();
-        for (const size_t i : {section_base_unit, section_prefix, section_unit}) {
-            if (name == section_names[i].item) {
-                sections[i].push_back(element);
+    // Sections count wherever they are in the document, also outside the
+    // element the reader was given: the walk starts at the top.
+    DOMNodeView top = start;
+    while (!top.isNull() && !top.getParent().isNull()) {
+        top = top.getParent();
+    }
+    // One pre-order walk without recursion, so deep nesting cannot exhaust
+    // the stack.
+    DOMNodeView node = top.isNull() ? DOMNodeView() : top.getFirstChild();
+    while (!node.isNull()) {
+        if (node.isElement()) {
+            fileSectionElement(node, sections);
+        }
+        const DOMNodeView child = node.getFirstChild();
+        if (!child.isNull()) {
+            node = child;
+            continue;
+        }
+        while (node != top && node.getNextSibling().isNull()) {
+            node = node.getParent();
+        }
+        node = node == top ? DOMNodeView() : node.getNextSibling();
+    }
+    return sections;
+}
+
+/// The texts of the attributes in `names`, found in one pass over the
+/// element's attributes. A missing attribute gives the empty text, as an
+/// empty one does; of a repeated name the first counts, as with a lookup by
+/// name. The texts belong to the document.
+template <size_t N>
+class AttributeTexts {
+public:
+    AttributeTexts(DOMNodeView element, const std::array<const char*, N>& names)
+    {
+        m_values.fill(nullptr);
+        for (DOMAttributeView attribute = element.getFirstAttribute(); !attribute.isNull();
+             attribute = attribute.getNext()) {
+            const char* name = attribute.getName();
+            for (size_t i = 0; i < N; ++i) {
+                if (m_values[i] == nullptr && name[0] == names[i][0] && std::strcmp(name, names[i]) == 0) {
+                    m_values[i] = attribute.getValue();
+                    break;
+                }
             }
         }
     }
-    for (size_t i = section_data_type; i < section_count; ++i) {
-        const std::string query =
-            std::string("//") + section_names[i].parent + "/" + section_names[i].item;
-        root.findNodes(query, found);
-        sections[i].assign(found.begin(), found.end());
-    }
-    return sections;
+
+    const char* operator[](size_t index) const { return m_values[index] ? m_values[index] : ""; }
+    bool isEmpty(size_t index) const { return m_values[index] == nullptr || m_values[index][0] == 0; }
+
+private:
+    std::array<const char*, N> m_values;
+};
+
+/// The error of a missing mandatory attribute.
+[[noreturn]] void throwMissingAttribute(const std::string& attribute, const std::string& message)
+{
+    throw Error("DDFromXMLFactory::getAttribute", {"...", attribute}, message);
+}
+
+/// A non-empty text converted, or the empty optional.
+template <typename T>
+utility::Optional<T> convertedText(const char* text)
+{
+    return text[0] == 0 ? utility::Optional<T>() : convertOrDefault<T>(std::string(text), {});
 }
 
 /// Reads the elements of one section into the model's container of that
@@ -193,11 +263,11 @@ SectionElements findSectionElements(const DOMElement& root)
 /// reader goes on; otherwise the failure propagates. Returns false when an
 /// item failed.
 template <typename Container, typename Reader>
-bool readSection(const std::vector<DOMElement>& elements, Container& container,
+bool readSection(const std::vector<DOMNodeView>& elements, Container& container,
                  Reader read, const char* label, std::vector<Problem>* problems)
 {
     bool ok = true;
-    for (const DOMElement& element : elements) {
+    for (const DOMNodeView element : elements) {
         if (problems == nullptr) {
             container.add(read(element));
             continue;
@@ -212,63 +282,53 @@ bool readSection(const std::vector<DOMElement>& elements, Container& container,
     return ok;
 }
 
+datamodel::StructType readStructType(DOMNodeView element, const Version& version, bool strict);
+
 /// The steps that both readers share once the header is read: every section
 /// in reading order. `problems` null means: throw at the first failure.
 bool readSections(datamodel::DataDefinition& model, const DOMElement& root,
                   const Version& reading_version, bool strict, bool with_stream_meta_types,
                   std::vector<Problem>* problems)
 {
-    const SectionElements sections = findSectionElements(root);
+    const SectionElements sections = findSectionElements(DOMNodeView(root));
     const auto label = [](Section section) { return section_names[section].label; };
-    const auto read_data_type = [&](const DOMElement& element) {
-        return DDFromXMLFactory::createDataType(element, reading_version, strict);
+    // The rarer kinds go through the element handles of the public readers.
+    const auto by_element = [](auto read) {
+        return [read](DOMNodeView element) { return read(element.toElement()); };
     };
-    const auto read_struct_type = [&](const DOMElement& element) {
-        return DDFromXMLFactory::createStructType(element, reading_version, strict);
+    const auto read_data_type = [&](DOMNodeView element) {
+        return DDFromXMLFactory::createDataType(element.toElement(), reading_version, strict);
+    };
+    const auto read_struct_type = [&](DOMNodeView element) {
+        return readStructType(element, reading_version, strict);
     };
 
     bool ok = true;
     ok &= readSection(sections[section_base_unit], model.getBaseUnits(),
-                      DDFromXMLFactory::createBaseUnit, label(section_base_unit), problems);
+                      by_element(DDFromXMLFactory::createBaseUnit), label(section_base_unit), problems);
     ok &= readSection(sections[section_prefix], model.getUnitPrefixes(),
-                      DDFromXMLFactory::createUnitPrefix, label(section_prefix), problems);
-    ok &= readSection(sections[section_unit], model.getUnits(), DDFromXMLFactory::createUnit,
+                      by_element(DDFromXMLFactory::createUnitPrefix), label(section_prefix), problems);
+    ok &= readSection(sections[section_unit], model.getUnits(), by_element(DDFromXMLFactory::createUnit),
                       label(section_unit), problems);
     ok &= readSection(sections[section_data_type], model.getDataTypes(), read_data_type,
                       label(section_data_type), problems);
     ok &= readSection(sections[section_enum], model.getEnumTypes(),
-                      DDFromXMLFactory::createEnumType, label(section_enum), problems);
+                      by_element(DDFromXMLFactory::createEnumType), label(section_enum), problems);
     ok &= readSection(sections[section_struct], model.getStructTypes(), read_struct_type,
                       label(section_struct), problems);
     // A document that is one struct: the root itself is read as a struct type.
     if (root.getName() == "struct") {
-        ok &= readSection(std::vector<DOMElement>{root}, model.getStructTypes(), read_struct_type,
+        ok &= readSection(std::vector<DOMNodeView>{DOMNodeView(root)}, model.getStructTypes(), read_struct_type,
                           label(section_struct), problems);
     }
     if (with_stream_meta_types) {
         ok &= readSection(sections[section_stream_meta_type], model.getStreamMetaTypes(),
-                          DDFromXMLFactory::createStreamMetaType,
+                          by_element(DDFromXMLFactory::createStreamMetaType),
                           label(section_stream_meta_type), problems);
     }
     ok &= readSection(sections[section_stream], model.getStreams(),
-                      DDFromXMLFactory::createStream, label(section_stream), problems);
+                      by_element(DDFromXMLFactory::createStream), label(section_stream), problems);
     return ok;
-}
-
-/// A mandatory attribute of the struct element `name`. The message names the
-/// element, so it is only composed when the attribute is missing: most
-/// elements have all of them, and a large file has many elements.
-template <typename T>
-utility::Optional<T> elementAttribute(const DOMElement& element, const std::string& attribute,
-                                      const char* prefix, const std::string& name,
-                                      const char* suffix)
-{
-    std::string text = element.getAttribute(attribute, std::string());
-    if (text.empty()) {
-        // Throws the error of a missing mandatory attribute.
-        DDFromXMLFactory::getAttribute<T>(element, attribute, {}, true, prefix + name + suffix);
-    }
-    return convertOrDefault<T>(std::move(text), {});
 }
 
 // An element's byte position: -1, unreadable text and (so that no negative
@@ -561,100 +621,130 @@ datamodel::KeyValuePair DDFromXMLFactory::createEnumElement(const DOMElement& el
                     "enum/element tag has no mandatory 'value' attribute");
 }
 
-datamodel::StructType DDFromXMLFactory::createStructType(const DOMElement& element,
-                                                         const Version& version, bool strict)
-{
-    auto name = optionalAttribute(element, "name");
-    if (!name.isValid()) {
-        name = optionalAttribute(element, "type");
-    }
-    if (!name.isValid()) {
-        name = getAttribute<std::string>(element, "name", {}, true,
-                                         "struct tag has no mandatory 'name' attribute");
-    }
-    const auto struct_version =
-        getAttribute<std::string>(element, "version", std::string("1"), false, {});
-    const auto alignment_text = optionalAttribute(element, "alignment");
-    OptionalSize alignment;
-    if (alignment_text.isValid()) {
-        alignment = OptionalSize(toAlignment(alignment_text.getValue(), 255));
-    }
-    const auto comment = optionalAttribute(element, "comment");
-    const auto ddl_version = optionalAttribute(element, "ddlversion");
-    const Version language_version = ddl_version.isValid()
-                                         ? Version::fromString(ddl_version.getValue(), Version::version_not_set)
-                                         : Version::version_not_set;
+namespace {
 
-    datamodel::StructType struct_type(name.getValue(), struct_version.getValue(), alignment,
-                                      comment.getValue(), language_version, {});
-    for (const DOMElement& child : childrenNamed(element, "element")) {
-        struct_type.getElements().add(createStructElement(child, version, strict));
+datamodel::StructType::Element readStructElement(DOMNodeView element, const Version& version, bool strict);
+
+datamodel::StructType readStructType(DOMNodeView element, const Version& version, bool strict)
+{
+    enum { a_name, a_type, a_version, a_alignment, a_comment, a_ddlversion, a_count };
+    static constexpr std::array<const char*, a_count> attribute_names = {
+        {"name", "type", "version", "alignment", "comment", "ddlversion"}};
+    const AttributeTexts<a_count> texts(element, attribute_names);
+
+    const char* name = texts[a_name];
+    if (name[0] == 0) {
+        name = texts[a_type];
+    }
+    if (name[0] == 0) {
+        throwMissingAttribute("name", "struct tag has no mandatory 'name' attribute");
+    }
+    const char* struct_version = texts.isEmpty(a_version) ? "1" : texts[a_version];
+    OptionalSize alignment;
+    if (!texts.isEmpty(a_alignment)) {
+        alignment = OptionalSize(toAlignment(texts[a_alignment], 255));
+    }
+    const Version language_version = texts.isEmpty(a_ddlversion)
+                                         ? Version::version_not_set
+                                         : Version::fromString(texts[a_ddlversion], Version::version_not_set);
+
+    datamodel::StructType struct_type(name, struct_version, alignment, texts[a_comment], language_version, {});
+    for (DOMNodeView child = element.getFirstChild(); !child.isNull(); child = child.getNextSibling()) {
+        if (std::strcmp(child.getName(), "element") == 0) {
+            struct_type.getElements().add(readStructElement(child, version, strict));
+        }
     }
     return struct_type;
 }
 
-datamodel::StructType::Element DDFromXMLFactory::createStructElement(const DOMElement& element,
-                                                                     const Version& version,
-                                                                     bool strict)
+/// The serialized placement's attribute texts of a struct element, from the
+/// element itself or from its "serialized" child.
+struct SerializedTexts {
+    const char* byte_pos;
+    const char* byte_order;
+    const char* bit_pos;
+    const char* num_bits;
+};
+
+SerializedTexts serializedChildTexts(DOMNodeView serialized)
 {
-    const std::string name =
-        getAttribute<std::string>(element, "name", {}, true,
-                                  "struct/element tag has no mandatory 'name' attribute")
-            .getValue();
-    const std::string type_name =
-        elementAttribute<std::string>(element, "type", "struct/element tag '", name,
-                                      "' has no mandatory 'type' attribute")
-            .getValue();
+    enum { a_bytepos, a_byteorder, a_bitpos, a_numbits, a_count };
+    static constexpr std::array<const char*, a_count> attribute_names = {{"bytepos", "byteorder", "bitpos", "numbits"}};
+    const AttributeTexts<a_count> texts(serialized, attribute_names);
+    return SerializedTexts{texts[a_bytepos], texts[a_byteorder], texts[a_bitpos], texts[a_numbits]};
+}
+
+datamodel::StructType::Element readStructElement(DOMNodeView element, const Version& version, bool strict)
+{
+    enum {
+        a_name, a_type, a_arraysize, a_description, a_comment, a_unit, a_value, a_min, a_max,
+        a_default, a_scale, a_offset, a_bytepos, a_byteorder, a_bitpos, a_numbits, a_alignment,
+        a_count
+    };
+    static constexpr std::array<const char*, a_count> attribute_names = {
+        {"name", "type", "arraysize", "description", "comment", "unit", "value", "min", "max", "default",
+         "scale", "offset", "bytepos", "byteorder", "bitpos", "numbits", "alignment"}};
+    const AttributeTexts<a_count> texts(element, attribute_names);
+
+    if (texts.isEmpty(a_name)) {
+        throwMissingAttribute("name", "struct/element tag has no mandatory 'name' attribute");
+    }
+    const std::string name = texts[a_name];
+    // The messages name the element, so they are only composed when needed.
+    const auto missing = [&name](const char* attribute, const char* prefix, const char* suffix) {
+        throwMissingAttribute(attribute, prefix + name + suffix);
+    };
+    if (texts.isEmpty(a_type)) {
+        missing("type", "struct/element tag '", "' has no mandatory 'type' attribute");
+    }
 
     const bool lenient = version == Version::version_not_set || !strict;
-    DOMElement serialized = element.getChild("serialized");
+    const DOMNodeView serialized = element.getChild("serialized");
     // Without a governing version the form is told by the element itself.
     const Version element_version =
         !lenient ? version : serialized.isNull() ? Version::version_3_0 : Version::version_4_0;
 
     const bool child_form = element_version >= Version::version_4_0;
-    DOMElement deserialized = element;
+    SerializedTexts placement{texts[a_bytepos], texts[a_byteorder], texts[a_bitpos], texts[a_numbits]};
     if (child_form) {
         if (serialized.isNull()) {
-            throw Error("DDFromXMLFactory::getAttribute",
-                        "struct/element/serialized tag was not found");
+            throw Error("DDFromXMLFactory::getAttribute", "struct/element/serialized tag was not found");
         }
-    } else {
-        serialized = element;
+        placement = serializedChildTexts(serialized);
     }
-    const auto byte_pos = elementAttribute<int>(serialized, "bytepos", "struct/element tag '", name,
-                                                "' has no mandatory 'bytepos' attribute");
-    const auto byte_order =
-        child_form ? elementAttribute<std::string>(serialized, "byteorder",
-                                                   "struct/element/serialized tag '", name,
-                                                   "' no mandatory 'byte_order' attribute")
-                   : elementAttribute<std::string>(serialized, "byteorder",
-                                                   "struct/element tag '", name,
-                                                   "' has no mandatory 'byte_order' attribute");
-    const auto bit_pos = getAttribute<size_t>(serialized, "bitpos", {}, false, {});
-    const auto num_bits = getAttribute<size_t>(serialized, "numbits", {}, false, {});
+    if (placement.byte_pos[0] == 0) {
+        missing("bytepos", "struct/element tag '", "' has no mandatory 'bytepos' attribute");
+    }
+    if (placement.byte_order[0] == 0) {
+        missing("byteorder", child_form ? "struct/element/serialized tag '" : "struct/element tag '",
+                child_form ? "' no mandatory 'byte_order' attribute" : "' has no mandatory 'byte_order' attribute");
+    }
+    const auto byte_pos = convertedText<int>(placement.byte_pos);
+    const auto bit_pos = convertedText<size_t>(placement.bit_pos);
+    const auto num_bits = convertedText<size_t>(placement.num_bits);
+
+    const char* alignment = texts[a_alignment];
     if (child_form) {
-        deserialized = element.getChild("deserialized");
+        const DOMNodeView deserialized = element.getChild("deserialized");
         if (deserialized.isNull()) {
-            throw Error("DDFromXMLFactory::getAttribute",
-                        "struct/element/deserialized tag was not found");
+            throw Error("DDFromXMLFactory::getAttribute", "struct/element/deserialized tag was not found");
         }
+        static constexpr std::array<const char*, 1> alignment_name = {{"alignment"}};
+        alignment = AttributeTexts<1>(deserialized, alignment_name)[0];
     }
-    const auto alignment = elementAttribute<std::string>(
-        deserialized, "alignment",
-        child_form ? "struct/element/deserialized tag '" : "struct/element tag '", name,
-        "' has no mandatory 'alignment' attribute");
+    if (alignment[0] == 0) {
+        missing("alignment", child_form ? "struct/element/deserialized tag '" : "struct/element tag '",
+                "' has no mandatory 'alignment' attribute");
+    }
 
     ArraySize array_size(1);
-    const auto array_size_text = optionalAttribute(element, "arraysize");
-    if (array_size_text.isValid()) {
+    if (!texts.isEmpty(a_arraysize)) {
+        const std::string array_size_text = texts[a_arraysize];
         size_t fixed_size = 0;
-        if (isInteger(array_size_text.getValue()) &&
-            convertText<size_t>(array_size_text.getValue(), fixed_size)) {
+        if (isInteger(array_size_text) && convertText<size_t>(array_size_text, fixed_size)) {
             array_size = ArraySize(fixed_size);
-        } else if (version >= Version::version_2_0 || version == Version::version_not_set ||
-                   !strict) {
-            array_size = ArraySize(array_size_text.getValue());
+        } else if (version >= Version::version_2_0 || version == Version::version_not_set || !strict) {
+            array_size = ArraySize(array_size_text);
         }
     }
 
@@ -663,19 +753,32 @@ datamodel::StructType::Element DDFromXMLFactory::createStructElement(const DOMEl
     // the same as setting each present one afterwards.
     const bool with_value = element_version >= Version::version_2_0 || lenient;
     const bool with_limits = element_version >= Version::version_3_0 || lenient;
-    const auto text = [&element](const std::string& attribute, bool known) {
-        // An empty text and a missing attribute both leave the text empty.
-        return known ? element.getAttribute(attribute, std::string()) : std::string();
+    const auto text = [&texts](size_t attribute, bool known) {
+        return std::string(known ? texts[attribute] : "");
     };
     return datamodel::StructType::Element(
-        name, type_name,
-        datamodel::StructType::DeserializedInfo(toAlignment(alignment.getValue(), 1)),
-        datamodel::StructType::SerializedInfo(
-            toBytePos(byte_pos), toByteOrder(byte_order.getValue(), ByteOrder::little_endian),
-            OptionalSize(bit_pos), OptionalSize(num_bits)),
-        array_size, text("description", true), text("comment", true), text("unit", true),
-        text("value", with_value), text("min", with_limits), text("max", with_limits),
-        text("default", with_limits), text("scale", with_limits), text("offset", with_limits));
+        name, texts[a_type], datamodel::StructType::DeserializedInfo(toAlignment(alignment, 1)),
+        datamodel::StructType::SerializedInfo(toBytePos(byte_pos),
+                                              toByteOrder(placement.byte_order, ByteOrder::little_endian),
+                                              OptionalSize(bit_pos), OptionalSize(num_bits)),
+        array_size, text(a_description, true), text(a_comment, true), text(a_unit, true),
+        text(a_value, with_value), text(a_min, with_limits), text(a_max, with_limits),
+        text(a_default, with_limits), text(a_scale, with_limits), text(a_offset, with_limits));
+}
+
+} // namespace
+
+datamodel::StructType DDFromXMLFactory::createStructType(const DOMElement& element,
+                                                         const Version& version, bool strict)
+{
+    return readStructType(DOMNodeView(element), version, strict);
+}
+
+datamodel::StructType::Element DDFromXMLFactory::createStructElement(const DOMElement& element,
+                                                                     const Version& version,
+                                                                     bool strict)
+{
+    return readStructElement(DOMNodeView(element), version, strict);
 }
 
 datamodel::StreamMetaType DDFromXMLFactory::createStreamMetaType(const DOMElement& element)

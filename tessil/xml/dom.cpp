@@ -1,4 +1,5 @@
 #include <tessil/xml/dom.h>
+#include <tessil/xml/dom_view.h>
 
 #include <tessil/filesystem/safe_save.h>
 
@@ -549,6 +550,57 @@ bool sortIndexedNodes(const DOMElement& oElement, const std::string& strQuery, i
 {
     return sortIndexedNodes(oElement, strQuery, std::string(), nOrder, nCount);
 }
+
+// ---------------------------------------------------------------- views
+
+namespace {
+
+pugi::xml_node viewNode(void* node) { return pugi::xml_node(static_cast<pugi::xml_node_struct*>(node)); }
+
+pugi::xml_attribute viewAttribute(void* attribute)
+{
+    return pugi::xml_attribute(static_cast<pugi::xml_attribute_struct*>(attribute));
+}
+
+} // namespace
+
+const char* DOMAttributeView::getName() const { return viewAttribute(m_attribute).name(); }
+
+const char* DOMAttributeView::getValue() const { return viewAttribute(m_attribute).value(); }
+
+DOMAttributeView DOMAttributeView::getNext() const
+{
+    return DOMAttributeView(viewAttribute(m_attribute).next_attribute().internal_object());
+}
+
+DOMNodeView::DOMNodeView(const DOMElement& oElement) : m_node(Access::node(oElement).internal_object()) {}
+
+bool DOMNodeView::isElement() const { return viewNode(m_node).type() == pugi::node_element; }
+
+const char* DOMNodeView::getName() const { return viewNode(m_node).name(); }
+
+const char* DOMNodeView::getData() const { return viewNode(m_node).child_value(); }
+
+DOMAttributeView DOMNodeView::getFirstAttribute() const
+{
+    return DOMAttributeView(viewNode(m_node).first_attribute().internal_object());
+}
+
+DOMNodeView DOMNodeView::getFirstChild() const { return DOMNodeView(viewNode(m_node).first_child().internal_object()); }
+
+DOMNodeView DOMNodeView::getNextSibling() const
+{
+    return DOMNodeView(viewNode(m_node).next_sibling().internal_object());
+}
+
+DOMNodeView DOMNodeView::getParent() const { return DOMNodeView(viewNode(m_node).parent().internal_object()); }
+
+DOMNodeView DOMNodeView::getChild(const char* pName) const
+{
+    return DOMNodeView(viewNode(m_node).child(pName).internal_object());
+}
+
+DOMElement DOMNodeView::toElement() const { return Access::make(viewNode(m_node), nullptr); }
 
 } // namespace xml
 } // namespace tessil

@@ -807,4 +807,48 @@ TEST(DDFromXMLFactoryTest, DeeplyNestedDocumentDoesNotExhaustTheStack)
     EXPECT_TRUE(model.getBaseUnits().get("deep"));
 }
 
+TEST(DDFromXMLFactoryTest, RepeatedAttributeTakesItsFirstValue)
+{
+    struct Case {
+        const char* element;
+        const char* name;
+        const char* type;
+        size_t byte_pos;
+        size_t alignment;
+        const char* unit;
+    };
+    const Case cases[] = {
+        {"<element name=\"a\" name=\"b\" type=\"tUInt8\" type=\"tUInt16\" bytepos=\"3\" bytepos=\"5\" "
+         "byteorder=\"LE\" alignment=\"2\" alignment=\"4\" unit=\"u\" unit=\"v\" />",
+         "a", "tUInt8", 3, 2, "u"},
+        // A repeated empty value still hides a later one: both count as missing.
+        {"<element name=\"a\" type=\"tUInt8\" bytepos=\"1\" byteorder=\"LE\" alignment=\"1\" unit=\"\" "
+         "unit=\"v\" />",
+         "a", "tUInt8", 1, 1, ""},
+        {"<element name=\"a\" type=\"tUInt8\" bytepos=\"9\" alignment=\"8\"><serialized bytepos=\"3\" "
+         "bytepos=\"5\" byteorder=\"LE\" /><deserialized alignment=\"2\" alignment=\"4\" /></element>",
+         "a", "tUInt8", 3, 2, ""},
+    };
+    for (const auto& c : cases) {
+        const DataDefinition model = readLenient(doc41(structWith(c.element)));
+        const auto& element = onlyElement(model);
+        EXPECT_EQ(element.getName(), c.name) << c.element;
+        EXPECT_EQ(element.getTypeName(), c.type) << c.element;
+        EXPECT_EQ(element.getBytePos().getValue(), c.byte_pos) << c.element;
+        EXPECT_EQ(element.getAlignment(), c.alignment) << c.element;
+        EXPECT_EQ(element.getUnitName(), c.unit) << c.element;
+    }
+}
+
+TEST(DDFromXMLFactoryTest, SectionsOutsideTheGivenElementCount)
+{
+    tessil::xml::DOM dom;
+    ASSERT_TRUE(dom.fromString("<r><units><baseunit name=\"before\" /></units><given />"
+                               "<datatypes><datatype name=\"after\" size=\"8\" /></datatypes></r>"));
+    const DataDefinition model =
+        DDFromXMLFactory::createNew(dom.getRoot().getChild("given"), Version(0, 0), false);
+    EXPECT_TRUE(model.getBaseUnits().get("before"));
+    EXPECT_TRUE(model.getDataTypes().get("after"));
+}
+
 } // namespace
