@@ -681,8 +681,9 @@ Result cApplication::AutoConnectOne(cElementItem* pItem, const QString& strSourc
         return oResult;
     }
     // An existing assignment is replaced without asking, but comes back when
-    // the new one is refused.
-    const ddl::mapping::MapAssignment* pOld = FindAssignment(*pTarget, oAssignment.getTo());
+    // the new one is refused. The assignment state knows it without a walk
+    // over the target's list: each element gets at most one connection here.
+    const ddl::mapping::MapAssignment* pOld = m_pAssignmentModel->GetAssignment(pItem);
     std::unique_ptr<ddl::mapping::MapAssignment> pKept;
     if (pOld != nullptr) {
         pKept = std::make_unique<ddl::mapping::MapAssignment>(*pOld);

@@ -47,6 +47,24 @@ cDetailedTargetModel::cDetailedTargetModel(cApplication* pApplication, QObject* 
         horizontalHeaderItem(nColumn)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     connect(this, &QStandardItemModel::itemChanged, this, &cDetailedTargetModel::OnItemChanged);
+    connect(this, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this](const QModelIndex& oParent, int nFirst, int nLast) {
+                if (!oParent.isValid()) {
+                    ForgetRows(nFirst, nLast);
+                }
+            });
+    connect(this, &QAbstractItemModel::modelAboutToBeReset, this, [this]() { m_mapRows.clear(); });
+}
+
+void cDetailedTargetModel::ForgetRows(int nFirst, int nLast)
+{
+    for (int nRow = nFirst; nRow <= nLast; ++nRow) {
+        const QStandardItem* pCell = item(nRow, ColumnTarget);
+        const auto it = pCell == nullptr ? m_mapRows.end() : m_mapRows.find(pCell->text());
+        if (it != m_mapRows.end() && it.value() == pCell) {
+            m_mapRows.erase(it);
+        }
+    }
 }
 
 void cDetailedTargetModel::AddTargetElement(cElementItem* pElement)
@@ -74,7 +92,7 @@ void cDetailedTargetModel::AddTargetElement(cElementItem* pElement)
         lstRow = {new QStandardItem(), pType, new QStandardItem(), pTarget};
     }
     appendRow(lstRow);
-    m_mapRows.insert(pElement->GetPath(), QPersistentModelIndex(pTarget->index()));
+    m_mapRows.insert(pElement->GetPath(), pTarget);
 }
 
 void cDetailedTargetModel::RemoveTargetElement(cElementItem* pElement)
@@ -85,7 +103,6 @@ void cDetailedTargetModel::RemoveTargetElement(cElementItem* pElement)
     for (int nRow = FindRow(pElement); nRow >= 0; nRow = FindRow(pElement)) {
         removeRow(nRow);
     }
-    m_mapRows.remove(pElement->GetPath());
 }
 
 int cDetailedTargetModel::FindRow(cElementItem* pElement) const
@@ -95,12 +112,11 @@ int cDetailedTargetModel::FindRow(cElementItem* pElement) const
 
 int cDetailedTargetModel::FindRow(const QString& strPath) const
 {
-    const auto it = m_mapRows.constFind(strPath);
-    if (it == m_mapRows.constEnd() || !it->isValid() ||
-        it->data(Qt::DisplayRole).toString() != strPath) {
+    const QStandardItem* pCell = m_mapRows.value(strPath, nullptr);
+    if (pCell == nullptr || pCell->model() != this || pCell->text() != strPath) {
         return -1;
     }
-    return it->row();
+    return pCell->row();
 }
 
 QString cDetailedTargetModel::CellText(int nRow, int nColumn) const

@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QPersistentModelIndex>
+#include <QStandardItem>
 #include <QStandardItemModel>
 #include <QString>
 
@@ -44,12 +45,15 @@ private:
     QString CellText(int nRow, int nColumn) const;
     void SetCellText(const QPersistentModelIndex& oRow, int nColumn, const QString& strText);
     void ColourRow(int nRow);
+    /// Forgets the rows that are about to go.
+    void ForgetRows(int nFirst, int nLast);
 
     cApplication* m_pApplication;
     bool m_bRefreshing = false;
     bool m_bApplying = false;
-    /// Full path to the row that shows it.
-    QHash<QString, QPersistentModelIndex> m_mapRows;
+    /// Full path to the Target cell of the row that shows it. Persistent
+    /// indexes would make every inserted row cost a walk over all of them.
+    QHash<QString, QStandardItem*> m_mapRows;
 };
 
 #endif // VORLAN_DETAILED_TARGET_MODEL_H

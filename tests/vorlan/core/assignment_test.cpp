@@ -424,6 +424,18 @@ private slots:
         pTable->RemoveTargetElement(pVelocity);
         QCOMPARE(pTable->rowCount(), 1);
         QCOMPARE(pTable->FindRow(pVelocity), -1);
+
+        // Rows removed or cleared by the view's owner are forgotten too.
+        pFixed = dynamic_cast<cElementItem*>(Row(pTargets, "Out.fixed"));
+        pTable->removeRows(0, pTable->rowCount());
+        QCOMPARE(pTable->FindRow(pFixed), -1);
+        pTable->AddTargetElement(pFixed);
+        pTable->AddTargetElement(pVelocity);
+        QCOMPARE(pTable->FindRow(pVelocity), 1);
+        pTable->clear();
+        QCOMPARE(pTable->FindRow(pFixed), -1);
+        pTable->AddTargetElement(pFixed);
+        QCOMPARE(pTable->rowCount(), 1);
     }
 
     void DetailedRowOfAnInvalidAssignment()
