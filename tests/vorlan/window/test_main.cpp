@@ -1,6 +1,7 @@
 #include "command_line_test.h"
 #include "dialogs_test.h"
 #include "list_dialogs_test.h"
+#include "main_window_test.h"
 #include "transformation_dialog_test.h"
 
 #include <QApplication>
@@ -26,6 +27,10 @@ int main(int argc, char** argv)
     }
     {
         cListDialogsTest oTest;
+        nFailed += QTest::qExec(&oTest, argc, argv);
+    }
+    {
+        cMainWindowTest oTest;
         nFailed += QTest::qExec(&oTest, argc, argv);
     }
     {

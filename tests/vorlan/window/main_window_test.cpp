@@ -1,0 +1,489 @@
+#include "main_window_test.h"
+
+#include "scripted_prompt.h"
+
+#include <add_signal_dialog.h>
+#include <application.h>
+#include <assignment_widget.h>
+#include <ddl_model.h>
+#include <header_dialog.h>
+#include <main_window.h>
+#include <signal_tree_items.h>
+#include <signal_tree_model.h>
+
+#include <ddl/mapping/map_configuration.h>
+
+#include <QCloseEvent>
+#include <QSignalSpy>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString data_dir = TEST_DATA_DIR;
+const QString rich_description = data_dir + "/mapping/rich.description";
+const QString rich_mapping = data_dir + "/mapping/rich.map";
+const QString empty_description = data_dir + "/description/empty_4_1.description";
+
+/// A window whose every question is answered by the test.
+struct Window {
+    cScriptedPrompt oPrompt;
+    cMainWindow oWindow;
+    Window() { oWindow.SetPrompt(&oPrompt); }
+    ~Window() { oWindow.SetPrompt(nullptr); }
+    const Ui_MainWindow& Ui() const { return oWindow.Form(); }
+    cApplication* App() const { return oWindow.GetApplication(); }
+
+    /// Loads the sample mapping with its description, as the command line
+    /// would, and runs the queued loads.
+    void LoadRich()
+    {
+        bool bHelp = false;
+        QVERIFY(oWindow.ParseArguments({"vorlan", "-d", rich_description, rich_mapping}, bHelp));
+        QCoreApplication::sendPostedEvents();
+    }
+    QModelIndex SourceIndex(const QString& strPath) const
+    {
+        return App()->GetSourceModel()->GetItem(strPath)->index();
+    }
+    QModelIndex TargetIndex(const QString& strPath) const
+    {
+        return App()->GetTargetModel()->GetItem(strPath)->index();
+    }
+    /// The texts of the shared context menu after a request at the index
+    /// (an invalid index asks below the last row).
+    QStringList ContextMenu(QTreeView* pTree, const QModelIndex& oIndex, const char* strSlot)
+    {
+        const QPoint oPosition = oIndex.isValid() ? pTree->visualRect(oIndex).center()
+                                                  : QPoint(5, pTree->viewport()->height() - 2);
+        QMetaObject::invokeMethod(&oWindow, strSlot, Qt::DirectConnection, Q_ARG(QPoint, oPosition));
+        QStringList lstTexts;
+        for (QAction* pAction : oWindow.GetContextMenu()->actions()) {
+            lstTexts.append(pAction->text());
+        }
+        oWindow.GetContextMenu()->hide();
+        return lstTexts;
+    }
+};
+
+QStringList ActionTexts(const QList<QAction*>& lstActions)
+{
+    QStringList lstTexts;
+    for (QAction* pAction : lstActions) {
+        lstTexts.append(pAction->isSeparator() ? "|" : pAction->text());
+    }
+    return lstTexts;
+}
+
+QStringList ComboTexts(const QComboBox* pCombo)
+{
+    QStringList lstTexts;
+    for (int nIndex = 0; nIndex < pCombo->count(); ++nIndex) {
+        lstTexts.append(pCombo->itemText(nIndex));
+    }
+    return lstTexts;
+}
+
+/// Element paths of the tree's rows that are not hidden, below every signal.
+QStringList ShownElements(QTreeView* pTree, cSignalModel* pModel)
+{
+    QStringList lstShown;
+    for (auto it = pModel->GetItemMap().cbegin(); it != pModel->GetItemMap().cend(); ++it) {
+        auto* pElement = dynamic_cast<cElementItem*>(it.value());
+        if (pElement != nullptr && !pTree->isRowHidden(pElement->row(), pElement->index().parent())) {
+            lstShown.append(it.key());
+        }
+    }
+    return lstShown;
+}
+
+} // namespace
+
+void cMainWindowTest::FormMenusToolbarAndCombos()
+{
+    Window w;
+    const Ui_MainWindow& ui = w.Ui();
+    QCOMPARE(w.oWindow.objectName(), QString("MainWindow"));
+    QCOMPARE(w.oWindow.windowTitle(), QString("vorlan"));
+    QCOMPARE(ActionTexts(ui.menu_File->actions()), (QStringList{"New", "Open", "Save", "Save As", "Exit", "|"}));
+    QCOMPARE(ActionTexts(ui.menu_Mapping->actions()),
+             (QStringList{"Meta Information", "Triggers", "Transformations", "Manage DDL", "Clear Assignments"}));
+    QCOMPARE(ActionTexts(ui.toolBar->actions()),
+             (QStringList{"New", "Open", "Save", "Manage DDL", "|", "Auto Connect", "Clear Assignments", "|",
+                          "Triggers", "Transformations"}));
+    QCOMPARE(ui.toolBar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    QCOMPARE(ui.menu_File->title(), QString("&File"));
+    QCOMPARE(ui.menu_Mapping->title(), QString("&Mapping"));
+    QCOMPARE(ui.actionLoadDDL->toolTip(), QString("Open DDL files manager "));
+    QCOMPARE(ComboTexts(ui.comboSourceFilter), (QStringList{"All", "Assigned", "Unassigned", "Errors"}));
+    QCOMPARE(ComboTexts(ui.comboTargetFilter), (QStringList{"All", "Assigned", "Unassigned", "Errors",
+                                                            "Source Connected", "Constants", "Functions"}));
+    QCOMPARE(ui.searchbarSource->placeholderText(), QString("Search..."));
+    QCOMPARE(ui.searchbarSource->toolTip(), QString("Search text in element name after pressing \"Enter\""));
+    QCOMPARE(ui.treeViewSource->selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(ui.treeViewTarget->selectionMode(), QAbstractItemView::ExtendedSelection);
+    for (QAction* pAction : ui.toolBar->actions()) {
+        QVERIFY2(pAction->isSeparator() || !pAction->icon().isNull(), qPrintable(pAction->text()));
+    }
+    // The assignment view sits between the trees and the status row.
+    QCOMPARE(ui.verticalLayout->indexOf(w.oWindow.GetAssignmentWidget()), 1);
+    QCOMPARE(ui.verticalLayout->indexOf(ui.widget), 2);
+}
+
+void cMainWindowTest::AnchorDisablesTheTargetSearch()
+{
+    Window w;
+    const Ui_MainWindow& ui = w.Ui();
+    ui.searchbarSource->setText("spe");
+    ui.btnSearchAnchor->setChecked(true);
+    QVERIFY(!ui.searchbarTarget->isEnabled());
+    QVERIFY(!ui.btnSearchTarget->isEnabled());
+    QCOMPARE(ui.searchbarTarget->placeholderText(), QString("Connected..."));
+    QCOMPARE(ui.searchbarTarget->text(), QString("spe"));
+    ui.searchbarSource->setText("whe");
+    QCOMPARE(ui.searchbarTarget->text(), QString("whe"));
+    ui.btnSearchAnchor->setChecked(false);
+    QVERIFY(ui.searchbarTarget->isEnabled());
+    QCOMPARE(ui.searchbarTarget->placeholderText(), QString("Search..."));
+    QCOMPARE(ui.searchbarTarget->text(), QString("whe"));
+}
+
+void cMainWindowTest::TitleAndSaveFollowTheModifiedState()
+{
+    Window w;
+    QVERIFY(!w.Ui().actionSave->isEnabled());
+    emit w.App()->modifiedChanged(true);
+    QCOMPARE(w.oWindow.windowTitle(), QString("vorlan - unnamed.map*"));
+    QVERIFY(w.Ui().actionSave->isEnabled());
+    w.oWindow.SetCurrentFile("/data/x/a.map");
+    emit w.App()->modifiedChanged(true);
+    QCOMPARE(w.oWindow.windowTitle(), QString("vorlan - /data/x/a.map*"));
+    emit w.App()->modifiedChanged(false);
+    QCOMPARE(w.oWindow.windowTitle(), QString("vorlan - /data/x/a.map"));
+    QVERIFY(!w.Ui().actionSave->isEnabled());
+    w.oWindow.ResetCurrentFile();
+    QCOMPARE(w.oWindow.windowTitle(), QString("vorlan"));
+}
+
+void cMainWindowTest::StatusLinkShowsTheErrorCount()
+{
+    Window w;
+    emit w.App()->mappingChanged({"first", "second", "third"});
+    QCOMPARE(w.Ui().labelMappingStatus->text(),
+             QString("<a href=\"status\"><span style=\" text-decoration: underline; color:#0000ff;\">"
+                     "3 Mapping Errors</span></a>"));
+    emit w.Ui().labelMappingStatus->linkActivated("status");
+    QCOMPARE(w.oPrompt.Kinds(), QStringList{"information"});
+    QCOMPARE(w.oPrompt.lstAsked[0].strTitle, QString("Error Information"));
+    QCOMPARE(w.oPrompt.lstAsked[0].strText, QString("first\nsecond\nthird"));
+    emit w.App()->mappingChanged({});
+    QCOMPARE(w.Ui().labelMappingStatus->text(), QString());
+}
+
+void cMainWindowTest::QueuedLoadsRunInCommandLineOrder()
+{
+    Window w;
+    bool bHelp = true;
+    QVERIFY(w.oWindow.ParseArguments({"vorlan", "-d", "/nowhere/one.description", "/nowhere/a.map", "-d",
+                                      "/nowhere/two.description"},
+                                     bHelp));
+    QVERIFY(!bHelp);
+    QVERIFY(w.oPrompt.lstAsked.isEmpty());  // nothing runs before the event loop
+    QCoreApplication::sendPostedEvents();
+    QStringList lstTexts;
+    for (const cScriptedPrompt::Asked& oAsked : w.oPrompt.lstAsked) {
+        QCOMPARE(oAsked.strTitle, QString("Error"));
+        lstTexts.append(oAsked.strText);
+    }
+    QCOMPARE(lstTexts, (QStringList{"DDL file could not be loaded: '/nowhere/one.description'!",
+                                    "DDL file could not be loaded: '/nowhere/two.description'!",
+                                    "Mapping could not be loaded'/nowhere/a.map'!"}));
+    QCOMPARE(w.oWindow.GetCurrentFile(), QString());
+    QCOMPARE(w.oWindow.windowTitle(), QString("vorlan"));
+}
+
+void cMainWindowTest::LastFilesText_data()
+{
+    QTest::addColumn<QStringList>("lstDescriptions");
+    QTest::addColumn<QString>("strExpected");
+    QTest::newRow("none") << QStringList() << QString("json_result:{ \"mapping_file\":\"\"\n} :end");
+    QTest::newRow("two") << QStringList{rich_description, empty_description}
+                         << QString("json_result:{ \"mapping_file\":\"\",\n\"ddl_files\":{\n\"1\":\"%1\",\n"
+                                    "\"2\":\"%2\"\n } \n} :end")
+                                .arg(rich_description, empty_description);
+}
+
+void cMainWindowTest::LastFilesText()
+{
+    QFETCH(QStringList, lstDescriptions);
+    QFETCH(QString, strExpected);
+    Window w;
+    QStringList lstArguments{"vorlan", "--lastfilestostdout"};
+    for (const QString& strFile : lstDescriptions + lstDescriptions) {  // named twice, listed once
+        lstArguments << "-d" << strFile;
+    }
+    bool bHelp = false;
+    QVERIFY(w.oWindow.ParseArguments(lstArguments, bHelp));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(w.oWindow.GetJsonResult(), std::string("json_result:{ \"mapping_file\":\"\"\n} :end"));
+    QVERIFY(w.oWindow.close());
+    QVERIFY(w.oPrompt.lstAsked.isEmpty());
+    QCOMPARE(QString::fromStdString(w.oWindow.GetJsonResult()), strExpected);
+}
+
+void cMainWindowTest::SearchHidesRowsThatDoNotMatch()
+{
+    Window w;
+    w.LoadRich();
+    cSourceModel* pSources = w.App()->GetSourceModel();
+    const Ui_MainWindow& ui = w.Ui();
+    ui.searchbarSource->setText("SPE");
+    QTest::keyClick(ui.searchbarSource, Qt::Key_Return);
+    QCOMPARE(ShownElements(ui.treeViewSource, pSources), QStringList{"Car.speed"});
+    auto* pSpeed = dynamic_cast<cElementItem*>(pSources->GetItem("Car.speed"));
+    auto* pGear = dynamic_cast<cElementItem*>(pSources->GetItem("Car.gear"));
+    QVERIFY(pSpeed->IsVisible());
+    QVERIFY(!pGear->IsVisible());
+    for (int nRow = 0; nRow < pSources->rowCount(); ++nRow) {
+        QVERIFY(!ui.treeViewSource->isRowHidden(nRow, QModelIndex()));  // signals stay
+    }
+    // A matching element below a hidden parent is marked visible, but out of view.
+    ui.searchbarSource->setText("x");
+    ui.btnSearchSource->click();
+    QVERIFY(dynamic_cast<cElementItem*>(pSources->GetItem("Car.pos.x"))->IsVisible());
+    QVERIFY(!dynamic_cast<cElementItem*>(pSources->GetItem("Car.pos"))->IsVisible());
+    ui.searchbarSource->clear();
+    ui.btnSearchSource->click();
+    QCOMPARE(ShownElements(ui.treeViewSource, pSources).size(), pSources->GetItemMap().size() - 2);
+}
+
+void cMainWindowTest::FiltersShowRowsByStatus()
+{
+    Window w;
+    w.LoadRich();
+    const Ui_MainWindow& ui = w.Ui();
+    cTargetModel* pTargets = w.App()->GetTargetModel();
+    ui.comboTargetFilter->setCurrentText("Constants");
+    QCOMPARE(ShownElements(ui.treeViewTarget, pTargets), QStringList{"Out.fixed"});
+    ui.comboTargetFilter->setCurrentText("Functions");
+    QCOMPARE(ShownElements(ui.treeViewTarget, pTargets), (QStringList{"Out.alive", "Out.counter", "Out.time"}));
+    ui.comboTargetFilter->setCurrentText("Unassigned");
+    const QStringList lstUnassigned = ShownElements(ui.treeViewTarget, pTargets);
+    QVERIFY(!lstUnassigned.contains("Out.fixed"));
+    // Any change of the mapping shows everything again.
+    w.App()->onMappingChanged(true);
+    QCOMPARE(ui.comboTargetFilter->currentIndex(), 0);
+    QCOMPARE(ShownElements(ui.treeViewTarget, pTargets).size(), int(pTargets->GetItemMap().size()) - 2);
+}
+
+void cMainWindowTest::ContextMenusPerSpot()
+{
+    Window w;
+    w.LoadRich();
+    const Ui_MainWindow& ui = w.Ui();
+    w.oWindow.show();
+    ui.treeViewSource->expandAll();
+    const QStringList lstBasic{"Expand All", "Collapse All", "Add"};
+    const char* strSource = "onSourceContextMenuRequested";
+    const char* strTarget = "onTargetContextMenuRequested";
+    QCOMPARE(w.ContextMenu(ui.treeViewSource, QModelIndex(), strSource), lstBasic);
+    QCOMPARE(w.ContextMenu(ui.treeViewSource, w.SourceIndex("Car.speed"), strSource), lstBasic);
+    QCOMPARE(w.ContextMenu(ui.treeViewSource, w.SourceIndex("Car"), strSource),
+             (lstBasic + QStringList{"Rename", "Remove"}));
+
+    QItemSelectionModel* pSelection = ui.treeViewTarget->selectionModel();
+    pSelection->select(w.TargetIndex("Out"), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QCOMPARE(w.ContextMenu(ui.treeViewTarget, w.TargetIndex("Out"), strTarget),
+             (lstBasic + QStringList{"Rename", "Remove"}));
+    pSelection->select(w.TargetIndex("Pos"), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QCOMPARE(w.ContextMenu(ui.treeViewTarget, w.TargetIndex("Out"), strTarget), (lstBasic + QStringList{"Remove"}));
+
+    // Remove on the target tree takes every selected target.
+    for (QAction* pAction : w.oWindow.GetContextMenu()->actions()) {
+        if (pAction->text() == "Remove") {
+            pAction->trigger();
+        }
+    }
+    QCOMPARE(w.App()->GetTargetNames(), QStringList());
+}
+
+void cMainWindowTest::UnsavedChangesStopNewOpenAndClose_data()
+{
+    QTest::addColumn<QString>("strAction");
+    QTest::addColumn<QList<int>>("lstButtons");
+    QTest::addColumn<bool>("bSaveFile");  // answer the save dialog with a writable name
+    QTest::addColumn<bool>("bGoesOn");
+    const int yes = QMessageBox::Yes;
+    const int no = QMessageBox::No;
+    const int cancel = QMessageBox::Cancel;
+    for (const char* strAction : {"new", "open", "close"}) {
+        const QByteArray oAction(strAction);
+        QTest::newRow(oAction + ": cancel") << QString(oAction) << QList<int>{cancel} << false << false;
+        QTest::newRow(oAction + ": no") << QString(oAction) << QList<int>{no} << false << true;
+        QTest::newRow(oAction + ": yes, save dialog cancelled") << QString(oAction) << QList<int>{yes} << false << false;
+        QTest::newRow(oAction + ": yes, saved") << QString(oAction) << QList<int>{yes} << true << true;
+    }
+}
+
+void cMainWindowTest::UnsavedChangesStopNewOpenAndClose()
+{
+    QFETCH(QString, strAction);
+    QFETCH(QList<int>, lstButtons);
+    QFETCH(bool, bSaveFile);
+    QFETCH(bool, bGoesOn);
+    QTemporaryDir oDir;
+    Window w;
+    w.LoadRich();
+    w.oWindow.ResetCurrentFile();  // an unnamed mapping: Yes asks for a name
+    emit w.App()->modifiedChanged(true);
+    for (int nButton : lstButtons) {
+        w.oPrompt.lstButtons.enqueue(QMessageBox::StandardButton(nButton));
+    }
+    if (bSaveFile) {
+        w.oPrompt.lstFiles.enqueue(oDir.filePath("saved"));
+    }
+    bool bClosed = false;
+    if (strAction == "new") {
+        w.Ui().actionNew->trigger();
+    } else if (strAction == "open") {
+        w.Ui().actionOpen->trigger();
+    } else {
+        w.oWindow.show();
+        bClosed = w.oWindow.close();
+    }
+    QCOMPARE(w.oPrompt.lstAsked.first().strKind, QString("question"));
+    const QStringList lstKinds = w.oPrompt.Kinds();
+    if (strAction == "new") {
+        QCOMPARE(w.App()->GetSourceNames().isEmpty(), bGoesOn);
+    } else if (strAction == "open") {
+        QCOMPARE(lstKinds.contains("open"), bGoesOn);
+    } else {
+        QCOMPARE(bClosed, bGoesOn);
+    }
+    if (bSaveFile) {
+        QVERIFY(QFile::exists(oDir.filePath("saved.map")));
+    }
+}
+
+void cMainWindowTest::EditedHeaderDescriptionMarksModified_data()
+{
+    QTest::addColumn<QString>("strTyped");
+    QTest::addColumn<bool>("bModified");
+    QTest::newRow("changed") << "new words" << true;
+    QTest::newRow("unchanged") << QString() << false;
+}
+
+void cMainWindowTest::EditedHeaderDescriptionMarksModified()
+{
+    QFETCH(QString, strTyped);
+    QFETCH(bool, bModified);
+    Window w;
+    w.LoadRich();
+    QVERIFY(!w.oWindow.IsModified());
+    const std::string strBefore = w.App()->GetHeader().getDescription();
+    w.oPrompt.lstDialogs.enqueue([&](QDialog* pDialog) {
+        auto* pHeader = dynamic_cast<cDialogHeader*>(pDialog);
+        if (pHeader != nullptr && !strTyped.isEmpty()) {
+            pHeader->Form().editDescription->setText(strTyped);
+        }
+        return pHeader != nullptr ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    w.Ui().actionEditHeader->trigger();
+    QCOMPARE(w.oPrompt.Kinds(), QStringList{"exec"});
+    QCOMPARE(w.oWindow.IsModified(), bModified);
+    QCOMPARE(w.oWindow.windowTitle().endsWith("*"), bModified);
+    const std::string strAfter = w.App()->GetHeader().getDescription();
+    QCOMPARE(QString::fromStdString(strAfter), bModified ? strTyped : QString::fromStdString(strBefore));
+}
+
+void cMainWindowTest::SaveAppendsTheExtension()
+{
+    QTemporaryDir oDir;
+    Window w;
+    w.LoadRich();
+    w.oPrompt.lstFiles.enqueue(oDir.filePath("copy.MAP"));
+    w.Ui().actionSaveAs->trigger();
+    QVERIFY(QFile::exists(oDir.filePath("copy.MAP.map")));
+    QCOMPARE(w.oWindow.GetCurrentFile(), oDir.filePath("copy.MAP.map"));
+    QCOMPARE(w.oWindow.windowTitle(), "vorlan - " + oDir.filePath("copy.MAP.map"));
+
+    // A save that cannot be written is refused with the box, and the
+    // changes stay marked.
+    emit w.App()->modifiedChanged(true);
+    w.oPrompt.lstFiles.enqueue(oDir.filePath("missing/folder/x"));
+    w.Ui().actionSaveAs->trigger();
+    QCOMPARE(w.oPrompt.Kinds().last(), QString("critical"));
+    QCOMPARE(w.oPrompt.lstAsked.last().strText,
+             QString("Mapping configuration is invalid, can't save configuration."));
+    QVERIFY(w.oWindow.IsModified());
+}
+
+void cMainWindowTest::OverrideQuestionAnswersTheApplication()
+{
+    Window w;
+    w.oPrompt.lstButtons.enqueue(QMessageBox::Yes);
+    QVERIFY(emit w.App()->askForOverride());
+    QVERIFY(!emit w.App()->askForOverride());  // the empty script cancels
+    QCOMPARE(w.oPrompt.lstAsked[0].strTitle, QString("Double Assignment"));
+    QCOMPARE(w.oPrompt.lstAsked[0].strText, QString("Do you want to override current Assignment?"));
+    QCOMPARE(w.oPrompt.lstAsked[0].oButtons, QMessageBox::Yes | QMessageBox::Cancel);
+}
+
+void cMainWindowTest::AddSignalDialogRunsThroughThePrompt()
+{
+    Window w;
+    w.LoadRich();
+    w.oPrompt.lstDialogs.enqueue([](QDialog* pDialog) {
+        auto* pAdd = dynamic_cast<cDialogAddSignal*>(pDialog);
+        pAdd->Form().editSignal->setText("Extra");
+        pAdd->Form().comboType->setCurrentText("tVec");
+        return int(QDialog::Accepted);
+    });
+    QMetaObject::invokeMethod(&w.oWindow, "onAddSourceSignal", Qt::DirectConnection);
+    QCOMPARE(w.oPrompt.lstAsked.last().strTitle, QString("Add Signal"));
+    QVERIFY(w.App()->GetSourceNames().contains("Extra"));
+    QVERIFY(w.oWindow.IsModified());
+}
+
+void cMainWindowTest::AssignmentTableFollowsTheTargetSelection()
+{
+    Window w;
+    w.LoadRich();
+    QStandardItemModel* pTable = qobject_cast<QStandardItemModel*>(
+        w.oWindow.GetAssignmentWidget()->Form().listViewDetailedTarget->model());
+    QVERIFY(pTable != nullptr);
+    QItemSelectionModel* pSelection = w.Ui().treeViewTarget->selectionModel();
+    pSelection->select(w.TargetIndex("Pos.x"), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QCOMPARE(pTable->rowCount(), 1);
+    pSelection->select(w.TargetIndex("Pos"), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QStringList lstTargets;
+    for (int nRow = 0; nRow < pTable->rowCount(); ++nRow) {
+        lstTargets.append(pTable->index(nRow, 3).data().toString());
+    }
+    QCOMPARE(lstTargets, (QStringList{"Pos.x", "Pos.y"}));
+    pSelection->clearSelection();
+    QCOMPARE(pTable->rowCount(), 0);
+}
+
+void cMainWindowTest::ClearRemovesEverySelectedRow()
+{
+    Window w;
+    w.LoadRich();
+    cAssignmentWidget* pWidget = w.oWindow.GetAssignmentWidget();
+    QTreeView* pView = pWidget->Form().listViewDetailedTarget;
+    w.Ui().treeViewTarget->selectionModel()->select(w.TargetIndex("Pos"),
+                                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QCOMPARE(pView->model()->rowCount(), 2);
+    QCOMPARE(pView->model()->index(0, 0).data().toString(), QString("Car.pos.x"));
+    pView->selectAll();
+    QSignalSpy oSpy(pWidget, &cAssignmentWidget::targetSelected);
+    QMetaObject::invokeMethod(pWidget, "onDetailedTableClicked", Q_ARG(QModelIndex, pView->model()->index(0, 0)));
+    QCOMPARE(oSpy.count(), 2);
+    pWidget->onClear();
+    ddl::mapping::MapConfiguration& oMapping = w.App()->GetMappingConfiguration();
+    QVERIFY(oMapping.getTarget("Pos")->getAssignmentList().empty());
+    QCOMPARE(pView->model()->rowCount(), 2);
+    QCOMPARE(pView->model()->index(0, 0).data().toString(), QString());
+    QVERIFY(w.oWindow.IsModified());
+}

@@ -1,0 +1,32 @@
+#ifndef TESTS_VORLAN_WINDOW_MAIN_WINDOW_TEST_H
+#define TESTS_VORLAN_WINDOW_MAIN_WINDOW_TEST_H
+
+#include <QObject>
+
+/// The main window with a scripted prompt: no modal loop runs.
+class cMainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void FormMenusToolbarAndCombos();
+    void AnchorDisablesTheTargetSearch();
+    void TitleAndSaveFollowTheModifiedState();
+    void StatusLinkShowsTheErrorCount();
+    void QueuedLoadsRunInCommandLineOrder();
+    void LastFilesText_data();
+    void LastFilesText();
+    void SearchHidesRowsThatDoNotMatch();
+    void FiltersShowRowsByStatus();
+    void ContextMenusPerSpot();
+    void UnsavedChangesStopNewOpenAndClose_data();
+    void UnsavedChangesStopNewOpenAndClose();
+    void EditedHeaderDescriptionMarksModified_data();
+    void EditedHeaderDescriptionMarksModified();
+    void SaveAppendsTheExtension();
+    void OverrideQuestionAnswersTheApplication();
+    void AddSignalDialogRunsThroughThePrompt();
+    void AssignmentTableFollowsTheTargetSelection();
+    void ClearRemovesEverySelectedRow();
+};
+
+#endif

@@ -1,0 +1,155 @@
+#include "detailed_target_delegate.h"
+
+#include "application.h"
+#include "detailed_target_model.h"
+#include "signal_tree_model.h"
+
+#include <QComboBox>
+#include <QDoubleValidator>
+#include <QLineEdit>
+
+namespace {
+
+enum Column { column_source = 0, column_type, column_constant, column_target, column_transformation,
+              column_function };
+
+const char* const simulation_time = "simulation_time";
+const char* const trigger_counter = "trigger_counter";
+const char* const received = "received";
+
+} // namespace
+
+cDetailedTargetDelegate::cDetailedTargetDelegate(cApplication* pApplication,
+                                                 cDetailedTargetModel* pModel,
+                                                 QObject* pParent)
+    : QItemDelegate(pParent), m_pApplication(pApplication), m_pModel(pModel), m_pCurrentCombo(nullptr)
+{
+}
+
+bool cDetailedTargetDelegate::EditorEntries(const QModelIndex& oIndex, QStringList& lstEntries, bool& bLineEdit) const
+{
+    bLineEdit = false;
+    if (!oIndex.isValid()) {
+        return false;
+    }
+    auto fnCell = [&](int nColumn) {
+        return m_pModel->index(oIndex.row(), nColumn, oIndex.parent()).data(Qt::DisplayRole).toString();
+    };
+    const QString strConstant = fnCell(column_constant);
+    const QString strSource = fnCell(column_source);
+    const QString strFunction = fnCell(column_function);
+
+    switch (oIndex.column()) {
+    case column_constant:
+        bLineEdit = strSource.isEmpty() && strFunction != simulation_time && strFunction != received;
+        return bLineEdit;
+    case column_source:
+        if (!strConstant.isEmpty() || strFunction == simulation_time || strFunction == trigger_counter) {
+            return false;
+        }
+        if (strFunction == received) {
+            lstEntries = m_pApplication->GetSourceNames();
+            return true;
+        }
+        lstEntries.append(QString());
+        for (const QString& strSignal : m_pApplication->GetSourceNames()) {
+            lstEntries.append(strSignal);
+            for (const QString& strPath : m_pApplication->GetSourceModel()->GetElementPaths(strSignal)) {
+                lstEntries.append(QString("%1.%2").arg(strSignal, strPath));
+            }
+        }
+        return true;
+    case column_transformation:
+        if (!strSource.contains('.')) {
+            return false;
+        }
+        lstEntries = QStringList{QString()} + m_pApplication->GetTransformationNames();
+        return true;
+    case column_function:
+        if (strSource.isEmpty() && strConstant.isEmpty()) {
+            lstEntries = QStringList{QString(), simulation_time, trigger_counter, received};
+        } else if (!strSource.isEmpty() && !strSource.contains('.')) {
+            lstEntries = QStringList{QString(), received};
+        } else if (!strConstant.isEmpty()) {
+            lstEntries = QStringList{QString(), trigger_counter};
+        } else {
+            return false;
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+QComboBox* cDetailedTargetDelegate::CreateCombo(QWidget* pParent, const QStringList& lstEntries) const
+{
+    auto* pCombo = new QComboBox(pParent);
+    pCombo->setEditable(false);
+    for (const QString& strEntry : lstEntries) {
+        pCombo->addItem(strEntry, QVariant());
+    }
+    connect(pCombo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &cDetailedTargetDelegate::OnEdit);
+    m_pCurrentCombo = pCombo;
+    return pCombo;
+}
+
+QWidget* cDetailedTargetDelegate::createEditor(QWidget* pParent,
+                                               const QStyleOptionViewItem&,
+                                               const QModelIndex& oIndex) const
+{
+    QStringList lstEntries;
+    bool bLineEdit = false;
+    if (!EditorEntries(oIndex, lstEntries, bLineEdit)) {
+        return nullptr;
+    }
+    if (bLineEdit) {
+        auto* pEdit = new QLineEdit(pParent);
+        pEdit->setValidator(new QDoubleValidator(pParent));
+        return pEdit;
+    }
+    return CreateCombo(pParent, lstEntries);
+}
+
+void cDetailedTargetDelegate::setEditorData(QWidget* pEditor, const QModelIndex& oIndex) const
+{
+    const QString strValue = oIndex.data(Qt::EditRole).toString();
+    if (auto* pEdit = qobject_cast<QLineEdit*>(pEditor)) {
+        pEdit->setText(strValue);
+    } else if (auto* pCombo = qobject_cast<QComboBox*>(pEditor)) {
+        pCombo->show();
+        // Choosing the stored entry must not count as an edit.
+        const QSignalBlocker oBlocker(pCombo);
+        pCombo->setCurrentIndex(pCombo->findText(strValue, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    }
+}
+
+void cDetailedTargetDelegate::setModelData(QWidget* pEditor, QAbstractItemModel* pModel, const QModelIndex& oIndex) const
+{
+    QString strText;
+    if (auto* pEdit = qobject_cast<QLineEdit*>(pEditor)) {
+        strText = pEdit->text();
+    } else if (auto* pCombo = qobject_cast<QComboBox*>(pEditor)) {
+        strText = pCombo->currentText();
+    }
+    pModel->setData(oIndex, strText, Qt::EditRole);
+}
+
+void cDetailedTargetDelegate::updateEditorGeometry(QWidget* pEditor,
+                                                   const QStyleOptionViewItem& oOption,
+                                                   const QModelIndex&) const
+{
+    pEditor->setGeometry(oOption.rect);
+}
+
+void cDetailedTargetDelegate::OnEdit(int)
+{
+    auto* pCombo = qobject_cast<QComboBox*>(sender());
+    if (pCombo == nullptr) {
+        pCombo = m_pCurrentCombo;
+    }
+    if (pCombo == nullptr) {
+        return;
+    }
+    emit commitData(pCombo);
+    emit closeEditor(pCombo, QAbstractItemDelegate::NoHint);
+}

@@ -1,0 +1,782 @@
+#include "main_window.h"
+
+#include "add_signal_dialog.h"
+#include "application.h"
+#include "assignment_state.h"
+#include "assignment_widget.h"
+#include "command_line.h"
+#include "ddl_files_dialog.h"
+#include "ddl_model.h"
+#include "header_dialog.h"
+#include "prompt.h"
+#include "signal_tree_colors.h"
+#include "signal_tree_delegate.h"
+#include "signal_tree_model.h"
+#include "transformation_dialog.h"
+#include "trigger_dialog.h"
+
+#include <ddl/mapping/map_configuration.h>
+#include <tessil/filesystem/filesystem.h>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QMenu>
+#include <QSet>
+
+namespace vorlan {
+namespace oo {
+namespace {
+// Compared only: a mapping that was read but does not fit the description.
+TESSIL_RESULT_DEFINE_ERROR(ERR_INVALID_TYPE, -42)
+} // namespace
+} // namespace oo
+} // namespace vorlan
+
+namespace {
+
+const char* const map_filter = QT_TRANSLATE_NOOP("MainWindow", "MAP file (*.map)");
+const char* const map_extension = ".map";
+
+enum SourceFilter { filter_all, filter_assigned, filter_unassigned, filter_errors,
+                    filter_source_connected, filter_constants, filter_functions };
+
+/// Whether an element whose row has this colour stays visible under the filter.
+bool PassesFilter(int nFilter, const QString& strColor)
+{
+    using namespace vorlan::colors;
+    const QString strPartly = PartlyAssigned().name();
+    switch (nFilter) {
+    case filter_all: return true;
+    case filter_assigned: return strColor != QColor(Qt::white).name();
+    case filter_unassigned: return strColor == QColor(Qt::white).name() || strColor == strPartly;
+    case filter_errors:
+        return strColor == BadAssignment().name() || strColor == BadChildren().name() ||
+               strColor == Error().name();
+    case filter_source_connected: return strColor == Source().name() || strColor == strPartly;
+    case filter_constants: return strColor == Constant().name() || strColor == strPartly;
+    case filter_functions: return strColor == Function().name() || strColor == strPartly;
+    default: return true;
+    }
+}
+
+/// The element items of every signal of the model, in signal order and,
+/// within a signal, in the order of its element paths.
+template <typename tVisit>
+void ForEachElement(QStandardItemModel* pModel, tVisit fnVisit)
+{
+    auto* pSignalModel = qobject_cast<cSignalModel*>(pModel);
+    if (pSignalModel == nullptr) {
+        return;
+    }
+    for (int nRow = 0; nRow < pModel->rowCount(); ++nRow) {
+        const QString strSignal = pModel->index(nRow, 0).data(Qt::DisplayRole).toString();
+        for (const QString& strPath : pSignalModel->GetElementPaths(strSignal)) {
+            if (auto* pElement = dynamic_cast<cElementItem*>(pSignalModel->GetItem(strSignal + "." + strPath))) {
+                fnVisit(pElement);
+            }
+        }
+    }
+}
+
+} // namespace
+
+cMainWindow::cMainWindow() : QMainWindow(nullptr), m_strTitleBase("vorlan"), m_pPrompt(cPrompt::Default())
+{
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    m_pApplication = new cApplication(this);
+    m_oUi.setupUi(this);
+
+    m_pAssignmentWidget = new cAssignmentWidget(m_pApplication, nullptr);
+    m_oUi.verticalLayout->insertWidget(1, m_pAssignmentWidget);
+    for (QWidget* pButton : {static_cast<QWidget*>(m_oUi.btnConnect), static_cast<QWidget*>(m_oUi.btnUnconnect),
+                             static_cast<QWidget*>(m_oUi.btnSearchAnchor)}) {
+        m_oUi.gridLayout_2->setAlignment(pButton, Qt::AlignCenter);
+    }
+
+    m_oUi.treeViewSource->setModel(m_pApplication->GetSourceModel());
+    m_oUi.treeViewTarget->setModel(m_pApplication->GetTargetModel());
+    m_oUi.treeViewSource->setColumnWidth(0, 300);
+    m_oUi.treeViewTarget->setColumnWidth(0, 200);
+    m_oUi.treeViewSource->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_pSourceDelegate = new cSignalDelegate(m_pApplication, this);
+    m_oUi.treeViewSource->setItemDelegate(m_pSourceDelegate);
+    m_oUi.treeViewTarget->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_pTargetDelegate = new cSignalDelegate(m_pApplication, this);
+    m_oUi.treeViewTarget->setItemDelegate(m_pTargetDelegate);
+
+    ResetCurrentFile();
+
+    m_pDialogDDL = new cDialogDDL(m_pApplication->GetDDLModel(), this);
+    m_pDialogTrigger = new cDialogTrigger(m_pApplication, this, nullptr);
+    m_pDialogTransformation = new cDialogTransformation(m_pApplication, this);
+
+    CreateContextActions();
+    ConnectSignals();
+    SetPrompt(nullptr);
+}
+
+cMainWindow::~cMainWindow() = default;
+
+void cMainWindow::CreateContextActions()
+{
+    m_pContextMenu = new QMenu(this);
+    m_pActionExpandSources = new QAction("Expand All", this);
+    m_pActionCollapseSources = new QAction("Collapse All", this);
+    m_pActionAddSource = new QAction("Add", this);
+    m_pActionRenameSource = new QAction("Rename", this);
+    m_pActionRemoveSource = new QAction("Remove", this);
+    m_pActionExpandTargets = new QAction("Expand All", this);
+    m_pActionCollapseTargets = new QAction("Collapse All", this);
+    m_pActionAddTarget = new QAction("Add", this);
+    m_pActionRenameTarget = new QAction("Rename", this);
+    m_pActionRemoveTarget = new QAction("Remove", this);
+}
+
+void cMainWindow::ConnectSignals()
+{
+    const Ui_MainWindow& ui = m_oUi;
+    connect(ui.actionNew, &QAction::triggered, this, &cMainWindow::onNewClicked);
+    connect(ui.actionOpen, &QAction::triggered, this, &cMainWindow::onOpenClicked);
+    connect(ui.actionSave, &QAction::triggered, this, &cMainWindow::onSaveClicked);
+    connect(ui.actionExit, &QAction::triggered, this, &cMainWindow::onExitClicked);
+    connect(ui.actionSaveAs, &QAction::triggered, this, &cMainWindow::onSaveAsClicked);
+    connect(ui.actionLoadDDL, &QAction::triggered, this, &cMainWindow::onLoadDDLClicked);
+    connect(ui.actionEditHeader, &QAction::triggered, this, &cMainWindow::onEditHeaderClicked);
+    connect(ui.actionEditTrigger, &QAction::triggered, this, &cMainWindow::onEditTriggerClicked);
+    connect(ui.actionAuto_Connect, &QAction::triggered, this, &cMainWindow::onAutoConnectClicked);
+    connect(ui.actionClearAssignments, &QAction::triggered, this, &cMainWindow::onClearAssignmentsClicked);
+    connect(ui.btnConnect, &QPushButton::clicked, this, &cMainWindow::onConnectClicked);
+    connect(ui.btnUnconnect, &QPushButton::clicked, this, &cMainWindow::onDisconnectClicked);
+    connect(ui.btnSearchSource, &QPushButton::clicked, this, &cMainWindow::onSearchSourceClicked);
+    connect(ui.searchbarSource, &QLineEdit::returnPressed, this, &cMainWindow::onSearchSourceClicked);
+    connect(ui.btnSearchAnchor, &QPushButton::toggled, this, &cMainWindow::onAnchorButtonClicked);
+    connect(ui.searchbarSource, &QLineEdit::textChanged, this, &cMainWindow::onSourceSearchBarChanged);
+    connect(ui.btnSearchTarget, &QPushButton::clicked, this, &cMainWindow::onSearchTargetClicked);
+    connect(ui.searchbarTarget, &QLineEdit::returnPressed, this, &cMainWindow::onSearchTargetClicked);
+    connect(ui.actionEditTransformation, &QAction::triggered, this, &cMainWindow::onEditTransformationClicked);
+    connect(ui.labelMappingStatus, &QLabel::linkActivated, this, &cMainWindow::onMappingStatusClicked);
+    connect(ui.comboSourceFilter, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &cMainWindow::onSourceFilterChanged);
+    connect(ui.comboTargetFilter, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &cMainWindow::onTargetFilterChanged);
+    connect(m_pApplication, &cApplication::mappingChanged, this, &cMainWindow::onMappingChanged);
+    connect(m_pApplication, &cApplication::modifiedChanged, this,
+            [this](bool bModified) { onModifiedChanged(bModified); });
+    // Direct: the application waits for the answer.
+    connect(m_pApplication, &cApplication::askForOverride, this, &cMainWindow::onAskForOverride,
+            Qt::DirectConnection);
+    connect(ui.treeViewSource, &QTreeView::customContextMenuRequested, this,
+            &cMainWindow::onSourceContextMenuRequested);
+    connect(ui.treeViewTarget, &QTreeView::customContextMenuRequested, this,
+            &cMainWindow::onTargetContextMenuRequested);
+    connect(ui.treeViewSource->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &cMainWindow::onSourceSelectionChanged);
+    connect(ui.treeViewTarget->selectionModel(), &QItemSelectionModel::selectionChanged, m_pAssignmentWidget,
+            &cAssignmentWidget::onTargetSelectionChanged);
+    connect(m_pActionExpandSources, &QAction::triggered, this, &cMainWindow::onExpandSourceSignals);
+    connect(m_pActionCollapseSources, &QAction::triggered, this, &cMainWindow::onCollapseSourceSignals);
+    connect(m_pActionAddSource, &QAction::triggered, this, &cMainWindow::onAddSourceSignal);
+    connect(m_pActionRenameSource, &QAction::triggered, this, &cMainWindow::onRenameSourceSignal);
+    connect(m_pActionRemoveSource, &QAction::triggered, this, &cMainWindow::onRemoveSourceSignal);
+    connect(m_pActionExpandTargets, &QAction::triggered, this, &cMainWindow::onExpandTargetSignals);
+    connect(m_pActionCollapseTargets, &QAction::triggered, this, &cMainWindow::onCollapseTargetSignals);
+    connect(m_pActionAddTarget, &QAction::triggered, this, &cMainWindow::onAddTargetSignal);
+    connect(m_pActionRenameTarget, &QAction::triggered, this, &cMainWindow::onRenameTargetSignal);
+    connect(m_pActionRemoveTarget, &QAction::triggered, this, &cMainWindow::onRemoveTargetSignal);
+    connect(m_pAssignmentWidget, &cAssignmentWidget::targetSelected, this, &cMainWindow::onDetailedTargetSelected);
+}
+
+void cMainWindow::SetPrompt(cPrompt* pPrompt)
+{
+    m_pPrompt = pPrompt != nullptr ? pPrompt : cPrompt::Default();
+    m_pDialogDDL->SetPrompt(m_pPrompt);
+    m_pDialogTransformation->SetPrompt(m_pPrompt);
+    m_pSourceDelegate->SetPrompt(m_pPrompt);
+    m_pTargetDelegate->SetPrompt(m_pPrompt);
+    m_pDialogTrigger->SetPrompt(m_pPrompt);
+}
+
+// Command line ---------------------------------------------------------------
+
+bool cMainWindow::ParseArguments(bool& bHelp)
+{
+    return ParseArguments(QCoreApplication::arguments(), bHelp);
+}
+
+bool cMainWindow::ParseArguments(const QStringList& lstArguments, bool& bHelp)
+{
+    bHelp = false;
+    if (lstArguments.size() <= 1) {
+        return true;
+    }
+    QString strMappingFile;
+    QStringList lstDescriptionFiles;
+    bool bCreateNew = false;
+    if (!ParseOptions(lstArguments, strMappingFile, lstDescriptionFiles, bCreateNew, m_bLastFilesToStdout,
+                      bHelp)) {
+        return false;
+    }
+    if (bHelp) {
+        return true;
+    }
+    for (const QString& strFile : lstDescriptionFiles) {
+        QMetaObject::invokeMethod(this, "onPreloadDDLFile", Qt::QueuedConnection, Q_ARG(QString, strFile));
+    }
+    if (!strMappingFile.isEmpty()) {
+        QMetaObject::invokeMethod(this, "onLoadMapping", Qt::QueuedConnection, Q_ARG(QString, strMappingFile),
+                                  Q_ARG(bool, bCreateNew));
+    }
+    return true;
+}
+
+bool cMainWindow::ParseOptions(const QStringList& lstArguments,
+                               QString& strMappingFile,
+                               QStringList& lstDescriptionFiles,
+                               bool& bCreateNew,
+                               bool& bLastFilesToStdout,
+                               bool& bHelp)
+{
+    return vorlan::command_line::ParseOptions(lstArguments, strMappingFile, lstDescriptionFiles, bCreateNew,
+                                              bLastFilesToStdout, bHelp);
+}
+
+std::string cMainWindow::GetUsage() const
+{
+    return vorlan::command_line::GetUsage();
+}
+
+std::string cMainWindow::GetJsonResult() const
+{
+    if (!m_bLastFilesToStdout) {
+        return std::string();
+    }
+    return vorlan::command_line::GetJsonResult(m_strCurrentFile, m_lstDescriptionFiles);
+}
+
+void cMainWindow::onPreloadDDLFile(QString strPath)
+{
+    if (m_pApplication->AddDDL(strPath)) {
+        m_pApplication->GetDDLModel()->AddFile(strPath);
+        m_pApplication->ApplyDDL();
+    } else {
+        m_pPrompt->Critical(this, "Error", "DDL file could not be loaded: '" + strPath + "'!");
+    }
+}
+
+void cMainWindow::onLoadMapping(QString strPath, bool create_new)
+{
+    if (create_new && !tessil::filesystem::exists(tessil::filesystem::Path(strPath.toStdString()))) {
+        m_pApplication->ResetMapping();
+        ResetCurrentFile();
+        SetCurrentFile(strPath);
+        onSaveClicked();
+        return;
+    }
+    const QString strPreviousFile = m_strCurrentFile;
+    SetCurrentFile(strPath);
+    const tessil::result::Result oResult = m_pApplication->LoadMapping(m_strCurrentFile);
+    if (!oResult && !(oResult == vorlan::oo::ERR_INVALID_TYPE)) {
+        SetCurrentFile(strPreviousFile);
+        onModifiedChanged(false, false);
+        m_pPrompt->Critical(this, "Error", "Mapping could not be loaded'" + strPath + "'!");
+    }
+}
+
+// Current file and title ----------------------------------------------------
+
+void cMainWindow::SetCurrentFile(const QString& strPath)
+{
+    m_strCurrentFile = QDir::toNativeSeparators(strPath);
+}
+
+void cMainWindow::ResetCurrentFile()
+{
+    m_strCurrentFile.clear();
+    onModifiedChanged(false, true);
+}
+
+void cMainWindow::onModifiedChanged(bool bModified, bool bClear)
+{
+    m_bModified = bModified;
+    QString strTitle = m_strTitleBase;
+    if (!bClear) {
+        if (bModified) {
+            strTitle += m_strCurrentFile.isEmpty() ? " - unnamed.map*" : " - " + m_strCurrentFile + "*";
+        } else if (!m_strCurrentFile.isEmpty()) {
+            strTitle += " - " + m_strCurrentFile;
+        }
+    }
+    setWindowTitle(strTitle);
+    m_oUi.actionSave->setEnabled(bModified);
+}
+
+// File actions ---------------------------------------------------------------
+
+bool cMainWindow::MaySkipUnsavedChanges(const QString& strTitle,
+                                        const QString& strText,
+                                        QMessageBox::StandardButtons oButtons)
+{
+    if (!m_bModified) {
+        return true;
+    }
+    switch (m_pPrompt->Question(this, strTitle, strText, oButtons)) {
+    case QMessageBox::Yes:
+        // A cancelled or refused save must not lose the changes.
+        return SaveMapping();
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void cMainWindow::onNewClicked()
+{
+    if (!MaySkipUnsavedChanges("Create New File", "Do you want to save?",
+                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+        return;
+    }
+    m_pApplication->ResetMapping();
+    ResetCurrentFile();
+}
+
+void cMainWindow::onOpenClicked()
+{
+    if (!MaySkipUnsavedChanges("Create New File", "Do you want to save?",
+                               QMessageBox::Cancel | QMessageBox::No | QMessageBox::Yes)) {
+        return;
+    }
+    const QString strFile =
+        m_pPrompt->GetOpenFileName(this, "Load mapping configuration", QString(), tr(map_filter));
+    if (!strFile.isEmpty()) {
+        onLoadMapping(strFile, false);
+    }
+}
+
+QString cMainWindow::AskForMappingFileName()
+{
+    QString strFile = m_pPrompt->GetSaveFileName(this, "Save mapping configuration", "unnamed", tr(map_filter));
+    if (!strFile.endsWith(map_extension)) {
+        strFile += map_extension;
+        if (strFile == map_extension) {
+            strFile.clear();
+        }
+    }
+    return strFile;
+}
+
+bool cMainWindow::SaveMapping()
+{
+    if (m_strCurrentFile.isEmpty()) {
+        SetCurrentFile(AskForMappingFileName());
+    }
+    if (m_strCurrentFile.isEmpty()) {
+        return false;
+    }
+    if (!m_pApplication->SaveMapping(m_strCurrentFile)) {
+        m_pPrompt->Critical(this, "Error", "Mapping configuration is invalid, can't save configuration.");
+        return false;
+    }
+    return true;
+}
+
+bool cMainWindow::SaveMappingAs()
+{
+    const QString strFile = AskForMappingFileName();
+    if (strFile.isEmpty()) {
+        return false;
+    }
+    SetCurrentFile(strFile);
+    return SaveMapping();
+}
+
+void cMainWindow::onSaveClicked()
+{
+    SaveMapping();
+}
+
+void cMainWindow::onSaveAsClicked()
+{
+    SaveMappingAs();
+}
+
+void cMainWindow::onExitClicked()
+{
+    close();
+}
+
+void cMainWindow::closeEvent(QCloseEvent* pEvent)
+{
+    if (!MaySkipUnsavedChanges("Close Editor", "There is unsaved progress, do you want to save before closing?",
+                               QMessageBox::Cancel | QMessageBox::No | QMessageBox::Yes)) {
+        pEvent->ignore();
+        return;
+    }
+    m_lstDescriptionFiles.clear();
+    for (const QString& strFile : m_pApplication->GetDDLModel()->stringList()) {
+        if (!strFile.isEmpty()) {
+            m_lstDescriptionFiles.append(strFile);
+        }
+    }
+    pEvent->accept();
+}
+
+// Mapping errors ---------------------------------------------------------------
+
+void cMainWindow::onMappingChanged(QStringList lstErrors)
+{
+    m_oUi.comboSourceFilter->setCurrentIndex(0);
+    m_oUi.comboTargetFilter->setCurrentIndex(0);
+    m_lstErrors = lstErrors;
+    UpdateMappingStatus();
+}
+
+void cMainWindow::UpdateMappingStatus()
+{
+    if (m_lstErrors.isEmpty()) {
+        m_oUi.labelMappingStatus->setText(QString());
+        return;
+    }
+    m_oUi.labelMappingStatus->setText(
+        QString("<a href=\"status\"><span style=\" text-decoration: underline; color:#0000ff;\">"
+                "%1 Mapping Errors</span></a>")
+            .arg(m_lstErrors.size()));
+}
+
+void cMainWindow::onMappingStatusClicked()
+{
+    m_pPrompt->Information(this, "Error Information", m_lstErrors.join("\n"));
+}
+
+// Search and filters -----------------------------------------------------------
+
+void cMainWindow::SearchTree(const QString& strText, QTreeView* pTree, QStandardItemModel* pModel)
+{
+    QSet<QStandardItem*> setMatches;
+    if (!strText.isEmpty()) {
+        for (QStandardItem* pItem : pModel->findItems(strText, Qt::MatchContains | Qt::MatchRecursive)) {
+            setMatches.insert(pItem);
+        }
+    }
+    ForEachElement(pModel, [&](cElementItem* pElement) {
+        const bool bVisible = strText.isEmpty() || setMatches.contains(pElement);
+        const QModelIndex oIndex = pElement->index();
+        pTree->setRowHidden(oIndex.row(), oIndex.parent(), !bVisible);
+        pElement->SetVisible(bVisible);
+    });
+}
+
+void cMainWindow::FilterTree(int nFilter, QTreeView* pTree, QStandardItemModel* pModel)
+{
+    if (nFilter < filter_all || nFilter > filter_functions) {
+        return;
+    }
+    ForEachElement(pModel, [&](cElementItem* pElement) {
+        const QString strColor = pElement->data(Qt::BackgroundRole).value<QColor>().name();
+        const bool bVisible = PassesFilter(nFilter, strColor);
+        const QModelIndex oIndex = pElement->index();
+        pTree->setRowHidden(oIndex.row(), oIndex.parent(), !bVisible);
+        pElement->SetVisible(bVisible);
+    });
+}
+
+void cMainWindow::onSearchSourceClicked()
+{
+    SearchTree(m_oUi.searchbarSource->text(), m_oUi.treeViewSource, m_pApplication->GetSourceModel());
+    if (m_oUi.btnSearchAnchor->isChecked()) {
+        onSearchTargetClicked();
+    }
+}
+
+void cMainWindow::onSearchTargetClicked()
+{
+    SearchTree(m_oUi.searchbarTarget->text(), m_oUi.treeViewTarget, m_pApplication->GetTargetModel());
+}
+
+void cMainWindow::onAnchorButtonClicked(bool bIsToogled)
+{
+    if (bIsToogled) {
+        m_oUi.searchbarTarget->setPlaceholderText("Connected...");
+        m_oUi.searchbarTarget->setText(m_oUi.searchbarSource->text());
+        onSearchTargetClicked();
+    } else {
+        m_oUi.searchbarTarget->setPlaceholderText("Search...");
+    }
+}
+
+void cMainWindow::onSourceSearchBarChanged(const QString& strSourceUserInput)
+{
+    if (m_oUi.btnSearchAnchor->isChecked()) {
+        m_oUi.searchbarTarget->setText(strSourceUserInput);
+    }
+}
+
+void cMainWindow::onSourceFilterChanged(int idx)
+{
+    FilterTree(idx, m_oUi.treeViewSource, m_pApplication->GetSourceModel());
+}
+
+void cMainWindow::onTargetFilterChanged(int idx)
+{
+    FilterTree(idx, m_oUi.treeViewTarget, m_pApplication->GetTargetModel());
+}
+
+void cMainWindow::onExpandSourceSignals()
+{
+    m_oUi.treeViewSource->expandAll();
+}
+
+void cMainWindow::onExpandTargetSignals()
+{
+    m_oUi.treeViewTarget->expandAll();
+}
+
+void cMainWindow::onCollapseSourceSignals()
+{
+    m_oUi.treeViewSource->collapseAll();
+}
+
+void cMainWindow::onCollapseTargetSignals()
+{
+    m_oUi.treeViewTarget->collapseAll();
+}
+
+// Context menus and signal actions ---------------------------------------------
+
+void cMainWindow::ShowContextMenu(QTreeView* pTree, const QPoint& oPosition, bool bSource)
+{
+    const QModelIndex oIndex = pTree->indexAt(oPosition);
+    m_pContextMenu->clear();
+    if (bSource) {
+        m_pContextMenu->addActions({m_pActionExpandSources, m_pActionCollapseSources, m_pActionAddSource});
+    } else {
+        m_pContextMenu->addActions({m_pActionExpandTargets, m_pActionCollapseTargets, m_pActionAddTarget});
+    }
+    if (oIndex.isValid()) {
+        auto* pModel = static_cast<QStandardItemModel*>(pTree->model());
+        QStandardItem* pItem = pModel->itemFromIndex(oIndex);
+        if (bSource && dynamic_cast<cSignalItem*>(pItem) != nullptr) {
+            m_pContextMenu->addActions({m_pActionRenameSource, m_pActionRemoveSource});
+        } else if (!bSource && dynamic_cast<cTargetItem*>(pItem) != nullptr) {
+            if (pTree->selectionModel()->selectedRows().size() == 1) {
+                m_pContextMenu->addAction(m_pActionRenameTarget);
+            }
+            m_pContextMenu->addAction(m_pActionRemoveTarget);
+        }
+    }
+    m_pContextMenu->popup(pTree->viewport()->mapToGlobal(oPosition));
+    m_oContextPosition = oPosition;
+}
+
+void cMainWindow::onSourceContextMenuRequested(const QPoint& oPosition)
+{
+    ShowContextMenu(m_oUi.treeViewSource, oPosition, true);
+}
+
+void cMainWindow::onTargetContextMenuRequested(const QPoint& oPosition)
+{
+    ShowContextMenu(m_oUi.treeViewTarget, oPosition, false);
+}
+
+void cMainWindow::AddSignal(bool bSource)
+{
+    cDialogAddSignal oDialog(m_pApplication->GetStructTypeNames(), this);
+    if (m_pPrompt->Exec(&oDialog) != QDialog::Accepted) {
+        return;
+    }
+    if (bSource) {
+        m_pApplication->AddSource(oDialog.GetSignalName(), oDialog.GetSignalType());
+    } else {
+        m_pApplication->AddTarget(oDialog.GetSignalName(), oDialog.GetSignalType());
+    }
+}
+
+void cMainWindow::onAddSourceSignal()
+{
+    AddSignal(true);
+}
+
+void cMainWindow::onAddTargetSignal()
+{
+    AddSignal(false);
+}
+
+void cMainWindow::RenameSignal(QTreeView* pTree, QStandardItemModel* pModel)
+{
+    QStandardItem* pItem = pModel->itemFromIndex(pTree->indexAt(m_oContextPosition));
+    if (pItem == nullptr) {
+        return;
+    }
+    const QString strName = m_pPrompt->GetText(this, "Rename Signal", "Signal Name", QLineEdit::Normal,
+                                               pItem->data(Qt::DisplayRole).toString(), nullptr);
+    // The item renames the signal through the application, which rebuilds
+    // the tree: pItem is gone after this call.
+    pItem->setData(strName, Qt::DisplayRole);
+}
+
+void cMainWindow::onRenameSourceSignal()
+{
+    RenameSignal(m_oUi.treeViewSource, m_pApplication->GetSourceModel());
+}
+
+void cMainWindow::onRenameTargetSignal()
+{
+    RenameSignal(m_oUi.treeViewTarget, m_pApplication->GetTargetModel());
+}
+
+void cMainWindow::onRemoveSourceSignal()
+{
+    const QModelIndex oIndex = m_oUi.treeViewSource->indexAt(m_oContextPosition);
+    if (!oIndex.isValid()) {
+        return;
+    }
+    m_pApplication->RemoveSource(oIndex.siblingAtColumn(0).data(Qt::EditRole).toString());
+}
+
+void cMainWindow::onRemoveTargetSignal()
+{
+    QStringList lstNames;
+    cTargetModel* pModel = m_pApplication->GetTargetModel();
+    for (const QModelIndex& oIndex : m_oUi.treeViewTarget->selectionModel()->selectedRows()) {
+        if (auto* pTarget = dynamic_cast<cTargetItem*>(pModel->itemFromIndex(oIndex))) {
+            lstNames.append(pTarget->GetName());
+        }
+    }
+    for (const QString& strName : lstNames) {
+        m_pApplication->RemoveTarget(strName);
+    }
+}
+
+// Assignments ------------------------------------------------------------------
+
+void cMainWindow::onConnectClicked()
+{
+    cSourceModel* pSourceModel = m_pApplication->GetSourceModel();
+    cTargetModel* pTargetModel = m_pApplication->GetTargetModel();
+    // Paths first: each connect refreshes the trees.
+    QStringList lstSources;
+    for (const QModelIndex& oIndex : m_oUi.treeViewSource->selectionModel()->selectedRows()) {
+        if (oIndex.isValid()) {
+            lstSources.append(pSourceModel->GetPath(pSourceModel->itemFromIndex(oIndex)));
+        }
+    }
+    QStringList lstTargets;
+    for (const QModelIndex& oIndex : m_oUi.treeViewTarget->selectionModel()->selectedRows()) {
+        if (oIndex.isValid()) {
+            lstTargets.append(pTargetModel->GetPath(pTargetModel->itemFromIndex(oIndex)));
+        }
+    }
+    for (const QString& strSource : lstSources) {
+        for (const QString& strTarget : lstTargets) {
+            m_pApplication->Connect(strTarget, strSource, QString());
+        }
+    }
+}
+
+void cMainWindow::onDisconnectClicked()
+{
+    cTargetModel* pTargetModel = m_pApplication->GetTargetModel();
+    QStringList lstTargets;
+    for (const QModelIndex& oIndex : m_oUi.treeViewTarget->selectionModel()->selectedRows()) {
+        if (oIndex.isValid()) {
+            lstTargets.append(pTargetModel->GetPath(pTargetModel->itemFromIndex(oIndex)));
+        }
+    }
+    m_pApplication->Disconnect(lstTargets);
+}
+
+void cMainWindow::onAutoConnectClicked()
+{
+    m_pApplication->AutoConnect();
+}
+
+void cMainWindow::onClearAssignmentsClicked()
+{
+    if (m_pPrompt->Question(this, "Clear Assignments", "Are you sure you want to delete all Assignments?",
+                            QMessageBox::Cancel | QMessageBox::Yes) == QMessageBox::Yes) {
+        m_pApplication->ClearAssignments();
+    }
+}
+
+bool cMainWindow::onAskForOverride()
+{
+    return m_pPrompt->Question(this, "Double Assignment", "Do you want to override current Assignment?",
+                               QMessageBox::Yes | QMessageBox::Cancel) == QMessageBox::Yes;
+}
+
+// Selection between the views ------------------------------------------------------
+
+void cMainWindow::onSourceSelectionChanged(const QItemSelection&, const QItemSelection&)
+{
+    QItemSelectionModel* pTargetSelection = m_oUi.treeViewTarget->selectionModel();
+    for (const QModelIndex& oIndex : m_oUi.treeViewSource->selectionModel()->selectedRows()) {
+        const std::vector<cElementItem*> vecTargets = m_pAssignmentWidget->GetConnectedTargets(oIndex);
+        if (vecTargets.empty()) {
+            continue;
+        }
+        pTargetSelection->clearSelection();
+        for (cElementItem* pTarget : vecTargets) {
+            pTargetSelection->select(pTarget->index(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+    m_oUi.treeViewTarget->viewport()->update();
+}
+
+void cMainWindow::ScrollTo(QTreeView* pTree, QStandardItemModel* pModel, const QString& strPath)
+{
+    auto* pSignalModel = qobject_cast<cSignalModel*>(pModel);
+    if (QStandardItem* pItem = pSignalModel != nullptr ? pSignalModel->GetItem(strPath) : nullptr) {
+        pTree->scrollTo(pItem->index(), QAbstractItemView::EnsureVisible);
+    }
+}
+
+void cMainWindow::onDetailedTargetSelected(const QString& strTargetElementPath)
+{
+    cTargetModel* pTargetModel = m_pApplication->GetTargetModel();
+    QStandardItem* pItem = pTargetModel->GetItem(strTargetElementPath);
+    if (pItem == nullptr) {
+        return;
+    }
+    m_oUi.treeViewTarget->scrollTo(pItem->index(), QAbstractItemView::EnsureVisible);
+    auto* pElement = dynamic_cast<cElementItem*>(pItem);
+    const cAssignmentStatus* pStatus =
+        pElement != nullptr ? m_pApplication->GetAssignmentModel()->GetStatus(pElement) : nullptr;
+    if (pStatus != nullptr) {
+        ScrollTo(m_oUi.treeViewSource, m_pApplication->GetSourceModel(), pStatus->GetSource());
+    }
+}
+
+// Dialogs ------------------------------------------------------------------------------
+
+void cMainWindow::onLoadDDLClicked()
+{
+    m_pDialogDDL->show();
+}
+
+void cMainWindow::onEditTriggerClicked()
+{
+    m_pDialogTrigger->show();
+}
+
+void cMainWindow::onEditTransformationClicked()
+{
+    m_pDialogTransformation->show();
+}
+
+void cMainWindow::onEditHeaderClicked()
+{
+    cDialogHeader oDialog(m_pApplication->GetHeader(), this);
+    if (m_pPrompt->Exec(&oDialog) != QDialog::Accepted) {
+        return;
+    }
+    const std::string strDescription = oDialog.GetDescription().toStdString();
+    ddl::mapping::MapConfiguration& oMapping = m_pApplication->GetMappingConfiguration();
+    if (strDescription == oMapping.getHeader().getDescription()) {
+        return;
+    }
+    oMapping.setHeaderDescription(strDescription);
+    // A changed description is part of the file: without the mark it would
+    // be lost on close without a question.
+    onModifiedChanged(true);
+}
