@@ -5,6 +5,7 @@
 #include <add_signal_dialog.h>
 #include <application.h>
 #include <assignment_widget.h>
+#include <detailed_target_delegate.h>
 #include <ddl_model.h>
 #include <header_dialog.h>
 #include <main_window.h>
@@ -311,37 +312,35 @@ void cMainWindowTest::ContextMenusPerSpot()
 void cMainWindowTest::UnsavedChangesStopNewOpenAndClose_data()
 {
     QTest::addColumn<QString>("strAction");
-    QTest::addColumn<QList<int>>("lstButtons");
-    QTest::addColumn<bool>("bSaveFile");  // answer the save dialog with a writable name
+    QTest::addColumn<int>("nButton");
+    QTest::addColumn<QString>("strSaveName");  // the save dialog's answer; empty cancels it
     QTest::addColumn<bool>("bGoesOn");
     const int yes = QMessageBox::Yes;
-    const int no = QMessageBox::No;
-    const int cancel = QMessageBox::Cancel;
     for (const char* strAction : {"new", "open", "close"}) {
         const QByteArray oAction(strAction);
-        QTest::newRow(oAction + ": cancel") << QString(oAction) << QList<int>{cancel} << false << false;
-        QTest::newRow(oAction + ": no") << QString(oAction) << QList<int>{no} << false << true;
-        QTest::newRow(oAction + ": yes, save dialog cancelled") << QString(oAction) << QList<int>{yes} << false << false;
-        QTest::newRow(oAction + ": yes, saved") << QString(oAction) << QList<int>{yes} << true << true;
+        const QString strName(strAction);
+        QTest::newRow(oAction + ": cancel") << strName << int(QMessageBox::Cancel) << QString() << false;
+        QTest::newRow(oAction + ": no") << strName << int(QMessageBox::No) << QString() << true;
+        QTest::newRow(oAction + ": yes, save dialog cancelled") << strName << yes << QString() << false;
+        QTest::newRow(oAction + ": yes, save refused") << strName << yes << "missing/folder/x" << false;
+        QTest::newRow(oAction + ": yes, saved") << strName << yes << "saved" << true;
     }
 }
 
 void cMainWindowTest::UnsavedChangesStopNewOpenAndClose()
 {
     QFETCH(QString, strAction);
-    QFETCH(QList<int>, lstButtons);
-    QFETCH(bool, bSaveFile);
+    QFETCH(int, nButton);
+    QFETCH(QString, strSaveName);
     QFETCH(bool, bGoesOn);
     QTemporaryDir oDir;
     Window w;
     w.LoadRich();
     w.oWindow.ResetCurrentFile();  // an unnamed mapping: Yes asks for a name
     emit w.App()->modifiedChanged(true);
-    for (int nButton : lstButtons) {
-        w.oPrompt.lstButtons.enqueue(QMessageBox::StandardButton(nButton));
-    }
-    if (bSaveFile) {
-        w.oPrompt.lstFiles.enqueue(oDir.filePath("saved"));
+    w.oPrompt.lstButtons.enqueue(QMessageBox::StandardButton(nButton));
+    if (!strSaveName.isEmpty()) {
+        w.oPrompt.lstFiles.enqueue(oDir.filePath(strSaveName));
     }
     bool bClosed = false;
     if (strAction == "new") {
@@ -361,8 +360,9 @@ void cMainWindowTest::UnsavedChangesStopNewOpenAndClose()
     } else {
         QCOMPARE(bClosed, bGoesOn);
     }
-    if (bSaveFile) {
-        QVERIFY(QFile::exists(oDir.filePath("saved.map")));
+    if (!strSaveName.isEmpty()) {
+        QCOMPARE(QFile::exists(oDir.filePath(strSaveName + ".map")), bGoesOn);
+        QCOMPARE(lstKinds.contains("critical"), !bGoesOn);
     }
 }
 
@@ -464,6 +464,116 @@ void cMainWindowTest::AssignmentTableFollowsTheTargetSelection()
     QCOMPARE(lstTargets, (QStringList{"Pos.x", "Pos.y"}));
     pSelection->clearSelection();
     QCOMPARE(pTable->rowCount(), 0);
+}
+
+namespace {
+
+/// The assignment table with every element of Out, and the index of the
+/// cell of a target path and column.
+struct OutTable {
+    Window w;
+    QAbstractItemModel* pTable = nullptr;
+    OutTable()
+    {
+        w.LoadRich();
+        w.Ui().treeViewTarget->selectionModel()->select(w.TargetIndex("Out"),
+                                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        pTable = w.oWindow.GetAssignmentWidget()->Form().listViewDetailedTarget->model();
+    }
+    QModelIndex Cell(const QString& strTarget, int nColumn) const
+    {
+        for (int nRow = 0; nRow < pTable->rowCount(); ++nRow) {
+            if (pTable->index(nRow, 3).data().toString() == strTarget) {
+                return pTable->index(nRow, nColumn);
+            }
+        }
+        return QModelIndex();
+    }
+    QWidget* Editor(const QModelIndex& oIndex, QWidget* pParent) const
+    {
+        return w.oWindow.GetAssignmentWidget()->GetDelegate()->createEditor(pParent, QStyleOptionViewItem(), oIndex);
+    }
+};
+
+} // namespace
+
+void cMainWindowTest::TableEditorsFollowTheRow_data()
+{
+    QTest::addColumn<QString>("strTarget");
+    QTest::addColumn<int>("nColumn");
+    QTest::addColumn<QString>("strEditor");   // "none", "line" or the combo's entries joined with "|"
+    QTest::addColumn<QString>("strCurrent");  // the combo's entry after setEditorData
+    const QString strSources = "Car|Aux";
+    QTest::newRow("received: source lists only signals") << "Out.alive" << 0 << strSources << "Car";
+    QTest::newRow("received: no constant") << "Out.alive" << 2 << "none" << "";
+    QTest::newRow("simulation time: no source") << "Out.time" << 0 << "none" << "";
+    QTest::newRow("simulation time: no constant") << "Out.time" << 2 << "none" << "";
+    QTest::newRow("trigger counter: no source") << "Out.counter" << 0 << "none" << "";
+    QTest::newRow("constant: number field") << "Out.fixed" << 2 << "line" << "";
+    QTest::newRow("constant: function") << "Out.fixed" << 5 << "|trigger_counter" << "";
+    QTest::newRow("element source: transformation") << "Out.light" << 4 << "|scale|gears" << "gears";
+    QTest::newRow("element source: no function") << "Out.light" << 5 << "none" << "";
+    QTest::newRow("signal source: no transformation") << "Out.alive" << 4 << "none" << "";
+    QTest::newRow("signal source: function") << "Out.alive" << 5 << "|received" << "received";
+    QTest::newRow("type column") << "Out.light" << 1 << "none" << "";
+    QTest::newRow("target column") << "Out.light" << 3 << "none" << "";
+}
+
+void cMainWindowTest::TableEditorsFollowTheRow()
+{
+    QFETCH(QString, strTarget);
+    QFETCH(int, nColumn);
+    QFETCH(QString, strEditor);
+    QFETCH(QString, strCurrent);
+    OutTable oTable;
+    const QModelIndex oCell = oTable.Cell(strTarget, nColumn);
+    QVERIFY(oCell.isValid());
+    QWidget oParent;
+    QWidget* pEditor = oTable.Editor(oCell, &oParent);
+    if (strEditor == "none") {
+        QVERIFY(pEditor == nullptr);
+        return;
+    }
+    QVERIFY(pEditor != nullptr);
+    if (strEditor == "line") {
+        QVERIFY(qobject_cast<QLineEdit*>(pEditor) != nullptr);
+        return;
+    }
+    auto* pCombo = qobject_cast<QComboBox*>(pEditor);
+    QVERIFY(pCombo != nullptr);
+    QCOMPARE(ComboTexts(pCombo).join("|"), strEditor);
+    oTable.w.oWindow.GetAssignmentWidget()->GetDelegate()->setEditorData(pCombo, oCell);
+    QCOMPARE(pCombo->currentText(), strCurrent);
+}
+
+void cMainWindowTest::ChosenSourceIsAppliedAtOnce()
+{
+    OutTable oTable;
+    const QModelIndex oCell = oTable.Cell("Out.velocity", 0);
+    QWidget oParent;
+    auto* pCombo = qobject_cast<QComboBox*>(oTable.Editor(oCell, &oParent));
+    QVERIFY(pCombo != nullptr);
+    QCOMPARE(ComboTexts(pCombo).mid(0, 2), (QStringList{"", "Car"}));
+    QVERIFY(ComboTexts(pCombo).contains("Car.pos.x"));
+    QVERIFY(ComboTexts(pCombo).contains("Aux.y"));
+    cDetailedTargetDelegate* pDelegate = oTable.w.oWindow.GetAssignmentWidget()->GetDelegate();
+    pDelegate->setEditorData(pCombo, oCell);
+    QCOMPARE(pCombo->currentText(), QString("Car.speed"));
+    // The delegate writes the choice to the table as soon as it is made.
+    connect(pDelegate, &QAbstractItemDelegate::commitData, pDelegate,
+            [&](QWidget* pEditor) { pDelegate->setModelData(pEditor, oTable.pTable, oCell); });
+    oTable.w.oPrompt.lstButtons.enqueue(QMessageBox::Yes);  // replace the old assignment
+    pCombo->setCurrentText("Car.pos.x");
+    QCOMPARE(oTable.w.oPrompt.lstAsked.last().strTitle, QString("Double Assignment"));
+    const auto* pTarget = oTable.w.App()->GetMappingConfiguration().getTarget("Out");
+    bool bFound = false;
+    for (const auto& oAssignment : pTarget->getAssignmentList()) {
+        if (oAssignment.getTo() == "velocity") {
+            QCOMPARE(QString::fromStdString(oAssignment.getFrom()), QString("pos.x"));
+            bFound = true;
+        }
+    }
+    QVERIFY(bFound);
 }
 
 void cMainWindowTest::ClearRemovesEverySelectedRow()

@@ -27,6 +27,9 @@ private slots:
     void AddSignalDialogRunsThroughThePrompt();
     void AssignmentTableFollowsTheTargetSelection();
     void ClearRemovesEverySelectedRow();
+    void TableEditorsFollowTheRow_data();
+    void TableEditorsFollowTheRow();
+    void ChosenSourceIsAppliedAtOnce();
 };
 
 #endif
