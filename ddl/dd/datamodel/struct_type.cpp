@@ -164,6 +164,16 @@ void StructType::DeserializedInfo::notifyAttributeChanged(const std::string&)
 // ---------------------------------------------------------------------------
 // Element
 
+/// Only the texts an element has are stored, each in its own node that lives
+/// as long as the element: most elements of a large description have two or
+/// three of the nine, and a reference handed out for a stored text stays
+/// valid as one to a member would. A text set back to empty keeps its node.
+struct StructType::Element::OptionalText {
+    TextKind kind;
+    std::string text;
+    std::unique_ptr<OptionalText> next;
+};
+
 StructType::Element::Element(const std::string& name,
                              const std::string& type_name,
                              const DeserializedInfo& deserialized_info,
@@ -182,17 +192,17 @@ StructType::Element::Element(const std::string& name,
       DeserializedInfo(deserialized_info),
       m_name(name),
       m_type_name(type_name),
-      m_description(description),
-      m_unit_name(unit_name),
-      m_comment(comment),
-      m_array_size(array_size),
-      m_value(value),
-      m_min(min),
-      m_max(max),
-      m_default(default_value),
-      m_scale(scale),
-      m_offset(offset)
+      m_array_size(array_size)
 {
+    storeOptionalText(text_description, description);
+    storeOptionalText(text_unit_name, unit_name);
+    storeOptionalText(text_comment, comment);
+    storeOptionalText(text_value, value);
+    storeOptionalText(text_min, min);
+    storeOptionalText(text_max, max);
+    storeOptionalText(text_default, default_value);
+    storeOptionalText(text_scale, scale);
+    storeOptionalText(text_offset, offset);
 }
 
 StructType::Element::Element(const Element& other)
@@ -202,17 +212,11 @@ StructType::Element::Element(const Element& other)
       InfoMap(),
       m_name(other.m_name),
       m_type_name(other.m_type_name),
-      m_description(other.m_description),
-      m_unit_name(other.m_unit_name),
-      m_comment(other.m_comment),
-      m_array_size(other.m_array_size),
-      m_value(other.m_value),
-      m_min(other.m_min),
-      m_max(other.m_max),
-      m_default(other.m_default),
-      m_scale(other.m_scale),
-      m_offset(other.m_offset)
+      m_array_size(other.m_array_size)
 {
+    for (const OptionalText* node = other.m_optional_texts.get(); node != nullptr; node = node->next.get()) {
+        storeOptionalText(node->kind, node->text);
+    }
 }
 
 StructType::Element::Element(Element&& other)
@@ -222,17 +226,41 @@ StructType::Element::Element(Element&& other)
       InfoMap(),
       m_name(std::move(other.m_name)),
       m_type_name(std::move(other.m_type_name)),
-      m_description(std::move(other.m_description)),
-      m_unit_name(std::move(other.m_unit_name)),
-      m_comment(std::move(other.m_comment)),
       m_array_size(std::move(other.m_array_size)),
-      m_value(std::move(other.m_value)),
-      m_min(std::move(other.m_min)),
-      m_max(std::move(other.m_max)),
-      m_default(std::move(other.m_default)),
-      m_scale(std::move(other.m_scale)),
-      m_offset(std::move(other.m_offset))
+      m_optional_texts(std::move(other.m_optional_texts))
 {
+}
+
+const std::string& StructType::Element::getOptionalText(TextKind kind) const
+{
+    for (const OptionalText* node = m_optional_texts.get(); node != nullptr; node = node->next.get()) {
+        if (node->kind == kind) {
+            return node->text;
+        }
+    }
+    static const std::string empty;
+    return empty;
+}
+
+void StructType::Element::storeOptionalText(TextKind kind, const std::string& value)
+{
+    for (OptionalText* node = m_optional_texts.get(); node != nullptr; node = node->next.get()) {
+        if (node->kind == kind) {
+            node->text = value;
+            return;
+        }
+    }
+    if (!value.empty()) {
+        m_optional_texts.reset(new OptionalText{kind, value, std::move(m_optional_texts)});
+    }
+}
+
+void StructType::Element::setOptionalText(TextKind kind, const std::string& value, const char* attribute_name)
+{
+    if (getOptionalText(kind) != value) {
+        storeOptionalText(kind, value);
+        notifyAttributeChanged(attribute_name);
+    }
 }
 
 StructType::Element::~Element() = default;
@@ -259,32 +287,32 @@ void StructType::Element::setTypeName(const std::string& type_name)
 
 const std::string& StructType::Element::getDescription() const
 {
-    return m_description;
+    return getOptionalText(text_description);
 }
 
 void StructType::Element::setDescription(const std::string& description)
 {
-    setText(m_description, description, "description");
+    setOptionalText(text_description, description, "description");
 }
 
 const std::string& StructType::Element::getUnitName() const
 {
-    return m_unit_name;
+    return getOptionalText(text_unit_name);
 }
 
 void StructType::Element::setUnitName(const std::string& unit_name)
 {
-    setText(m_unit_name, unit_name, "unit_name");
+    setOptionalText(text_unit_name, unit_name, "unit_name");
 }
 
 const std::string& StructType::Element::getComment() const
 {
-    return m_comment;
+    return getOptionalText(text_comment);
 }
 
 void StructType::Element::setComment(const std::string& comment)
 {
-    setText(m_comment, comment, "comment");
+    setOptionalText(text_comment, comment, "comment");
 }
 
 const ArraySize& StructType::Element::getArraySize() const
@@ -302,71 +330,71 @@ void StructType::Element::setArraySize(const ArraySize& array_size)
 
 const std::string& StructType::Element::getValue() const
 {
-    return m_value;
+    return getOptionalText(text_value);
 }
 
 void StructType::Element::setValue(const std::string& value)
 {
-    setText(m_value, value, "value");
+    setOptionalText(text_value, value, "value");
 }
 
 const std::string& StructType::Element::getMin() const
 {
-    return m_min;
+    return getOptionalText(text_min);
 }
 
 void StructType::Element::setMin(const std::string& min)
 {
-    setText(m_min, min, "min");
+    setOptionalText(text_min, min, "min");
 }
 
 const std::string& StructType::Element::getMax() const
 {
-    return m_max;
+    return getOptionalText(text_max);
 }
 
 void StructType::Element::setMax(const std::string& max)
 {
-    setText(m_max, max, "max");
+    setOptionalText(text_max, max, "max");
 }
 
 const std::string& StructType::Element::getDefault() const
 {
-    return m_default;
+    return getOptionalText(text_default);
 }
 
 void StructType::Element::setDefault(const std::string& default_value)
 {
-    setText(m_default, default_value, "default");
+    setOptionalText(text_default, default_value, "default");
 }
 
 const std::string& StructType::Element::getScale() const
 {
-    return m_scale;
+    return getOptionalText(text_scale);
 }
 
 void StructType::Element::setScale(const std::string& scale)
 {
-    setText(m_scale, scale, "scale");
+    setOptionalText(text_scale, scale, "scale");
 }
 
 const std::string& StructType::Element::getOffset() const
 {
-    return m_offset;
+    return getOptionalText(text_offset);
 }
 
 void StructType::Element::setOffset(const std::string& offset)
 {
-    setText(m_offset, offset, "offset");
+    setOptionalText(text_offset, offset, "offset");
 }
 
 bool StructType::Element::operator==(const Element& other) const
 {
     return SerializedInfo::operator==(other) && DeserializedInfo::operator==(other) &&
-           m_array_size == other.m_array_size && m_unit_name == other.m_unit_name &&
-           m_type_name == other.m_type_name && m_scale == other.m_scale &&
-           m_offset == other.m_offset && m_name == other.m_name && m_min == other.m_min &&
-           m_max == other.m_max && m_value == other.m_value;
+           m_array_size == other.m_array_size && getUnitName() == other.getUnitName() &&
+           m_type_name == other.m_type_name && getScale() == other.getScale() &&
+           getOffset() == other.getOffset() && m_name == other.m_name && getMin() == other.getMin() &&
+           getMax() == other.getMax() && getValue() == other.getValue();
 }
 
 bool StructType::Element::operator!=(const Element& other) const

@@ -14,6 +14,7 @@
 #include <ddl/dd/utility/type_access_map_event_code.h>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -163,18 +164,27 @@ public:
         void notifyAttributeChanged(const std::string& attribute_name) override;
         void setText(std::string& field, const std::string& value, const char* attribute_name);
 
+        /// The texts that most elements leave empty; see OptionalText.
+        enum TextKind : unsigned char {
+            text_description,
+            text_unit_name,
+            text_comment,
+            text_value,
+            text_min,
+            text_max,
+            text_default,
+            text_scale,
+            text_offset
+        };
+        struct OptionalText;
+        const std::string& getOptionalText(TextKind kind) const;
+        void setOptionalText(TextKind kind, const std::string& value, const char* attribute_name);
+        void storeOptionalText(TextKind kind, const std::string& value);
+
         std::string m_name;
         std::string m_type_name;
-        std::string m_description;
-        std::string m_unit_name;
-        std::string m_comment;
         ArraySize m_array_size;
-        std::string m_value;
-        std::string m_min;
-        std::string m_max;
-        std::string m_default;
-        std::string m_scale;
-        std::string m_offset;
+        std::unique_ptr<OptionalText> m_optional_texts;
     };
 
     using Elements = utility::TypeAccessList<Element, StructType>;

@@ -246,5 +246,84 @@ TEST(ItemCopiesTest, ElementDefaults)
     EXPECT_EQ(StructType::DeserializedInfo(std::vector<size_t>{8, 4}).getAlignment(), 8u);
 }
 
+TEST(ItemCopiesTest, ElementTextsSetClearedCopiedAndMoved)
+{
+    using Getter = const std::string& (StructType::Element::*)() const;
+    using Setter = void (StructType::Element::*)(const std::string&);
+    struct Text {
+        const char* name;
+        Getter get;
+        Setter set;
+    };
+    const Text texts[] = {
+        {"description", &StructType::Element::getDescription, &StructType::Element::setDescription},
+        {"unit", &StructType::Element::getUnitName, &StructType::Element::setUnitName},
+        {"comment", &StructType::Element::getComment, &StructType::Element::setComment},
+        {"value", &StructType::Element::getValue, &StructType::Element::setValue},
+        {"min", &StructType::Element::getMin, &StructType::Element::setMin},
+        {"max", &StructType::Element::getMax, &StructType::Element::setMax},
+        {"default", &StructType::Element::getDefault, &StructType::Element::setDefault},
+        {"scale", &StructType::Element::getScale, &StructType::Element::setScale},
+        {"offset", &StructType::Element::getOffset, &StructType::Element::setOffset},
+    };
+    // Every text from the constructor lands where its getter finds it.
+    const StructType::Element full("a", "t", {}, {}, {}, "description", "comment", "unit", "value", "min", "max",
+                                   "default", "scale", "offset");
+    for (const Text& text : texts) {
+        EXPECT_EQ((full.*text.get)(), text.name) << text.name;
+    }
+    for (const Text& text : texts) {
+        StructType::Element element("a", "t");
+        EXPECT_EQ((element.*text.get)(), "") << text.name;
+        (element.*text.set)("x");
+        const std::string& stored = (element.*text.get)();
+        // The other texts stay empty, and setting them keeps this one in place.
+        for (const Text& other : texts) {
+            if (other.get != text.get) {
+                EXPECT_EQ((element.*other.get)(), "") << text.name << " " << other.name;
+                (element.*other.set)(other.name);
+            }
+        }
+        EXPECT_EQ(&(element.*text.get)(), &stored) << text.name;
+        EXPECT_EQ(stored, "x") << text.name;
+        const StructType::Element copy(element);
+        EXPECT_EQ((copy.*text.get)(), "x") << text.name;
+        (element.*text.set)("");
+        EXPECT_EQ((element.*text.get)(), "") << text.name;
+        EXPECT_EQ((copy.*text.get)(), "x") << text.name;
+        StructType::Element moved(std::move(element));
+        EXPECT_EQ((moved.*text.get)(), "") << text.name;
+        for (const Text& other : texts) {
+            if (other.get != text.get) {
+                EXPECT_EQ((moved.*other.get)(), other.name) << text.name << " " << other.name;
+            }
+        }
+    }
+}
+
+TEST(ItemCopiesTest, ElementEqualityLeavesOutDescriptionCommentAndDefault)
+{
+    const StructType::Element plain("a", "t");
+    const struct {
+        const char* name;
+        StructType::Element element;
+        bool equal;
+    } cases[] = {
+        {"description", StructType::Element("a", "t", {}, {}, {}, "d"), true},
+        {"comment", StructType::Element("a", "t", {}, {}, {}, "", "c"), true},
+        {"unit", StructType::Element("a", "t", {}, {}, {}, "", "", "u"), false},
+        {"value", StructType::Element("a", "t", {}, {}, {}, "", "", "", "v"), false},
+        {"min", StructType::Element("a", "t", {}, {}, {}, "", "", "", "", "1"), false},
+        {"max", StructType::Element("a", "t", {}, {}, {}, "", "", "", "", "", "1"), false},
+        {"default", StructType::Element("a", "t", {}, {}, {}, "", "", "", "", "", "", "1"), true},
+        {"scale", StructType::Element("a", "t", {}, {}, {}, "", "", "", "", "", "", "", "2"), false},
+        {"offset", StructType::Element("a", "t", {}, {}, {}, "", "", "", "", "", "", "", "", "3"), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.element == plain, c.equal) << c.name;
+        EXPECT_EQ(plain == c.element, c.equal) << c.name;
+    }
+}
+
 } // namespace
 } // namespace ddl_model_test
