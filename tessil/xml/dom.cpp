@@ -123,11 +123,56 @@ struct FileDescriptor {
     }
 };
 
+/// A buffer from pugixml's own allocator, so that the parser can take it
+/// over and parse it in place instead of copying the whole file once more.
+class ParserBuffer {
+public:
+    ParserBuffer() = default;
+    ParserBuffer(const ParserBuffer&) = delete;
+    ParserBuffer& operator=(const ParserBuffer&) = delete;
+    ~ParserBuffer()
+    {
+        if (m_data != nullptr) pugi::get_memory_deallocation_function()(m_data);
+    }
+
+    /// Room for at least `capacity` bytes, keeping the first `size()`; false
+    /// when the allocator refuses.
+    bool reserve(size_t capacity)
+    {
+        if (capacity <= m_capacity) return true;
+        // Never zero bytes: the allocator may answer that with no buffer.
+        void* grown = pugi::get_memory_allocation_function()(capacity > 0 ? capacity : 1);
+        if (grown == nullptr) return false;
+        if (m_size > 0) std::memcpy(grown, m_data, m_size);
+        if (m_data != nullptr) pugi::get_memory_deallocation_function()(m_data);
+        m_data = static_cast<char*>(grown);
+        m_capacity = capacity > 0 ? capacity : 1;
+        return true;
+    }
+    char* end() { return m_data + m_size; }
+    size_t room() const { return m_capacity - m_size; }
+    void grow(size_t count) { m_size += count; }
+    size_t size() const { return m_size; }
+    /// Hands the buffer over; this object is empty afterwards.
+    char* release()
+    {
+        char* data = m_data;
+        m_data = nullptr;
+        m_size = m_capacity = 0;
+        return data;
+    }
+
+private:
+    char* m_data = nullptr;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
+};
+
 // Reads a regular file whole. Opening without blocking and checking the kind
 // before reading keeps a FIFO from hanging the reader and a directory from
 // being read at all. Any failure to open counts as a missing file, as the
 // parser's own file loading reports it.
-pugi::xml_parse_status readRegularFile(const std::string& path, std::vector<char>& content)
+pugi::xml_parse_status readRegularFile(const std::string& path, ParserBuffer& content)
 {
     FileDescriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (file.fd < 0) return pugi::status_file_not_found;
@@ -137,22 +182,41 @@ pugi::xml_parse_status readRegularFile(const std::string& path, std::vector<char
     if (flags < 0 || ::fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         return pugi::status_io_error;
     }
-    content.clear();
-    // One allocation for the usual file; the cap keeps a file that claims a
-    // huge size from reserving it up front.
+    // One allocation for the usual file, read into directly; the cap keeps a
+    // file that claims a huge size from reserving it up front. A file that
+    // grows while it is read gets more room as it goes.
     constexpr off_t reserveLimit = off_t{1} << 28;
-    content.reserve(static_cast<size_t>(std::min(info.st_size, reserveLimit)));
-    char chunk[65536];
+    constexpr size_t chunkSize = 65536;
+    if (!content.reserve(static_cast<size_t>(std::min(info.st_size, reserveLimit)) + 1)) {
+        return pugi::status_out_of_memory;
+    }
     for (;;) {
-        const ssize_t count = ::read(file.fd, chunk, sizeof(chunk));
+        if (content.room() == 0 && !content.reserve(content.size() + std::max(content.size() / 2, chunkSize))) {
+            return pugi::status_out_of_memory;
+        }
+        const ssize_t count = ::read(file.fd, content.end(), content.room());
         if (count == 0) break;
         if (count < 0) {
             if (errno == EINTR) continue;
             return pugi::status_io_error;
         }
-        content.insert(content.end(), chunk, chunk + count);
+        content.grow(static_cast<size_t>(count));
     }
     return pugi::status_ok;
+}
+
+/// Replaces the document by a successfully parsed one; otherwise keeps it
+/// and tells why in the last error text.
+bool adoptParsed(pugi::xml_document& parsed, const pugi::xml_parse_result& result,
+                 pugi::xml_document& document, std::string& lastError)
+{
+    if (!result) {
+        lastError = result.description();
+        return false;
+    }
+    document = std::move(parsed);
+    lastError.clear();
+    return true;
 }
 
 std::vector<pugi::xml_node> elementDescendants(pugi::xml_node node)
@@ -408,13 +472,19 @@ DOM::~DOM() { impl().~Impl(); }
 
 bool DOM::load(const std::string& strFilePath)
 {
-    std::vector<char> content;
+    ParserBuffer content;
     const pugi::xml_parse_status status = readRegularFile(strFilePath, content);
     if (status != pugi::status_ok) {
         impl().lastError = statusText(status);
         return false;
     }
-    return parse(content.data(), content.size(), false);
+    // Parse aside first, as parse does; the document owns the buffer from
+    // here on, also when parsing fails.
+    pugi::xml_document parsed;
+    const size_t size = content.size();
+    const pugi::xml_parse_result result =
+        parsed.load_buffer_inplace_own(content.release(), size, parseOptions, pugi::encoding_auto);
+    return adoptParsed(parsed, result, impl().document, impl().lastError);
 }
 
 // A text handed over in memory is already UTF-8, whatever its declaration
@@ -432,14 +502,10 @@ bool DOM::parse(const char* pData, std::size_t nSize, bool bTextIsUtf8)
     const pugi::xml_parse_result result =
         parsed.load_buffer(pData, nSize, parseOptions,
                           bTextIsUtf8 ? pugi::encoding_utf8 : pugi::encoding_auto);
-    if (!result) {
-        impl().lastError = result.description();
-        return false;
-    }
-    impl().document = std::move(parsed);
-    impl().lastError.clear();
-    return true;
+    return adoptParsed(parsed, result, impl().document, impl().lastError);
 }
+
+
 
 bool DOM::save(const std::string& strFilePath)
 {

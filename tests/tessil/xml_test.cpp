@@ -148,6 +148,27 @@ TEST_F(XmlFileTest, LoadFailuresKeepTheDocument)
     }
 }
 
+TEST_F(XmlFileTest, FilesOfAnySizeLoadWholeAndCopiesOutliveTheirSource)
+{
+    // Around the size of one read and well beyond it.
+    for (const size_t count : {size_t{1}, size_t{3000}, size_t{3277}, size_t{20000}}) {
+        std::string text = "<r>";
+        for (size_t i = 0; i < count; ++i) text += "<e n=\"" + std::to_string(i) + "\">t</e>";
+        text += "</r>";
+        writeFile(m_dir + "big.xml", text);
+        DOM copy;
+        {
+            DOM dom;
+            ASSERT_TRUE(dom.load(m_dir + "big.xml")) << count << ": " << dom.getLastError();
+            copy = dom;
+        }
+        const DOMElementList children = copy.getRoot().getChildren();
+        ASSERT_EQ(children.size(), count) << text.size();
+        EXPECT_EQ(children.back().getAttribute("n"), std::to_string(count - 1)) << text.size();
+        EXPECT_EQ(children.back().getData(), "t") << text.size();
+    }
+}
+
 TEST_F(XmlFileTest, LastErrorStaysUntilASuccessfulLoadOrReset)
 {
     DOM dom = parsed("<a/>");
