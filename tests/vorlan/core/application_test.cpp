@@ -37,6 +37,39 @@ private slots:
         QVERIFY(ReadAll(strMap + ".description").contains("tShape"));
     }
 
+    void FailedSaveKeepsTheUnsavedState_data()
+    {
+        QTest::addColumn<bool>("bFolderMissing");
+        QTest::addColumn<int>("nCode");
+        QTest::newRow("mapping file cannot be written") << true << -11;
+        QTest::newRow("companion cannot be written") << false << -38;
+    }
+
+    void FailedSaveKeepsTheUnsavedState()
+    {
+        QFETCH(bool, bFolderMissing);
+        QFETCH(int, nCode);
+        QTemporaryDir oDir;
+        const QString strMap = oDir.filePath(bFolderMissing ? "missing/x.map" : "x.map");
+        if (!bFolderMissing) {
+            // A folder where the companion file would go.
+            QVERIFY(QDir(oDir.path()).mkdir("x.map.description"));
+        }
+        cApplication oApplication;
+        oApplication.GetDDLModel()->AddFile(CoreData("trees.description"));
+        QVERIFY(oApplication.AddSource("Sig", "tShape"));
+        tRecorder oRecorder(oApplication);
+
+        const tessil::result::Result oResult = oApplication.SaveMapping(strMap);
+
+        QCOMPARE(oResult.getErrorCode(), nCode);
+        QVERIFY(oRecorder.vecModified.empty());
+        QVERIFY(oApplication.IsModified());
+        if (!bFolderMissing) {
+            QVERIFY(QString(oResult.getDescription()).contains("writeToFile"));
+        }
+    }
+
     void CompanionRule_data()
     {
         QTest::addColumn<QString>("strMapName");
