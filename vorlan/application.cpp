@@ -89,10 +89,7 @@ cApplication::cApplication(QObject* parent) : QObject(parent)
     m_pTargetModel = new cTargetModel(this);
     m_pAssignmentModel = new cAssignmentModel(this, m_pSourceModel, m_pTargetModel);
     m_pTransformationModel = new cTransformationModel(this, this);
-    m_pTriggerModel = new cTriggerModel(
-        &m_oMapping,
-        [this](const QString& strSignal) { return m_pSourceModel->GetElementPaths(strSignal); },
-        this);
+    m_pTriggerModel = new cTriggerModel(this, this);
     m_pDetailedTargetModel = new cDetailedTargetModel(this, this);
 }
 
