@@ -38,7 +38,8 @@ namespace {
 const char* const map_filter = QT_TRANSLATE_NOOP("MainWindow", "MAP file (*.map)");
 const char* const map_extension = ".map";
 
-enum SourceFilter { filter_all, filter_assigned, filter_unassigned, filter_errors,
+// Positions of the filter combos' entries; the source combo has the first four.
+enum FilterIndex { filter_all, filter_assigned, filter_unassigned, filter_errors,
                     filter_source_connected, filter_constants, filter_functions };
 
 /// Whether an element whose row has this colour stays visible under the filter.
