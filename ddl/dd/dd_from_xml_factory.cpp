@@ -165,20 +165,20 @@ const std::array<SectionName, section_count> section_names = {{
 
 using SectionElements = std::array<std::vector<DOMNodeView>, section_count>;
 
-bool hasName(DOMNodeView node, const char* name)
+bool sameText(const char* left, const char* right)
 {
-    const char* own = node.getName();
-    return own[0] == name[0] && std::strcmp(own, name) == 0;
+    return left[0] == right[0] && std::strcmp(left, right) == 0;
 }
 
 /// Files the element under its section when its parent is a section
 /// element and its name is one of that section's items.
 void fileSectionElement(DOMNodeView element, SectionElements& sections)
 {
-    const DOMNodeView parent = element.getParent();
+    const char* parent = element.getParent().getName();
+    const char* name = element.getName();
     for (size_t i = 0; i < section_count; ++i) {
         // Every kind below "units" takes any element there, sorted out by name.
-        if (hasName(parent, section_names[i].parent) && hasName(element, section_names[i].item)) {
+        if (sameText(parent, section_names[i].parent) && sameText(name, section_names[i].item)) {
             sections[i].push_back(element);
             return;
         }
