@@ -440,6 +440,7 @@ void DataDefinition::validate(bool force)
     if (!_model || _model->isPristine()) {
         return;
     }
+    ValidationPass pass;
     for (auto& item : snapshot(_model->getUnits())) {
         validateItem(*item, force);
     }

@@ -5,6 +5,7 @@
 #include <ddl/dd/dd_error.h>
 #include <ddl/dd/predefined_data_types.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,6 +75,7 @@ public:
 
 private:
     DataDefinition& _target;
+    ValidationPass _pass;
 };
 
 bool DataDefinition::isMerged(char kind, const std::string& name) const
@@ -251,22 +253,32 @@ void DataDefinition::add(const datamodel::StructType& struct_type, const DataDef
 void DataDefinition::add(const datamodel::StreamMetaType& stream_meta_type, const DataDefinition& source)
 {
     MergeScope scope(*this);
-    const std::string name = stream_meta_type.getName();
-    if (isMerged(merged_stream_meta_type, name)) {
-        return;
-    }
-    if (_stream_meta_types_being_added.count(name) != 0) {
-        throw Error(add_context, {name}, "recursion detected for StreamMetaType :" + name);
-    }
-    GuardEntry guard(_stream_meta_types_being_added, name);
-    const std::string& parent_name = stream_meta_type.getParent();
-    if (!parent_name.empty()) {
-        if (auto parent = source.getStreamMetaTypes().get(parent_name)) {
-            add(*parent, source);
+    // Parents are merged first, root first. The chain is collected without
+    // recursion so that a chain of any length cannot exhaust the call stack;
+    // each member stays marked as being added until the whole chain is in.
+    std::vector<std::shared_ptr<const datamodel::StreamMetaType>> chain;
+    std::vector<std::unique_ptr<GuardEntry>> guards;
+    const datamodel::StreamMetaType* next = &stream_meta_type;
+    std::shared_ptr<const datamodel::StreamMetaType> held;
+    while (next != nullptr) {
+        const std::string name = next->getName();
+        if (isMerged(merged_stream_meta_type, name)) {
+            break;
         }
+        if (_stream_meta_types_being_added.count(name) != 0) {
+            throw Error(add_context, {name}, "recursion detected for StreamMetaType :" + name);
+        }
+        guards.push_back(std::make_unique<GuardEntry>(_stream_meta_types_being_added, name));
+        chain.push_back(held);
+        const std::string& parent_name = next->getParent();
+        held = parent_name.empty() ? nullptr : source.getStreamMetaTypes().get(parent_name);
+        next = held.get();
     }
-    _model->getStreamMetaTypes().add(stream_meta_type);
-    markMerged(merged_stream_meta_type, name);
+    for (auto member = chain.rbegin(); member != chain.rend(); ++member) {
+        const datamodel::StreamMetaType& merged = *member ? **member : stream_meta_type;
+        _model->getStreamMetaTypes().add(merged);
+        markMerged(merged_stream_meta_type, merged.getName());
+    }
 }
 
 void DataDefinition::add(const datamodel::Stream& stream, const DataDefinition& source)

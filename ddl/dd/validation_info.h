@@ -316,10 +316,47 @@ private:
                               const std::string& struct_name,
                               datamodel::DataDefinition& model);
 
+    /// Whether the rule finished during the validation pass now running; see
+    /// ValidationPass.
+    bool checkedInThisPass() const;
+
+    /// One member of a stream meta type's parent chain while it is checked.
+    struct ChainFrame {
+        ValidationInfo* state;
+        std::string name;
+        std::string parent_name;
+        ValidationInfo* parent_state;
+    };
+    void linkToCycle(const std::vector<ChainFrame>& frames,
+                     ValidationInfo* cycle_closer,
+                     ValidationInfo* stopped_at,
+                     const datamodel::StreamMetaType& last,
+                     datamodel::DataDefinition& model);
+    void closeCycleAt(const std::string& name,
+                      const std::string& parent_name,
+                      datamodel::DataDefinition& model);
+
     bool _in_progress = false;
     ValidationServiceInfo::ProblemStore _problems;
     ValidationServiceInfo* _service = nullptr;
     bool _validated = false;
+    uint64_t _checked_pass = 0;
+};
+
+/// Marks a whole validation or a merge: while one is running, a stream meta
+/// type that finished its check during it is not checked again for each of
+/// its descendants. Nothing the rules look at changes in between, so the
+/// results are the same, but a chain of parents costs linear time instead of
+/// quadratic. Passes nest; the outermost one counts.
+class ValidationPass {
+public:
+    ValidationPass();
+    ~ValidationPass();
+    ValidationPass(const ValidationPass&) = delete;
+    ValidationPass& operator=(const ValidationPass&) = delete;
+
+    /// The running pass, 0 when none runs.
+    static uint64_t current();
 };
 
 /// Records the dependency when the model holds a validation service.

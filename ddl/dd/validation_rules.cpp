@@ -8,6 +8,7 @@
 #include <ddl/dd/dd_error.h>
 
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -364,50 +365,238 @@ void ValidationInfo::validateElement(const datamodel::StructType& struct_type,
     }
 }
 
+namespace {
+
+thread_local uint64_t pass_counter = 0;
+thread_local unsigned pass_depth = 0;
+
+/// A cycle of stream meta type parents met in the running pass, with the
+/// member at which it closed last.
+struct CycleRecord {
+    ValidationInfo* closer;
+    std::string name;
+    std::string parent_name;
+};
+
+/// How a stream meta type checked in the running pass reaches a cycle: as a
+/// member, or through a tail that enters the cycle at `entry`.
+struct CycleLink {
+    size_t cycle;
+    bool member;
+    ValidationInfo* entry;
+    std::string entry_name;
+    std::string entry_parent_name;
+};
+
+thread_local std::vector<CycleRecord> cycles;
+thread_local std::unordered_map<const ValidationInfo*, CycleLink> cycle_links;
+
+const char* const stream_meta_type_kind = "StreamMetaType";
+
+ValidationProblem recursionProblem(const std::string& name)
+{
+    return makeProblem(error_severity,
+                       stream_meta_type_kind,
+                       name,
+                       "Found a recursion! " + name + " uses " + name + "as parent in recursion somehow!");
+}
+
+ValidationProblem parentProblem(const std::string& name, const std::string& parent_name)
+{
+    return makeProblem(
+        warning_severity, stream_meta_type_kind, name, "The used parent '" + parent_name + "' has a problem");
+}
+
+} // namespace
+
+ValidationPass::ValidationPass()
+{
+    if (pass_depth++ == 0) {
+        ++pass_counter;
+        cycles.clear();
+        cycle_links.clear();
+    }
+}
+
+ValidationPass::~ValidationPass()
+{
+    --pass_depth;
+}
+
+uint64_t ValidationPass::current()
+{
+    return pass_depth == 0 ? 0 : pass_counter;
+}
+
+bool ValidationInfo::checkedInThisPass() const
+{
+    return _checked_pass != 0 && _checked_pass == ValidationPass::current();
+}
+
+void ValidationInfo::closeCycleAt(const std::string& name,
+                                  const std::string& parent_name,
+                                  datamodel::DataDefinition& model)
+{
+    // Checking a member of a cycle anew walks the cycle round to the member
+    // again: the member gets the recursion error, the others only the
+    // warning about their parent. The cycle was walked in this pass already,
+    // so only the member where it closed before and this one change.
+    const CycleLink& link = cycle_links.at(this);
+    CycleRecord& record = cycles[link.cycle];
+    if (record.closer != this) {
+        record.closer->relinkToService(model);
+        record.closer->addProblem(parentProblem(record.name, record.parent_name));
+        record.closer->_validated = true;
+    }
+    relinkToService(model);
+    addProblem(recursionProblem(name));
+    addProblem(parentProblem(name, parent_name));
+    _validated = true;
+    record = {this, name, parent_name};
+}
+
+void ValidationInfo::linkToCycle(const std::vector<ChainFrame>& frames,
+                                 ValidationInfo* cycle_closer,
+                                 ValidationInfo* stopped_at,
+                                 const datamodel::StreamMetaType& last,
+                                 datamodel::DataDefinition& model)
+{
+    // Remembers for the rest of the pass which checked members form a cycle
+    // and where the tails leading into it enter it; a tail that stops at a
+    // checked member enters the cycle again, as a walk up to it would.
+    size_t tail_end = frames.size();
+    size_t cycle = 0;
+    ValidationInfo* entry = nullptr;
+    std::string entry_name;
+    std::string entry_parent_name;
+    if (cycle_closer != nullptr) {
+        for (size_t index = 0; index < frames.size(); ++index) {
+            if (frames[index].state == cycle_closer) {
+                tail_end = index;
+                break;
+            }
+        }
+        if (tail_end == frames.size()) {
+            return;
+        }
+        cycle = cycles.size();
+        entry = cycle_closer;
+        entry_name = frames[tail_end].name;
+        entry_parent_name = frames[tail_end].parent_name;
+        cycles.push_back({entry, entry_name, entry_parent_name});
+        for (size_t index = tail_end; index < frames.size(); ++index) {
+            cycle_links[frames[index].state] = {cycle, true, nullptr, {}, {}};
+        }
+    } else if (stopped_at != nullptr) {
+        auto link = cycle_links.find(stopped_at);
+        if (link == cycle_links.end()) {
+            return;
+        }
+        const CycleLink found = link->second;
+        cycle = found.cycle;
+        if (found.member) {
+            entry = stopped_at;
+            entry_name = last.getName();
+            entry_parent_name = last.getParent();
+        } else {
+            entry = found.entry;
+            entry_name = found.entry_name;
+            entry_parent_name = found.entry_parent_name;
+        }
+        entry->closeCycleAt(entry_name, entry_parent_name, model);
+    } else {
+        return;
+    }
+    for (size_t index = 0; index < tail_end; ++index) {
+        cycle_links[frames[index].state] = {cycle, false, entry, entry_name, entry_parent_name};
+    }
+}
+
 void ValidationInfo::validate(const datamodel::StreamMetaType& stream_meta_type,
                               datamodel::DataDefinition& model)
 {
     if (_validated) {
         return;
     }
-    static const char* const kind = "StreamMetaType";
-    const std::string& name = stream_meta_type.getName();
-    if (_in_progress) {
-        addProblem(makeProblem(error_severity,
-                               kind,
-                               name,
-                               "Found a recursion! " + name + " uses " + name
-                                   + "as parent in recursion somehow!"));
-        _validated = true;
-        return;
-    }
-    FlagGuard running(_in_progress);
-    relinkToService(model);
-    const std::string parent_name = stream_meta_type.getParent();
-    if (!parent_name.empty()) {
-        addModelDependency({ValidationServiceInfo::stream_meta_type_to_parent, name, parent_name}, model);
-        auto parent = model.getStreamMetaTypes().access(parent_name);
-        if (!parent) {
-            addProblem(makeProblem(error_severity,
-                                   kind,
-                                   name,
-                                   "The parent stream meta type '" + parent_name + "' is not defined"));
-        } else {
-            ValidationInfo* parent_state = getValidationInfo(*parent);
-            if (parent_state == nullptr) {
-                parent->setInfo(std::make_shared<ValidationInfo>());
-                parent_state = getValidationInfo(*parent);
-            } else {
-                parent_state->reset();
-            }
-            parent_state->validate(*parent, model);
-            if (parent_state->getLevel() != ValidationLevel::valid) {
-                addProblem(makeProblem(
-                    warning_severity, kind, name, "The used parent '" + parent_name + "' has a problem"));
-            }
+    if (!_in_progress && checkedInThisPass()) {
+        auto link = cycle_links.find(this);
+        if (link != cycle_links.end() && link->second.member) {
+            closeCycleAt(stream_meta_type.getName(), stream_meta_type.getParent(), model);
+            return;
         }
     }
-    _validated = true;
+    // Each member of the parent chain checks its parent first. The chain is
+    // walked with an explicit stack, so a chain of any length cannot exhaust
+    // the call stack: the walk does what each member does before its parent
+    // is checked, the unwinding what it does afterwards, root first. Within a
+    // pass a parent checked before is not checked again (see ValidationPass).
+    std::vector<ChainFrame> frames;
+    struct ClearOnExit {
+        std::vector<ChainFrame>& frames;
+        ~ClearOnExit()
+        {
+            for (auto& frame : frames) {
+                frame.state->_in_progress = false;
+            }
+        }
+    } clear_on_exit{frames};
+
+    ValidationInfo* state = this;
+    const datamodel::StreamMetaType* item = &stream_meta_type;
+    std::shared_ptr<datamodel::StreamMetaType> held;
+    ValidationInfo* cycle_closer = nullptr;
+    ValidationInfo* stopped_at = nullptr;
+    while (!state->_validated) {
+        if (state->_in_progress) {
+            state->addProblem(recursionProblem(item->getName()));
+            state->_validated = true;
+            cycle_closer = state;
+            break;
+        }
+        state->_in_progress = true;
+        state->relinkToService(model);
+        frames.push_back({state, item->getName(), item->getParent(), nullptr});
+        ChainFrame& frame = frames.back();
+        if (frame.parent_name.empty()) {
+            break;
+        }
+        addModelDependency({ValidationServiceInfo::stream_meta_type_to_parent, frame.name, frame.parent_name},
+                           model);
+        auto parent = model.getStreamMetaTypes().access(frame.parent_name);
+        if (!parent) {
+            state->addProblem(makeProblem(error_severity,
+                                          stream_meta_type_kind,
+                                          frame.name,
+                                          "The parent stream meta type '" + frame.parent_name
+                                              + "' is not defined"));
+            break;
+        }
+        ValidationInfo* parent_state = getValidationInfo(*parent);
+        if (parent_state == nullptr) {
+            parent->setInfo(std::make_shared<ValidationInfo>());
+            parent_state = getValidationInfo(*parent);
+        } else if (!parent_state->checkedInThisPass()) {
+            parent_state->reset();
+        } else {
+            stopped_at = parent_state;
+        }
+        frame.parent_state = parent_state;
+        state = parent_state;
+        held = parent;
+        item = held.get();
+    }
+    if (ValidationPass::current() != 0) {
+        linkToCycle(frames, cycle_closer, stopped_at, *item, model);
+    }
+
+    for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame) {
+        if (frame->parent_state != nullptr && frame->parent_state->getLevel() != ValidationLevel::valid) {
+            frame->state->addProblem(parentProblem(frame->name, frame->parent_name));
+        }
+        frame->state->_in_progress = false;
+        frame->state->_validated = true;
+        frame->state->_checked_pass = ValidationPass::current();
+    }
 }
 
 void ValidationInfo::validate(const datamodel::Stream& stream, datamodel::DataDefinition& model)
