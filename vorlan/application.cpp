@@ -269,8 +269,10 @@ Result cApplication::LoadMapping(const QString& strPath)
     const Result oResult =
         m_oMapping.loadFromFile(ToStd(strPath), ddl::mapping::MapConfiguration::load_replace);
     ReportErrors();
+    // A failed load keeps the previous document: its triggers must be listed
+    // again, or the ones a later edit takes off its targets are never freed.
+    ReloadTriggers();
     if (IsLoaded(oResult)) {
-        ReloadTriggers();
         m_pSourceModel->Update(this);
         m_pTargetModel->Update(this);
         m_pTransformationModel->Update();

@@ -247,9 +247,14 @@ private slots:
         QCOMPARE(Rows(), QStringList({"1s", "Aux"}));
         QCOMPARE(DescriptionsOf("Out"), QStringList({"1s", "Aux"}));
 
-        // A failed load empties the trigger model while the targets keep
-        // their triggers; the cell edit deletes them all the same.
+        // A failed load leaves the document as it was, and the trigger
+        // model lists its triggers again: removing a source right away
+        // deletes the triggers it takes off (the leak check would tell).
         QVERIFY(!m_pApplication->LoadMapping(oDir.filePath("missing.map")));
+        QCOMPARE(Rows(), QStringList({"1s", "Aux"}));
+        QVERIFY(m_pApplication->RemoveSource("Aux"));
+        QCOMPARE(Rows(), QStringList({"1s"}));
+        QCOMPARE(DescriptionsOf("Out"), QStringList({"1s"}));
         m_pPrompt->Check({}, QMessageBox::Ok);
         Edit(Cell("Out", 2));
         QVERIFY(TriggersOf("Out").empty());
