@@ -13,5 +13,6 @@
 #include <tessil/filesystem/path.h>
 #include <tessil/filesystem/filesystem.h>
 #include <tessil/datetime/datetime.h>
+#include <tessil/process/process.h>
 
 #endif // TESSIL_TESSIL_H
