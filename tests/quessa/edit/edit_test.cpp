@@ -6,6 +6,7 @@
 #include "quessa_file_treeitem.h"
 #include "quessa_tree_model.h"
 #include "quessa_treeitem.h"
+#include "../tree_path.h"
 
 #include <ddl/dd/dd_to_xml_factory.h>
 
@@ -96,21 +97,7 @@ private:
 /// none.
 cQuessaTreeItem* Node(cQuessaTreeItem* pFrom, const QStringList& lstPath)
 {
-    cQuessaTreeItem* pNode = pFrom;
-    for (const QString& strName : lstPath) {
-        cQuessaTreeItem* pNext = nullptr;
-        for (cQuessaTreeItem* pChild : pNode->Children()) {
-            if (pChild->Data(0).toString() == strName) {
-                pNext = pChild;
-                break;
-            }
-        }
-        if (pNext == nullptr) {
-            return nullptr;
-        }
-        pNode = pNext;
-    }
-    return pNode;
+    return NodeByPath(pFrom, lstPath);
 }
 
 QStringList ChildTexts(const cQuessaTreeItem* pNode)

@@ -8,6 +8,7 @@
 #include "quessa_structel_treeitem.h"
 #include "quessa_tree_model.h"
 #include "quessa_unit_treeitem.h"
+#include "../tree_path.h"
 
 #include <ddl/dd/dd_from_xml_factory.h>
 #include <ddl/dd/dd_to_xml_factory.h>
@@ -62,24 +63,7 @@ public:
 
     /// The node reached by the column-0 texts below the file node; null when
     /// there is none.
-    cQuessaTreeItem* Node(const QStringList& lstPath) const
-    {
-        cQuessaTreeItem* pNode = m_pFile;
-        for (const QString& strName : lstPath) {
-            cQuessaTreeItem* pNext = nullptr;
-            for (cQuessaTreeItem* pChild : pNode->Children()) {
-                if (pChild->Data(0).toString() == strName) {
-                    pNext = pChild;
-                    break;
-                }
-            }
-            if (pNext == nullptr) {
-                return nullptr;
-            }
-            pNode = pNext;
-        }
-        return pNode;
-    }
+    cQuessaTreeItem* Node(const QStringList& lstPath) const { return NodeByPath(m_pFile, lstPath); }
 
     Model& model() { return *m_pModel; }
     cQuessaFileTreeItem* file() { return m_pFile; }
