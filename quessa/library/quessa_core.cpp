@@ -12,6 +12,7 @@
 #include <tessil/system/system.h>
 
 #include <cstdio>
+#include <filesystem>
 
 namespace quessa {
 namespace oo {
@@ -19,6 +20,7 @@ namespace {
 TESSIL_RESULT_DECLARE_ERROR(ERR_INVALID_FILE)
 TESSIL_RESULT_DECLARE_ERROR(ERR_NOT_FOUND)
 TESSIL_RESULT_DECLARE_ERROR(ERR_FAILED)
+TESSIL_RESULT_DECLARE_ERROR(ERR_INVALID_STATE)
 } // namespace
 } // namespace oo
 } // namespace quessa
@@ -53,9 +55,35 @@ tessil::filesystem::Path findSiblingProgram(const char* name)
 }
 
 /// A failure of an outside tool: its standard error, no reporting place.
-tessil::result::Result toolFailure(const std::string& error)
+template <typename ErrorType>
+tessil::result::Result toolFailure(const tessil::result::ResultInfo<ErrorType>& code, const std::string& error)
 {
-    return tessil::result::Result(ERR_FAILED, error, -1, "", "");
+    return tessil::result::Result(code, error, -1, "", "");
+}
+
+/// Runs a sibling program; its standard error goes to error, or, when it
+/// cannot be started, a line that says so.
+int runTool(const tessil::filesystem::Path& program,
+            const std::vector<std::string>& arguments,
+            std::string& error)
+{
+    std::string output;
+    const int code = tessil::process::execute(program, arguments, tessil::filesystem::Path(), output, error);
+    if (code == -1) {
+        error += brantor::programNotStarted(program.toString());
+    }
+    return code;
+}
+
+/// Whether two path texts name one file: the same text, or both exist and
+/// are the same file (a relative and an absolute form, a link).
+bool sameFile(const std::string& first, const std::string& second)
+{
+    if (first == second) {
+        return true;
+    }
+    std::error_code error;
+    return std::filesystem::equivalent(first, second, error) && !error;
 }
 
 // The reporting line of a failed open after an import, fixed for the callers.
@@ -205,11 +233,14 @@ tessil::result::Result QuessaCore::generateDescriptionFile(const std::vector<std
                                                            const std::vector<std::string>& include_dirs,
                                                            const std::string& struct_name)
 {
+    const std::string refusal = importRefusal(description_file);
+    if (!refusal.empty()) {
+        return toolFailure(ERR_INVALID_STATE, refusal);
+    }
     std::string error;
-    std::string output;
     brantor::ImportJob job(description_file.toString(), include_dirs, header_files);
     if (brantor::runCastXml(job, settings, error) != 0) {
-        return toolFailure(error);
+        return toolFailure(ERR_FAILED, error);
     }
 
     tessil::filesystem::Path brantor_executable(settings.getValue("brantor_executable"));
@@ -229,8 +260,8 @@ tessil::result::Result QuessaCore::generateDescriptionFile(const std::vector<std
         arguments.push_back("-t");
         arguments.push_back(struct_name);
     }
-    if (tessil::process::execute(brantor_executable, arguments, tessil::filesystem::Path(), output, error) != 0) {
-        return toolFailure(error);
+    if (runTool(brantor_executable, arguments, error) != 0) {
+        return toolFailure(ERR_FAILED, error);
     }
     // Only the file the import created for CastXML is removed.
     std::remove(job.castxml_file_path.c_str());
@@ -255,9 +286,21 @@ tessil::result::Result QuessaCore::generateHeaderFile(const tessil::filesystem::
     }
     arguments.push_back("--auto-base-types");
     arguments.push_back(description_file.toString());
-    std::string output;
-    if (tessil::process::execute(m_velkan_executable, arguments, tessil::filesystem::Path(), output) != 0) {
-        return ERR_INVALID_FILE.getCode();
+    std::string error;
+    if (runTool(m_velkan_executable, arguments, error) != 0) {
+        return toolFailure(ERR_INVALID_FILE, error);
     }
     return tessil::result::SUCCESS;
+}
+
+std::string QuessaCore::importRefusal(const tessil::filesystem::Path& description_file) const
+{
+    const std::string target = description_file.toString();
+    for (const Entry& entry : m_documents) {
+        if (sameFile(entry.first, target)) {
+            return "The description file '" + target +
+                   "' is open in the editor. Close it first or choose another file; nothing was imported.";
+        }
+    }
+    return std::string();
 }

@@ -138,6 +138,11 @@ std::string writeWrapperHeader(const std::vector<std::string>& headers,
 
 } // namespace
 
+std::string programNotStarted(const std::string& program)
+{
+    return "Cannot start '" + program + "'\n";
+}
+
 int detectCompilerSettings(const std::string& compiler_path, Settings& settings, std::string& error)
 {
     const std::string compiler = locateProgram(compiler_path);
@@ -218,8 +223,11 @@ int runCastXml(ImportJob& job, const Settings& settings, std::string& error)
     arguments.insert(arguments.end(), job.extra_castxml_args.begin(), job.extra_castxml_args.end());
 
     std::string output;
-    const int code = tessil::process::execute(tessil::filesystem::Path(settings.getValue("castxml_executable")),
-                                              arguments, tessil::filesystem::Path(), output, error);
+    const tessil::filesystem::Path castxml(settings.getValue("castxml_executable"));
+    const int code = tessil::process::execute(castxml, arguments, tessil::filesystem::Path(), output, error);
+    if (code == -1) {
+        error += programNotStarted(castxml.toString());
+    }
     if (!wrapper.empty()) {
         std::remove(wrapper.c_str());
     }

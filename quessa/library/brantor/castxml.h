@@ -17,14 +17,19 @@ namespace brantor {
 /// and the compiler's standard error is appended to error.
 int detectCompilerSettings(const std::string& compiler_path, Settings& settings, std::string& error);
 
+/// The line that stands for the message of a program that could not be
+/// started at all.
+std::string programNotStarted(const std::string& program);
+
 /// Runs CastXML on the job's headers with the arguments of the settings.
 /// CastXML writes into a new file of a unique name next to the description,
 /// job.castxml_file_path, which the caller removes when done with it; it is
 /// left behind when CastXML fails. Several headers are read through one
 /// generated header that includes each (removed again). Returns CastXML's
-/// exit code, -1 when it cannot be started (or the new files cannot be made:
-/// then castxml_file_path is empty and error says why); CastXML's standard
-/// error is appended to error.
+/// exit code, -1 when it cannot be started (error then gets
+/// programNotStarted) or the new files cannot be made (then
+/// castxml_file_path is empty and error says why); CastXML's standard error
+/// is appended to error.
 int runCastXml(ImportJob& job, const Settings& settings, std::string& error);
 
 } // namespace brantor
