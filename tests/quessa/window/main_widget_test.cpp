@@ -872,7 +872,8 @@ void cMainWidgetTest::saveAsHeader()
     QVERIFY(QFile::remove(strFile));
     m_pPrompt->lstAnswers << m_pDir->filePath("gone.h");
     Action("actionSave_As_Header")->trigger();
-    QVERIFY(ConsoleText().endsWith("Error: Header file '" + m_pDir->filePath("gone.h") + "' cannot be written."));
+    QVERIFY(ConsoleText().contains("Error: Header file '" + m_pDir->filePath("gone.h") + "' cannot be written.\n"
+                                   "velkan: error: cannot read '" + strFile + "'"));
     QVERIFY(!QFile::exists(m_pDir->filePath("gone.h")));
 
     // A cancelled dialog writes nothing.
