@@ -1,4 +1,5 @@
 #include "scripted_prompt.h"
+#include "window_folder.h"
 
 #include <quessa/gui/quessa_application.h>
 #include <quessa/gui/quessa_file_treeitem.h>
@@ -96,15 +97,7 @@ private:
 
 void cHeaderCommandsTest::init()
 {
-    // The settings file and the helper programs are taken from the working
-    // directory.
-    m_pDir.reset(new QTemporaryDir);
-    QVERIFY(m_pDir->isValid());
-    m_strOldWorkingDir = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(m_pDir->path()));
-    QVERIFY(QFile::link(QUESSA_BRANTOR, m_pDir->filePath("brantor")));
-    QVERIFY(QFile::link(QUESSA_VELKAN, m_pDir->filePath("velkan")));
-
+    OpenWindowInFolder(m_pDir, m_strOldWorkingDir, m_pWindow, m_pPrompt);
     // CastXML where it is installed and the system's compiler: no tool
     // dialog comes up.
     brantor::Settings oSettings;
@@ -112,18 +105,11 @@ void cHeaderCommandsTest::init()
     QCOMPARE(brantor::detectCompilerSettings("c++", oSettings, strError), 0);
     oSettings.setValue("castxml_executable", "/usr/bin/castxml");
     oSettings.save("quessa.settings");
-
-    m_pWindow.reset(new cQuessaMainWidget);
-    m_pPrompt = new cScriptedPrompt;
-    m_pWindow->SetPrompt(std::unique_ptr<cQuessaPrompt>(m_pPrompt));
 }
 
 void cHeaderCommandsTest::cleanup()
 {
-    m_pWindow.reset();
-    m_pPrompt = nullptr;
-    QDir::setCurrent(m_strOldWorkingDir);
-    m_pDir.reset();
+    CloseWindowInFolder(m_pDir, m_strOldWorkingDir, m_pWindow, m_pPrompt);
 }
 
 QString cHeaderCommandsTest::WriteHeader(const QString& strName, const QByteArray& baText)
