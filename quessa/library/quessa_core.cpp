@@ -8,7 +8,6 @@
 
 #include <tessil/datetime/datetime.h>
 #include <tessil/filesystem/filesystem.h>
-#include <tessil/process/process.h>
 #include <tessil/system/system.h>
 
 #include <cstdio>
@@ -54,25 +53,12 @@ tessil::filesystem::Path findSiblingProgram(const char* name)
     return in_working_dir;
 }
 
-/// A failure of an outside tool: its standard error, no reporting place.
+/// A failure told by its message alone (an outside tool's standard error
+/// has no reporting place).
 template <typename ErrorType>
-tessil::result::Result toolFailure(const tessil::result::ResultInfo<ErrorType>& code, const std::string& error)
+tessil::result::Result messageFailure(const tessil::result::ResultInfo<ErrorType>& code, const std::string& message)
 {
-    return tessil::result::Result(code, error, -1, "", "");
-}
-
-/// Runs a sibling program; its standard error goes to error, or, when it
-/// cannot be started, a line that says so.
-int runTool(const tessil::filesystem::Path& program,
-            const std::vector<std::string>& arguments,
-            std::string& error)
-{
-    std::string output;
-    const int code = tessil::process::execute(program, arguments, tessil::filesystem::Path(), output, error);
-    if (code == -1) {
-        error += brantor::programNotStarted(program.toString());
-    }
-    return code;
+    return tessil::result::Result(code, message, -1, "", "");
 }
 
 /// Whether two path texts name one file: the same text, or both exist and
@@ -235,12 +221,12 @@ tessil::result::Result QuessaCore::generateDescriptionFile(const std::vector<std
 {
     const std::string refusal = importRefusal(description_file);
     if (!refusal.empty()) {
-        return toolFailure(ERR_INVALID_STATE, refusal);
+        return messageFailure(ERR_INVALID_STATE, refusal);
     }
     std::string error;
     brantor::ImportJob job(description_file.toString(), include_dirs, header_files);
     if (brantor::runCastXml(job, settings, error) != 0) {
-        return toolFailure(ERR_FAILED, error);
+        return messageFailure(ERR_FAILED, error);
     }
 
     tessil::filesystem::Path brantor_executable(settings.getValue("brantor_executable"));
@@ -260,8 +246,8 @@ tessil::result::Result QuessaCore::generateDescriptionFile(const std::vector<std
         arguments.push_back("-t");
         arguments.push_back(struct_name);
     }
-    if (runTool(brantor_executable, arguments, error) != 0) {
-        return toolFailure(ERR_FAILED, error);
+    if (brantor::runProgram(brantor_executable, arguments, error) != 0) {
+        return messageFailure(ERR_FAILED, error);
     }
     // Only the file the import created for CastXML is removed.
     std::remove(job.castxml_file_path.c_str());
@@ -287,8 +273,8 @@ tessil::result::Result QuessaCore::generateHeaderFile(const tessil::filesystem::
     arguments.push_back("--auto-base-types");
     arguments.push_back(description_file.toString());
     std::string error;
-    if (runTool(m_velkan_executable, arguments, error) != 0) {
-        return toolFailure(ERR_INVALID_FILE, error);
+    if (brantor::runProgram(m_velkan_executable, arguments, error) != 0) {
+        return messageFailure(ERR_INVALID_FILE, error);
     }
     return tessil::result::SUCCESS;
 }

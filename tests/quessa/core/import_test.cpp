@@ -373,7 +373,8 @@ protected:
         TempFolderTest::SetUp();
         writeScript("velkan",
                     "printf '%s\\0' \"$@\" > \"$(dirname \"$0\")/velkan.log\"\n"
-                    "[ \"${VELKAN_STANDIN_EXIT:-0}\" = 0 ] || echo \"velkan: error: struct 'union' is a C/C++ keyword\" >&2\n"
+                    "[ \"${VELKAN_STANDIN_EXIT:-0}\" = 0 ] ||\n"
+                    "  echo \"velkan: error: struct 'union' is a C/C++ keyword\" >&2\n"
                     "exit ${VELKAN_STANDIN_EXIT:-0}\n");
     }
 };
