@@ -5,6 +5,7 @@
 
 #include <quessa/library/brantor/settings.h>
 #include <quessa/library/quessa_core.h>
+#include <tessil/strings/string_functions.h>
 
 #include <exception>
 
@@ -108,18 +109,20 @@ tessil::result::Result cApplication::NewFileFromHeaders(const std::vector<std::s
                                                         const std::vector<std::string>& vecIncludeDirs)
 {
     try {
-        const bool bWasOpen = m_pCore->getDataDefinition(strDescriptionFile) != nullptr;
+        // The core refuses a description that is open, so a successful
+        // import always opened a new document.
         const tessil::result::Result oResult = m_pCore->generateDescriptionFile(
             vecHeaderFiles, strDescriptionFile, oSettings, vecIncludeDirs, std::string());
         if (tessil::result::isFailed(oResult)) {
-            const std::string strMessage = std::string(strImportFailed) + oResult.getDescription();
+            const std::string strMessage = std::string(strImportFailed) + FailureReason(oResult);
             ReportError(strMessage.c_str(), tessil::filesystem::Path(JoinPaths(vecHeaderFiles)));
             return ERR_INVALID_FILE;
         }
-        if (!bWasOpen) {
-            m_pTreeModel->AddFile(strDescriptionFile, true);
-        }
-        if (m_pCore->getStructNames(strDescriptionFile).empty()) {
+        m_pTreeModel->AddFile(strDescriptionFile, true);
+        // The open document counts, as the tree shows it: reading the file
+        // again would merge it into the document it was opened into.
+        const auto pModel = m_pCore->getDataDefinition(strDescriptionFile);
+        if (!pModel || pModel->getStructTypes().getSize() == 0) {
             ReportError(strNoStructImported, strDescriptionFile);
             return ERR_INVALID_FILE;
         }
@@ -128,6 +131,22 @@ tessil::result::Result cApplication::NewFileFromHeaders(const std::vector<std::s
         ReportError(oError.what(), strDescriptionFile);
         return ERR_INVALID_FILE;
     }
+}
+
+tessil::result::Result cApplication::CanImportInto(const tessil::filesystem::Path& strDescriptionFile)
+{
+    const std::string strRefusal = m_pCore->importRefusal(strDescriptionFile);
+    if (!strRefusal.empty()) {
+        ReportError(strRefusal.c_str(), strDescriptionFile);
+        return ERR_INVALID_FILE;
+    }
+    return tessil::result::SUCCESS;
+}
+
+std::string cApplication::FailureReason(const tessil::result::Result& oResult)
+{
+    std::string strReason = oResult.getDescription();
+    return tessil::strings::trim(strReason);
 }
 
 tessil::result::Result cApplication::RemoveFile(const tessil::filesystem::Path& strFilePath)

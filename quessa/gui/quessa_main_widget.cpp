@@ -892,6 +892,13 @@ void cQuessaMainWidget::NewFileFromHeader()
         {
             strDescription = tessil::filesystem::Path(strDescription.toString() + ".description");
         }
+        // Refused now rather than after the remaining questions: the import
+        // would replace an open description under its document.
+        if (!m_pApplication->CanImportInto(strDescription))
+        {
+            SelectLastFile();
+            return;
+        }
 
         std::vector<std::string> lstIncludeDirs;
         for (;;)
@@ -983,9 +990,14 @@ void cQuessaMainWidget::SaveSelectedFileAsHeader()
                 return;
             }
         }
-        if (!m_pApplication->SaveAsHeader(strDescription, strHeader))
+        const tessil::result::Result oResult = m_pApplication->SaveAsHeader(strDescription, strHeader);
+        if (!oResult)
         {
-            SetMessageToConsole("Header file '" + strHeader.toString() + "' cannot be written.", true);
+            // velkan's own message says why.
+            const std::string strReason = cApplication::FailureReason(oResult);
+            SetMessageToConsole("Header file '" + strHeader.toString() + "' cannot be written." +
+                                    (strReason.empty() ? "" : "\n" + strReason),
+                                true);
         }
         else
         {

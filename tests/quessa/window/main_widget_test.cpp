@@ -1,4 +1,5 @@
 #include "scripted_prompt.h"
+#include "window_folder.h"
 
 #include <quessa/gui/quessa_application.h>
 #include <quessa/gui/quessa_file_treeitem.h>
@@ -104,26 +105,12 @@ void cMainWidgetTest::initTestCase()
 
 void cMainWidgetTest::init()
 {
-    // Each test works in a fresh folder: the header commands read and write
-    // their settings file in the working directory.
-    m_pDir.reset(new QTemporaryDir);
-    QVERIFY(m_pDir->isValid());
-    m_strOldWorkingDir = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(m_pDir->path()));
-    // the document core takes the helper programs from the working directory
-    QVERIFY(QFile::link(QUESSA_BRANTOR, m_pDir->filePath("brantor")));
-    QVERIFY(QFile::link(QUESSA_VELKAN, m_pDir->filePath("velkan")));
-    m_pWindow.reset(new cQuessaMainWidget);
-    m_pPrompt = new cScriptedPrompt;
-    m_pWindow->SetPrompt(std::unique_ptr<cQuessaPrompt>(m_pPrompt));
+    OpenWindowInFolder(m_pDir, m_strOldWorkingDir, m_pWindow, m_pPrompt);
 }
 
 void cMainWidgetTest::cleanup()
 {
-    m_pWindow.reset();
-    m_pPrompt = nullptr;
-    QDir::setCurrent(m_strOldWorkingDir);
-    m_pDir.reset();
+    CloseWindowInFolder(m_pDir, m_strOldWorkingDir, m_pWindow, m_pPrompt);
 }
 
 QString cMainWidgetTest::CopyFixture(const QString& strFixture, const QString& strName, const QString& strFolder)
@@ -872,7 +859,8 @@ void cMainWidgetTest::saveAsHeader()
     QVERIFY(QFile::remove(strFile));
     m_pPrompt->lstAnswers << m_pDir->filePath("gone.h");
     Action("actionSave_As_Header")->trigger();
-    QVERIFY(ConsoleText().endsWith("Error: Header file '" + m_pDir->filePath("gone.h") + "' cannot be written."));
+    QVERIFY(ConsoleText().contains("Error: Header file '" + m_pDir->filePath("gone.h") + "' cannot be written.\n"
+                                   "velkan: error: cannot read '" + strFile + "'"));
     QVERIFY(!QFile::exists(m_pDir->filePath("gone.h")));
 
     // A cancelled dialog writes nothing.
