@@ -13,6 +13,7 @@
 #include <QIcon>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolButton>
@@ -65,6 +66,7 @@ private slots:
     void problemListProcessesNoEvents();
     void openCancelledChangesNothing();
     void addAndRemoveFollowTheSelection();
+    void addAndRemoveKeysActInTheTreeOnly();
     void dropAsksThroughThePrompt();
     void closeQuestions_data();
     void closeQuestions();
@@ -505,6 +507,45 @@ void cMainWidgetTest::addAndRemoveFollowTheSelection()
     QVERIFY(pTree->selectionModel()->selectedRows().isEmpty());
     QCOMPARE(m_pWindow->windowTitle(), QString("Quessa"));
     QVERIFY(!Action("actionRemove")->isEnabled());
+}
+
+void cMainWidgetTest::addAndRemoveKeysActInTheTreeOnly()
+{
+    const QString strFile = CopyFixture("sorted_4_1.description", "a.description");
+    Open({strFile});
+    m_pWindow->show();
+    m_pWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_pWindow.get()));
+    QTreeView* pTree = m_pWindow->findChild<QTreeView*>("treeView");
+    QTableView* pTable = m_pWindow->findChild<QTableView*>("attributeTableView");
+    QTextEdit* pConsole = m_pWindow->findChild<QTextEdit*>("m_pTextEditConsole");
+    const QModelIndex oStructs = Model()->parent(FindRow(cQuessaTreeItem::ItemStructType));
+    const int nStructs = Model()->rowCount(oStructs);
+    cQuessaTreeItem* pStruct = Model()->GetItem(Model()->index(0, 0, oStructs));
+    const int nElements = pStruct->ChildCount();
+    Select(Model()->IndexOfItem(pStruct));
+    QVERIFY(Action("actionRemove")->isEnabled());
+
+    // In the attribute table and the console the keys are theirs (a "+"
+    // may start an edit of the current cell): no entry comes or goes.
+    for (QWidget* pWidget : {static_cast<QWidget*>(pTable), static_cast<QWidget*>(pConsole)})
+    {
+        pWidget->setFocus();
+        QTRY_VERIFY(pWidget->hasFocus());
+        QTest::keyClick(pWidget, Qt::Key_Delete);
+        QTest::keyClick(pWidget, Qt::Key_Plus);
+        QCOMPARE(Model()->rowCount(oStructs), nStructs);
+        QCOMPARE(pStruct->ChildCount(), nElements);
+    }
+
+    // In the tree they add and remove.
+    pTree->setFocus();
+    QTRY_VERIFY(pTree->hasFocus());
+    QTest::keyClick(pTree, Qt::Key_Plus);
+    QCOMPARE(pStruct->ChildCount(), nElements + 1);
+    Select(Model()->IndexOfItem(pStruct));
+    QTest::keyClick(pTree, Qt::Key_Delete);
+    QCOMPARE(Model()->rowCount(oStructs), nStructs - 1);
 }
 
 void cMainWidgetTest::dropAsksThroughThePrompt()
