@@ -7,6 +7,7 @@
 #include <tessil/datetime/datetime.h>
 #include <tessil/filesystem/filesystem.h>
 #include <tessil/system/system.h>
+#include <tessil/xml/dom.h>
 
 #include <stdexcept>
 
@@ -60,6 +61,31 @@ void addStruct(const std::shared_ptr<DataDefinition>& target_model,
     target.add(*struct_type, source);
 }
 
+/// True for the root element that the description writer writes: "ddl"
+/// with any namespace prefix.
+bool isDescriptionRoot(const std::string& name)
+{
+    const std::string::size_type colon = name.rfind(':');
+    return (colon == std::string::npos ? name : name.substr(colon + 1)) == "ddl";
+}
+
+/// Reads a description file (non-strict). Any other XML document is
+/// refused: the lenient reader would make an empty description of it, and a
+/// save would then replace the file by that.
+DataDefinition readDescriptionFile(const std::string& file_text)
+{
+    tessil::xml::DOM dom;
+    if (!dom.load(file_text)) {
+        throw ddl::dd::Error("readFromFile", {file_text}, dom.getLastError());
+    }
+    const std::string root_name = dom.getRoot().getName();
+    if (!isDescriptionRoot(root_name)) {
+        throw std::runtime_error("'" + file_text + "' is not a description file (root element '" + root_name
+                                 + "')");
+    }
+    return ddl::dd::DDFromXMLFactory::createNew(dom.getRoot(), ddl::dd::Version::version_not_set, false);
+}
+
 /// A file that exists and is read-only by its mode bits (or not writable by
 /// this process) is not replaced, as on a system with a read-only attribute.
 bool isReadOnlyFile(const std::string& path)
@@ -88,7 +114,7 @@ tessil::result::Result QuessaManager::mergeWithDDFile(const tessil::filesystem::
         if (!tessil::filesystem::exists(file)) {
             throw std::runtime_error("File not found (" + file_text + ")");
         }
-        const DataDefinition source = ddl::dd::DDFromXMLFactory::readFromFile(file_text, false);
+        const DataDefinition source = readDescriptionFile(file_text);
         if (m_model) {
             if (struct_name.empty()) {
                 ddl::dd::DataDefinition target(m_model);

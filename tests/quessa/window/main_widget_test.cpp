@@ -65,6 +65,8 @@ private slots:
     void consoleForms();
     void problemListProcessesNoEvents();
     void openCancelledChangesNothing();
+    void openRefusesOtherRoots_data();
+    void openRefusesOtherRoots();
     void addAndRemoveFollowTheSelection();
     void addAndRemoveKeysActInTheTreeOnly();
     void dropAsksThroughThePrompt();
@@ -480,6 +482,65 @@ void cMainWidgetTest::openCancelledChangesNothing()
     QCOMPARE(ConsoleText(), QString());
     QCOMPARE(Model()->GetRootItem()->ChildCount(), 0);
     QCOMPARE(m_pWindow->windowTitle(), QString("Quessa"));
+}
+
+void cMainWidgetTest::openRefusesOtherRoots_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("root"); // empty: the file opens
+
+    const QString strDescription = QString(TEST_DATA_DIR) + "/description/sorted_4_1.description";
+    QTest::newRow("as written") << strDescription << QString() << QString() << QString();
+    QTest::newRow("without prefix") << strDescription << "ddl:ddl xmlns:ddl=\"ddl\"" << "ddl" << QString();
+    QTest::newRow("another prefix") << strDescription << "ddl:ddl xmlns:ddl=\"ddl\"" << "d:ddl xmlns:d=\"ddl\""
+                                    << QString();
+    QTest::newRow("mapping") << QString(TEST_DATA_DIR) + "/mapping/rich.map" << QString() << QString() << "mapping";
+    QTest::newRow("one struct") << QString(TEST_DATA_DIR) + "/description/root_struct.description" << QString()
+                                << QString() << "struct";
+    QTest::newRow("longer name") << strDescription << "ddl:ddl xmlns:ddl=\"ddl\"" << "ddlx" << "ddlx";
+}
+
+void cMainWidgetTest::openRefusesOtherRoots()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, root);
+
+    QByteArray strContent = ReadFile(fixture);
+    QVERIFY(!strContent.isEmpty());
+    if (!from.isEmpty())
+    {
+        // the start tag and, without its attributes, the end tag
+        strContent.replace(from.toUtf8(), to.toUtf8());
+        strContent.replace(("</" + from.section(' ', 0, 0) + ">").toUtf8(),
+                           ("</" + to.section(' ', 0, 0) + ">").toUtf8());
+    }
+    const QString strFile = m_pDir->filePath("opened" + QFileInfo(fixture).suffix().prepend('.'));
+    {
+        QFile oFile(strFile);
+        QVERIFY(oFile.open(QIODevice::WriteOnly));
+        oFile.write(strContent);
+    }
+
+    m_pPrompt->lstAnswers << QVariant(QStringList{strFile});
+    Action("actionLoad")->trigger();
+
+    if (root.isEmpty())
+    {
+        QCOMPARE(Model()->GetRootItem()->ChildCount(), 1);
+        QVERIFY(Model()->GetItem(FindRow(cQuessaTreeItem::ItemStructType)) != nullptr);
+        return;
+    }
+    QCOMPARE(Model()->GetRootItem()->ChildCount(), 0);
+    QVERIFY2(ConsoleText().contains("'" + strFile + "' is not a description file (root element '" + root + "')"),
+             qPrintable(ConsoleText()));
+    QVERIFY(ConsoleText().endsWith("Error: File '" + strFile + "' cannot be loaded"));
+    QCOMPARE(ReadFile(strFile), strContent);
+    // with nothing open there is nothing that Save could write
+    QVERIFY(!Action("actionSave")->isEnabled());
 }
 
 void cMainWidgetTest::addAndRemoveFollowTheSelection()
