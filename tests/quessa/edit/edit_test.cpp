@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -152,6 +153,7 @@ private slots:
     void MovesElementsAmongTheirSiblings_data();
     void CancelledQuestionChangesNothing();
     void RefusesBrokenDrops();
+    void RefusesStaleDropWhenANewNodeTakesItsPlace();
     void TreeIsNotRebuilt();
     void UnitsAreNotCopied();
     void StructCopiedBetweenFilesSavesAsGolden();
@@ -602,6 +604,38 @@ void cEditTest::RefusesBrokenDrops()
     QVERIFY(!pModel->dropMimeData(&oStale, Qt::CopyAction, -1, 0, pModel->IndexOfItem(Node(pFile, {"struct_types"}))));
     QCOMPARE(ChildTexts(Node(pFile, {"struct_types"})), QStringList({"abcd"}));
     QCOMPARE(ChildTexts(pDataTypes), QStringList({"tUInt8", "own"}));
+    QVERIFY(!pFile->IsModified());
+    QVERIFY(oBench.vecReports.empty());
+}
+
+void cEditTest::RefusesStaleDropWhenANewNodeTakesItsPlace()
+{
+    cEditBench oBench;
+    cQuessaFileTreeItem* pFile = oBench.Open("source.description", "s.description");
+    QVERIFY(pFile != nullptr);
+    cQuessaTreeModel* pModel = oBench.Model();
+    cQuessaTreeItem* pDataTypes = Node(pFile, {"data_types"});
+    cQuessaTreeItem* pDragged = Node(pDataTypes, {"own"});
+    const void* pDraggedAddress = pDragged;
+    std::unique_ptr<QMimeData> pData(pModel->mimeData({pModel->IndexOfItem(pDragged)}));
+    const auto* pQuessaData = qobject_cast<const cQuessaMimeData*>(pData.get());
+    QVERIFY(pQuessaData != nullptr);
+
+    // The dragged entry goes, a new one comes; the allocator may well give
+    // it the freed node's memory.
+    QVERIFY(pModel->RemoveNode(pDragged));
+    QVERIFY(pModel->AddNewNode(pDataTypes));
+    cQuessaTreeItem* pNew = Node(pDataTypes, {"DataType"});
+    QVERIFY(pNew != nullptr);
+    qInfo() << "the new node reuses the dragged one's memory:" << (static_cast<const void*>(pNew) == pDraggedAddress);
+    pFile->SetModified(false);
+    const QStringList lstBefore = ChildTexts(pDataTypes);
+
+    // The drag data no longer names any node.
+    QCOMPARE(pQuessaData->GetIndexes().size(), 1);
+    QVERIFY(!pQuessaData->GetIndexes().first().isValid());
+    QVERIFY(!pModel->dropMimeData(pData.get(), Qt::CopyAction, -1, 0, pModel->IndexOfItem(pDataTypes)));
+    QCOMPARE(ChildTexts(pDataTypes), lstBefore);
     QVERIFY(!pFile->IsModified());
     QVERIFY(oBench.vecReports.empty());
 }
