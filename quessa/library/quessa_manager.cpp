@@ -97,6 +97,18 @@ bool isReadOnlyFile(const std::string& path)
     return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
+/// The writer's reason for a file it could not write (its problem that
+/// names the file), else the error's own text.
+std::string systemReason(const ddl::dd::Error& error, const std::string& file_text)
+{
+    for (const ddl::dd::Problem& problem : error.problems()) {
+        if (problem.item_name == file_text && !problem.message.empty()) {
+            return problem.message;
+        }
+    }
+    return error.what();
+}
+
 } // namespace
 
 tessil::result::Result QuessaManager::createNew()
@@ -158,17 +170,23 @@ tessil::result::Result QuessaManager::printToDDFile(const tessil::filesystem::Pa
             ERR_FAILED, tessil::strings::format("Data model is not initialized to save: %s", file_text.c_str()),
             line_save_no_model, __FILE__, __PRETTY_FUNCTION__);
     }
+    // The text names the system's reason where there is one, so that the
+    // user learns why (read-only, folder missing, disk full).
+    std::string reason;
     try {
         if (isReadOnlyFile(file_text)) {
-            throw ddl::dd::Error("writeToFile", {"xml_filepath"}, "the file is read-only");
+            reason = "cannot save " + file_text + ": the file is read-only";
+        } else {
+            ddl::dd::DDToXMLFactory::toXMLFileSorted(*m_model, file_text, false);
+            return tessil::result::SUCCESS;
         }
-        ddl::dd::DDToXMLFactory::toXMLFileSorted(*m_model, file_text, false);
+    } catch (const ddl::dd::Error& error) {
+        reason = systemReason(error, file_text);
     } catch (const std::exception& error) {
-        return tessil::result::Result(ERR_FAILED,
-                                      tessil::strings::format("Error while saving file: %s", error.what()),
-                                      line_save_error, __FILE__, __PRETTY_FUNCTION__);
+        reason = error.what();
     }
-    return tessil::result::SUCCESS;
+    return tessil::result::Result(ERR_FAILED, tessil::strings::format("Error while saving file: %s", reason.c_str()),
+                                  line_save_error, __FILE__, __PRETTY_FUNCTION__);
 }
 
 std::shared_ptr<DataDefinition> QuessaManager::createDefaultDataDefinition()

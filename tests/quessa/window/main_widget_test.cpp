@@ -21,6 +21,10 @@
 
 #include <memory>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 namespace
 {
 
@@ -76,6 +80,9 @@ private slots:
     void quitWithFailingSaveStaysOpen();
     void quitListsTheOpenFiles();
     void closeButtonAsksOnce();
+    void saveFailureNamesTheReason_data();
+    void saveFailureNamesTheReason();
+    void saveAsFailureNamesTheReason();
     void saveAsAppendsExtension();
     void saveAsOntoReadOnlyFile_data();
     void saveAsOntoReadOnlyFile();
@@ -753,6 +760,85 @@ void cMainWidgetTest::closeButtonAsksOnce()
     QCOMPARE(m_pPrompt->lstCalls.size(), 2);
     QCOMPARE(m_pWindow->GetLastFilesMessage(),
              ("json_result:{ \"ddl_files\":{\n\"1\":\"" + strA + "\"} \n}:end").toStdString());
+}
+
+// ---------------------------------------------------------------------------
+// Save
+
+void cMainWidgetTest::saveFailureNamesTheReason_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("reason"); // %1: the file's path, %2: its folder
+
+    QTest::newRow("read-only") << "read-only" << "cannot save %1: the file is read-only";
+    QTest::newRow("folder missing") << "folder" << "cannot create a temporary file in %2: No such file or directory";
+    QTest::newRow("no room for the file") << "limit" << ": File too large";
+}
+
+void cMainWidgetTest::saveFailureNamesTheReason()
+{
+    QFETCH(QString, cause);
+    QFETCH(QString, reason);
+
+    const QString strFolder = m_pDir->filePath("files");
+    const QString strFile = CopyFixture("sorted_4_1.description", "a.description", strFolder);
+    const QByteArray strBefore = ReadFile(strFile);
+    Open({strFile});
+    FileItem(0)->SetModified(true);
+    Action("actionClear_console")->trigger();
+
+    rlimit oPrevious{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &oPrevious), 0);
+    auto fnPreviousHandler = ::signal(SIGXFSZ, SIG_IGN);
+    if (cause == "read-only")
+    {
+        QVERIFY(QFile::setPermissions(strFile, QFile::ReadOwner));
+    }
+    else if (cause == "folder")
+    {
+        QVERIFY(QDir(strFolder).removeRecursively());
+    }
+    else
+    {
+        // the write of the new content fails half-way, as on a full disk
+        rlimit oSmall = oPrevious;
+        oSmall.rlim_cur = 64;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &oSmall), 0);
+    }
+    Action("actionSave")->trigger();
+    ::setrlimit(RLIMIT_FSIZE, &oPrevious);
+    ::signal(SIGXFSZ, fnPreviousHandler);
+
+    // The fixed line, then the system's reason.
+    const QString strExpected = "\n" + strFile + ":\nError for  : File cannot be saved, validity checks give the "
+                                "following messages:\nError for  : Error while saving file: ";
+    QVERIFY2(ConsoleText().startsWith(s_strSeparator + strExpected), qPrintable(ConsoleText()));
+    const QString strReason = QString(reason).replace("%1", strFile).replace("%2", strFolder);
+    QVERIFY2(ConsoleText().contains(strReason), qPrintable(ConsoleText()));
+    QVERIFY(!ConsoleText().contains("Description saved"));
+    QVERIFY(FileItem(0)->IsModified());
+    QVERIFY(m_pWindow->isWindowModified());
+    if (cause != "folder")
+    {
+        QCOMPARE(ReadFile(strFile), strBefore);
+    }
+}
+
+void cMainWidgetTest::saveAsFailureNamesTheReason()
+{
+    const QString strFile = CopyFixture("sorted_4_1.description", "a.description");
+    Open({strFile});
+    Action("actionClear_console")->trigger();
+    const QString strTarget = m_pDir->filePath("missing/b.description");
+
+    m_pPrompt->lstAnswers << strTarget;
+    Action("actionSave_As")->trigger();
+    QCOMPARE(ConsoleText(), s_strSeparator + "\n" + strTarget +
+                                ":\nError for  : File cannot be saved, validity checks give the following messages:"
+                                "\nError for  : Error while saving file: cannot create a temporary file in " +
+                                m_pDir->filePath("missing") + ": No such file or directory");
+    QCOMPARE(FileItem(0)->GetFilePath().toString(), strFile.toStdString());
+    QVERIFY(!QFile::exists(strTarget));
 }
 
 // ---------------------------------------------------------------------------
