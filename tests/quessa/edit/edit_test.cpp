@@ -146,6 +146,7 @@ private slots:
     void CopiesDataTypeWithItsUnitIntoAnotherFile();
     void CopyClashingWithAStructNameFails();
     void DropsPlaceCopiesAmongElements();
+    void StructDroppedOnAnElementTakesItsAlignment();
     void CopiedStreamStructKeepsItsPlace();
     void CopiesEveryWholeKindWithinAFile();
     void CopiesValuesAndProperties();
@@ -432,6 +433,34 @@ void cEditTest::DropsPlaceCopiesAmongElements()
     QVERIFY(!oBench.Drop(pAbcd, Node(pAbcd, {"a"})));
     QCOMPARE(ElementNames(pFile, "abcd"), ChildTexts(pAbcd));
     QCOMPARE(ChildTexts(pAbcd).size(), 7);
+}
+
+void cEditTest::StructDroppedOnAnElementTakesItsAlignment()
+{
+    cEditBench oBench;
+    cQuessaFileTreeItem* pFile = oBench.Open("source.description", "s.description");
+    QVERIFY(pFile != nullptr);
+    cQuessaTreeItem* pAbcd = Node(pFile, {"struct_types", "abcd"});
+    cQuessaTreeItem* pPair = Node(pFile, {"struct_types", "pair"});
+    pFile->Validate();
+    QVERIFY(pFile->GetProblems().empty());
+
+    // Without an alignment of its own a struct aligns as the file's rule
+    // for the type says; with one, by that.
+    QVERIFY(oBench.Drop(pPair, Node(pAbcd, {"a"})));
+    pFile->GetStructType("pair")->setAlignment(ddl::dd::OptionalSize(4));
+    QVERIFY(oBench.Drop(pPair, Node(pAbcd, {"a"})));
+    const auto& oElements = pFile->GetStructType("abcd")->getElements();
+    QCOMPARE(oElements.get("pair")->getAlignment(), size_t(1));
+    QCOMPARE(oElements.get("pair_1")->getAlignment(), size_t(4));
+    QCOMPARE(RowText(Node(pAbcd, {"pair"}), "Alignment"), QString("1"));
+
+    // The check finds nothing wrong with the new elements.
+    pFile->Validate();
+    for (const ddl::dd::Problem& oProblem : pFile->GetProblems()) {
+        QVERIFY2(oProblem.item_name.find("pair") == std::string::npos,
+                 (oProblem.item_name + ": " + oProblem.message).c_str());
+    }
 }
 
 void cEditTest::CopiedStreamStructKeepsItsPlace()
