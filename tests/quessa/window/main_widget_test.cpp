@@ -84,6 +84,7 @@ private slots:
     void saveFailureNamesTheReason();
     void saveAsFailureNamesTheReason();
     void saveAsAppendsExtension();
+    void saveAsShowsTheNewFileAtOnce();
     void saveAsOntoReadOnlyFile_data();
     void saveAsOntoReadOnlyFile();
     void saveAsOntoAnotherOpenFileIsRefused();
@@ -858,7 +859,42 @@ void cMainWidgetTest::saveAsAppendsExtension()
     QCOMPARE(m_pPrompt->lstCalls[0].strText, strFile);
     QVERIFY(ReadFile(strTarget + ".description").contains("ddl:ddl"));
     QCOMPARE(FileItem(0)->GetFilePath().toString(), (strTarget + ".description").toStdString());
-    QCOMPARE(m_pWindow->windowTitle(), QString("Quessa")); // the selection is cleared
+    QCOMPARE(m_pWindow->windowTitle(), "Quessa - " + strTarget + ".description[*]");
+}
+
+void cMainWidgetTest::saveAsShowsTheNewFileAtOnce()
+{
+    const QString strFile = CopyFixture("sorted_4_1.description", "a.description");
+    Open({strFile});
+    const QModelIndex oStruct = FindRow(cQuessaTreeItem::ItemStructType);
+    Select(oStruct);
+    FileItem(0)->SetModified(true);
+    QVERIFY(m_pWindow->isWindowModified());
+    QSignalSpy oLayout(Model(), &QAbstractItemModel::layoutChanged);
+    QSignalSpy oData(Model(), &QAbstractItemModel::dataChanged);
+
+    const QString strTarget = m_pDir->filePath("b.description");
+    m_pPrompt->lstAnswers << strTarget;
+    Action("actionSave_As")->trigger();
+
+    // The views hear of the new name, the title shows the new path, and the
+    // saved document is no longer modified; the selection stays.
+    QVERIFY(oLayout.count() + oData.count() > 0);
+    QCOMPARE(Model()->data(Model()->IndexOfItem(FileItem(0))).toString(), QString("b.description"));
+    QCOMPARE(m_pWindow->windowTitle(), "Quessa - " + strTarget + "[*]");
+    QVERIFY(!m_pWindow->isWindowModified());
+    QVERIFY(!FileItem(0)->IsModified());
+    QVERIFY(!Action("actionSave")->isEnabled());
+    const QModelIndexList lstSelected =
+        m_pWindow->findChild<QTreeView*>("treeView")->selectionModel()->selectedRows();
+    QCOMPARE(lstSelected.size(), 1);
+    QCOMPARE(lstSelected.first(), oStruct);
+
+    // Save goes to the new file from now on.
+    FileItem(0)->SetModified(true);
+    Action("actionClear_console")->trigger();
+    Action("actionSave")->trigger();
+    QVERIFY2(ConsoleText().contains("Description saved in file " + strTarget), qPrintable(ConsoleText()));
 }
 
 void cMainWidgetTest::saveAsOntoReadOnlyFile_data()
