@@ -64,6 +64,7 @@ private slots:
     void initialState();
     void newOnCommandLineCreatesBeforeShowing();
     void loadFailureIsReported();
+    void samplesOpenWithoutProblems();
     void selectionRules();
     void modifiedTitle();
     void consoleForms();
@@ -357,6 +358,28 @@ void cMainWidgetTest::loadFailureIsReported()
     bool bHelp = false;
     QVERIFY(m_pWindow->ParseCommandLine({"quessa", "--new", strUnwritable}, bHelp));
     QVERIFY(ConsoleText().endsWith("Error: File '" + strUnwritable + "' cannot be created"));
+}
+
+void cMainWidgetTest::samplesOpenWithoutProblems()
+{
+    // The sample files that the README offers open, and their check is clean.
+    const QStringList lstSamples = QDir(QUESSA_SAMPLES_DIR).entryList({"*.description"}, QDir::Files, QDir::Name);
+    QVERIFY(!lstSamples.isEmpty());
+    QStringList lstFiles;
+    for (const QString& strSample : lstSamples)
+    {
+        lstFiles << QDir(QUESSA_SAMPLES_DIR).filePath(strSample);
+    }
+    Open(lstFiles);
+    QCOMPARE(Model()->GetRootItem()->ChildCount(), lstFiles.size());
+    Action("actionClear_console")->trigger();
+    Action("actionCheck_All")->trigger();
+    QString strExpected;
+    for (const QString& strFile : lstFiles)
+    {
+        strExpected += s_strSeparator + "\n" + strFile + ":\nNo warnings or errors detected.";
+    }
+    QCOMPARE(ConsoleText(), strExpected);
 }
 
 // ---------------------------------------------------------------------------
