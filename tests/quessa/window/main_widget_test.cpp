@@ -1,6 +1,8 @@
 #include "scripted_prompt.h"
 
 #include <quessa/gui/quessa_application.h>
+#include <quessa/gui/quessa_attr_table_model.h>
+#include <quessa/gui/quessa_attribute.h>
 #include <quessa/gui/quessa_file_treeitem.h>
 #include <quessa/gui/quessa_main_widget.h>
 #include <quessa/gui/quessa_tree_model.h>
@@ -8,6 +10,7 @@
 
 #include <QtTest>
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
@@ -69,10 +72,12 @@ private slots:
     void modifiedTitle();
     void consoleForms();
     void problemListProcessesNoEvents();
+    void newThroughTheMenu();
     void openCancelledChangesNothing();
     void openRefusesOtherRoots_data();
     void openRefusesOtherRoots();
     void addAndRemoveFollowTheSelection();
+    void checkAndCorrectRecalculatesPositions();
     void addAndRemoveKeysActInTheTreeOnly();
     void dropAsksThroughThePrompt();
     void closeQuestions_data();
@@ -81,6 +86,9 @@ private slots:
     void quitWithFailingSaveStaysOpen();
     void quitListsTheOpenFiles();
     void closeButtonAsksOnce();
+    void saveAndSaveAll();
+    void limitsOfPredefinedTypesAreWritten_data();
+    void limitsOfPredefinedTypesAreWritten();
     void saveFailureNamesTheReason_data();
     void saveFailureNamesTheReason();
     void saveAsFailureNamesTheReason();
@@ -503,6 +511,39 @@ void cMainWidgetTest::problemListProcessesNoEvents()
     QCOMPARE(oProbe.nEvents, 1);
 }
 
+void cMainWidgetTest::newThroughTheMenu()
+{
+    const QString strFile = CopyFixture("sorted_4_1.description", "a.description");
+    Open({strFile});
+
+    // A name without extension gets one; the new file is written at once,
+    // shows as modified and is selected.
+    const QString strNew = m_pDir->filePath("created");
+    m_pPrompt->lstAnswers << strNew;
+    Action("actionNew")->trigger();
+    QCOMPARE(m_pPrompt->lstCalls.size(), 1);
+    QCOMPARE(m_pPrompt->lstCalls[0].strKind, QString("save"));
+    QCOMPARE(m_pPrompt->lstCalls[0].strTitle, QString("Save"));
+    QCOMPARE(m_pPrompt->lstCalls[0].strFilter, QString("DDL File (*.description);;All Files (*.*)"));
+    QVERIFY(ReadFile(strNew + ".description").contains("ddl:ddl"));
+    QCOMPARE(Model()->GetRootItem()->ChildCount(), 2);
+    QCOMPARE(FileItem(1)->GetFilePath().toString(), (strNew + ".description").toStdString());
+    QVERIFY(FileItem(1)->IsModified());
+    QCOMPARE(m_pWindow->windowTitle(), "Quessa - " + strNew + ".description[*]");
+    QVERIFY(m_pWindow->isWindowModified());
+
+    // Cancelled: nothing is created, the last file is selected.
+    Select(Model()->IndexOfItem(FileItem(0)));
+    Action("actionNew")->trigger();
+    QCOMPARE(Model()->GetRootItem()->ChildCount(), 2);
+    QCOMPARE(m_pWindow->windowTitle(), "Quessa - " + strNew + ".description[*]");
+
+    // A file that is open already is not created again.
+    m_pPrompt->lstAnswers << strFile;
+    Action("actionNew")->trigger();
+    QCOMPARE(Model()->GetRootItem()->ChildCount(), 2);
+}
+
 void cMainWidgetTest::openCancelledChangesNothing()
 {
     Action("actionLoad")->trigger();
@@ -638,6 +679,31 @@ void cMainWidgetTest::addAndRemoveKeysActInTheTreeOnly()
     Select(Model()->IndexOfItem(pStruct));
     QTest::keyClick(pTree, Qt::Key_Delete);
     QCOMPARE(Model()->rowCount(oStructs), nStructs - 1);
+}
+
+void cMainWidgetTest::checkAndCorrectRecalculatesPositions()
+{
+    const QString strFile = m_pDir->filePath("point.description");
+    QVERIFY(QFile::copy(WINDOW_DATA_DIR "/point.description", strFile));
+    QFile::setPermissions(strFile, QFile::ReadOwner | QFile::WriteOwner);
+    Open({strFile});
+    auto pStruct = FileItem(0)->GetStructType("tPoint");
+    QVERIFY(pStruct);
+    // A position set in the model behind the items' back (the refresh of
+    // the open has laid the struct out already) stands until the check.
+    pStruct->getElements().access("y")->setBytePos(ddl::dd::OptionalSize(9));
+    QCOMPARE(pStruct->getElements().get("y")->getBytePos().getValue(), size_t(9));
+    QVERIFY(!FileItem(0)->IsModified());
+    Action("actionClear_console")->trigger();
+
+    Action("actionCheck_and_correct")->trigger();
+    QCOMPARE(pStruct->getElements().get("y")->getBytePos().getValue(), size_t(4));
+    QVERIFY(FileItem(0)->IsModified());
+    QVERIFY(m_pWindow->isWindowModified());
+    QCOMPARE(ConsoleText(), s_strSeparator + "\n" + strFile + ":\nNo warnings or errors detected.");
+
+    Action("actionSave")->trigger();
+    QVERIFY(ReadFile(strFile).contains("<serialized bytepos=\"4\""));
 }
 
 void cMainWidgetTest::dropAsksThroughThePrompt()
@@ -788,6 +854,111 @@ void cMainWidgetTest::closeButtonAsksOnce()
 
 // ---------------------------------------------------------------------------
 // Save
+
+void cMainWidgetTest::saveAndSaveAll()
+{
+    // a has problems (references to unknown prefixes), b has none
+    const QString strA = CopyFixture("sorted_4_1.description", "a.description");
+    const QString strB = m_pDir->filePath("b.description");
+    QVERIFY(QFile::copy(WINDOW_DATA_DIR "/point.description", strB));
+    QFile::setPermissions(strB, QFile::ReadOwner | QFile::WriteOwner);
+    Open({strA, strB});
+    const QString strToday = QDate::currentDate().toString("dd.MM.yyyy");
+
+    // Save: the selected file only.
+    FileItem(0)->SetModified(true);
+    FileItem(1)->SetModified(true);
+    QVERIFY(m_pWindow->isWindowModified());
+    Action("actionClear_console")->trigger();
+    Action("actionSave")->trigger();
+    QCOMPARE(ConsoleText(), s_strSeparator + "\n" + strB + ":\nInfo: Description saved in file " + strB + "\n");
+    QVERIFY(FileItem(0)->IsModified());
+    QVERIFY(!FileItem(1)->IsModified());
+    QVERIFY(!m_pWindow->isWindowModified());
+    QVERIFY(!Action("actionSave")->isEnabled());
+    QVERIFY(ReadFile(strB).contains(("<date_change>" + strToday + "</date_change>").toUtf8()));
+
+    // Save All: every file in tree order; a file with problems says so and
+    // lists them. The path line of a message is the selected file's.
+    FileItem(1)->SetModified(true);
+    Action("actionClear_console")->trigger();
+    Action("actionSave_All")->trigger();
+    FileItem(0)->Validate();
+    QString strProblems;
+    for (const ddl::dd::Problem& oProblem : FileItem(0)->GetProblems())
+    {
+        strProblems += "\nError for " + QString::fromStdString(oProblem.item_name) + " : " +
+                       QString::fromStdString(oProblem.message);
+    }
+    QVERIFY(!strProblems.isEmpty());
+    QCOMPARE(ConsoleText(), s_strSeparator + "\n" + strB + ":\nError: Description saved in file " + strA +
+                                " with problems!\n" + s_strSeparator + "\n" + strA + ":" + strProblems +
+                                s_strSeparator + "\n" + strB + ":\nInfo: Description saved in file " + strB + "\n");
+    QVERIFY(!FileItem(0)->IsModified());
+    QVERIFY(!FileItem(1)->IsModified());
+    QVERIFY(!m_pWindow->isWindowModified());
+    QVERIFY(ReadFile(strA).contains(("<date_change>" + strToday + "</date_change>").toUtf8()));
+}
+
+void cMainWidgetTest::limitsOfPredefinedTypesAreWritten_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("minimum");
+    QTest::addColumn<QString>("maximum");
+
+    QTest::newRow("tBool") << "tBool" << "false" << "true";
+    QTest::newRow("tChar") << "tChar" << "-128" << "127";
+    QTest::newRow("tInt8") << "tInt8" << "-128" << "127";
+    QTest::newRow("tUInt8") << "tUInt8" << "0" << "255";
+    QTest::newRow("tInt16") << "tInt16" << "-32768" << "32767";
+    QTest::newRow("tUInt16") << "tUInt16" << "0" << "65535";
+    QTest::newRow("tInt32") << "tInt32" << "-2147483648" << "2147483647";
+    QTest::newRow("tUInt32") << "tUInt32" << "0" << "4294967295";
+    QTest::newRow("tInt64") << "tInt64" << "-9223372036854775808" << "9223372036854775807";
+    QTest::newRow("tUInt64") << "tUInt64" << "0" << "18446744073709551615";
+    QTest::newRow("tFloat32") << "tFloat32" << "-3.40282e+38" << "3.40282e+38";
+    QTest::newRow("tFloat64") << "tFloat64" << "-1.79769e+308" << "1.79769e+308";
+}
+
+void cMainWidgetTest::limitsOfPredefinedTypesAreWritten()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, minimum);
+    QFETCH(QString, maximum);
+
+    const QString strFile = m_pDir->filePath("limits.description");
+    QVERIFY(QFile::copy(WINDOW_DATA_DIR "/predefined.description", strFile));
+    QFile::setPermissions(strFile, QFile::ReadOwner | QFile::WriteOwner);
+    Open({strFile});
+    cQuessaTreeItem* pDataTypes = Model()->GetItem(Model()->parent(FindRow(cQuessaTreeItem::ItemDataType)));
+    cQuessaTreeItem* pType = nullptr;
+    for (cQuessaTreeItem* pChild : pDataTypes->Children())
+    {
+        if (pChild->GetName() == type.toStdString())
+        {
+            pType = pChild;
+        }
+    }
+    QVERIFY(pType != nullptr);
+    Select(Model()->IndexOfItem(pType));
+
+    // A limit that does not read as a value of the type becomes the type's
+    // limit, in the model and so in the file.
+    cQuessaAttrTableModel* pTable = pType->GetAttributeModel();
+    for (const char* strRow : {"Minimum", "Maximum"})
+    {
+        cQuessaAttribute* pRow = pTable->GetRootAttribute()->FindChild(strRow);
+        QVERIFY2(pRow != nullptr, strRow);
+        QVERIFY(pTable->setData(pTable->index(pRow->Row(), 0), "no number", Qt::EditRole));
+    }
+    Action("actionSave")->trigger();
+    const QByteArray strLine = ("<datatype name=\"" + type + "\" size=\"") .toUtf8();
+    const QByteArray strWritten = ReadFile(strFile);
+    const int nStart = strWritten.indexOf(strLine);
+    QVERIFY(nStart >= 0);
+    const QByteArray strElement = strWritten.mid(nStart, strWritten.indexOf('\n', nStart) - nStart);
+    QVERIFY2(strElement.contains(("min=\"" + minimum + "\" max=\"" + maximum + "\"").toUtf8()), strElement.constData());
+}
 
 void cMainWidgetTest::saveFailureNamesTheReason_data()
 {
