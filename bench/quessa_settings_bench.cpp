@@ -81,32 +81,32 @@ void ParseFloor(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
-void LoadChain(benchmark::State& state)
+/// Loads the text from a file into fresh settings; `entries` of them are
+/// expected afterwards.
+void load(benchmark::State& state, const std::string& shape, const std::string& text, std::size_t entries)
 {
-    const std::size_t members = static_cast<std::size_t>(state.range(0));
-    const std::string text = chainText(members);
-    const std::string& path = fileWith("chain", members, text);
+    const std::string& path = fileWith(shape, static_cast<std::size_t>(state.range(0)), text);
     for (auto _ : state) {
         brantor::Settings settings;
         settings.load(path);
-        if (settings.getSettings().size() != 7 + members) {
-            state.SkipWithError("the members were not read");
+        if (settings.getSettings().size() != entries) {
+            state.SkipWithError("not the entries expected");
         }
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
+void LoadChain(benchmark::State& state)
+{
+    const std::size_t members = static_cast<std::size_t>(state.range(0));
+    load(state, "chain", chainText(members), 7 + members);
+}
+
 void LoadDeep(benchmark::State& state)
 {
     const std::size_t levels = static_cast<std::size_t>(state.range(0));
-    const std::string text = deepText(levels);
-    const std::string& path = fileWith("deep", levels, text);
-    for (auto _ : state) {
-        brantor::Settings settings;
-        settings.load(path);
-        benchmark::DoNotOptimize(settings.getSettings().size());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    // 64 levels are read (one entry more), anything deeper is refused
+    load(state, "deep", deepText(levels), levels <= 64 ? 8 : 7);
 }
 
 void Save(benchmark::State& state)

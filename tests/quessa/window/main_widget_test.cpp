@@ -104,6 +104,8 @@ private slots:
 
 private:
     QString CopyFixture(const QString& strFixture, const QString& strName, const QString& strFolder = QString());
+    /// A writable copy of a fixture of this folder's data in the test folder.
+    QString CopyWindowFixture(const QString& strFixture);
     void Open(const QStringList& lstFiles);
     QModelIndex FindRow(int nType) const;
     void Select(const QModelIndex& oIndex);
@@ -153,6 +155,14 @@ QString cMainWidgetTest::CopyFixture(const QString& strFixture, const QString& s
     QDir().mkpath(strDir);
     const QString strTarget = strDir + "/" + strName;
     QFile::copy(QString(TEST_DATA_DIR) + "/description/" + strFixture, strTarget);
+    QFile::setPermissions(strTarget, QFile::ReadOwner | QFile::WriteOwner);
+    return strTarget;
+}
+
+QString cMainWidgetTest::CopyWindowFixture(const QString& strFixture)
+{
+    const QString strTarget = m_pDir->filePath(strFixture);
+    QFile::copy(WINDOW_DATA_DIR "/" + strFixture, strTarget);
     QFile::setPermissions(strTarget, QFile::ReadOwner | QFile::WriteOwner);
     return strTarget;
 }
@@ -683,9 +693,7 @@ void cMainWidgetTest::addAndRemoveKeysActInTheTreeOnly()
 
 void cMainWidgetTest::checkAndCorrectRecalculatesPositions()
 {
-    const QString strFile = m_pDir->filePath("point.description");
-    QVERIFY(QFile::copy(WINDOW_DATA_DIR "/point.description", strFile));
-    QFile::setPermissions(strFile, QFile::ReadOwner | QFile::WriteOwner);
+    const QString strFile = CopyWindowFixture("point.description");
     Open({strFile});
     auto pStruct = FileItem(0)->GetStructType("tPoint");
     QVERIFY(pStruct);
@@ -859,9 +867,7 @@ void cMainWidgetTest::saveAndSaveAll()
 {
     // a has problems (references to unknown prefixes), b has none
     const QString strA = CopyFixture("sorted_4_1.description", "a.description");
-    const QString strB = m_pDir->filePath("b.description");
-    QVERIFY(QFile::copy(WINDOW_DATA_DIR "/point.description", strB));
-    QFile::setPermissions(strB, QFile::ReadOwner | QFile::WriteOwner);
+    const QString strB = CopyWindowFixture("point.description");
     Open({strA, strB});
     const QString strToday = QDate::currentDate().toString("dd.MM.yyyy");
 
@@ -926,9 +932,7 @@ void cMainWidgetTest::limitsOfPredefinedTypesAreWritten()
     QFETCH(QString, minimum);
     QFETCH(QString, maximum);
 
-    const QString strFile = m_pDir->filePath("limits.description");
-    QVERIFY(QFile::copy(WINDOW_DATA_DIR "/predefined.description", strFile));
-    QFile::setPermissions(strFile, QFile::ReadOwner | QFile::WriteOwner);
+    const QString strFile = CopyWindowFixture("predefined.description");
     Open({strFile});
     cQuessaTreeItem* pDataTypes = Model()->GetItem(Model()->parent(FindRow(cQuessaTreeItem::ItemDataType)));
     cQuessaTreeItem* pType = nullptr;
