@@ -63,6 +63,17 @@ void cApplication::ReportError(const char* strMessage, const tessil::filesystem:
     emit ErrorDetected(strFilePath, {ddl::dd::Problem{std::string(), strMessage}});
 }
 
+void cApplication::ReportFailure(const char* strMessage, const tessil::filesystem::Path& strFilePath,
+                                 const tessil::result::Result& oResult)
+{
+    std::vector<ddl::dd::Problem> vecProblems{ddl::dd::Problem{std::string(), strMessage}};
+    const std::string strReason = oResult.getDescription();
+    if (!strReason.empty()) {
+        vecProblems.push_back(ddl::dd::Problem{std::string(), strReason});
+    }
+    emit ErrorDetected(strFilePath, vecProblems);
+}
+
 tessil::result::Result cApplication::LoadFile(const tessil::filesystem::Path& strFilePath)
 {
     try {
@@ -161,8 +172,9 @@ tessil::result::Result cApplication::RemoveFile(const tessil::filesystem::Path& 
 
 tessil::result::Result cApplication::SaveFile(const tessil::filesystem::Path& strFilePath)
 {
-    if (tessil::result::isFailed(m_pCore->saveFile(strFilePath))) {
-        ReportError(strSaveFailed, strFilePath);
+    const tessil::result::Result oSaved = m_pCore->saveFile(strFilePath);
+    if (tessil::result::isFailed(oSaved)) {
+        ReportFailure(strSaveFailed, strFilePath, oSaved);
         return ERR_INVALID_FILE;
     }
     if (cQuessaFileTreeItem* pFileItem = m_pTreeModel->GetFileItemByPath(strFilePath)) {
@@ -175,7 +187,12 @@ tessil::result::Result cApplication::SaveFile(const tessil::filesystem::Path& st
 tessil::result::Result cApplication::SaveFileAs(const tessil::filesystem::Path& strFilePath,
                                                 const tessil::filesystem::Path& strNewFilePath)
 {
-    return m_pCore->saveFile(strFilePath, strNewFilePath);
+    const tessil::result::Result oSaved = m_pCore->saveFile(strFilePath, strNewFilePath);
+    // A failed save is never silent: the user is told why.
+    if (tessil::result::isFailed(oSaved)) {
+        ReportFailure(strSaveFailed, strNewFilePath, oSaved);
+    }
+    return oSaved;
 }
 
 tessil::result::Result cApplication::SaveAsHeader(tessil::filesystem::Path strDescriptionFile,

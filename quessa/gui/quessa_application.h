@@ -53,7 +53,8 @@ public:
     /// Saves in place; the file node shows the new change date and the views
     /// hear that the current file is no longer modified.
     tessil::result::Result SaveFile(const tessil::filesystem::Path& strFilePath);
-    /// Saves under a new path (the core's result unchanged); the tree is not
+    /// Saves under a new path (the core's result unchanged; a failed write
+    /// is reported as by SaveFile, against the new path); the tree is not
     /// touched: the caller gives the file node its new path.
     tessil::result::Result SaveFileAs(const tessil::filesystem::Path& strFilePath,
                                       const tessil::filesystem::Path& strNewFilePath);
@@ -72,6 +73,10 @@ public:
         const tessil::filesystem::Path& strFilePath) const;
     /// Emits ErrorDetected with one problem (empty item name, the message).
     void ReportError(const char* strMessage, const tessil::filesystem::Path& strFilePath);
+    /// As ReportError, followed by a problem with the result's text (the
+    /// reason of the failure) when it has one.
+    void ReportFailure(const char* strMessage, const tessil::filesystem::Path& strFilePath,
+                       const tessil::result::Result& oResult);
 
 signals:
     void ErrorDetected(const tessil::filesystem::Path& strFilePath,

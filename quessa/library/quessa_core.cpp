@@ -164,8 +164,11 @@ tessil::result::Result QuessaCore::saveFile(const tessil::filesystem::Path& file
         // The stamp stays in the model even when the write fails.
         model->getHeader()->setDateChange(tessil::datetime::getCurrentLocalDate().format("%d.%m.%Y"));
     }
-    if (tessil::result::isFailed(manager->printToDDFile(target))) {
-        return ERR_INVALID_FILE.getCode();
+    const tessil::result::Result written = manager->printToDDFile(target);
+    if (tessil::result::isFailed(written)) {
+        // The manager's text says why; the user is to read it.
+        return tessil::result::Result(ERR_INVALID_FILE, written.getDescription(), written.getLine(),
+                                      written.getFile(), written.getFunction());
     }
     if (target != file) {
         // The document that was open under the target, if any, is replaced

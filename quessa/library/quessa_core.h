@@ -50,7 +50,8 @@ public:
     /// Stamps today as the change date and writes the document to new_path
     /// (to file when new_path is empty); the document then lives under the
     /// path written to. ERR_NOT_FOUND when file is not open, ERR_INVALID_FILE
-    /// when the write fails (the file on disk is left as it was).
+    /// when the write fails (the file on disk is left as it was), with the
+    /// reason in its text.
     tessil::result::Result saveFile(const tessil::filesystem::Path& file,
                                     const tessil::filesystem::Path& new_path = tessil::filesystem::Path());
 
