@@ -15,5 +15,6 @@
 #include <ddl/mapping/map_target.h>
 
 // Mapping file format, loading, merging, saving
+#include <ddl/mapping/map_number_format.h>
 
 #endif // DDL_MAPPING_MAPPING_H

@@ -143,6 +143,21 @@ void cTransformationDialogTest::ExistingPolynomialShowsItsCoefficients()
     QVERIFY(oUi.buttonBox->button(QDialogButtonBox::Ok)->isEnabled());
 }
 
+void cTransformationDialogTest::UnchangedPolynomialKeepsEveryDigit()
+{
+    RichMapping oRich;
+    auto* pPolynom = oRich.Add<MapPolynomTransformation>("scale", "polynomial");
+    pPolynom->setCoefficients({"0.1234567", "0.30000000000000004", "1234567", "1e6", "-2.5"});
+    cDialogModifyTransformation oDialog(pPolynom, oRich.Enums(), nullptr);
+    QCOMPARE(oDialog.Form().editA->text(), QString("0.1234567"));
+    QVERIFY(oDialog.Apply());
+    QCOMPARE(pPolynom->getA(), 0.1234567);
+    QCOMPARE(pPolynom->getB(), 0.1 + 0.2);
+    QCOMPARE(pPolynom->getC(), 1234567.0);
+    QCOMPARE(pPolynom->getD(), 1e6);
+    QCOMPARE(pPolynom->getE(), -2.5);
+}
+
 void cTransformationDialogTest::HeightFollowsTheRows_data()
 {
     QTest::addColumn<int>("nFromSize");

@@ -12,6 +12,7 @@ private slots:
     void SwitchingTheTypeResetsThePages();
     void CommaAndPointGiveTheSameCoefficient();
     void ExistingPolynomialShowsItsCoefficients();
+    void UnchangedPolynomialKeepsEveryDigit();
     void HeightFollowsTheRows_data();
     void HeightFollowsTheRows();
     void ExistingEnumTableShowsItsChoices();
