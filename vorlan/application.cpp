@@ -536,14 +536,15 @@ const ddl::mapping::MapAssignment* cApplication::FindAssignment(const ddl::mappi
     return nullptr;
 }
 
-Result cApplication::RemoveOne(const QString& strTargetPath, bool& bNeedsFullRefresh)
+Result cApplication::RemoveOne(const QString& strTargetPath, bool& bNeedsFullRefresh, bool& bAttempted)
 {
     cElementItem* pItem = FindTargetElement(strTargetPath);
     const ddl::mapping::MapAssignment* pAssignment =
         pItem == nullptr ? nullptr : m_pAssignmentModel->GetAssignment(pItem);
     ddl::mapping::MapTarget* pTarget =
         pItem == nullptr ? nullptr : m_oMapping.getTarget(ToStd(pItem->GetSignalName()));
-    if (pAssignment == nullptr || pTarget == nullptr) {
+    bAttempted = pAssignment != nullptr && pTarget != nullptr;
+    if (!bAttempted) {
         return vorlan::oo::ERR_NOT_FOUND;
     }
     const bool bValid = pAssignment->isValid();
@@ -568,7 +569,8 @@ void cApplication::RefreshAfterRemoval(bool bRemoved, bool bNeedsFullRefresh)
 Result cApplication::RemoveAssignment(const QString& strTargetPath)
 {
     bool bNeedsFullRefresh = false;
-    const Result oResult = RemoveOne(strTargetPath, bNeedsFullRefresh);
+    bool bAttempted = false;
+    const Result oResult = RemoveOne(strTargetPath, bNeedsFullRefresh, bAttempted);
     RefreshAfterRemoval(static_cast<bool>(oResult), bNeedsFullRefresh);
     ReportErrors();
     return oResult;
@@ -580,8 +582,14 @@ Result cApplication::Disconnect(const QStringList& lstTargetPaths)
     bool bRemoved = false;
     bool bNeedsFullRefresh = false;
     for (const QString& strPath : lstTargetPaths) {
-        oResult = RemoveOne(strPath, bNeedsFullRefresh);
-        bRemoved = bRemoved || static_cast<bool>(oResult);
+        // A path without an assignment is no removal attempt: it does not
+        // replace the result of an earlier one.
+        bool bAttempted = false;
+        const Result oRemoved = RemoveOne(strPath, bNeedsFullRefresh, bAttempted);
+        if (bAttempted) {
+            oResult = oRemoved;
+            bRemoved = bRemoved || static_cast<bool>(oRemoved);
+        }
     }
     RefreshAfterRemoval(bRemoved, bNeedsFullRefresh);
     ReportErrors();

@@ -137,8 +137,9 @@ private:
     static const ddl::mapping::MapAssignment* FindAssignment(const ddl::mapping::MapTarget& oTarget,
                                                              const std::string& strTo);
     /// Removes one element's assignment without any refresh; notes whether
-    /// the removal needs the full refresh (invalid or undefined element).
-    tessil::result::Result RemoveOne(const QString& strTargetPath, bool& bNeedsFullRefresh);
+    /// the removal needs the full refresh (invalid or undefined element) and
+    /// whether there was an assignment to remove.
+    tessil::result::Result RemoveOne(const QString& strTargetPath, bool& bNeedsFullRefresh, bool& bAttempted);
     void RefreshAfterRemoval(bool bRemoved, bool bNeedsFullRefresh);
     /// Target leaf to the one visible source element whose path ends with
     /// "." and the target's path in its signal.
