@@ -609,8 +609,14 @@ void cMainWindow::RenameSignal(QTreeView* pTree, QStandardItemModel* pModel)
     if (pItem == nullptr) {
         return;
     }
+    bool bOk = false;
     const QString strName = m_pPrompt->GetText(this, "Rename Signal", "Signal Name", QLineEdit::Normal,
-                                               pItem->data(Qt::DisplayRole).toString(), nullptr);
+                                               pItem->data(Qt::DisplayRole).toString(), &bOk);
+    // A cancelled dialog renames nothing; an empty name would be refused
+    // with a message the user did not ask for.
+    if (!bOk) {
+        return;
+    }
     // The item renames the signal through the application, which rebuilds
     // the tree: pItem is gone after this call.
     pItem->setData(strName, Qt::DisplayRole);

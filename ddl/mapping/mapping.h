@@ -11,6 +11,7 @@
 
 // Signals, mapping document, consistency checks
 #include <ddl/mapping/map_configuration.h>
+#include <ddl/mapping/map_signal_name.h>
 #include <ddl/mapping/map_source.h>
 #include <ddl/mapping/map_target.h>
 

@@ -597,3 +597,31 @@ void cMainWindowTest::ClearRemovesEverySelectedRow()
     QCOMPARE(pView->model()->index(0, 0).data().toString(), QString());
     QVERIFY(w.oWindow.IsModified());
 }
+
+void cMainWindowTest::RenameRefusesNamesThatCannotBeReadBack()
+{
+    Window w;
+    w.LoadRich();
+    const Ui_MainWindow& ui = w.Ui();
+    w.oWindow.show();
+    QTreeView* pTree = ui.treeViewSource;
+    const QPoint oCar = pTree->visualRect(w.SourceIndex("Car")).center();
+    QMetaObject::invokeMethod(&w.oWindow, "onSourceContextMenuRequested", Qt::DirectConnection,
+                              Q_ARG(QPoint, oCar));
+    w.oWindow.GetContextMenu()->hide();
+    QVERIFY(w.App()->GetErrors().isEmpty());
+
+    // Cancelled: nothing is renamed and nothing is reported.
+    QMetaObject::invokeMethod(&w.oWindow, "onRenameSourceSignal", Qt::DirectConnection);
+    QCOMPARE(w.oPrompt.Kinds(), QStringList{"text"});
+    QCOMPARE(w.App()->GetSourceNames(), (QStringList{"Car", "Aux"}));
+    QVERIFY(w.App()->GetErrors().isEmpty());
+    QVERIFY(!w.oWindow.IsModified());
+
+    w.oPrompt.lstTexts.enqueue("A.B");
+    QMetaObject::invokeMethod(&w.oWindow, "onRenameSourceSignal", Qt::DirectConnection);
+    QCOMPARE(w.App()->GetSourceNames(), (QStringList{"Car", "Aux"}));
+    QCOMPARE(w.App()->GetErrors(), QStringList{"'A.B' is not a valid signal name"});
+    QVERIFY(ui.labelMappingStatus->text().contains("1 Mapping Errors"));
+    QVERIFY(!w.oWindow.IsModified());
+}

@@ -30,6 +30,7 @@ private slots:
     void TableEditorsFollowTheRow_data();
     void TableEditorsFollowTheRow();
     void ChosenSourceIsAppliedAtOnce();
+    void RenameRefusesNamesThatCannotBeReadBack();
 };
 
 #endif
