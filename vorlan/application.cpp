@@ -63,14 +63,16 @@ bool IsLoaded(const Result& oResult)
            oResult != vorlan::oo::ERR_INVALID_FLAGS;
 }
 
+/// The companion that saving writes ("<mapping path>.description"): it holds
+/// the description the mapping was saved with. When there is none,
 /// "<base>.description" next to the mapping, the base name ending at the
-/// first point; when missing, the name that saving writes.
+/// first point.
 QString CompanionToLoad(const QString& strMappingPath)
 {
     const QFileInfo oInfo(strMappingPath);
     const QString strBase =
         QDir(oInfo.absolutePath()).filePath(oInfo.baseName() + ".description");
-    for (const QString& strCandidate : {strBase, oInfo.absoluteFilePath() + ".description"}) {
+    for (const QString& strCandidate : {oInfo.absoluteFilePath() + ".description", strBase}) {
         const QFileInfo oCandidate(strCandidate);
         if (oCandidate.isFile() && oCandidate.isReadable()) {
             return strCandidate;

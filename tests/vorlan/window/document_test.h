@@ -11,6 +11,7 @@ class cDocumentTest : public QObject {
 
 private slots:
     void DisconnectReturnsTheLastRemovalAttempted();
+    void SavedMappingReopensWithItsDescription();
 };
 
 #endif
