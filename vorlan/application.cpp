@@ -168,6 +168,31 @@ bool cApplication::IsModified() const
     return m_bModified;
 }
 
+const QString& cApplication::GetCurrentFile() const
+{
+    return m_strCurrentFile;
+}
+
+void cApplication::SetCurrentFile(const QString& strPath)
+{
+    m_strCurrentFile = QDir::toNativeSeparators(strPath);
+}
+
+bool cApplication::CountsAsLoaded(const Result& oResult)
+{
+    return IsLoaded(oResult);
+}
+
+cApplication::tKeepModified::tKeepModified(cApplication* pApplication) : m_pApplication(pApplication)
+{
+    ++m_pApplication->m_nKeepModified;
+}
+
+cApplication::tKeepModified::~tKeepModified()
+{
+    --m_pApplication->m_nKeepModified;
+}
+
 // ---------------------------------------------------------------------------
 // Queries
 
@@ -275,6 +300,7 @@ Result cApplication::LoadMapping(const QString& strPath)
     // again, or the ones a later edit takes off its targets are never freed.
     ReloadTriggers();
     if (IsLoaded(oResult)) {
+        SetCurrentFile(strPath);
         m_pSourceModel->Update(this);
         m_pTargetModel->Update(this);
         m_pTransformationModel->Update();
@@ -291,6 +317,7 @@ Result cApplication::SaveMapping(const QString& strPath)
     if (!oResult) {
         return oResult;
     }
+    SetCurrentFile(strPath);
     try {
         ddl::dd::DDToXMLFactory::toXMLFile(*m_oMapping.getDescription(),
                                            ToStd(strPath + ".description"));
@@ -305,6 +332,7 @@ Result cApplication::SaveMapping(const QString& strPath)
 Result cApplication::ResetMapping()
 {
     m_oMapping.reset();
+    m_strCurrentFile.clear();
     // A new document works with the loaded descriptions at once.
     GiveDescriptionToDocument();
     ClearTriggers();
@@ -400,6 +428,17 @@ Result cApplication::RenameSignal(const QString& strOldName, const QString& strN
         oResult = pTarget->setName(ToStd(strNewName));
     }
     ReportErrors();
+    return oResult;
+}
+
+Result cApplication::SetHeaderDescription(const QString& strDescription)
+{
+    const std::string strText = ToStd(strDescription);
+    if (strText == m_oMapping.getHeader().getDescription()) {
+        return {};
+    }
+    const Result oResult = m_oMapping.setHeaderDescription(strText);
+    SetModified(true);
     return oResult;
 }
 
@@ -735,9 +774,9 @@ Result cApplication::AddDDL(const QString& strPath)
 Result cApplication::ApplyDDL()
 {
     const Result oResult = m_oMapping.modifyDescription(m_oDDLManager.GetDataDefinition());
-    // A new description changes what the document means, not what it holds:
-    // the unsaved-changes state stays as it was.
-    onMappingChanged(m_bModified);
+    // Saving writes the merged description next to the mapping: a changed
+    // description is a change of the document.
+    onMappingChanged(m_nKeepModified > 0 ? m_bModified : true);
     return oResult;
 }
 

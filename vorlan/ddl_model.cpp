@@ -37,7 +37,9 @@ void cDDLModel::onDataChanged(const QModelIndex& topLeft, const QModelIndex&)
     }
     emit ddlimportfailed(m_pApplication->GetImportErrors());
     // Removing the row rebuilds the merged description without the file, so
-    // nothing of a half-done merge stays behind.
+    // nothing of a half-done merge stays behind; the list ends as it was, so
+    // the document is as modified as before.
+    const cApplication::tKeepModified oKeep(m_pApplication);
     removeRows(topLeft.row(), 1);
 }
 

@@ -24,15 +24,6 @@
 #include <QMenu>
 #include <QSet>
 
-namespace vorlan {
-namespace oo {
-namespace {
-// Compared only: a mapping that was read but does not fit the description.
-TESSIL_RESULT_DEFINE_ERROR(ERR_INVALID_TYPE, -42)
-} // namespace
-} // namespace oo
-} // namespace vorlan
-
 namespace {
 
 const char* const map_filter = QT_TRANSLATE_NOOP("MainWindow", "MAP file (*.map)");
@@ -252,11 +243,13 @@ std::string cMainWindow::GetJsonResult() const
     if (!m_bLastFilesToStdout) {
         return std::string();
     }
-    return vorlan::command_line::GetJsonResult(m_strCurrentFile, m_lstDescriptionFiles);
+    return vorlan::command_line::GetJsonResult(GetCurrentFile(), m_lstDescriptionFiles);
 }
 
 void cMainWindow::onPreloadDDLFile(QString strPath)
 {
+    // Part of opening the editor, not a change of the mapping.
+    const cApplication::tKeepModified oKeep(m_pApplication);
     if (m_pApplication->AddDDL(strPath)) {
         m_pApplication->GetDDLModel()->AddFile(strPath);
         m_pApplication->ApplyDDL();
@@ -274,27 +267,31 @@ void cMainWindow::onLoadMapping(QString strPath, bool create_new)
         onSaveClicked();
         return;
     }
-    const QString strPreviousFile = m_strCurrentFile;
-    SetCurrentFile(strPath);
-    const tessil::result::Result oResult = m_pApplication->LoadMapping(m_strCurrentFile);
-    if (!oResult && !(oResult == vorlan::oo::ERR_INVALID_TYPE)) {
-        SetCurrentFile(strPreviousFile);
-        onModifiedChanged(false, false);
+    // The application makes the path current exactly when the document
+    // takes the file over (then the title follows its modifiedChanged);
+    // otherwise the previous document keeps its file and its state.
+    const tessil::result::Result oResult = m_pApplication->LoadMapping(QDir::toNativeSeparators(strPath));
+    if (!cApplication::CountsAsLoaded(oResult)) {
         m_pPrompt->Critical(this, "Error", "Mapping could not be loaded'" + strPath + "'!");
     }
 }
 
 // Current file and title ----------------------------------------------------
 
+const QString& cMainWindow::GetCurrentFile() const
+{
+    return m_pApplication->GetCurrentFile();
+}
+
 void cMainWindow::SetCurrentFile(const QString& strPath)
 {
-    m_strCurrentFile = QDir::toNativeSeparators(strPath);
+    m_pApplication->SetCurrentFile(strPath);
 }
 
 void cMainWindow::ResetCurrentFile()
 {
-    m_strCurrentFile.clear();
-    onModifiedChanged(false, true);
+    SetCurrentFile(QString());
+    onModifiedChanged(m_bModified, true);
 }
 
 void cMainWindow::onModifiedChanged(bool bModified, bool bClear)
@@ -303,9 +300,9 @@ void cMainWindow::onModifiedChanged(bool bModified, bool bClear)
     QString strTitle = m_strTitleBase;
     if (!bClear) {
         if (bModified) {
-            strTitle += m_strCurrentFile.isEmpty() ? " - unnamed.map*" : " - " + m_strCurrentFile + "*";
-        } else if (!m_strCurrentFile.isEmpty()) {
-            strTitle += " - " + m_strCurrentFile;
+            strTitle += GetCurrentFile().isEmpty() ? " - unnamed.map*" : " - " + GetCurrentFile() + "*";
+        } else if (!GetCurrentFile().isEmpty()) {
+            strTitle += " - " + GetCurrentFile();
         }
     }
     setWindowTitle(strTitle);
@@ -369,13 +366,13 @@ QString cMainWindow::AskForMappingFileName()
 
 bool cMainWindow::SaveMapping()
 {
-    if (m_strCurrentFile.isEmpty()) {
+    if (GetCurrentFile().isEmpty()) {
         SetCurrentFile(AskForMappingFileName());
     }
-    if (m_strCurrentFile.isEmpty()) {
+    if (GetCurrentFile().isEmpty()) {
         return false;
     }
-    if (!m_pApplication->SaveMapping(m_strCurrentFile)) {
+    if (!m_pApplication->SaveMapping(GetCurrentFile())) {
         m_pPrompt->Critical(this, "Error", "Mapping configuration is invalid, can't save configuration.");
         return false;
     }
@@ -389,7 +386,10 @@ bool cMainWindow::SaveMappingAs()
         return false;
     }
     SetCurrentFile(strFile);
-    return SaveMapping();
+    const bool bSaved = SaveMapping();
+    // The chosen name is current also when the save failed; the title says so.
+    onModifiedChanged(m_bModified);
+    return bSaved;
 }
 
 void cMainWindow::onSaveClicked()
@@ -777,13 +777,7 @@ void cMainWindow::onEditHeaderClicked()
     if (m_pPrompt->Exec(&oDialog) != QDialog::Accepted) {
         return;
     }
-    const std::string strDescription = oDialog.GetDescription().toStdString();
-    ddl::mapping::MapConfiguration& oMapping = m_pApplication->GetMappingConfiguration();
-    if (strDescription == oMapping.getHeader().getDescription()) {
-        return;
-    }
-    oMapping.setHeaderDescription(strDescription);
-    // A changed description is part of the file: without the mark it would
-    // be lost on close without a question.
-    onModifiedChanged(true);
+    // Through the application, which keeps the one unsaved-changes state: a
+    // changed description is part of the file.
+    m_pApplication->SetHeaderDescription(oDialog.GetDescription());
 }

@@ -71,7 +71,8 @@ public:
     cDialogTransformation* GetTransformationDialog() const { return m_pDialogTransformation; }
     cDialogTrigger* GetTriggerDialog() const { return m_pDialogTrigger; }
     QMenu* GetContextMenu() const { return m_pContextMenu; }
-    const QString& GetCurrentFile() const { return m_strCurrentFile; }
+    /// The application's current file.
+    const QString& GetCurrentFile() const;
     bool IsModified() const { return m_bModified; }
 
 public slots:
@@ -147,7 +148,6 @@ private:
     cSignalDelegate* m_pSourceDelegate = nullptr;
     cSignalDelegate* m_pTargetDelegate = nullptr;
     QString m_strTitleBase;
-    QString m_strCurrentFile;
     QStringList m_lstErrors;
     bool m_bModified = false;
     bool m_bLastFilesToStdout = false;

@@ -26,6 +26,23 @@ const QString data_dir = TEST_DATA_DIR;
 const QString rich_description = data_dir + "/mapping/rich.description";
 const QString rich_mapping = data_dir + "/mapping/rich.map";
 const QString empty_description = data_dir + "/description/empty_4_1.description";
+const QString extra_description = data_dir + "/mapping/extra.description";
+
+QByteArray ReadAll(const QString& strPath)
+{
+    QFile oFile(strPath);
+    return oFile.open(QIODevice::ReadOnly) ? oFile.readAll() : QByteArray();
+}
+
+/// Copies a sample mapping into the folder, with the rich description as its
+/// companion; returns the copy's path.
+QString CopyMapping(const QTemporaryDir& oDir, const QString& strName)
+{
+    const QString strBase = QFileInfo(strName).completeBaseName();
+    QFile::copy(data_dir + "/mapping/" + strName, oDir.filePath(strName));
+    QFile::copy(rich_description, oDir.filePath(strBase + ".description"));
+    return oDir.filePath(strName);
+}
 
 /// A window whose every question is answered by the test.
 struct Window {
@@ -624,4 +641,101 @@ void cMainWindowTest::RenameRefusesNamesThatCannotBeReadBack()
     QCOMPARE(w.App()->GetErrors(), QStringList{"'A.B' is not a valid signal name"});
     QVERIFY(ui.labelMappingStatus->text().contains("1 Mapping Errors"));
     QVERIFY(!w.oWindow.IsModified());
+}
+
+void cMainWindowTest::TakenOverLoadBecomesTheSaveTarget()
+{
+    QTemporaryDir oDir;
+    const QString strRich = CopyMapping(oDir, "rich.map");
+    const QString strOverlap = CopyMapping(oDir, "overlap.map");
+    const QByteArray aRich = ReadAll(strRich);
+    Window w;
+    w.oPrompt.lstFiles.enqueue(strRich);
+    w.Ui().actionOpen->trigger();
+    QCOMPARE(w.oWindow.GetCurrentFile(), strRich);
+
+    // The check fails after the document took the file over: it is the
+    // current file, shown and saved as such, without a failure box.
+    w.oPrompt.lstFiles.enqueue(strOverlap);
+    w.Ui().actionOpen->trigger();
+    QVERIFY(!w.oPrompt.Kinds().contains("critical"));
+    QCOMPARE(w.oWindow.GetCurrentFile(), strOverlap);
+    QCOMPARE(w.App()->GetCurrentFile(), strOverlap);
+    QCOMPARE(w.oWindow.windowTitle(), "vorlan - " + strOverlap);
+    QCOMPARE(w.App()->GetSourceNames(), QStringList{"Car"});
+    QVERIFY(!w.oWindow.GetApplication()->GetErrors().isEmpty());
+
+    QVERIFY(w.App()->RemoveAssignment("Out.where.x"));
+    QVERIFY(w.oWindow.windowTitle().endsWith("*"));
+    w.Ui().actionSave->trigger();
+    QCOMPARE(ReadAll(strRich), aRich);
+    const QByteArray aSaved = ReadAll(strOverlap);
+    QVERIFY(aSaved.contains("to=\"where\""));
+    QVERIFY(!aSaved.contains("where.x"));
+    QVERIFY(!w.oWindow.IsModified());
+}
+
+void cMainWindowTest::RefusedLoadKeepsTheFileAndItsChanges()
+{
+    QTemporaryDir oDir;
+    const QString strRich = CopyMapping(oDir, "rich.map");
+    const QString strBroken = oDir.filePath("broken.map");
+    QVERIFY(QFile::copy(data_dir + "/mapping/broken.map", strBroken));
+    Window w;
+    w.oPrompt.lstFiles.enqueue(strRich);
+    w.Ui().actionOpen->trigger();
+    QVERIFY(w.App()->AddSource("Extra", "tVec"));
+    QVERIFY(w.oWindow.IsModified());
+
+    w.oPrompt.lstButtons.enqueue(QMessageBox::No);  // do not save first
+    w.oPrompt.lstFiles.enqueue(strBroken);
+    w.Ui().actionOpen->trigger();
+    QCOMPARE(w.oPrompt.Kinds().last(), QString("critical"));
+    QCOMPARE(w.oPrompt.lstAsked.last().strText, "Mapping could not be loaded'" + strBroken + "'!");
+    QCOMPARE(w.oWindow.GetCurrentFile(), strRich);
+    QVERIFY(w.App()->GetSourceNames().contains("Extra"));
+    QVERIFY(w.oWindow.IsModified());
+    QCOMPARE(w.oWindow.windowTitle(), "vorlan - " + strRich + "*");
+}
+
+void cMainWindowTest::EveryChangeMarksTheOneModifiedState()
+{
+    Window w;
+    w.LoadRich();
+    QVERIFY(!w.oWindow.IsModified());
+    // The command line's description files did not mark it either.
+    QVERIFY(!w.App()->IsModified());
+
+    w.oPrompt.lstDialogs.enqueue([](QDialog* pDialog) {
+        dynamic_cast<cDialogHeader*>(pDialog)->Form().editDescription->setText("edited");
+        return int(QDialog::Accepted);
+    });
+    w.Ui().actionEditHeader->trigger();
+    QVERIFY(w.App()->IsModified());
+
+    // A description file added and removed again: still unsaved, and Close
+    // asks.
+    cDDLModel* pList = w.App()->GetDDLModel();
+    pList->AddFile(extra_description);
+    QVERIFY(w.oWindow.IsModified());
+    pList->removeRows(pList->rowCount() - 1, 1);
+    QVERIFY(w.oWindow.IsModified());
+    QVERIFY(w.oWindow.windowTitle().endsWith("*"));
+    w.oWindow.show();
+    QVERIFY(!w.oWindow.close());
+    QCOMPARE(w.oPrompt.lstAsked.last().strTitle, QString("Close Editor"));
+    QCOMPARE(w.App()->GetHeader().getDescription(), std::string("edited"));
+}
+
+void cMainWindowTest::DescriptionChangesMarkAndFailedImportsDoNot()
+{
+    Window w;
+    w.LoadRich();
+    cDDLModel* pList = w.App()->GetDDLModel();
+    // A failed import leaves the list as it was: nothing changed.
+    pList->AddFile(data_dir + "/description/malformed.description");
+    QVERIFY(!w.oWindow.IsModified());
+    pList->AddFile(extra_description);
+    QVERIFY(w.oWindow.IsModified());
+    QVERIFY(w.App()->IsModified());
 }

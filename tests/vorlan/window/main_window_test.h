@@ -31,6 +31,10 @@ private slots:
     void TableEditorsFollowTheRow();
     void ChosenSourceIsAppliedAtOnce();
     void RenameRefusesNamesThatCannotBeReadBack();
+    void TakenOverLoadBecomesTheSaveTarget();
+    void RefusedLoadKeepsTheFileAndItsChanges();
+    void EveryChangeMarksTheOneModifiedState();
+    void DescriptionChangesMarkAndFailedImportsDoNot();
 };
 
 #endif
