@@ -12,11 +12,17 @@
 #include <ddl/mapping/map_transformation.h>
 
 #include <tessil/filesystem/filesystem.h>
+#include <tessil/filesystem/safe_save.h>
+#include <tessil/xml/dom.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QVector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vorlan {
 namespace oo {
@@ -25,9 +31,10 @@ TESSIL_RESULT_DECLARE_ERROR(ERR_INVALID_ARG)
 TESSIL_RESULT_DECLARE_ERROR(ERR_NOT_FOUND)
 TESSIL_RESULT_DECLARE_ERROR(ERR_FILE_NOT_FOUND)
 TESSIL_RESULT_DECLARE_ERROR(ERR_FAILED)
-// Compared only: codes of mapping loads that did not take the file over.
+// Codes of mapping loads that did not take the file over; the invalid file
+// also reports a mapping file that cannot be saved.
 TESSIL_RESULT_DEFINE_ERROR(ERR_LOAD_FAILED, -38)
-TESSIL_RESULT_DEFINE_ERROR(ERR_INVALID_FILE, -11)
+TESSIL_RESULT_DECLARE_ERROR(ERR_INVALID_FILE)
 TESSIL_RESULT_DEFINE_ERROR(ERR_INVALID_FLAGS, -9)
 } // namespace
 } // namespace oo
@@ -61,6 +68,19 @@ bool IsLoaded(const Result& oResult)
 {
     return oResult != vorlan::oo::ERR_LOAD_FAILED && oResult != vorlan::oo::ERR_INVALID_FILE &&
            oResult != vorlan::oo::ERR_INVALID_FLAGS;
+}
+
+/// A file the user may not write, or whose owner may not: saving replaces
+/// a file by renaming a new one over it, which the file's own permissions
+/// would not stop.
+bool IsReadOnly(const QString& strPath)
+{
+    const QByteArray aPath = QFile::encodeName(strPath);
+    struct stat oStat {};
+    if (::stat(aPath.constData(), &oStat) != 0) {
+        return false;  // a new file
+    }
+    return (oStat.st_mode & S_IWUSR) == 0 || ::access(aPath.constData(), W_OK) != 0;
 }
 
 /// The companion that saving writes ("<mapping path>.description"): it holds
@@ -313,17 +333,38 @@ Result cApplication::LoadMapping(const QString& strPath)
 
 Result cApplication::SaveMapping(const QString& strPath)
 {
-    const Result oResult = m_oMapping.writeToFile(ToStd(strPath));
+    const QString strCompanion = strPath + ".description";
+    for (const QString& strTarget : {strPath, strCompanion}) {
+        if (IsReadOnly(strTarget)) {
+            return TESSIL_RESULT_ERROR(vorlan::oo::ERR_INVALID_FILE, "'%s' is read-only.",
+                                       ToStd(strTarget).c_str());
+        }
+    }
+    tessil::xml::DOM oDom;
+    const Result oResult = m_oMapping.writeToDOM(oDom);
     if (!oResult) {
         return oResult;
     }
+    std::string strError;
+    if (!tessil::filesystem::detail::saveFileSafely(ToStd(strPath), oDom.toString(), strError)) {
+        return TESSIL_RESULT_ERROR(vorlan::oo::ERR_INVALID_FILE, "'%s' could not be saved: %s",
+                                   ToStd(strPath).c_str(), strError.c_str());
+    }
     SetCurrentFile(strPath);
+    std::string strDescription;
     try {
-        ddl::dd::DDToXMLFactory::toXMLFile(*m_oMapping.getDescription(),
-                                           ToStd(strPath + ".description"));
+        strDescription = ddl::dd::DDToXMLFactory::toXMLString(*m_oMapping.getDescription());
     }
     catch (const ddl::dd::Error& oError) {
-        return TESSIL_RESULT_ERROR(vorlan::oo::ERR_FAILED, "%s", oError.what());
+        strError = oError.what();
+    }
+    if (!strError.empty() ||
+        !tessil::filesystem::detail::saveFileSafely(ToStd(strCompanion), strDescription, strError)) {
+        // The mapping is on disk, its description is not: still unsaved.
+        return TESSIL_RESULT_ERROR(vorlan::oo::ERR_FAILED,
+                                   "The mapping was saved, but its description file '%s' could not be "
+                                   "saved: %s",
+                                   ToStd(strCompanion).c_str(), strError.c_str());
     }
     SetModified(false);
     return oResult;

@@ -113,6 +113,12 @@ public:
 
     // Document operations.
     tessil::result::Result LoadMapping(const QString& strPath);
+    /// Writes the mapping and then its companion description file. A target
+    /// that is read-only refuses the save before anything is written. A file
+    /// that cannot be written gives a result whose description is the reason
+    /// to show (ERR_INVALID_FILE for the mapping, ERR_FAILED for the
+    /// companion, after which the document stays modified); a mapping that
+    /// fails its checks gives the check's result, without a description.
     tessil::result::Result SaveMapping(const QString& strPath);
     tessil::result::Result ResetMapping();
     tessil::result::Result AddSource(const QString& strName, const QString& strType);

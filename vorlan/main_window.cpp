@@ -372,8 +372,14 @@ bool cMainWindow::SaveMapping()
     if (GetCurrentFile().isEmpty()) {
         return false;
     }
-    if (!m_pApplication->SaveMapping(GetCurrentFile())) {
-        m_pPrompt->Critical(this, "Error", "Mapping configuration is invalid, can't save configuration.");
+    const tessil::result::Result oResult = m_pApplication->SaveMapping(GetCurrentFile());
+    if (!oResult) {
+        // A file that could not be written carries its reason; only a
+        // mapping that fails its checks is invalid.
+        const QString strReason = QString::fromUtf8(oResult.getDescription());
+        m_pPrompt->Critical(this, "Error",
+                            strReason.isEmpty() ? "Mapping configuration is invalid, can't save configuration."
+                                                : strReason);
         return false;
     }
     return true;

@@ -66,7 +66,7 @@ private slots:
         QVERIFY(oRecorder.vecModified.empty());
         QVERIFY(oApplication.IsModified());
         if (!bFolderMissing) {
-            QVERIFY(QString(oResult.getDescription()).contains("writeToFile"));
+            QVERIFY(QString(oResult.getDescription()).contains("'" + strMap + ".description'"));
         }
     }
 

@@ -425,14 +425,14 @@ void cMainWindowTest::SaveAppendsTheExtension()
     QCOMPARE(w.oWindow.GetCurrentFile(), oDir.filePath("copy.MAP.map"));
     QCOMPARE(w.oWindow.windowTitle(), "vorlan - " + oDir.filePath("copy.MAP.map"));
 
-    // A save that cannot be written is refused with the box, and the
-    // changes stay marked.
+    // A save that cannot be written is refused with the box, which names the
+    // file and the system's reason, and the changes stay marked.
     emit w.App()->modifiedChanged(true);
     w.oPrompt.lstFiles.enqueue(oDir.filePath("missing/folder/x"));
     w.Ui().actionSaveAs->trigger();
     QCOMPARE(w.oPrompt.Kinds().last(), QString("critical"));
-    QCOMPARE(w.oPrompt.lstAsked.last().strText,
-             QString("Mapping configuration is invalid, can't save configuration."));
+    QVERIFY(w.oPrompt.lstAsked.last().strText.startsWith("'" + oDir.filePath("missing/folder/x.map") + "'"));
+    QVERIFY(w.oPrompt.lstAsked.last().strText.endsWith("No such file or directory"));
     QVERIFY(w.oWindow.IsModified());
 }
 
@@ -736,6 +736,61 @@ void cMainWindowTest::DescriptionChangesMarkAndFailedImportsDoNot()
     pList->AddFile(data_dir + "/description/malformed.description");
     QVERIFY(!w.oWindow.IsModified());
     pList->AddFile(extra_description);
+    QVERIFY(w.oWindow.IsModified());
+    QVERIFY(w.App()->IsModified());
+}
+
+void cMainWindowTest::SaveFailuresNameTheirCause_data()
+{
+    QTest::addColumn<QString>("strCase");
+    QTest::addColumn<QString>("strText");       // %1 is the mapping's path
+    QTest::addColumn<bool>("bMappingWritten");
+    QTest::newRow("read-only mapping") << "mapping" << "'%1' is read-only." << false;
+    QTest::newRow("read-only companion") << "companion" << "'%1.description' is read-only." << false;
+    QTest::newRow("companion cannot be written")
+        << "folder" << "The mapping was saved, but its description file '%1.description' could not be saved: "
+        << true;
+    QTest::newRow("invalid mapping") << "invalid" << "Mapping configuration is invalid, can't save configuration."
+                                     << false;
+}
+
+void cMainWindowTest::SaveFailuresNameTheirCause()
+{
+    QFETCH(QString, strCase);
+    QFETCH(QString, strText);
+    QFETCH(bool, bMappingWritten);
+    QTemporaryDir oDir;
+    const QString strMap = oDir.filePath("rich.map");
+    QVERIFY(QFile::copy(data_dir + "/mapping/rich.map", strMap));
+    if (strCase != "invalid") {
+        // Without its types the mapping does not pass the checks.
+        QVERIFY(QFile::copy(rich_description, oDir.filePath("rich.description")));
+    }
+    Window w;
+    w.oPrompt.lstFiles.enqueue(strMap);
+    w.Ui().actionOpen->trigger();
+    QVERIFY(w.App()->SetHeaderDescription("changed"));
+    QVERIFY(w.oWindow.IsModified());
+    const QString strCompanion = strMap + ".description";
+    if (strCase == "mapping") {
+        QVERIFY(QFile::setPermissions(strMap, QFile::ReadOwner | QFile::ReadGroup));
+    } else if (strCase == "companion") {
+        QVERIFY(QFile::copy(rich_description, strCompanion));
+        QVERIFY(QFile::setPermissions(strCompanion, QFile::ReadOwner | QFile::ReadGroup));
+    } else if (strCase == "folder") {
+        QVERIFY(QDir(oDir.path()).mkdir("rich.map.description"));
+    }
+    const QByteArray aBefore = ReadAll(strMap);
+
+    w.Ui().actionSave->trigger();
+
+    QCOMPARE(w.oPrompt.Kinds().last(), QString("critical"));
+    QVERIFY2(w.oPrompt.lstAsked.last().strText.startsWith(strText.arg(strMap)),
+             qPrintable(w.oPrompt.lstAsked.last().strText));
+    QCOMPARE(ReadAll(strMap) != aBefore, bMappingWritten);
+    if (strCase == "mapping") {
+        QVERIFY(!QFile::exists(strCompanion));
+    }
     QVERIFY(w.oWindow.IsModified());
     QVERIFY(w.App()->IsModified());
 }

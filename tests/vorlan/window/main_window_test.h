@@ -35,6 +35,8 @@ private slots:
     void RefusedLoadKeepsTheFileAndItsChanges();
     void EveryChangeMarksTheOneModifiedState();
     void DescriptionChangesMarkAndFailedImportsDoNot();
+    void SaveFailuresNameTheirCause_data();
+    void SaveFailuresNameTheirCause();
 };
 
 #endif
