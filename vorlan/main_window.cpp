@@ -28,6 +28,8 @@ namespace {
 
 const char* const map_filter = QT_TRANSLATE_NOOP("MainWindow", "MAP file (*.map)");
 const char* const map_extension = ".map";
+// Errors shown in the error box itself; more go to its detail area.
+constexpr int errors_in_box = 10;
 
 // Positions of the filter combos' entries; the source combo has the first four.
 enum FilterIndex { filter_all, filter_assigned, filter_unassigned, filter_errors,
@@ -453,7 +455,21 @@ void cMainWindow::UpdateMappingStatus()
 
 void cMainWindow::onMappingStatusClicked()
 {
-    m_pPrompt->Information(this, "Error Information", m_lstErrors.join("\n"));
+    const QString strAll = m_lstErrors.join("\n");
+    if (m_lstErrors.size() <= errors_in_box) {
+        m_pPrompt->Information(this, "Error Information", strAll);
+        return;
+    }
+    // A long list would make the box taller than the screen: its first lines,
+    // and all of it in the scrollable details.
+    const QString strFirst = QStringList(m_lstErrors.mid(0, errors_in_box)).join("\n");
+    m_pPrompt->InformationWithDetails(
+        this, "Error Information",
+        QString("%1\n\n... and %2 more; the details list all %3.")
+            .arg(strFirst)
+            .arg(m_lstErrors.size() - errors_in_box)
+            .arg(m_lstErrors.size()),
+        strAll);
 }
 
 // Search and filters -----------------------------------------------------------

@@ -794,3 +794,22 @@ void cMainWindowTest::SaveFailuresNameTheirCause()
     QVERIFY(w.oWindow.IsModified());
     QVERIFY(w.App()->IsModified());
 }
+
+void cMainWindowTest::LongErrorListGoesToTheDetails()
+{
+    Window w;
+    QStringList lstErrors;
+    for (int nError = 1; nError <= 1000; ++nError) {
+        lstErrors.append(QString("error %1").arg(nError));
+    }
+    emit w.App()->mappingChanged(lstErrors);
+    QVERIFY(w.Ui().labelMappingStatus->text().contains("1000 Mapping Errors"));
+    emit w.Ui().labelMappingStatus->linkActivated("status");
+    QCOMPARE(w.oPrompt.Kinds(), QStringList{"information"});
+    const cScriptedPrompt::Asked& oAsked = w.oPrompt.lstAsked[0];
+    QCOMPARE(oAsked.strTitle, QString("Error Information"));
+    QCOMPARE(oAsked.strText.split("\n").mid(0, 10), lstErrors.mid(0, 10));
+    QVERIFY(!oAsked.strText.contains("error 11"));
+    QVERIFY(oAsked.strText.endsWith("... and 990 more; the details list all 1000."));
+    QCOMPARE(w.oPrompt.lstDetails, QStringList{lstErrors.join("\n")});
+}

@@ -37,6 +37,7 @@ private slots:
     void DescriptionChangesMarkAndFailedImportsDoNot();
     void SaveFailuresNameTheirCause_data();
     void SaveFailuresNameTheirCause();
+    void LongErrorListGoesToTheDetails();
 };
 
 #endif
