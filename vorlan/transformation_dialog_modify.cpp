@@ -1,5 +1,7 @@
 #include "transformation_dialog_modify.h"
 
+#include "wheel_guard.h"
+
 #include <ddl/dd/datamodel/enum_type.h>
 #include <ddl/mapping/map_number_format.h>
 #include <ddl/mapping/map_transformation.h>
@@ -205,6 +207,7 @@ void cDialogModifyTransformation::BuildRows(const std::map<std::string, std::str
         for (const auto& oElement : pFrom->getElements()) {
             auto* pLabel = new QLabel(QString::fromStdString(oElement.first), m_oUi.conversionWidget);
             auto* pCombo = new QComboBox(m_oUi.conversionWidget);
+            cWheelGuard::Install(pCombo);
             pCombo->addItems(lstTargets);
             pCombo->setCurrentIndex(0);
             if (pConversions != nullptr) {

@@ -15,6 +15,7 @@ private slots:
     void UnchangedPolynomialKeepsEveryDigit();
     void HeightFollowsTheRows_data();
     void HeightFollowsTheRows();
+    void WheelScrollsTheRowsInsteadOfChangingThem();
     void ExistingEnumTableShowsItsChoices();
     void UnchangedTableWithMissingEnumsStaysAsItWas();
     void NoConversionRowsAreDropped();
