@@ -13,6 +13,7 @@
 #include "signal_tree_delegate.h"
 #include "signal_tree_model.h"
 #include "transformation_dialog.h"
+#include "tree_view_state.h"
 #include "trigger_dialog.h"
 
 #include <ddl/mapping/map_configuration.h>
@@ -98,6 +99,9 @@ cMainWindow::cMainWindow() : QMainWindow(nullptr), m_strTitleBase("vorlan"), m_p
     m_oUi.treeViewTarget->setContextMenuPolicy(Qt::CustomContextMenu);
     m_pTargetDelegate = new cSignalDelegate(m_pApplication, this);
     m_oUi.treeViewTarget->setItemDelegate(m_pTargetDelegate);
+    // Every edit rebuilds both trees: the user keeps the place.
+    m_pSourceState = new cTreeViewState(m_oUi.treeViewSource, m_pApplication->GetSourceModel());
+    m_pTargetState = new cTreeViewState(m_oUi.treeViewTarget, m_pApplication->GetTargetModel());
 
     ResetCurrentFile();
 
@@ -738,6 +742,11 @@ bool cMainWindow::onAskForOverride()
 
 void cMainWindow::onSourceSelectionChanged(const QItemSelection&, const QItemSelection&)
 {
+    // A selection put back after a rebuild is no choice of the user's: the
+    // target tree keeps its own.
+    if (m_pSourceState->IsRestoring()) {
+        return;
+    }
     QItemSelectionModel* pTargetSelection = m_oUi.treeViewTarget->selectionModel();
     for (const QModelIndex& oIndex : m_oUi.treeViewSource->selectionModel()->selectedRows()) {
         const std::vector<cElementItem*> vecTargets = m_pAssignmentWidget->GetConnectedTargets(oIndex);

@@ -23,6 +23,7 @@ class cDialogTransformation;
 class cDialogTrigger;
 class cPrompt;
 class cSignalDelegate;
+class cTreeViewState;
 
 /// The one main window of the mapping editor: the two signal trees with
 /// search and filters, the assignment view, the file and mapping actions,
@@ -147,6 +148,8 @@ private:
     cDialogTransformation* m_pDialogTransformation = nullptr;
     cSignalDelegate* m_pSourceDelegate = nullptr;
     cSignalDelegate* m_pTargetDelegate = nullptr;
+    cTreeViewState* m_pSourceState = nullptr;
+    cTreeViewState* m_pTargetState = nullptr;
     QString m_strTitleBase;
     QStringList m_lstErrors;
     bool m_bModified = false;

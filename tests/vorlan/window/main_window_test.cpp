@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QSignalSpy>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -812,4 +813,81 @@ void cMainWindowTest::LongErrorListGoesToTheDetails()
     QVERIFY(!oAsked.strText.contains("error 11"));
     QVERIFY(oAsked.strText.endsWith("... and 990 more; the details list all 1000."));
     QCOMPARE(w.oPrompt.lstDetails, QStringList{lstErrors.join("\n")});
+}
+
+namespace {
+
+/// Paths of the selected rows of a tree, sorted.
+QStringList SelectedPaths(QTreeView* pTree, cSignalModel* pModel)
+{
+    QStringList lstPaths;
+    for (const QModelIndex& oIndex : pTree->selectionModel()->selectedRows()) {
+        lstPaths.append(pModel->GetPath(pModel->itemFromIndex(oIndex)));
+    }
+    lstPaths.sort();
+    return lstPaths;
+}
+
+bool IsExpanded(QTreeView* pTree, cSignalModel* pModel, const QString& strPath)
+{
+    return pTree->isExpanded(pModel->GetItem(strPath)->index());
+}
+
+} // namespace
+
+void cMainWindowTest::RebuildKeepsExpansionSelectionAndScrolling()
+{
+    Window w;
+    w.LoadRich();
+    const Ui_MainWindow& ui = w.Ui();
+    QTreeView* pSources = ui.treeViewSource;
+    QTreeView* pTargets = ui.treeViewTarget;
+    cSourceModel* pSourceModel = w.App()->GetSourceModel();
+    cTargetModel* pTargetModel = w.App()->GetTargetModel();
+    pSources->setFixedHeight(120);  // a few rows: the expanded tree scrolls
+    w.oWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.oWindow));
+
+    for (const char* strPath : {"Car", "Car.pos", "Car.wheels"}) {
+        pSources->expand(w.SourceIndex(strPath));
+    }
+    for (const char* strPath : {"Out", "Out.where"}) {
+        pTargets->expand(w.TargetIndex(strPath));
+    }
+    pSources->selectionModel()->select(w.SourceIndex("Car.pos.x"),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // Not the targets connected to Car.pos.x: the user's own choice.
+    pTargets->selectionModel()->clearSelection();
+    for (const char* strPath : {"Out.where.y", "Out.velocity"}) {
+        pTargets->selectionModel()->select(w.TargetIndex(strPath),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    QScrollBar* pScroll = pSources->verticalScrollBar();
+    QVERIFY(pScroll->maximum() > 2);
+    pScroll->setValue(2);
+    const QModelIndex oTopBefore = pSources->indexAt(QPoint(0, 0));
+    const QString strTop = pSourceModel->GetPath(pSourceModel->itemFromIndex(oTopBefore));
+
+    // An edit: both trees are built anew.
+    QVERIFY(w.App()->AddSource("Extra", "tVec"));
+    QCOMPARE(pSourceModel->rowCount(), 3);
+
+    for (const char* strPath : {"Car", "Car.pos", "Car.wheels"}) {
+        QVERIFY2(IsExpanded(pSources, pSourceModel, strPath), strPath);
+    }
+    QVERIFY(!IsExpanded(pSources, pSourceModel, "Aux"));
+    QVERIFY(!IsExpanded(pSources, pSourceModel, "Extra"));
+    for (const char* strPath : {"Out", "Out.where"}) {
+        QVERIFY2(IsExpanded(pTargets, pTargetModel, strPath), strPath);
+    }
+    QVERIFY(!IsExpanded(pTargets, pTargetModel, "Pos"));
+    QCOMPARE(SelectedPaths(pSources, pSourceModel), QStringList{"Car.pos.x"});
+    QCOMPARE(SelectedPaths(pTargets, pTargetModel), (QStringList{"Out.velocity", "Out.where.y"}));
+    QCOMPARE(pScroll->value(), 2);
+    QCOMPARE(pSourceModel->GetPath(pSourceModel->itemFromIndex(pSources->indexAt(QPoint(0, 0)))), strTop);
+
+    // A path that is gone is skipped; the rest stays.
+    QVERIFY(w.App()->RemoveTarget("Pos"));
+    QVERIFY(IsExpanded(pTargets, pTargetModel, "Out.where"));
+    QCOMPARE(SelectedPaths(pTargets, pTargetModel), (QStringList{"Out.velocity", "Out.where.y"}));
 }

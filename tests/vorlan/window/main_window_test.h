@@ -38,6 +38,7 @@ private slots:
     void SaveFailuresNameTheirCause_data();
     void SaveFailuresNameTheirCause();
     void LongErrorListGoesToTheDetails();
+    void RebuildKeepsExpansionSelectionAndScrolling();
 };
 
 #endif
