@@ -99,6 +99,11 @@ cMainWindow::cMainWindow() : QMainWindow(nullptr), m_strTitleBase("vorlan"), m_p
     m_oUi.treeViewTarget->setContextMenuPolicy(Qt::CustomContextMenu);
     m_pTargetDelegate = new cSignalDelegate(m_pApplication, this);
     m_oUi.treeViewTarget->setItemDelegate(m_pTargetDelegate);
+    // Every row is one line of text: with uniform heights the views place a
+    // row without asking every row above it for its size, which keeps
+    // selecting and scrolling in trees of many thousand rows cheap.
+    m_oUi.treeViewSource->setUniformRowHeights(true);
+    m_oUi.treeViewTarget->setUniformRowHeights(true);
     // Every edit rebuilds both trees: the user keeps the place.
     m_pSourceState = new cTreeViewState(m_oUi.treeViewSource, m_pApplication->GetSourceModel());
     m_pTargetState = new cTreeViewState(m_oUi.treeViewTarget, m_pApplication->GetTargetModel());

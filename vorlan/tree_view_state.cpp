@@ -82,7 +82,7 @@ void cTreeViewState::SaveExpanded()
         vecOpen.pop_back();
         for (int nRow = 0, nRows = m_pModel->rowCount(oParent); nRow < nRows; ++nRow) {
             const QModelIndex oIndex = m_pModel->index(nRow, 0, oParent);
-            if (m_pView->isExpanded(oIndex)) {
+            if (m_pModel->hasChildren(oIndex) && m_pView->isExpanded(oIndex)) {
                 m_setExpanded.insert(PathOf(oIndex));
                 vecOpen.push_back(oIndex);
             }
@@ -101,7 +101,7 @@ void cTreeViewState::RestoreExpanded()
         vecOpen.pop_back();
         for (int nRow = 0, nRows = m_pModel->rowCount(oParent); nRow < nRows; ++nRow) {
             const QModelIndex oIndex = m_pModel->index(nRow, 0, oParent);
-            if (m_setExpanded.contains(PathOf(oIndex))) {
+            if (m_pModel->hasChildren(oIndex) && m_setExpanded.contains(PathOf(oIndex))) {
                 m_pView->expand(oIndex);
                 vecOpen.push_back(oIndex);
             }
