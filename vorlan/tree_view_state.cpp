@@ -71,23 +71,34 @@ void cTreeViewState::onRebuildFinished()
     m_bRestoring = false;
 }
 
-void cTreeViewState::SaveExpanded()
+template <typename tOpen>
+void cTreeViewState::WalkOpenRows(tOpen fnOpen) const
 {
-    // Only rows below expanded rows can be expanded and in view: the walk
-    // goes no deeper.
-    m_setExpanded.clear();
+    // Only rows below open rows can be expanded and in view: the walk goes
+    // no deeper, and rows without children cannot be opened.
     std::vector<QModelIndex> vecOpen{QModelIndex()};
     while (!vecOpen.empty()) {
         const QModelIndex oParent = vecOpen.back();
         vecOpen.pop_back();
         for (int nRow = 0, nRows = m_pModel->rowCount(oParent); nRow < nRows; ++nRow) {
             const QModelIndex oIndex = m_pModel->index(nRow, 0, oParent);
-            if (m_pModel->hasChildren(oIndex) && m_pView->isExpanded(oIndex)) {
-                m_setExpanded.insert(PathOf(oIndex));
+            if (m_pModel->hasChildren(oIndex) && fnOpen(oIndex)) {
                 vecOpen.push_back(oIndex);
             }
         }
     }
+}
+
+void cTreeViewState::SaveExpanded()
+{
+    m_setExpanded.clear();
+    WalkOpenRows([this](const QModelIndex& oIndex) {
+        if (!m_pView->isExpanded(oIndex)) {
+            return false;
+        }
+        m_setExpanded.insert(PathOf(oIndex));
+        return true;
+    });
 }
 
 void cTreeViewState::RestoreExpanded()
@@ -95,18 +106,13 @@ void cTreeViewState::RestoreExpanded()
     if (m_setExpanded.isEmpty()) {
         return;
     }
-    std::vector<QModelIndex> vecOpen{QModelIndex()};
-    while (!vecOpen.empty()) {
-        const QModelIndex oParent = vecOpen.back();
-        vecOpen.pop_back();
-        for (int nRow = 0, nRows = m_pModel->rowCount(oParent); nRow < nRows; ++nRow) {
-            const QModelIndex oIndex = m_pModel->index(nRow, 0, oParent);
-            if (m_pModel->hasChildren(oIndex) && m_setExpanded.contains(PathOf(oIndex))) {
-                m_pView->expand(oIndex);
-                vecOpen.push_back(oIndex);
-            }
+    WalkOpenRows([this](const QModelIndex& oIndex) {
+        if (!m_setExpanded.contains(PathOf(oIndex))) {
+            return false;
         }
-    }
+        m_pView->expand(oIndex);
+        return true;
+    });
 }
 
 void cTreeViewState::RestoreSelection()

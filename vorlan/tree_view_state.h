@@ -33,6 +33,10 @@ private slots:
 private:
     QString PathOf(const QModelIndex& oIndex) const;
     QModelIndex IndexOf(const QString& strPath) const;
+    /// Offers every row with children to fnOpen, top-level rows first and
+    /// then the children of each row that fnOpen answered true for.
+    template <typename tOpen>
+    void WalkOpenRows(tOpen fnOpen) const;
     void SaveExpanded();
     void RestoreExpanded();
     void RestoreSelection();
