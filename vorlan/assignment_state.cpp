@@ -14,18 +14,6 @@ const char* const g_strMissingElement = "Assigned element does not exists in DDL
 
 enum eRowClass { RowUnassigned, RowBad, RowAssigned };
 
-/// The status of a signal or element row; null for any other item.
-const tRowStatus* RowStatus(const QStandardItem* pItem)
-{
-    if (auto* pElement = dynamic_cast<const cElementItem*>(pItem)) {
-        return &pElement->GetRowStatus();
-    }
-    if (auto* pSignal = dynamic_cast<const cSignalItem*>(pItem)) {
-        return &pSignal->GetRowStatus();
-    }
-    return nullptr;
-}
-
 /// How a row of that background counts for its parent's summary.
 eRowClass ClassOf(const QColor& oBackground)
 {
@@ -146,28 +134,114 @@ cAssignmentModel::~cAssignmentModel() = default;
 
 void cAssignmentModel::Update()
 {
-    m_mapConnections.clear();
-    m_mapStatus.clear();
-    m_pSourceModel->ResetAssignmentState();
-    m_pTargetModel->ResetAssignmentState();
-    // Every row is white now: no parent has an assigned or a bad child.
-    m_mapCounts.clear();
-
-    for (const ddl::mapping::MapTarget& oTarget :
-         m_pApplication->GetMappingConfiguration().getTargetList()) {
-        const QString strTarget = FromStd(oTarget.getName());
-        for (const ddl::mapping::MapAssignment& oAssignment : oTarget.getAssignmentList()) {
-            if (!oAssignment.getTo().empty()) {
-                ApplyAssignment(strTarget, oAssignment);
-            }
+    const auto& lstTargets = m_pApplication->GetMappingConfiguration().getTargetList();
+    const int nTargets = static_cast<int>(lstTargets.size());
+    // The views hear once, at the end, of the rows whose status changed.
+    m_pSourceModel->BeginStatusBatch();
+    m_pTargetModel->BeginStatusBatch();
+    // Items of an earlier tree are gone; targets that came or went moved
+    // the others' places in the document order.
+    if (m_bRecomputeAll || m_nSourceGeneration != m_pSourceModel->GetGeneration() ||
+        m_nTargetGeneration != m_pTargetModel->GetGeneration() ||
+        static_cast<int>(m_vecTargets.size()) != nTargets) {
+        Restart();
+        m_vecTargets.resize(static_cast<std::size_t>(nTargets));
+    }
+    for (int nTarget = 0; nTarget < nTargets; ++nTarget) {
+        const ddl::mapping::MapTarget& oTarget = lstTargets[static_cast<std::size_t>(nTarget)];
+        if (!IsUnchanged(m_vecTargets[static_cast<std::size_t>(nTarget)], oTarget)) {
+            Retract(nTarget);
+            Apply(nTarget, oTarget);
         }
     }
+    // The links of changed targets left their source signals out of date.
+    QSet<QString> setSources;
+    setSources.swap(m_setDirtySources);
+    for (const QString& strSource : setSources) {
+        if (!RecomputeSource(strSource)) {
+            m_setDirtySources.insert(strSource);
+        }
+    }
+    m_pSourceModel->EndStatusBatch();
+    m_pTargetModel->EndStatusBatch();
     if (cDetailedTargetModel* pDetailed = m_pApplication->GetDetailedTargetModel()) {
         pDetailed->Refresh();
     }
 }
 
-void cAssignmentModel::ApplyAssignment(const QString& strTarget,
+void cAssignmentModel::SetRecomputeAll(bool bRecomputeAll)
+{
+    m_bRecomputeAll = bRecomputeAll;
+}
+
+void cAssignmentModel::Restart()
+{
+    m_mapConnections.clear();
+    m_mapStatus.clear();
+    m_vecTargets.clear();
+    m_mapLinks.clear();
+    m_setDirtySources.clear();
+    m_pSourceModel->ResetAssignmentState();
+    m_pTargetModel->ResetAssignmentState();
+    // Every row is white now: no parent has an assigned or a bad child.
+    m_mapCounts.clear();
+    m_nSourceGeneration = m_pSourceModel->GetGeneration();
+    m_nTargetGeneration = m_pTargetModel->GetGeneration();
+}
+
+bool cAssignmentModel::IsUnchanged(const tTargetState& oState,
+                                   const ddl::mapping::MapTarget& oTarget) const
+{
+    const auto& lstAssignments = oTarget.getAssignmentList();
+    if (!oState.bApplied || oState.bAddedPlaceholder || oState.strName != oTarget.getName() ||
+        oState.vecAssignments.size() != lstAssignments.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < lstAssignments.size(); ++i) {
+        if (!(oState.vecAssignments[i] == lstAssignments[i]) ||
+            oState.vecValid[i] != lstAssignments[i].isValid()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void cAssignmentModel::Retract(int nTarget)
+{
+    tTargetState& oState = m_vecTargets[static_cast<std::size_t>(nTarget)];
+    if (oState.pSignalItem != nullptr) {
+        ResetSignalRows(oState.pSignalItem);
+    }
+    for (const QString& strSource : oState.vecSources) {
+        tLinks& mapLinks = m_mapLinks[strSource];
+        mapLinks.erase(mapLinks.lower_bound({nTarget, 0}),
+                       mapLinks.lower_bound({nTarget + 1, 0}));
+        m_setDirtySources.insert(strSource);
+    }
+    oState = tTargetState();
+}
+
+void cAssignmentModel::Apply(int nTarget, const ddl::mapping::MapTarget& oTarget)
+{
+    tTargetState& oState = m_vecTargets[static_cast<std::size_t>(nTarget)];
+    oState.bApplied = true;
+    oState.strName = oTarget.getName();
+    const QString strTarget = FromStd(oState.strName);
+    oState.pSignalItem = dynamic_cast<cSignalItem*>(m_pTargetModel->GetItem(strTarget));
+    const auto& lstAssignments = oTarget.getAssignmentList();
+    oState.vecAssignments = lstAssignments;
+    oState.vecValid.reserve(lstAssignments.size());
+    for (std::size_t i = 0; i < lstAssignments.size(); ++i) {
+        oState.vecValid.push_back(lstAssignments[i].isValid());
+        if (!lstAssignments[i].getTo().empty()) {
+            ApplyAssignment(nTarget, static_cast<int>(i), strTarget, lstAssignments[i]);
+        }
+    }
+}
+
+void cAssignmentModel::ApplyAssignment(int nTarget,
+                                       int nAssignment,
+                                       const QString& strTarget,
                                        const ddl::mapping::MapAssignment& oAssignment)
 {
     auto pStatus =
@@ -179,35 +253,90 @@ void cAssignmentModel::ApplyAssignment(const QString& strTarget,
         if (pElement != nullptr) {
             SetItemStatus(pElement, *pStatus);
         }
-        ConnectSource(pElement, *pStatus);
+        // The source side shows the connection once every changed target
+        // is applied, in document order.
+        if (!oAssignment.getSource().empty()) {
+            const QString strSource = FromStd(oAssignment.getSource());
+            tSourceLink oLink;
+            oLink.strSourcePath = pStatus->GetSource();
+            oLink.strFrom = FromStd(oAssignment.getFrom());
+            oLink.pTargetItem = pElement;
+            oLink.oColor = pStatus->GetColor();
+            oLink.strText = pStatus->GetStatusText();
+            m_mapLinks[strSource][{nTarget, nAssignment}] = oLink;
+            m_setDirtySources.insert(strSource);
+            tTargetState& oState = m_vecTargets[static_cast<std::size_t>(nTarget)];
+            if (oState.vecSources.empty() || oState.vecSources.back() != strSource) {
+                oState.vecSources.push_back(strSource);
+            }
+        }
     }
     else {
         pElement = FindOrCreateItem(pStatus->GetTargetElement(), strTarget, m_pTargetModel);
+        m_vecTargets[static_cast<std::size_t>(nTarget)].bAddedPlaceholder = pElement != nullptr;
     }
     if (pElement != nullptr) {
         m_mapStatus[pElement] = std::move(pStatus);
     }
 }
 
-void cAssignmentModel::ConnectSource(cElementItem* pTargetItem, const cAssignmentStatus& oStatus)
+bool cAssignmentModel::RecomputeSource(const QString& strSource)
 {
-    const ddl::mapping::MapAssignment& oAssignment = *oStatus.GetAssignment();
-    if (oAssignment.getSource().empty()) {
-        return;
+    const auto itLinks = m_mapLinks.find(strSource);
+    auto* pSignal = dynamic_cast<cSignalItem*>(m_pSourceModel->GetItem(strSource));
+    if (pSignal != nullptr) {
+        ResetSignalRows(pSignal);
     }
-    const QString strSource = oStatus.GetSource();
-    QStandardItem* pSource = m_pSourceModel->GetItem(strSource);
+    if (itLinks == m_mapLinks.end()) {
+        return true;
+    }
+    if (itLinks->empty()) {
+        m_mapLinks.erase(itLinks);
+        return true;
+    }
+    bool bFound = true;
+    for (const auto& oEntry : *itLinks) {
+        bFound = ConnectSource(oEntry.second, strSource) && bFound;
+    }
+    return bFound;
+}
+
+bool cAssignmentModel::ConnectSource(const tSourceLink& oLink, const QString& strSource)
+{
+    QStandardItem* pSource = m_pSourceModel->GetItem(oLink.strSourcePath);
+    bool bFound = true;
     if (auto* pElement = dynamic_cast<cElementItem*>(pSource)) {
-        SetItemStatus(pElement, oStatus);
+        SetItemColor(pElement, oLink.oColor, oLink.strText);
     }
     else if (dynamic_cast<cSignalItem*>(pSource) != nullptr) {
-        SetRowStatus(pSource, oStatus.GetColor(), oStatus.GetStatusText());
+        SetRowStatus(pSource, oLink.oColor, oLink.strText);
     }
     else {
-        FindOrCreateItem(FromStd(oAssignment.getFrom()), FromStd(oAssignment.getSource()),
-                         m_pSourceModel);
+        bFound = FindOrCreateItem(oLink.strFrom, strSource, m_pSourceModel) == nullptr;
     }
-    m_mapConnections[pTargetItem] = pSource;
+    m_mapConnections[oLink.pTargetItem] = pSource;
+    return bFound;
+}
+
+void cAssignmentModel::ResetSignalRows(QStandardItem* pSignal)
+{
+    const QColor oWhite = vorlan::colors::None();
+    const QString strText = vorlan::colors::NoAssignmentText();
+    const tRowStatus oReset;
+    std::vector<QStandardItem*> vecRows{pSignal};
+    while (!vecRows.empty()) {
+        QStandardItem* pRow = vecRows.back();
+        vecRows.pop_back();
+        for (int nRow = 0; nRow < pRow->rowCount(); ++nRow) {
+            vecRows.push_back(pRow->child(nRow));
+        }
+        const tRowStatus* pStatus = RowStatusOf(pRow);
+        if (pStatus != nullptr && *pStatus != oReset) {
+            SetRowStatus(pRow, oWhite, strText);
+        }
+        m_mapStatus.erase(pRow);
+        m_mapConnections.erase(pRow);
+    }
 }
 
 cAssignmentStatus* cAssignmentModel::GetStatus(QStandardItem* pTargetItem) const
@@ -243,8 +372,14 @@ std::vector<cElementItem*> cAssignmentModel::GetConnectedTargets(const QString& 
 
 void cAssignmentModel::SetItemStatus(cElementItem* pItem, const cAssignmentStatus& oStatus)
 {
+    SetItemColor(pItem, oStatus.GetColor(), oStatus.GetStatusText());
+}
+
+void cAssignmentModel::SetItemColor(cElementItem* pItem, const QColor& oColor,
+                                    const QString& strText)
+{
     if (pItem->IsDefined()) {
-        SetRowStatus(pItem, oStatus.GetColor(), oStatus.GetStatusText());
+        SetRowStatus(pItem, oColor, strText);
     }
     else {
         SetRowStatus(pItem, vorlan::colors::Error(), g_strMissingElement);
@@ -269,7 +404,7 @@ void cAssignmentModel::UpdateParentStatus(QStandardItem* pItem)
         }
         // An unchanged summary leaves every ancestor as it was computed
         // before.
-        const tRowStatus* pOld = RowStatus(pParent);
+        const tRowStatus* pOld = RowStatusOf(pParent);
         if (pOld == nullptr ||
             (pOld->oBackground.rgb() == oColor.rgb() && pOld->strToolTip == strText)) {
             return;
@@ -281,12 +416,15 @@ void cAssignmentModel::UpdateParentStatus(QStandardItem* pItem)
 void cAssignmentModel::SetRowStatus(QStandardItem* pItem, const QColor& oColor,
                                     const QString& strText)
 {
-    const tRowStatus* pOld = RowStatus(pItem);
+    const tRowStatus* pOld = RowStatusOf(pItem);
     if (pOld == nullptr) {
         return;
     }
     const eRowClass eOld = ClassOf(pOld->oBackground);
-    if (auto* pElement = dynamic_cast<cElementItem*>(pItem)) {
+    if (auto* pModel = dynamic_cast<cSignalModel*>(pItem->model())) {
+        pModel->SetRowStatus(pItem, oColor, strText);
+    }
+    else if (auto* pElement = dynamic_cast<cElementItem*>(pItem)) {
         pElement->SetStatus(oColor, strText);
     }
     else if (auto* pSignal = dynamic_cast<cSignalItem*>(pItem)) {

@@ -84,6 +84,28 @@ bool tRowStatus::SetData(const QVariant& oValue, int nRole, bool bToolTip)
     }
 }
 
+bool tRowStatus::operator==(const tRowStatus& oOther) const
+{
+    return oBackground == oOther.oBackground && oForeground == oOther.oForeground &&
+           strToolTip == oOther.strToolTip;
+}
+
+bool tRowStatus::operator!=(const tRowStatus& oOther) const
+{
+    return !(*this == oOther);
+}
+
+const tRowStatus* RowStatusOf(const QStandardItem* pItem)
+{
+    if (auto* pElement = dynamic_cast<const cElementItem*>(pItem)) {
+        return &pElement->GetRowStatus();
+    }
+    if (auto* pSignal = dynamic_cast<const cSignalItem*>(pItem)) {
+        return &pSignal->GetRowStatus();
+    }
+    return nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // cElementTypeItem
 
@@ -197,9 +219,14 @@ void cElementItem::setData(const QVariant& oValue, int nRole)
 
 void cElementItem::SetStatus(const QColor& oColor, const QString& strText)
 {
-    m_oStatus.Set(oColor, strText);
+    SetStatusQuietly(oColor, strText);
     emitDataChanged();
     m_pTypeItem->StatusChanged();
+}
+
+void cElementItem::SetStatusQuietly(const QColor& oColor, const QString& strText)
+{
+    m_oStatus.Set(oColor, strText);
 }
 
 const tRowStatus& cElementItem::GetRowStatus() const
@@ -342,9 +369,14 @@ const QString& cSignalItem::GetName() const
 
 void cSignalItem::SetStatus(const QColor& oColor, const QString& strText)
 {
-    m_oStatus.Set(oColor, strText);
+    SetStatusQuietly(oColor, strText);
     emitDataChanged();
     m_pTypeItem->StatusChanged();
+}
+
+void cSignalItem::SetStatusQuietly(const QColor& oColor, const QString& strText)
+{
+    m_oStatus.Set(oColor, strText);
 }
 
 const tRowStatus& cSignalItem::GetRowStatus() const

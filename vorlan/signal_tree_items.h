@@ -49,7 +49,13 @@ struct tRowStatus {
     QVariant Data(int nRole, bool bToolTip) const;
     /// Takes a value of one of those roles; false for any other role.
     bool SetData(const QVariant& oValue, int nRole, bool bToolTip);
+
+    bool operator==(const tRowStatus& oOther) const;
+    bool operator!=(const tRowStatus& oOther) const;
 };
+
+/// The status of a signal or element row; null for any other item.
+const tRowStatus* RowStatusOf(const QStandardItem* pItem);
 
 /// One element row of a signal tree: a struct element, one entry of an
 /// array, or a placeholder for an assigned element the description lacks.
@@ -68,6 +74,8 @@ public:
     void setData(const QVariant& oValue, int nRole = Qt::UserRole + 1) override;
 
     void SetStatus(const QColor& oColor, const QString& strText);
+    /// As SetStatus, without telling the model; the caller announces it.
+    void SetStatusQuietly(const QColor& oColor, const QString& strText);
     const tRowStatus& GetRowStatus() const;
 
     const QString& GetName() const;
@@ -133,6 +141,8 @@ public:
     QString GetType() const;
     const QString& GetName() const;
     void SetStatus(const QColor& oColor, const QString& strText);
+    /// As SetStatus, without telling the model; the caller announces it.
+    void SetStatusQuietly(const QColor& oColor, const QString& strText);
     const tRowStatus& GetRowStatus() const;
 
     cApplication* GetApplication() const;

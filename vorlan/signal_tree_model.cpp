@@ -3,6 +3,32 @@
 #include "application.h"
 #include "signal_tree_colors.h"
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace {
+
+/// More runs of changed rows than this are announced as one layout change:
+/// each notification may make a view search all the rows it shows for the
+/// run (when its parent is collapsed), while a layout change costs one pass.
+constexpr std::size_t g_nMaxStatusRuns = 64;
+
+/// Rows from the top down to the item, which orders items as an expanded
+/// view shows them; empty for the invisible root.
+std::vector<int> ViewOrderKey(const QStandardItem* pItem)
+{
+    std::vector<int> vecRows;
+    for (; pItem != nullptr && pItem->model() != nullptr && pItem->index().isValid();
+         pItem = pItem->parent()) {
+        vecRows.push_back(pItem->row());
+    }
+    std::reverse(vecRows.begin(), vecRows.end());
+    return vecRows;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------
 // cSignalModel
 
@@ -75,28 +101,103 @@ void cSignalModel::ResetAssignmentState()
 {
     const QColor oWhite(Qt::white);
     const QString strText = vorlan::colors::NoAssignmentText();
-    // Rows are built with this status: only rows coloured since need a reset.
-    const auto fnReset = [&](auto* pRow) {
-        const tRowStatus& oStatus = pRow->GetRowStatus();
-        if (oStatus.oBackground != oWhite || oStatus.oForeground != QColor(Qt::black) ||
-            oStatus.strToolTip != strText) {
-            pRow->SetStatus(oWhite, strText);
-        }
-    };
+    const tRowStatus oReset;
     for (QStandardItem* pItem : m_mapItems) {
-        if (auto* pElement = dynamic_cast<cElementItem*>(pItem)) {
-            fnReset(pElement);
-        }
-        else if (auto* pSignal = dynamic_cast<cSignalItem*>(pItem)) {
-            fnReset(pSignal);
+        // Rows are built with this status: only rows coloured since need a
+        // reset.
+        const tRowStatus* pStatus = RowStatusOf(pItem);
+        if (pStatus != nullptr && *pStatus != oReset) {
+            SetRowStatus(pItem, oWhite, strText);
         }
     }
 }
 
 void cSignalModel::Clear()
 {
+    ++m_nGeneration;
+    m_mapStatusBefore.clear();
     removeRows(0, rowCount());
     m_mapItems.clear();
+}
+
+int cSignalModel::GetGeneration() const
+{
+    return m_nGeneration;
+}
+
+void cSignalModel::SetRowStatus(QStandardItem* pRow, const QColor& oColor, const QString& strText)
+{
+    auto* pElement = dynamic_cast<cElementItem*>(pRow);
+    auto* pSignal = pElement == nullptr ? dynamic_cast<cSignalItem*>(pRow) : nullptr;
+    if (pElement == nullptr && pSignal == nullptr) {
+        return;
+    }
+    if (!m_bStatusBatch) {
+        pElement != nullptr ? pElement->SetStatus(oColor, strText)
+                            : pSignal->SetStatus(oColor, strText);
+        return;
+    }
+    if (!m_mapStatusBefore.contains(pRow)) {
+        m_mapStatusBefore.insert(pRow, *RowStatusOf(pRow));
+    }
+    pElement != nullptr ? pElement->SetStatusQuietly(oColor, strText)
+                        : pSignal->SetStatusQuietly(oColor, strText);
+}
+
+void cSignalModel::BeginStatusBatch()
+{
+    m_bStatusBatch = true;
+    m_mapStatusBefore.clear();
+}
+
+void cSignalModel::EndStatusBatch()
+{
+    m_bStatusBatch = false;
+    QHash<QStandardItem*, tRowStatus> mapBefore;
+    mapBefore.swap(m_mapStatusBefore);
+
+    // The changed rows of each parent, the parents in view order.
+    std::map<std::vector<int>, std::pair<QStandardItem*, std::vector<int>>> mapParents;
+    for (auto it = mapBefore.cbegin(); it != mapBefore.cend(); ++it) {
+        QStandardItem* pRow = it.key();
+        if (*RowStatusOf(pRow) == it.value() || pRow->model() != this) {
+            continue;
+        }
+        QStandardItem* pParent = pRow->parent() != nullptr ? pRow->parent() : invisibleRootItem();
+        auto& oEntry = mapParents[ViewOrderKey(pParent)];
+        oEntry.first = pParent;
+        oEntry.second.push_back(pRow->row());
+    }
+
+    struct tRun {
+        QStandardItem* pParent;
+        int nFirst;
+        int nLast;
+    };
+    std::vector<tRun> vecRuns;
+    for (auto& oEntry : mapParents) {
+        std::vector<int>& vecRows = oEntry.second.second;
+        std::sort(vecRows.begin(), vecRows.end());
+        for (std::size_t i = 0; i < vecRows.size(); ++i) {
+            if (vecRuns.empty() || vecRuns.back().pParent != oEntry.second.first ||
+                vecRuns.back().nLast + 1 != vecRows[i]) {
+                vecRuns.push_back({oEntry.second.first, vecRows[i], vecRows[i]});
+            }
+            else {
+                vecRuns.back().nLast = vecRows[i];
+            }
+        }
+    }
+    if (vecRuns.size() > g_nMaxStatusRuns) {
+        emit layoutAboutToBeChanged();
+        emit layoutChanged();
+        return;
+    }
+    for (const tRun& oRun : vecRuns) {
+        const QModelIndex oParent = oRun.pParent->index();
+        // The name and the type cell show the status.
+        emit dataChanged(index(oRun.nFirst, 0, oParent), index(oRun.nLast, 1, oParent));
+    }
 }
 
 tItemMap& cSignalModel::ItemMap()

@@ -3,6 +3,7 @@
 
 #include "signal_tree_items.h"
 
+#include <QHash>
 #include <QList>
 #include <QStandardItemModel>
 #include <QString>
@@ -34,6 +35,21 @@ public:
     void ResetAssignmentState();
     /// Removes every row and empties the index.
     void Clear();
+    /// Counts the Clear calls: items of an earlier generation are gone.
+    int GetGeneration() const;
+
+    /// Sets the status of a signal or element row of this model.
+    void SetRowStatus(QStandardItem* pRow, const QColor& oColor, const QString& strText);
+    /// Between these two calls SetRowStatus and ResetAssignmentState tell
+    /// the views nothing; the end announces the rows whose status differs
+    /// from before, with one notification per run of neighbouring rows in
+    /// the order the views show them, or with one layout change when the
+    /// runs are too many. A view given one notification per row would look
+    /// each row up among all it shows and measure it again: recolouring a
+    /// large expanded tree would cost the square of its rows. Rows must not
+    /// be removed in between.
+    void BeginStatusBatch();
+    void EndStatusBatch();
 
 protected:
     /// Indexes the signal item under its name.
@@ -47,6 +63,10 @@ private:
     void Insert(const QString& strPath, QStandardItem* pItem);
 
     tItemMap m_mapItems;
+    int m_nGeneration = 0;
+    bool m_bStatusBatch = false;
+    /// The status of every row changed in the batch, as it was before.
+    QHash<QStandardItem*, tRowStatus> m_mapStatusBefore;
 };
 
 /// The source signals: columns "Source" and "Type".
