@@ -7,10 +7,16 @@
 
 #include <ddl/mapping/map_target.h>
 
+#include <algorithm>
+
 
 namespace {
 
-const char* const g_strMissingElement = "Assigned element does not exists in DDL";
+// Texts are built once: a recolouring sets them on many rows.
+QString MissingElementText()
+{
+    return QStringLiteral("Assigned element does not exists in DDL");
+}
 
 enum eRowClass { RowUnassigned, RowBad, RowAssigned };
 
@@ -105,13 +111,13 @@ QColor cAssignmentStatus::GetColor() const
 QString cAssignmentStatus::GetStatusText() const
 {
     if (!m_pAssignment->isValid()) {
-        return "Bad assignment";
+        return QStringLiteral("Bad assignment");
     }
     switch (m_nKind) {
-    case KindSource: return "Connected to source";
-    case KindConstant: return "Constant assigned";
-    case KindFunction: return "Function assigned";
-    default: return "Unknown assignment type";
+    case KindSource: return QStringLiteral("Connected to source");
+    case KindConstant: return QStringLiteral("Constant assigned");
+    case KindFunction: return QStringLiteral("Function assigned");
+    default: return QStringLiteral("Unknown assignment type");
     }
 }
 
@@ -141,6 +147,7 @@ void cAssignmentModel::Update()
     m_pTargetModel->BeginStatusBatch();
     // Items of an earlier tree are gone; targets that came or went moved
     // the others' places in the document order.
+    m_bRestarted = false;
     if (m_bRecomputeAll || m_nSourceGeneration != m_pSourceModel->GetGeneration() ||
         m_nTargetGeneration != m_pTargetModel->GetGeneration() ||
         static_cast<int>(m_vecTargets.size()) != nTargets) {
@@ -181,10 +188,16 @@ void cAssignmentModel::Restart()
     m_vecTargets.clear();
     m_mapLinks.clear();
     m_setDirtySources.clear();
-    m_pSourceModel->ResetAssignmentState();
-    m_pTargetModel->ResetAssignmentState();
+    // A rebuilt tree is white already.
+    if (m_bRecomputeAll || m_nSourceGeneration == m_pSourceModel->GetGeneration()) {
+        m_pSourceModel->ResetAssignmentState();
+    }
+    if (m_bRecomputeAll || m_nTargetGeneration == m_pTargetModel->GetGeneration()) {
+        m_pTargetModel->ResetAssignmentState();
+    }
     // Every row is white now: no parent has an assigned or a bad child.
     m_mapCounts.clear();
+    m_bRestarted = true;
     m_nSourceGeneration = m_pSourceModel->GetGeneration();
     m_nTargetGeneration = m_pTargetModel->GetGeneration();
 }
@@ -210,12 +223,12 @@ void cAssignmentModel::Retract(int nTarget)
 {
     tTargetState& oState = m_vecTargets[static_cast<std::size_t>(nTarget)];
     if (oState.pSignalItem != nullptr) {
-        ResetSignalRows(oState.pSignalItem);
+        ResetSignalRows(oState.pSignalItem, true);
     }
     for (const QString& strSource : oState.vecSources) {
-        tLinks& mapLinks = m_mapLinks[strSource];
-        mapLinks.erase(mapLinks.lower_bound({nTarget, 0}),
-                       mapLinks.lower_bound({nTarget + 1, 0}));
+        tLinks& vecLinks = m_mapLinks[strSource];
+        const auto itFirst = LinksOf(vecLinks, nTarget);
+        vecLinks.erase(itFirst, LinksOf(vecLinks, nTarget + 1));
         m_setDirtySources.insert(strSource);
     }
     oState = tTargetState();
@@ -231,61 +244,80 @@ void cAssignmentModel::Apply(int nTarget, const ddl::mapping::MapTarget& oTarget
     const auto& lstAssignments = oTarget.getAssignmentList();
     oState.vecAssignments = lstAssignments;
     oState.vecValid.reserve(lstAssignments.size());
+    QHash<QString, tLinks> mapNewLinks;
     for (std::size_t i = 0; i < lstAssignments.size(); ++i) {
         oState.vecValid.push_back(lstAssignments[i].isValid());
         if (!lstAssignments[i].getTo().empty()) {
-            ApplyAssignment(nTarget, static_cast<int>(i), strTarget, lstAssignments[i]);
+            ApplyAssignment(nTarget, static_cast<int>(i), strTarget, lstAssignments[i],
+                            mapNewLinks);
         }
     }
+    // The target's links go in one piece between those of the targets
+    // before and after it.
+    for (auto it = mapNewLinks.cbegin(); it != mapNewLinks.cend(); ++it) {
+        tLinks& vecLinks = m_mapLinks[it.key()];
+        vecLinks.insert(LinksOf(vecLinks, nTarget), it.value().begin(), it.value().end());
+        m_setDirtySources.insert(it.key());
+        oState.vecSources.push_back(it.key());
+    }
+}
+
+cAssignmentModel::tLinks::iterator cAssignmentModel::LinksOf(tLinks& vecLinks, int nTarget)
+{
+    return std::lower_bound(
+        vecLinks.begin(), vecLinks.end(), nTarget,
+        [](const tSourceLink& oLink, int nValue) { return oLink.nTarget < nValue; });
 }
 
 void cAssignmentModel::ApplyAssignment(int nTarget,
                                        int nAssignment,
                                        const QString& strTarget,
-                                       const ddl::mapping::MapAssignment& oAssignment)
+                                       const ddl::mapping::MapAssignment& oAssignment,
+                                       QHash<QString, tLinks>& mapNewLinks)
 {
+    tTargetState& oState = m_vecTargets[static_cast<std::size_t>(nTarget)];
     auto pStatus =
         std::make_unique<cAssignmentStatus>(new ddl::mapping::MapAssignment(oAssignment));
-    const QString strPath = strTarget + "." + pStatus->GetTargetElement();
-    cElementItem* pElement = nullptr;
-    if (QStandardItem* pFound = m_pTargetModel->GetItem(strPath)) {
-        pElement = dynamic_cast<cElementItem*>(pFound);
-        if (pElement != nullptr) {
-            SetItemStatus(pElement, *pStatus);
+    QStandardItem* pFound =
+        m_pTargetModel->GetItem(oState.pSignalItem, strTarget, pStatus->GetTargetElement());
+    if (pFound == nullptr) {
+        cElementItem* pPlaceholder =
+            FindOrCreateItem(pStatus->GetTargetElement(), strTarget, m_pTargetModel);
+        oState.bAddedPlaceholder = oState.bAddedPlaceholder || pPlaceholder != nullptr;
+        if (pPlaceholder != nullptr) {
+            m_mapStatus[pPlaceholder] = std::move(pStatus);
         }
-        // The source side shows the connection once every changed target
-        // is applied, in document order.
-        if (!oAssignment.getSource().empty()) {
-            const QString strSource = FromStd(oAssignment.getSource());
-            tSourceLink oLink;
-            oLink.strSourcePath = pStatus->GetSource();
-            oLink.strFrom = FromStd(oAssignment.getFrom());
-            oLink.pTargetItem = pElement;
-            oLink.oColor = pStatus->GetColor();
-            oLink.strText = pStatus->GetStatusText();
-            m_mapLinks[strSource][{nTarget, nAssignment}] = oLink;
-            m_setDirtySources.insert(strSource);
-            tTargetState& oState = m_vecTargets[static_cast<std::size_t>(nTarget)];
-            if (oState.vecSources.empty() || oState.vecSources.back() != strSource) {
-                oState.vecSources.push_back(strSource);
-            }
-        }
+        return;
     }
-    else {
-        pElement = FindOrCreateItem(pStatus->GetTargetElement(), strTarget, m_pTargetModel);
-        m_vecTargets[static_cast<std::size_t>(nTarget)].bAddedPlaceholder = pElement != nullptr;
-    }
+    auto* pElement = dynamic_cast<cElementItem*>(pFound);
     if (pElement != nullptr) {
-        m_mapStatus[pElement] = std::move(pStatus);
+        SetItemStatus(pElement, *pStatus);
     }
+    // The source side shows the connection once every changed target is
+    // applied, in document order.
+    if (!oAssignment.getSource().empty()) {
+        mapNewLinks[FromStd(oAssignment.getSource())].push_back(
+            {nTarget, nAssignment, pStatus.get(), pElement});
+    }
+    // A status that a link points to lives as long as the target's state.
+    if (pElement == nullptr) {
+        oState.vecUnplaced.push_back(std::move(pStatus));
+        return;
+    }
+    std::unique_ptr<cAssignmentStatus>& pKept = m_mapStatus[pElement];
+    if (pKept != nullptr) {
+        oState.vecUnplaced.push_back(std::move(pKept));
+    }
+    pKept = std::move(pStatus);
 }
 
 bool cAssignmentModel::RecomputeSource(const QString& strSource)
 {
     const auto itLinks = m_mapLinks.find(strSource);
-    auto* pSignal = dynamic_cast<cSignalItem*>(m_pSourceModel->GetItem(strSource));
-    if (pSignal != nullptr) {
-        ResetSignalRows(pSignal);
+    QStandardItem* pRow = m_pSourceModel->GetItem(strSource);
+    // After a restart every row is white, and each source is coloured once.
+    if (!m_bRestarted && dynamic_cast<cSignalItem*>(pRow) != nullptr) {
+        ResetSignalRows(pRow, false);
     }
     if (itLinks == m_mapLinks.end()) {
         return true;
@@ -295,30 +327,33 @@ bool cAssignmentModel::RecomputeSource(const QString& strSource)
         return true;
     }
     bool bFound = true;
-    for (const auto& oEntry : *itLinks) {
-        bFound = ConnectSource(oEntry.second, strSource) && bFound;
+    for (const tSourceLink& oLink : *itLinks) {
+        bFound = ConnectSource(oLink, pRow, strSource) && bFound;
     }
     return bFound;
 }
 
-bool cAssignmentModel::ConnectSource(const tSourceLink& oLink, const QString& strSource)
+bool cAssignmentModel::ConnectSource(const tSourceLink& oLink,
+                                     QStandardItem* pSignal,
+                                     const QString& strSource)
 {
-    QStandardItem* pSource = m_pSourceModel->GetItem(oLink.strSourcePath);
+    const QString strFrom = FromStd(oLink.pStatus->GetAssignment()->getFrom());
+    QStandardItem* pSource = m_pSourceModel->GetItem(pSignal, strSource, strFrom);
     bool bFound = true;
     if (auto* pElement = dynamic_cast<cElementItem*>(pSource)) {
-        SetItemColor(pElement, oLink.oColor, oLink.strText);
+        SetItemStatus(pElement, *oLink.pStatus);
     }
     else if (dynamic_cast<cSignalItem*>(pSource) != nullptr) {
-        SetRowStatus(pSource, oLink.oColor, oLink.strText);
+        SetRowStatus(pSource, oLink.pStatus->GetColor(), oLink.pStatus->GetStatusText());
     }
     else {
-        bFound = FindOrCreateItem(oLink.strFrom, strSource, m_pSourceModel) == nullptr;
+        bFound = FindOrCreateItem(strFrom, strSource, m_pSourceModel) == nullptr;
     }
     m_mapConnections[oLink.pTargetItem] = pSource;
     return bFound;
 }
 
-void cAssignmentModel::ResetSignalRows(QStandardItem* pSignal)
+void cAssignmentModel::ResetSignalRows(QStandardItem* pSignal, bool bTarget)
 {
     const QColor oWhite = vorlan::colors::None();
     const QString strText = vorlan::colors::NoAssignmentText();
@@ -334,8 +369,10 @@ void cAssignmentModel::ResetSignalRows(QStandardItem* pSignal)
         if (pStatus != nullptr && *pStatus != oReset) {
             SetRowStatus(pRow, oWhite, strText);
         }
-        m_mapStatus.erase(pRow);
-        m_mapConnections.erase(pRow);
+        if (bTarget) {
+            m_mapStatus.erase(pRow);
+            m_mapConnections.erase(pRow);
+        }
     }
 }
 
@@ -372,17 +409,11 @@ std::vector<cElementItem*> cAssignmentModel::GetConnectedTargets(const QString& 
 
 void cAssignmentModel::SetItemStatus(cElementItem* pItem, const cAssignmentStatus& oStatus)
 {
-    SetItemColor(pItem, oStatus.GetColor(), oStatus.GetStatusText());
-}
-
-void cAssignmentModel::SetItemColor(cElementItem* pItem, const QColor& oColor,
-                                    const QString& strText)
-{
     if (pItem->IsDefined()) {
-        SetRowStatus(pItem, oColor, strText);
+        SetRowStatus(pItem, oStatus.GetColor(), oStatus.GetStatusText());
     }
     else {
-        SetRowStatus(pItem, vorlan::colors::Error(), g_strMissingElement);
+        SetRowStatus(pItem, vorlan::colors::Error(), MissingElementText());
     }
     UpdateParentStatus(pItem);
 }
@@ -393,14 +424,14 @@ void cAssignmentModel::UpdateParentStatus(QStandardItem* pItem)
          pParent = pParent->parent()) {
         const tCounts oCounts = m_mapCounts.value(pParent);
         QColor oColor = vorlan::colors::PartlyAssigned();
-        QString strText = "Some elements assigned";
+        QString strText = QStringLiteral("Some elements assigned");
         if (oCounts.nBad > 0) {
             oColor = vorlan::colors::BadChildren();
-            strText = "Contains bad assignments";
+            strText = QStringLiteral("Contains bad assignments");
         }
         else if (oCounts.nAssigned == pParent->rowCount()) {
             oColor = vorlan::colors::AllAssigned();
-            strText = "All elements assigned";
+            strText = QStringLiteral("All elements assigned");
         }
         // An unchanged summary leaves every ancestor as it was computed
         // before.
@@ -452,6 +483,6 @@ cElementItem* cAssignmentModel::FindOrCreateItem(const QString& strElementPath,
     pModel->RegisterItem(pItem);
     pItem->setEditable(false);
     pSignal->appendRow({pItem, pItem->GetTypeItem()});
-    SetRowStatus(pItem, vorlan::colors::Error(), g_strMissingElement);
+    SetRowStatus(pItem, vorlan::colors::Error(), MissingElementText());
     return pItem;
 }

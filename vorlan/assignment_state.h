@@ -119,19 +119,21 @@ private:
         std::vector<bool> vecValid;
         /// The source signals its connections reach.
         std::vector<QString> vecSources;
+        /// Statuses of assignments whose path names a row that is no
+        /// element row: they keep no row's status but show on the source.
+        std::vector<std::unique_ptr<cAssignmentStatus>> vecUnplaced;
     };
     /// A connection of a target element to a source row, as the source
-    /// side shows it.
+    /// side shows it. The status belongs to the state of the target.
     struct tSourceLink {
-        QString strSourcePath;
-        QString strFrom;
-        QStandardItem* pTargetItem = nullptr;
-        QColor oColor;
-        QString strText;
+        int nTarget;
+        int nAssignment;
+        const cAssignmentStatus* pStatus;
+        QStandardItem* pTargetItem;
     };
-    /// Links into one source signal, in document order: (target position,
-    /// assignment position).
-    using tLinks = std::map<std::pair<int, int>, tSourceLink>;
+    /// Links into one source signal, in document order: by target position,
+    /// then assignment position.
+    using tLinks = std::vector<tSourceLink>;
 
     /// Drops everything and resets both trees.
     void Restart();
@@ -143,16 +145,18 @@ private:
     void ApplyAssignment(int nTarget,
                          int nAssignment,
                          const QString& strTarget,
-                         const ddl::mapping::MapAssignment& oAssignment);
+                         const ddl::mapping::MapAssignment& oAssignment,
+                         QHash<QString, tLinks>& mapNewLinks);
     /// Recolours the source signal's rows from the links into it; false
     /// when a placeholder row was added.
     bool RecomputeSource(const QString& strSource);
     /// False when the link's source row had to be added as a placeholder.
-    bool ConnectSource(const tSourceLink& oLink, const QString& strSource);
-    void SetItemColor(cElementItem* pItem, const QColor& oColor, const QString& strText);
+    bool ConnectSource(const tSourceLink& oLink, QStandardItem* pSignal, const QString& strSource);
+    /// The first link of the target, or of the first target after it.
+    static tLinks::iterator LinksOf(tLinks& vecLinks, int nTarget);
     /// Every row below the signal row, and the signal row itself, white;
-    /// the statuses and connections of those rows go.
-    void ResetSignalRows(QStandardItem* pSignal);
+    /// for a target signal the statuses and connections of those rows go.
+    void ResetSignalRows(QStandardItem* pSignal, bool bTarget);
     /// Sets a row's status and keeps its parent's counters.
     void SetRowStatus(QStandardItem* pItem, const QColor& oColor, const QString& strText);
 
@@ -171,6 +175,8 @@ private:
     /// that got a placeholder row then.
     QSet<QString> m_setDirtySources;
     bool m_bRecomputeAll = false;
+    /// This update started from white trees.
+    bool m_bRestarted = false;
 };
 
 #endif // VORLAN_ASSIGNMENT_STATE_H

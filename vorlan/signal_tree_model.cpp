@@ -13,6 +13,65 @@ namespace {
 /// each notification may make a view search all the rows it shows for the
 /// run (when its parent is collapsed), while a layout change costs one pass.
 constexpr std::size_t g_nMaxStatusRuns = 64;
+/// Beyond this many rows changed in a batch, the rows are not recorded any
+/// more: they make more runs than the limit above in all but odd trees, and
+/// a layout change covers them all.
+constexpr int g_nMaxRecordedRows = 4096;
+
+/// A parent with more rows than this is not searched row by row.
+constexpr int g_nMaxWalkedRows = 32;
+
+/// The child row of that name, or null.
+cElementItem* ChildNamed(const QStandardItem* pParent, QStringView strName)
+{
+    if (pParent->rowCount() > g_nMaxWalkedRows) {
+        return nullptr;
+    }
+    for (int nRow = 0; nRow < pParent->rowCount(); ++nRow) {
+        auto* pChild = dynamic_cast<cElementItem*>(pParent->child(nRow));
+        if (pChild != nullptr && QStringView(pChild->GetName()) == strName) {
+            return pChild;
+        }
+    }
+    return nullptr;
+}
+
+/// The element row below the signal row that the path in the signal
+/// names, walking one name (or array entry) at a time; null when a step
+/// finds nothing.
+cElementItem* WalkPath(const QStandardItem* pSignal, QStringView strPath)
+{
+    const QStandardItem* pParent = pSignal;
+    cElementItem* pItem = nullptr;
+    int nStart = 0;
+    while (nStart < strPath.size()) {
+        int nEnd = nStart;
+        while (nEnd < strPath.size() && strPath[nEnd] != '.' && strPath[nEnd] != '[') {
+            ++nEnd;
+        }
+        pItem = ChildNamed(pParent, strPath.mid(nStart, nEnd - nStart));
+        if (pItem != nullptr && nEnd < strPath.size() && strPath[nEnd] == '[') {
+            // An array entry is a row of its own below the array, named
+            // with the element's name and the index.
+            const int nClose = strPath.indexOf(QLatin1Char(']'), nEnd);
+            pItem = nClose < 0 ? nullptr
+                               : ChildNamed(pItem, strPath.mid(nStart, nClose + 1 - nStart));
+            nEnd = nClose + 1;
+        }
+        if (pItem == nullptr) {
+            return nullptr;
+        }
+        if (nEnd >= strPath.size()) {
+            return pItem;
+        }
+        if (strPath[nEnd] != '.') {
+            return nullptr;
+        }
+        pParent = pItem;
+        nStart = nEnd + 1;
+    }
+    return nullptr;
+}
 
 /// Rows from the top down to the item, which orders items as an expanded
 /// view shows them; empty for the invisible root.
@@ -39,6 +98,34 @@ cSignalModel::cSignalModel(QObject* pParent) : QStandardItemModel(pParent)
 QStandardItem* cSignalModel::GetItem(const QString& strPath) const
 {
     return m_mapItems.value(strPath, nullptr);
+}
+
+QStandardItem* cSignalModel::GetItem(const QString& strSignal,
+                                     const QString& strPathInSignal) const
+{
+    return GetItem(GetItem(strSignal), strSignal, strPathInSignal);
+}
+
+QStandardItem* cSignalModel::GetItem(QStandardItem* pSignal,
+                                     const QString& strSignal,
+                                     const QString& strPathInSignal) const
+{
+    if (pSignal == nullptr || strPathInSignal.isEmpty()) {
+        return strPathInSignal.isEmpty() ? pSignal : GetItem(strSignal + "." + strPathInSignal);
+    }
+    // The row found by names must be the one indexed under the full path;
+    // names with points or brackets in them (placeholders) are looked up in
+    // the index.
+    const cElementItem* pFound = WalkPath(pSignal, strPathInSignal);
+    if (pFound != nullptr) {
+        const QString& strPath = pFound->GetPath();
+        if (strPath.size() == strSignal.size() + 1 + strPathInSignal.size() &&
+            strPath.startsWith(strSignal) && strPath[strSignal.size()] == '.' &&
+            strPath.endsWith(strPathInSignal)) {
+            return const_cast<cElementItem*>(pFound);
+        }
+    }
+    return GetItem(strSignal + "." + strPathInSignal);
 }
 
 QString cSignalModel::GetPath(QStandardItem* pItem) const
@@ -137,8 +224,14 @@ void cSignalModel::SetRowStatus(QStandardItem* pRow, const QColor& oColor, const
                             : pSignal->SetStatus(oColor, strText);
         return;
     }
-    if (!m_mapStatusBefore.contains(pRow)) {
-        m_mapStatusBefore.insert(pRow, *RowStatusOf(pRow));
+    if (!m_bStatusOverflow && !m_mapStatusBefore.contains(pRow)) {
+        if (m_mapStatusBefore.size() < g_nMaxRecordedRows) {
+            m_mapStatusBefore.insert(pRow, *RowStatusOf(pRow));
+        }
+        else {
+            m_bStatusOverflow = true;
+            m_mapStatusBefore.clear();
+        }
     }
     pElement != nullptr ? pElement->SetStatusQuietly(oColor, strText)
                         : pSignal->SetStatusQuietly(oColor, strText);
@@ -147,12 +240,19 @@ void cSignalModel::SetRowStatus(QStandardItem* pRow, const QColor& oColor, const
 void cSignalModel::BeginStatusBatch()
 {
     m_bStatusBatch = true;
+    m_bStatusOverflow = false;
     m_mapStatusBefore.clear();
 }
 
 void cSignalModel::EndStatusBatch()
 {
     m_bStatusBatch = false;
+    if (m_bStatusOverflow) {
+        m_bStatusOverflow = false;
+        emit layoutAboutToBeChanged();
+        emit layoutChanged();
+        return;
+    }
     QHash<QStandardItem*, tRowStatus> mapBefore;
     mapBefore.swap(m_mapStatusBefore);
 

@@ -22,6 +22,15 @@ public:
 
     /// The signal or element item of that path, or null.
     QStandardItem* GetItem(const QString& strPath) const;
+    /// The same for a path given as signal name and path in the signal
+    /// (empty for the signal itself), found by walking down from the signal
+    /// row where that is cheaper than the index.
+    QStandardItem* GetItem(const QString& strSignal, const QString& strPathInSignal) const;
+    /// As GetItem with the signal's row already looked up (null when the
+    /// tree has none).
+    QStandardItem* GetItem(QStandardItem* pSignal,
+                           const QString& strSignal,
+                           const QString& strPathInSignal) const;
     /// The path under which the item is registered, or an empty text.
     QString GetPath(QStandardItem* pItem) const;
     /// Paths in the signal of the signal's element items (placeholders
@@ -65,6 +74,8 @@ private:
     tItemMap m_mapItems;
     int m_nGeneration = 0;
     bool m_bStatusBatch = false;
+    /// Too many rows changed in the batch to list them.
+    bool m_bStatusOverflow = false;
     /// The status of every row changed in the batch, as it was before.
     QHash<QStandardItem*, tRowStatus> m_mapStatusBefore;
 };
