@@ -416,10 +416,26 @@ Result cApplication::SetSignalType(const QString& strName, const QString& strTyp
     return oResult;
 }
 
+void cApplication::onSignalRenamed(const QString& strOldName, const QString& strNewName)
+{
+    // A tree that does not know the old name is rebuilt, as for any change.
+    if (!m_pSourceModel->RenameSignal(strOldName, strNewName) &&
+        !m_pTargetModel->RenameSignal(strOldName, strNewName)) {
+        onMappingChanged(true);
+        return;
+    }
+    RefreshAfterChange(true);
+}
+
 void cApplication::onMappingChanged(bool bModified)
 {
     m_pSourceModel->Update(this);
     m_pTargetModel->Update(this);
+    RefreshAfterChange(bModified);
+}
+
+void cApplication::RefreshAfterChange(bool bModified)
+{
     m_pTransformationModel->Update();
     RefreshTriggers();
     RefreshAssignments();

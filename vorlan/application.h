@@ -125,6 +125,9 @@ signals:
 
 public slots:
     void onMappingChanged(bool bModified = true);
+    /// What onMappingChanged does after a signal of a tree was renamed,
+    /// with the trees' rows renamed in place instead of rebuilt.
+    void onSignalRenamed(const QString& strOldName, const QString& strNewName);
 
 private:
     tessil::result::Result AssignWithOverride(cElementItem* pItem,
@@ -149,6 +152,9 @@ private:
     void GiveDescriptionToDocument();
     void ReportErrors();
     void SetModified(bool bModified);
+    /// onMappingChanged after the trees: every other model, the error
+    /// report and the modified state.
+    void RefreshAfterChange(bool bModified);
     void RefreshAssignments();
     void ClearTriggers();
     void ReloadTriggers();

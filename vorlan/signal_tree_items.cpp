@@ -265,6 +265,14 @@ QString cElementItem::GetPathInSignal() const
     return nDot < 0 ? m_strPath : m_strPath.mid(nDot + 1);
 }
 
+void cElementItem::SetSignalName(const QString& strSignal)
+{
+    if (!m_strPath.isEmpty()) {
+        m_strPath = strSignal + m_strPath.mid(m_strSignalName.size());
+    }
+    m_strSignalName = strSignal;
+}
+
 std::int64_t cElementItem::GetArraySize() const
 {
     return m_nArraySize;
@@ -344,12 +352,12 @@ void cSignalItem::setData(const QVariant& oValue, int nRole)
     if (!m_pApplication->RenameSignal(m_strName, strNewName)) {
         return;
     }
+    const QString strOldName = m_strName;
     m_strName = strNewName;
     QStandardItem::setData(oValue, nRole);
-    // The refresh rebuilds the tree and deletes this item: nothing may touch
-    // a member after it.
-    cApplication* pApplication = m_pApplication;
-    pApplication->onMappingChanged(true);
+    // The rows stay and take the new name: every other model refreshes, as
+    // after any change, but the trees are not rebuilt for it.
+    m_pApplication->onSignalRenamed(strOldName, strNewName);
 }
 
 cSignalTypeItem* cSignalItem::GetTypeItem() const

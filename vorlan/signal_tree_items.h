@@ -84,6 +84,8 @@ public:
     const QString& GetSignalName() const;
     const QString& GetPath() const;
     QString GetPathInSignal() const;
+    /// The signal was renamed: the signal name and the path follow.
+    void SetSignalName(const QString& strSignal);
     std::int64_t GetArraySize() const;
     bool IsArrayElement() const;
     bool IsDefined() const;

@@ -184,6 +184,25 @@ void cSignalModel::RegisterItem(cElementItem* pItem)
     Insert(pItem->GetPath(), pItem);
 }
 
+bool cSignalModel::RenameSignal(const QString& strOldName, const QString& strNewName)
+{
+    auto* pSignal = dynamic_cast<cSignalItem*>(m_mapItems.value(strOldName, nullptr));
+    if (pSignal == nullptr) {
+        return false;
+    }
+    const QList<cElementItem*> lstElements = GetElementItems(strOldName);
+    for (cElementItem* pElement : lstElements) {
+        m_mapItems.remove(pElement->GetPath());
+    }
+    m_mapItems.remove(strOldName);
+    for (cElementItem* pElement : lstElements) {
+        pElement->SetSignalName(strNewName);
+        Insert(pElement->GetPath(), pElement);
+    }
+    Insert(strNewName, pSignal);
+    return true;
+}
+
 void cSignalModel::ResetAssignmentState()
 {
     const QColor oWhite(Qt::white);

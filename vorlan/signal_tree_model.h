@@ -40,6 +40,10 @@ public:
     const tItemMap& GetItemMap() const;
 
     void RegisterItem(cElementItem* pItem);
+    /// The signal row that now carries the new name and every row below it
+    /// move from the old paths to the new ones; false when no signal row
+    /// was registered under the old name.
+    bool RenameSignal(const QString& strOldName, const QString& strNewName);
     /// Every registered row white with "No Assignment".
     void ResetAssignmentState();
     /// Removes every row and empties the index.

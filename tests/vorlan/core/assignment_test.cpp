@@ -11,6 +11,7 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 
 #include <functional>
@@ -624,6 +625,12 @@ const char* const g_strRefreshTargets = R"xml(
             <assignment to="y" function="received(Aux)" />
         </target>)xml";
 
+/// Renames a signal in its tree cell, as the in-place editor does.
+void Rename(cSignalModel* pModel, const QString& strOld, const QString& strNew)
+{
+    pModel->setData(pModel->indexFromItem(Row(pModel, strOld)), strNew, Qt::EditRole);
+}
+
 /// Records what a tree model tells its views.
 struct tViewSpy {
     explicit tViewSpy(cSignalModel* pModel) : m_pModel(pModel)
@@ -699,6 +706,8 @@ private slots:
             {"auto connect", [](cApplication& o) { o.AutoConnect(); }},
             {"remove a placeholder's assignment",
              [](cApplication& o) { o.RemoveAssignment("Out.nothing"); }},
+            {"rename a source in its tree", [](cApplication& o) { Rename(o.GetSourceModel(), "Car", "Vehicle"); }},
+            {"rename a target in its tree", [](cApplication& o) { Rename(o.GetTargetModel(), "Out", "Exit"); }},
             {"change a source's type", [](cApplication& o) { o.SetSignalType("Aux", "tCar"); }},
             {"clear", [](cApplication& o) { o.ClearAssignments(); }},
         };
@@ -746,6 +755,45 @@ private slots:
         oApplication.GetAssignmentModel()->Update();
         QVERIFY(oTargets.vecChanged.empty());
         QVERIFY(oSources.vecChanged.empty());
+    }
+
+    void RenameMovesTheRowsAlong()
+    {
+        QTemporaryDir oDir;
+        cApplication oApplication;
+        LoadRichMapping(oApplication, oDir, g_strRefreshTargets);
+        cSourceModel* pSources = oApplication.GetSourceModel();
+        cTargetModel* pTargets = oApplication.GetTargetModel();
+        cAssignmentModel* pState = oApplication.GetAssignmentModel();
+        QTreeView oView;
+        oView.setModel(pTargets);
+        oView.expandAll();
+        QStandardItem* pSpeed = Row(pSources, "Car.speed");
+        QStandardItem* pVelocity = Row(pTargets, "Out.velocity");
+        tRecorder oRecorder(oApplication);
+
+        // The rows stay; their paths, the index and the state follow.
+        Rename(pSources, "Car", "Vehicle");
+        QCOMPARE(pSources->GetItem("Vehicle.speed"), pSpeed);
+        QVERIFY(pSources->GetItem("Car.speed") == nullptr);
+        QVERIFY(pSources->GetItem("Car") == nullptr);
+        QCOMPARE(dynamic_cast<cElementItem*>(pSpeed)->GetSignalName(), QString("Vehicle"));
+        QCOMPARE(dynamic_cast<cElementItem*>(pSpeed)->GetPath(), QString("Vehicle.speed"));
+        QCOMPARE(ColorName(pSpeed), QString("#9dffa5"));
+        QCOMPARE(pState->GetStatus(pVelocity)->GetSource(), QString("Vehicle.speed"));
+        QCOMPARE(pState->GetConnectedTargets("Vehicle.speed"),
+                 std::vector<cElementItem*>{dynamic_cast<cElementItem*>(pVelocity)});
+        QCOMPARE(pSources->GetElementPaths("Vehicle").size(), pSources->GetElementItems("Vehicle").size());
+        QVERIFY(pSources->GetElementPaths("Car").isEmpty());
+
+        Rename(pTargets, "Out", "Exit");
+        QCOMPARE(pTargets->GetItem("Exit.velocity"), pVelocity);
+        QCOMPARE(pTargets->GetPath(pVelocity), QString("Exit.velocity"));
+        QVERIFY(pTargets->GetItem("Out") == nullptr);
+        QVERIFY(oView.isExpanded(pTargets->indexFromItem(Row(pTargets, "Exit"))));
+        QCOMPARE(pState->GetStatus(pVelocity)->GetTargetElement(), QString("velocity"));
+        QCOMPARE(oApplication.GetTargetNames().first(), QString("Exit"));
+        QCOMPARE(oRecorder.vecModified, (std::vector<bool>{true, true}));
     }
 
     void ManyChangedRunsAreOneLayoutChange()
