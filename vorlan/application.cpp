@@ -424,20 +424,24 @@ void cApplication::onSignalRenamed(const QString& strOldName, const QString& str
         onMappingChanged(true);
         return;
     }
-    RefreshAfterChange(true);
+    // RenameSignal has reloaded the triggers after a source's rename; a
+    // target's name is in no trigger.
+    RefreshAfterChange(true, false);
 }
 
 void cApplication::onMappingChanged(bool bModified)
 {
     m_pSourceModel->Update(this);
     m_pTargetModel->Update(this);
-    RefreshAfterChange(bModified);
+    RefreshAfterChange(bModified, true);
 }
 
-void cApplication::RefreshAfterChange(bool bModified)
+void cApplication::RefreshAfterChange(bool bModified, bool bTriggers)
 {
     m_pTransformationModel->Update();
-    RefreshTriggers();
+    if (bTriggers) {
+        RefreshTriggers();
+    }
     RefreshAssignments();
     ReportErrors();
     SetModified(bModified);

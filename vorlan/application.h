@@ -152,9 +152,9 @@ private:
     void GiveDescriptionToDocument();
     void ReportErrors();
     void SetModified(bool bModified);
-    /// onMappingChanged after the trees: every other model, the error
-    /// report and the modified state.
-    void RefreshAfterChange(bool bModified);
+    /// onMappingChanged after the trees: every other model (the triggers
+    /// only with bTriggers), the error report and the modified state.
+    void RefreshAfterChange(bool bModified, bool bTriggers);
     void RefreshAssignments();
     void ClearTriggers();
     void ReloadTriggers();

@@ -354,9 +354,11 @@ void cSignalItem::setData(const QVariant& oValue, int nRole)
     }
     const QString strOldName = m_strName;
     m_strName = strNewName;
-    QStandardItem::setData(oValue, nRole);
-    // The rows stay and take the new name: every other model refreshes, as
-    // after any change, but the trees are not rebuilt for it.
+    // The name roles answer m_strName, so no stored value is needed; the
+    // model announces the renamed row with its type cell in one notice,
+    // which a view takes without measuring its way to the row. The rows
+    // stay and take the new name: every other model refreshes, as after any
+    // change, but the trees are not rebuilt for it.
     m_pApplication->onSignalRenamed(strOldName, strNewName);
 }
 

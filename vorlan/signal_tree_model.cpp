@@ -200,6 +200,8 @@ bool cSignalModel::RenameSignal(const QString& strOldName, const QString& strNew
         Insert(pElement->GetPath(), pElement);
     }
     Insert(strNewName, pSignal);
+    const QModelIndex oRow = pSignal->index();
+    emit dataChanged(oRow, oRow.siblingAtColumn(1));
     return true;
 }
 
