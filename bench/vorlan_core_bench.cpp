@@ -189,10 +189,12 @@ BENCHMARK(BM_SelectIntoDetailedTable)->Arg(1000)->Arg(10000)->Unit(benchmark::kM
 // to BM_ManyLibraryLoad of the same N in the same run.
 
 /// The generated mapping loaded into the application, with both trees shown
-/// in expanded views, as a user who expanded everything sees them.
+/// in views; with a second argument of 1 every row is expanded, as a user who
+/// expanded everything sees them.
 struct tManySignals {
     explicit tManySignals(const benchmark::State& state)
-        : nCount(static_cast<std::size_t>(state.range(0)))
+        : nCount(static_cast<std::size_t>(state.range(0))),
+          bExpanded(state.range(1) != 0)
     {
         strMap = QString::fromStdString(bench::writeSyntheticMapping(
             {nCount}, oDir.path().toStdString(), "many"));
@@ -207,8 +209,10 @@ struct tManySignals {
     }
     void Expand()
     {
-        oSourceView.expandAll();
-        oTargetView.expandAll();
+        if (bExpanded) {
+            oSourceView.expandAll();
+            oTargetView.expandAll();
+        }
         Settle();
     }
     /// What the views do once the edit returns to the event loop: lay out
@@ -225,6 +229,7 @@ struct tManySignals {
     }
 
     std::size_t nCount;
+    bool bExpanded;
     QTemporaryDir oDir;
     QString strMap;
     cApplication oApplication;
@@ -232,9 +237,19 @@ struct tManySignals {
     QTreeView oTargetView;
 };
 
+/// N = 1,000 and 10,000, trees collapsed and expanded.
 void ManyArgs(benchmark::internal::Benchmark* pBenchmark)
 {
-    pBenchmark->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+    pBenchmark->ArgNames({"N", "expanded"})
+        ->ArgsProduct({{1000, 10000}, {0, 1}})
+        ->Unit(benchmark::kMillisecond);
+}
+
+void ManyCountArgs(benchmark::internal::Benchmark* pBenchmark)
+{
+    pBenchmark->ArgNames({"N", "expanded"})
+        ->ArgsProduct({{1000, 10000}, {0}})
+        ->Unit(benchmark::kMillisecond);
 }
 
 // The yardstick: the mapping library loads the same file into a document
@@ -251,11 +266,32 @@ void BM_ManyLibraryLoad(benchmark::State& state)
         }
     }
 }
-BENCHMARK(BM_ManyLibraryLoad)->Apply(ManyArgs);
+BENCHMARK(BM_ManyLibraryLoad)->Apply(ManyCountArgs);
 
-// Everything the editor builds from a loaded document: both trees, the
-// trigger and transformation lists, the assignment state and the detailed
-// table (holding the rows of one target), then the views' layout.
+// The editor's whole load of the same file: the library's load, then both
+// trees, the trigger and transformation lists, the assignment state and the
+// detailed table (holding the rows of one target), then the views' layout.
+// Less BM_ManyLibraryLoad, this is the building after a load.
+void BM_ManyLoadIntoEditor(benchmark::State& state)
+{
+    tManySignals oEditor(state);
+    cDetailedTargetModel* pTable = oEditor.oApplication.GetDetailedTargetModel();
+    for (cElementItem* pItem : oEditor.oApplication.GetTargetModel()->GetElementItems("T0")) {
+        pTable->AddTargetElement(pItem);
+    }
+    for (auto _ : state) {
+        if (!oEditor.oApplication.LoadMapping(oEditor.strMap)) {
+            state.SkipWithError("the mapping did not load");
+            return;
+        }
+        tManySignals::Settle();
+    }
+}
+BENCHMARK(BM_ManyLoadIntoEditor)->Apply(ManyCountArgs);
+
+// The refresh that ends most other changes (a type, a trigger, a
+// transformation, a description file): every model rebuilt from the
+// document, the trees included.
 void BM_ManyRebuild(benchmark::State& state)
 {
     tManySignals oEditor(state);
@@ -268,7 +304,7 @@ void BM_ManyRebuild(benchmark::State& state)
         tManySignals::Settle();
     }
 }
-BENCHMARK(BM_ManyRebuild)->Apply(ManyArgs);
+BENCHMARK(BM_ManyRebuild)->Apply(ManyCountArgs);
 
 // One assignment removed (and put back outside the measurement).
 void BM_ManyRemoveAssignment(benchmark::State& state)

@@ -196,6 +196,7 @@ ddl::mapping::MapTransformationBase* cApplication::GetTransformation(const QStri
 QStringList cApplication::GetSourceNames() const
 {
     QStringList lstNames;
+    lstNames.reserve(static_cast<int>(m_oMapping.getSourceList().size()));
     for (const ddl::mapping::MapSource& oSource : m_oMapping.getSourceList()) {
         lstNames.append(QString::fromStdString(oSource.getName()));
     }
@@ -205,6 +206,7 @@ QStringList cApplication::GetSourceNames() const
 QStringList cApplication::GetTargetNames() const
 {
     QStringList lstNames;
+    lstNames.reserve(static_cast<int>(m_oMapping.getTargetList().size()));
     for (const ddl::mapping::MapTarget& oTarget : m_oMapping.getTargetList()) {
         lstNames.append(QString::fromStdString(oTarget.getName()));
     }
@@ -632,18 +634,19 @@ QVector<QPair<cElementItem*, QString>> cApplication::FindAutoConnections() const
 {
     // Every visible source element under each suffix of its path that starts
     // at a point; a target element matches the sources listed under "." and
-    // its path in the signal.
-    QHash<QString, QString> mapSuffixes;
-    QSet<QString> setAmbiguous;
+    // its path in the signal. The suffixes are views into the paths the
+    // trees' indexes hold, so the search copies no text.
+    QHash<QStringView, QStringView> mapSuffixes;
+    QSet<QStringView> setAmbiguous;
     const tItemMap& mapSources = m_pSourceModel->GetItemMap();
     for (auto it = mapSources.begin(); it != mapSources.end(); ++it) {
         auto* pSource = dynamic_cast<cElementItem*>(it.value());
         if (pSource == nullptr || !pSource->IsVisible()) {
             continue;
         }
-        const QString& strPath = it.key();
+        const QStringView strPath(it.key());
         for (int nDot = strPath.indexOf('.'); nDot >= 0; nDot = strPath.indexOf('.', nDot + 1)) {
-            const QString strSuffix = strPath.mid(nDot);
+            const QStringView strSuffix = strPath.mid(nDot);
             if (mapSuffixes.contains(strSuffix)) {
                 setAmbiguous.insert(strSuffix);
             }
@@ -656,15 +659,19 @@ QVector<QPair<cElementItem*, QString>> cApplication::FindAutoConnections() const
     // the assignments in the same order.
     QVector<QPair<cElementItem*, QString>> vecConnections;
     const tItemMap& mapTargets = m_pTargetModel->GetItemMap();
-    for (QStandardItem* pItem : mapTargets) {
-        auto* pTarget = dynamic_cast<cElementItem*>(pItem);
+    for (auto it = mapTargets.begin(); it != mapTargets.end(); ++it) {
+        auto* pTarget = dynamic_cast<cElementItem*>(it.value());
         if (pTarget == nullptr || !pTarget->IsVisible() || !pTarget->IsLeaf()) {
             continue;
         }
-        const QString strSearch = "." + pTarget->GetPathInSignal();
+        // "." and the path in the signal.
+        const QString& strPath = pTarget->GetPath();
+        const int nDot = strPath.indexOf('.');
+        const QStringView strSearch =
+            nDot < 0 ? QStringView() : QStringView(strPath).mid(nDot);
         const auto itSource = mapSuffixes.constFind(strSearch);
-        if (itSource != mapSuffixes.constEnd() && !setAmbiguous.contains(strSearch)) {
-            vecConnections.append({pTarget, itSource.value()});
+        if (nDot >= 0 && itSource != mapSuffixes.constEnd() && !setAmbiguous.contains(strSearch)) {
+            vecConnections.append({pTarget, itSource.value().toString()});
         }
     }
     return vecConnections;

@@ -35,6 +35,17 @@ const int g_nReadOnlyFlags =
     static_cast<int>(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled |
                      Qt::ItemIsDropEnabled);
 
+/// The three texts in one allocation: a tree builds a path per row.
+QString JoinPath(QStringView strFirst, QStringView strSecond, QStringView strThird)
+{
+    QString strPath;
+    strPath.reserve(strFirst.size() + strSecond.size() + strThird.size());
+    strPath.append(strFirst.data(), strFirst.size());
+    strPath.append(strSecond.data(), strSecond.size());
+    strPath.append(strThird.data(), strThird.size());
+    return strPath;
+}
+
 QVariant ColorValue(const QColor& oColor)
 {
     return QBrush(oColor);
@@ -182,15 +193,15 @@ void cElementItem::SetPlace()
         if (m_bArrayElement) {
             // The entry's name already carries the index after the array's name.
             const int nBracket = m_strName.lastIndexOf('[');
-            m_strPath = pParentElement->GetPath() + m_strName.mid(nBracket);
+            m_strPath = JoinPath(pParentElement->GetPath(), QStringView(), QStringView(m_strName).mid(nBracket));
         }
         else {
-            m_strPath = pParentElement->GetPath() + "." + m_strName;
+            m_strPath = JoinPath(pParentElement->GetPath(), u".", m_strName);
         }
     }
     else if (m_pParentItem != nullptr) {
         m_strSignalName = m_pParentItem->data(Qt::DisplayRole).toString();
-        m_strPath = m_strSignalName + "." + m_strName;
+        m_strPath = JoinPath(m_strSignalName, u".", m_strName);
     }
 }
 
