@@ -62,6 +62,49 @@ QColor ToColor(const QVariant& oValue)
 } // namespace
 
 // ---------------------------------------------------------------------------
+// cElementTextScope
+
+namespace {
+cElementTextScope* g_pTextScope = nullptr;
+} // namespace
+
+cElementTextScope::cElementTextScope() : m_pOuter(g_pTextScope)
+{
+    g_pTextScope = this;
+}
+
+cElementTextScope::~cElementTextScope()
+{
+    g_pTextScope = m_pOuter;
+}
+
+const tElementTexts& cElementTextScope::TextsOf(
+    const ddl::dd::datamodel::StructType::Element& oElement)
+{
+    static tElementTexts oLoose;
+    cElementTextScope* pScope = g_pTextScope;
+    if (pScope != nullptr) {
+        const auto it = pScope->m_mapTexts.constFind(&oElement);
+        if (it != pScope->m_mapTexts.constEnd()) {
+            return *it;
+        }
+    }
+    tElementTexts oTexts;
+    oTexts.strName = QString::fromStdString(oElement.getName());
+    oTexts.strType = QString::fromStdString(oElement.getTypeName());
+    const std::size_t nSize = oElement.getArraySize().getArraySizeValue();
+    if (nSize >= 2) {
+        oTexts.strArrayType =
+            QString("%1[%2]").arg(oTexts.strType).arg(static_cast<qlonglong>(nSize));
+    }
+    if (pScope == nullptr) {
+        oLoose = oTexts;
+        return oLoose;
+    }
+    return *pScope->m_mapTexts.insert(&oElement, oTexts);
+}
+
+// ---------------------------------------------------------------------------
 // tRowStatus
 
 void tRowStatus::Set(const QColor& oColor, const QString& strText)
@@ -155,17 +198,16 @@ cElementItem::cElementItem(
       m_bArrayElement(bArrayElement),
       m_bDefined(true)
 {
-    const QString strElement = QString::fromStdString(pElement->getName());
-    const QString strType = QString::fromStdString(pElement->getTypeName());
+    const tElementTexts& oTexts = cElementTextScope::TextsOf(*pElement);
     const std::size_t nSize = pElement->getArraySize().getArraySizeValue();
-    QString strTypeText = strType;
+    QString strTypeText = oTexts.strType;
     if (bArrayElement) {
-        m_strName = QString("%1[%2]").arg(strElement).arg(static_cast<qulonglong>(nIndex));
+        m_strName = QString("%1[%2]").arg(oTexts.strName).arg(static_cast<qulonglong>(nIndex));
     }
     else {
-        m_strName = strElement;
+        m_strName = oTexts.strName;
         if (nSize >= 2) {
-            strTypeText = QString("%1[%2]").arg(strType).arg(static_cast<qlonglong>(nSize));
+            strTypeText = oTexts.strArrayType;
         }
     }
     if (bArrayElement || nSize >= 2) {

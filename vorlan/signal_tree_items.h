@@ -5,6 +5,7 @@
 #include <ddl/dd/datamodel/struct_type.h>
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QModelIndex>
@@ -56,6 +57,32 @@ struct tRowStatus {
 
 /// The status of a signal or element row; null for any other item.
 const tRowStatus* RowStatusOf(const QStandardItem* pItem);
+
+/// The texts a row shows for a struct element.
+struct tElementTexts {
+    QString strName;
+    QString strType;
+    /// The type with the array size, for arrays of two or more.
+    QString strArrayType;
+};
+
+/// While one exists, element rows take the texts of their struct element
+/// from it, converted once for every row that shows the element: a tree
+/// shows the same few elements in many signals. It lives only while a tree
+/// is built, so no element can change or go while it holds its texts.
+class cElementTextScope {
+public:
+    cElementTextScope();
+    ~cElementTextScope();
+    cElementTextScope(const cElementTextScope&) = delete;
+    cElementTextScope& operator=(const cElementTextScope&) = delete;
+
+    static const tElementTexts& TextsOf(const ddl::dd::datamodel::StructType::Element& oElement);
+
+private:
+    cElementTextScope* m_pOuter;
+    QHash<const ddl::dd::datamodel::StructType::Element*, tElementTexts> m_mapTexts;
+};
 
 /// One element row of a signal tree: a struct element, one entry of an
 /// array, or a placeholder for an assigned element the description lacks.

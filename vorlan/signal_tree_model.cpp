@@ -347,6 +347,7 @@ cSourceModel::cSourceModel(QObject* pParent) : cSignalModel(pParent)
 void cSourceModel::Update(cApplication* pApplication)
 {
     Clear();
+    const cElementTextScope oTexts;
     for (const QString& strName : pApplication->GetSourceNames()) {
         auto* pItem = new cSignalItem(pApplication, ItemMap(), strName);
         RegisterSignal(pItem);
@@ -365,6 +366,7 @@ cTargetModel::cTargetModel(QObject* pParent) : cSignalModel(pParent)
 void cTargetModel::Update(cApplication* pApplication)
 {
     Clear();
+    const cElementTextScope oTexts;
     for (const QString& strName : pApplication->GetTargetNames()) {
         auto* pItem = new cTargetItem(pApplication, ItemMap(), strName);
         RegisterSignal(pItem);

@@ -645,8 +645,10 @@ void cTriggerModel::AppendRows()
         QList<QStandardItem*> lstRow;
         lstRow << new QStandardItem() << new QStandardItem(cTrigger::TypeText(pTrigger->GetType()))
                << new QStandardItem(pTrigger->GetDescription());
+        // Coloured before they join the model, so that no cell announces
+        // its colours one by one.
+        ColourCells(lstRow.mid(0, 2), pTrigger->IsValid());
         appendRow(lstRow);
-        SetRowValid(rowCount() - 1, pTrigger->IsValid());
     }
 }
 
@@ -769,17 +771,26 @@ bool cTriggerModel::SetTargetTriggers(const QString& strTarget, const QStringLis
 
 void cTriggerModel::SetRowValid(int nRow, bool bValid)
 {
+    QList<QStandardItem*> lstCells;
+    for (int nColumn = 0; nColumn < 2; ++nColumn) {
+        if (QStandardItem* pItem = item(nRow, nColumn)) {
+            lstCells.append(pItem);
+        }
+    }
+    ColourCells(lstCells, bValid);
+}
+
+void cTriggerModel::ColourCells(const QList<QStandardItem*>& lstCells, bool bValid)
+{
     // Shared by every row: a brush of its own per row costs an allocation.
     static const QBrush oWhite(Qt::white);
     static const QBrush oBlack(Qt::black);
     static const QBrush oError(oErrorColour);
     const QBrush& oBackground = bValid ? oWhite : oError;
     const QBrush& oForeground = bValid ? oBlack : oWhite;
-    for (int nColumn = 0; nColumn < 2; ++nColumn) {
-        if (QStandardItem* pItem = item(nRow, nColumn)) {
-            pItem->setBackground(oBackground);
-            pItem->setForeground(oForeground);
-        }
+    for (QStandardItem* pItem : lstCells) {
+        pItem->setBackground(oBackground);
+        pItem->setForeground(oForeground);
     }
 }
 
