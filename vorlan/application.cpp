@@ -614,13 +614,16 @@ void cApplication::ClearAssignments()
 {
     for (const ddl::mapping::MapTarget& oListed : m_oMapping.getTargetList()) {
         ddl::mapping::MapTarget* pTarget = m_oMapping.getTarget(oListed.getName());
-        const QStringList lstPaths =
-            m_pTargetModel->GetElementPaths(QString::fromStdString(oListed.getName()));
-        const QSet<QString> setPaths(lstPaths.begin(), lstPaths.end());
-        // Walk a copy: every removal changes the list.
+        const QString strName = QString::fromStdString(oListed.getName());
+        QStandardItem* pSignal = m_pTargetModel->GetItem(strName);
+        // Walk a copy: every removal changes the list. An assignment goes
+        // when its element is one the target tree lists for the signal,
+        // looked up directly rather than by listing all of them.
         const ddl::mapping::MapTarget::AssignmentList lstAssignments = pTarget->getAssignmentList();
         for (const ddl::mapping::MapAssignment& oAssignment : lstAssignments) {
-            if (setPaths.contains(QString::fromStdString(oAssignment.getTo()))) {
+            auto* pElement = dynamic_cast<cElementItem*>(m_pTargetModel->GetItem(
+                pSignal, strName, QString::fromStdString(oAssignment.getTo())));
+            if (pElement != nullptr && pElement->GetSignalName() == strName) {
                 pTarget->removeAssignment(oAssignment.getTo());
             }
         }
