@@ -159,6 +159,8 @@ void BM_AssignmentUpdate(benchmark::State& state)
     const tSample oSample(static_cast<int>(state.range(0)), true);
     cApplication oApplication;
     oApplication.LoadMapping(oSample.Map());
+    // An update recomputes only what changed; this one recomputes all.
+    oApplication.GetAssignmentModel()->SetRecomputeAll(true);
     for (auto _ : state) {
         oApplication.GetAssignmentModel()->Update();
     }
