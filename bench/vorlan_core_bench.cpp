@@ -154,6 +154,22 @@ void BM_AutoConnect(benchmark::State& state)
 }
 BENCHMARK(BM_AutoConnect)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// Clear Assignments on the one target with N assignments (loaded again
+// outside the measurement).
+void BM_ClearAssignments(benchmark::State& state)
+{
+    const tSample oSample(static_cast<int>(state.range(0)), true);
+    cApplication oApplication;
+    oApplication.LoadMapping(oSample.Map());
+    for (auto _ : state) {
+        oApplication.ClearAssignments();
+        state.PauseTiming();
+        oApplication.LoadMapping(oSample.Map());
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ClearAssignments)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 void BM_AssignmentUpdate(benchmark::State& state)
 {
     const tSample oSample(static_cast<int>(state.range(0)), true);

@@ -616,17 +616,14 @@ void cApplication::ClearAssignments()
         ddl::mapping::MapTarget* pTarget = m_oMapping.getTarget(oListed.getName());
         const QString strName = QString::fromStdString(oListed.getName());
         QStandardItem* pSignal = m_pTargetModel->GetItem(strName);
-        // Walk a copy: every removal changes the list. An assignment goes
-        // when its element is one the target tree lists for the signal,
-        // looked up directly rather than by listing all of them.
-        const ddl::mapping::MapTarget::AssignmentList lstAssignments = pTarget->getAssignmentList();
-        for (const ddl::mapping::MapAssignment& oAssignment : lstAssignments) {
+        // An assignment goes when its element is one the target tree lists
+        // for the signal, looked up directly rather than by listing all of
+        // them; all go in one pass over the target's list.
+        pTarget->removeAssignments([&](const ddl::mapping::MapAssignment& oAssignment) {
             auto* pElement = dynamic_cast<cElementItem*>(m_pTargetModel->GetItem(
                 pSignal, strName, QString::fromStdString(oAssignment.getTo())));
-            if (pElement != nullptr && pElement->GetSignalName() == strName) {
-                pTarget->removeAssignment(oAssignment.getTo());
-            }
-        }
+            return pElement != nullptr && pElement->GetSignalName() == strName;
+        });
     }
     RefreshAssignments();
     SetModified(true);

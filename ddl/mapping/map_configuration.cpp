@@ -443,28 +443,6 @@ tessil::result::Result MapConfiguration::addTransformation(const std::string& na
 
 namespace {
 
-/// Removes the target's assignments that `uses` selects.
-template <typename Predicate>
-tessil::result::Result removeAssignmentsIf(MapTarget& target, Predicate uses)
-{
-    const MapTarget::AssignmentList& held = target.getAssignmentList();
-    if (std::none_of(held.begin(), held.end(), uses)) {
-        return tessil::result::SUCCESS;
-    }
-    // Over a copy: each removal changes the target's list.
-    const MapTarget::AssignmentList assignments = held;
-    for (const MapAssignment& assignment : assignments) {
-        if (uses(assignment)) {
-            const tessil::result::Result result =
-                target.removeAssignmentNoErrorReset(assignment.getTo());
-            if (!result) {
-                return result;
-            }
-        }
-    }
-    return tessil::result::SUCCESS;
-}
-
 /// Takes the target's triggers that depend on the source off its list.
 tessil::result::Result removeTriggersOf(MapTarget& target, const std::string& source)
 {
@@ -502,12 +480,9 @@ tessil::result::Result MapConfiguration::removeSource(const std::string& name)
     m_errors.clear();
     for (MapTarget& target : m_targets) {
         // The signal of a "received" function is the assignment's source too.
-        tessil::result::Result result = removeAssignmentsIf(
-            target,
+        target.removeAssignmentsNoErrorReset(
             [&name](const MapAssignment& assignment) { return assignment.getSource() == name; });
-        if (result) {
-            result = removeTriggersOf(target, name);
-        }
+        const tessil::result::Result result = removeTriggersOf(target, name);
         if (!result) {
             return result;
         }
@@ -532,13 +507,9 @@ tessil::result::Result MapConfiguration::removeTransformation(const std::string&
         return ERR_NOT_FOUND;
     }
     for (MapTarget& target : m_targets) {
-        const tessil::result::Result result =
-            removeAssignmentsIf(target, [&name](const MapAssignment& assignment) {
-                return assignment.getTransformation() == name;
-            });
-        if (!result) {
-            return result;
-        }
+        target.removeAssignmentsNoErrorReset([&name](const MapAssignment& assignment) {
+            return assignment.getTransformation() == name;
+        });
     }
     delete m_transforms[position];
     m_transforms.erase(m_transforms.begin() + static_cast<std::ptrdiff_t>(position));
