@@ -376,8 +376,17 @@ void cAssignmentModel::ResetSignalRows(QStandardItem* pSignal, bool bTarget)
     }
 }
 
+bool cAssignmentModel::IsStale() const
+{
+    return m_nSourceGeneration != m_pSourceModel->GetGeneration() ||
+           m_nTargetGeneration != m_pTargetModel->GetGeneration();
+}
+
 cAssignmentStatus* cAssignmentModel::GetStatus(QStandardItem* pTargetItem) const
 {
+    if (IsStale()) {
+        return nullptr;
+    }
     const auto it = m_mapStatus.find(pTargetItem);
     return it == m_mapStatus.end() ? nullptr : it->second.get();
 }
@@ -391,6 +400,9 @@ ddl::mapping::MapAssignment* cAssignmentModel::GetAssignment(QStandardItem* pTar
 std::vector<cElementItem*> cAssignmentModel::GetConnectedTargets(const QString& strSource) const
 {
     std::vector<cElementItem*> vecTargets;
+    if (IsStale()) {
+        return vecTargets;
+    }
     for (const auto& oEntry : m_mapConnections) {
         bool bMatch = false;
         if (auto* pElement = dynamic_cast<cElementItem*>(oEntry.second)) {

@@ -82,6 +82,8 @@ public:
     /// must match, for checking it.
     void SetRecomputeAll(bool bRecomputeAll);
 
+    /// Nothing (null, empty) while a tree was rebuilt since the last Update:
+    /// the state then still names rows that are gone.
     cAssignmentStatus* GetStatus(QStandardItem* pTargetItem) const;
     ddl::mapping::MapAssignment* GetAssignment(QStandardItem* pTargetItem) const;
     /// The target element items fed by the source element of that full path
@@ -97,6 +99,10 @@ public:
                                    cSignalModel* pModel);
 
 private:
+    /// A tree was rebuilt after the last Update: the rows this state holds
+    /// may be freed, and a new row may sit at a freed row's address.
+    bool IsStale() const;
+
     /// Per parent row: how many of its children are bad and how many are
     /// assigned; the rest count as unassigned. Kept up to date with every
     /// colour change, so that a summary never re-reads all children.

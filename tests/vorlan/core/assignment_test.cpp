@@ -796,6 +796,27 @@ private slots:
         QCOMPARE(oRecorder.vecModified, (std::vector<bool>{true, true}));
     }
 
+    void RebuiltTreeIsNotReadThroughTheOldState()
+    {
+        QTemporaryDir oDir;
+        cApplication oApplication;
+        LoadRichMapping(oApplication, oDir, g_strRefreshTargets);
+        cAssignmentModel* pState = oApplication.GetAssignmentModel();
+        QStandardItem* pVelocity = Row(oApplication.GetTargetModel(), "Out.velocity");
+        QCOMPARE(pState->GetConnectedTargets("Car.speed").size(), std::size_t(1));
+
+        // Between a rebuild and the next refresh the state's source rows are
+        // freed: it answers nothing rather than read them.
+        oApplication.GetSourceModel()->Update(&oApplication);
+        QVERIFY(pState->GetConnectedTargets("Car.speed").empty());
+        QVERIFY(pState->GetStatus(pVelocity) == nullptr);
+
+        pState->Update();
+        QCOMPARE(pState->GetConnectedTargets("Car.speed"),
+                 std::vector<cElementItem*>{dynamic_cast<cElementItem*>(pVelocity)});
+        QVERIFY(pState->GetStatus(pVelocity) != nullptr);
+    }
+
     void ManyChangedRunsAreOneLayoutChange()
     {
         cApplication oApplication;
