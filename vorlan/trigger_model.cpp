@@ -487,6 +487,55 @@ void cTrigger::FormatPeriod(double dMilliseconds, QString& strPeriod, QString& s
 // ---------------------------------------------------------------------------
 // cTriggerModel
 
+/// The objects every target holds, sorted by address for look-ups, with a
+/// mark per object for those an entry lists. A refresh asks this for each
+/// of tens of thousands of objects: a sorted array costs one allocation.
+class cTriggerModel::tHeldObjects {
+public:
+    explicit tHeldObjects(const MapConfiguration& oMapping)
+    {
+        std::size_t nCount = 0;
+        for (const MapTarget& oTarget : oMapping.getTargetList()) {
+            nCount += oTarget.getTriggerList().size();
+        }
+        m_vecObjects.reserve(nCount);
+        for (const MapTarget& oTarget : oMapping.getTargetList()) {
+            m_vecObjects.insert(m_vecObjects.end(), oTarget.getTriggerList().begin(),
+                                oTarget.getTriggerList().end());
+        }
+        std::sort(m_vecObjects.begin(), m_vecObjects.end(), std::less<const MapTriggerBase*>());
+        m_vecListed.assign(m_vecObjects.size(), false);
+    }
+
+    /// Whether a target holds the object; a held object counts as listed.
+    bool MarkListed(const MapTriggerBase* pObject)
+    {
+        const auto it = std::lower_bound(m_vecObjects.begin(), m_vecObjects.end(), pObject,
+                                         std::less<const MapTriggerBase*>());
+        if (it == m_vecObjects.end() || *it != pObject) {
+            return false;
+        }
+        m_vecListed[static_cast<std::size_t>(it - m_vecObjects.begin())] = true;
+        return true;
+    }
+    bool IsListed(const MapTriggerBase* pObject) const
+    {
+        const auto it = std::lower_bound(m_vecObjects.begin(), m_vecObjects.end(), pObject,
+                                         std::less<const MapTriggerBase*>());
+        return it != m_vecObjects.end() && *it == pObject &&
+               m_vecListed[static_cast<std::size_t>(it - m_vecObjects.begin())];
+    }
+    bool AllListed() const
+    {
+        return std::find(m_vecListed.begin(), m_vecListed.end(), false) == m_vecListed.end();
+    }
+
+private:
+    std::vector<const MapTriggerBase*> m_vecObjects;
+    std::vector<bool> m_vecListed;
+};
+
+
 cTriggerModel::cTriggerModel(MapConfiguration* pMapping,
                              ElementPathFunction fnElementPaths,
                              QObject* pParent)
@@ -512,7 +561,9 @@ void cTriggerModel::SetupHeader()
 void cTriggerModel::LoadFromMapping(MapConfiguration& oMapping)
 {
     m_pMapping = &oMapping;
-    Clear();
+    // The rows stay until Update: it keeps those that show the same trigger
+    // as before and changes only the others.
+    DeleteEntries();
     for (const MapTarget& oTarget : oMapping.getTargetList()) {
         for (MapTriggerBase* pMapTrigger : oTarget.getTriggerList()) {
             AddMapTrigger(pMapTrigger);
@@ -540,55 +591,60 @@ void cTriggerModel::AddToEntries(QMap<QString, cTrigger*>& mapEntries, MapTrigge
 
 void cTriggerModel::Update()
 {
-    RemoveAllRows();
     // Lets every object of a removed source report it to the error list.
-    for (const cTrigger* pTrigger : m_mapTriggers) {
+    for (const cTrigger* pTrigger : qAsConst(m_mapTriggers)) {
         pTrigger->CheckReferences();
     }
-    DropDetachedObjects();
-    Regroup();
-    RemoveAllRows();
-    AppendRows();
+    bool bAllListed = true;
+    if (m_pMapping != nullptr) {
+        tHeldObjects oHeld(*m_pMapping);
+        DropDetachedObjects(oHeld);
+        bAllListed = oHeld.AllListed();
+    }
+    Regroup(bAllListed);
+    for (cTrigger* pTrigger : qAsConst(m_mapTriggers)) {
+        pTrigger->Revalidate();
+    }
+    ShowEntries();
     emit changed();
 }
 
-void cTriggerModel::DropDetachedObjects()
+void cTriggerModel::DropDetachedObjects(tHeldObjects& oHeld)
 {
-    // Without a document nothing tells a detached object from a held one.
-    if (m_pMapping == nullptr) {
-        return;
-    }
-    const QSet<const MapTriggerBase*> setHeld = HeldTriggers(*m_pMapping);
-    const QMap<QString, cTrigger*> mapCopy = m_mapTriggers;
-    for (auto it = mapCopy.begin(); it != mapCopy.end(); ++it) {
+    for (auto it = m_mapTriggers.begin(); it != m_mapTriggers.end();) {
         cTrigger* pTrigger = it.value();
-        const cTrigger::MapTriggerList lstObjects = pTrigger->GetMapTriggers();
-        if (lstObjects.isEmpty()) {
-            continue;
-        }
-        for (MapTriggerBase* pMapTrigger : lstObjects) {
-            // Taken off by the document (its source was removed): the
-            // editor owns it now.
-            if (!setHeld.contains(pMapTrigger)) {
-                pTrigger->RemoveMapTrigger(pMapTrigger);
+        // Taken off by the document (its source was removed): the editor
+        // owns them now.
+        QList<MapTriggerBase*> lstDetached;
+        for (MapTriggerBase* pMapTrigger : pTrigger->GetMapTriggers()) {
+            if (!oHeld.MarkListed(pMapTrigger)) {
+                lstDetached.append(pMapTrigger);
             }
         }
-        if (pTrigger->GetMapTriggers().isEmpty()) {
-            m_mapTriggers.remove(it.key());
+        for (MapTriggerBase* pMapTrigger : qAsConst(lstDetached)) {
+            pTrigger->RemoveMapTrigger(pMapTrigger);
+        }
+        if (!lstDetached.isEmpty() && pTrigger->GetMapTriggers().isEmpty()) {
             delete pTrigger;
+            it = m_mapTriggers.erase(it);
+        } else {
+            ++it;
         }
     }
 }
 
-void cTriggerModel::Regroup()
+void cTriggerModel::Regroup(bool bAllListed)
 {
-    QMap<QString, cTrigger*> mapNew;
+    // Entries whose description changed leave the map and come back under
+    // the new one; the others keep their place.
+    QList<cTrigger*> lstMoved;
     QList<MapTriggerBase*> lstStray;
-    for (cTrigger* pTrigger : m_mapTriggers) {
-        const cTrigger::MapTriggerList lstObjects = pTrigger->GetMapTriggers();
-        if (!lstObjects.isEmpty()) {
+    for (auto it = m_mapTriggers.begin(); it != m_mapTriggers.end();) {
+        cTrigger* pTrigger = it.value();
+        if (!pTrigger->GetMapTriggers().isEmpty()) {
             // The description follows the values the objects hold.
             pTrigger->ReadFromMapTrigger();
+            const cTrigger::MapTriggerList lstObjects = pTrigger->GetMapTriggers();
             for (MapTriggerBase* pMapTrigger : lstObjects.mid(1)) {
                 if (cTrigger::DescriptionOf(*pMapTrigger) != pTrigger->GetDescription()) {
                     pTrigger->ReleaseMapTrigger(pMapTrigger);
@@ -596,9 +652,17 @@ void cTriggerModel::Regroup()
                 }
             }
         }
-        auto it = mapNew.find(pTrigger->GetDescription());
-        if (it == mapNew.end()) {
-            mapNew.insert(pTrigger->GetDescription(), pTrigger);
+        if (pTrigger->GetDescription() == it.key()) {
+            ++it;
+            continue;
+        }
+        lstMoved.append(pTrigger);
+        it = m_mapTriggers.erase(it);
+    }
+    for (cTrigger* pTrigger : qAsConst(lstMoved)) {
+        auto it = m_mapTriggers.find(pTrigger->GetDescription());
+        if (it == m_mapTriggers.end()) {
+            m_mapTriggers.insert(pTrigger->GetDescription(), pTrigger);
             continue;
         }
         // Two entries came to the same description: one lists the objects
@@ -613,43 +677,121 @@ void cTriggerModel::Regroup()
         }
         delete pTrigger;
     }
-    for (MapTriggerBase* pMapTrigger : lstStray) {
-        AddToEntries(mapNew, pMapTrigger);
+    for (MapTriggerBase* pMapTrigger : qAsConst(lstStray)) {
+        AddToEntries(m_mapTriggers, pMapTrigger);
     }
-    m_mapTriggers = mapNew;
-    if (m_pMapping == nullptr) {
+    if (m_pMapping == nullptr || bAllListed) {
         return;
     }
     // Objects held by a target that no entry lists (the model was cleared
     // by a load that failed) get their entry back.
-    QSet<const MapTriggerBase*> setListed;
-    for (const cTrigger* pTrigger : m_mapTriggers) {
+    tHeldObjects oListed(*m_pMapping);
+    for (const cTrigger* pTrigger : qAsConst(m_mapTriggers)) {
         for (const MapTriggerBase* pMapTrigger : pTrigger->GetMapTriggers()) {
-            setListed.insert(pMapTrigger);
+            oListed.MarkListed(pMapTrigger);
         }
     }
     for (const MapTarget& oTarget : m_pMapping->getTargetList()) {
         for (MapTriggerBase* pMapTrigger : oTarget.getTriggerList()) {
-            if (!setListed.contains(pMapTrigger)) {
+            if (!oListed.IsListed(pMapTrigger)) {
                 AddToEntries(m_mapTriggers, pMapTrigger);
-                setListed.insert(pMapTrigger);
+                oListed.MarkListed(pMapTrigger);
             }
         }
     }
 }
 
-void cTriggerModel::AppendRows()
+QList<QStandardItem*> cTriggerModel::NewRow(const cTrigger& oTrigger)
 {
-    for (cTrigger* pTrigger : m_mapTriggers) {
-        pTrigger->Revalidate();
-        QList<QStandardItem*> lstRow;
-        lstRow << new QStandardItem() << new QStandardItem(cTrigger::TypeText(pTrigger->GetType()))
-               << new QStandardItem(pTrigger->GetDescription());
-        // Coloured before they join the model, so that no cell announces
-        // its colours one by one.
-        ColourCells(lstRow.mid(0, 2), pTrigger->IsValid());
-        appendRow(lstRow);
+    QList<QStandardItem*> lstRow;
+    lstRow << new QStandardItem() << new QStandardItem(cTrigger::TypeText(oTrigger.GetType()))
+           << new QStandardItem(oTrigger.GetDescription());
+    // Coloured before they join the model, so that no cell announces its
+    // colours one by one.
+    ColourCells(lstRow.mid(0, 2), oTrigger.IsValid());
+    return lstRow;
+}
+
+bool cTriggerModel::RowShows(int nRow, const cTrigger& oTrigger) const
+{
+    const QModelIndex oType = index(nRow, 1);
+    static const QBrush oValid[] = {QBrush(Qt::white), QBrush(Qt::black)};
+    static const QBrush oInvalid[] = {QBrush(oErrorColour), QBrush(Qt::white)};
+    const QBrush* pColours = oTrigger.IsValid() ? oValid : oInvalid;
+    for (const QModelIndex& oCell : {oType.siblingAtColumn(0), oType}) {
+        if (oCell.data(Qt::BackgroundRole).value<QBrush>() != pColours[0] ||
+            oCell.data(Qt::ForegroundRole).value<QBrush>() != pColours[1]) {
+            return false;
+        }
     }
+    return oType.data() == cTrigger::TypeText(oTrigger.GetType()) &&
+           oType.siblingAtColumn(0).data().toString().isEmpty();
+}
+
+void cTriggerModel::ShowEntries()
+{
+    // The rows are in the order of the entries. Few entries change at a
+    // time (a renamed source changes two of many thousands), so the rows
+    // that still show their entry stay, and the others are replaced one
+    // by one; when many change, the rows are made again in one reset.
+    constexpr int nMaxChanges = 64;
+    if (columnCount() != 3 || rowCount() == 0) {
+        RebuildRows();
+        return;
+    }
+    int nChanges = 0;
+    int nRow = 0;
+    QString strPrevious;
+    for (auto it = m_mapTriggers.cbegin(); it != m_mapTriggers.cend() && nChanges <= nMaxChanges;) {
+        const QString strShown = nRow < rowCount() ? index(nRow, 2).data().toString() : QString();
+        // Rows out of order were not made here: make them all again.
+        if (nRow > 0 && nRow < rowCount() && !(strPrevious < strShown)) {
+            nChanges = nMaxChanges + 1;
+            break;
+        }
+        if (nRow < rowCount() && strShown == it.key()) {
+            if (!RowShows(nRow, *it.value())) {
+                removeRows(nRow, 1);
+                insertRow(nRow, NewRow(*it.value()));
+                ++nChanges;
+            }
+            strPrevious = strShown;
+            ++nRow;
+            ++it;
+        } else if (nRow < rowCount() && strShown < it.key()) {
+            // This row's entry is gone.
+            removeRows(nRow, 1);
+            ++nChanges;
+        } else {
+            insertRow(nRow, NewRow(*it.value()));
+            strPrevious = it.key();
+            ++nRow;
+            ++it;
+            ++nChanges;
+        }
+    }
+    if (nChanges > nMaxChanges) {
+        RebuildRows();
+        return;
+    }
+    if (nRow < rowCount()) {
+        removeRows(nRow, rowCount() - nRow);
+    }
+}
+
+void cTriggerModel::RebuildRows()
+{
+    // One reset notice instead of one per row: a view told of each of many
+    // thousand rows would lay itself out again for each.
+    beginResetModel();
+    {
+        const QSignalBlocker oBlocker(this);
+        RemoveAllRows();
+        for (const cTrigger* pTrigger : qAsConst(m_mapTriggers)) {
+            appendRow(NewRow(*pTrigger));
+        }
+    }
+    endResetModel();
 }
 
 cTrigger* cTriggerModel::CreateTrigger(const QString& strType)
@@ -796,11 +938,16 @@ void cTriggerModel::ColourCells(const QList<QStandardItem*>& lstCells, bool bVal
 
 void cTriggerModel::Clear()
 {
-    for (cTrigger* pTrigger : m_mapTriggers) {
+    DeleteEntries();
+    RemoveAllRows();
+}
+
+void cTriggerModel::DeleteEntries()
+{
+    for (cTrigger* pTrigger : qAsConst(m_mapTriggers)) {
         delete pTrigger;
     }
     m_mapTriggers.clear();
-    RemoveAllRows();
 }
 
 void cTriggerModel::RemoveAllRows()

@@ -21,6 +21,7 @@ class MapTriggerBase;
 } // namespace ddl
 
 class cApplication;
+class QStandardItem;
 
 /// One distinct trigger of the mapping: every trigger object of every target
 /// that has the same description. The entry holds the trigger's values as
@@ -186,17 +187,27 @@ public slots:
     void onDataChanged(const QModelIndex& oTopLeft, const QModelIndex& oBottomRight);
 
 private:
+    class tHeldObjects;
+
     void SetupHeader();
     /// Lists the object in the entry of its description within the map.
     static void AddToEntries(QMap<QString, cTrigger*>& mapEntries,
                              ddl::mapping::MapTriggerBase* pMapTrigger);
     /// Deletes the listed objects no target holds any more and the entries
-    /// left without objects.
-    void DropDetachedObjects();
+    /// left without objects; marks the held objects that stay listed.
+    void DropDetachedObjects(tHeldObjects& oHeld);
     /// Re-keys every entry by its current description and joins entries of
-    /// equal description; lists the held objects no entry lists.
-    void Regroup();
-    void AppendRows();
+    /// equal description; lists the held objects no entry lists, unless
+    /// bAllListed says there are none.
+    void Regroup(bool bAllListed);
+    /// Makes the rows show the entries, in the map's order.
+    void ShowEntries();
+    void RebuildRows();
+    /// Whether the row shows the entry as a new row would.
+    bool RowShows(int nRow, const cTrigger& oTrigger) const;
+    static QList<QStandardItem*> NewRow(const cTrigger& oTrigger);
+    /// Deletes every entry, leaving the rows.
+    void DeleteEntries();
     /// The valid or invalid colours of a row's first two cells.
     static void ColourCells(const QList<QStandardItem*>& lstCells, bool bValid);
 

@@ -388,6 +388,89 @@ private slots:
         QCOMPARE(m_pModel->FindTrigger(pObject)->GetMapTriggers().size(), 1);
     }
 
+    // A refresh keeps the rows that still show their entry and replaces the
+    // others, or makes them all again when many changed; either way the
+    // rows and entries are those of a model loaded afresh from the same
+    // document, and the notices keep a view's picture consistent.
+    void refreshShowsWhatAFreshModelShows()
+    {
+        const auto Shown = [](const cTriggerModel& oModel) {
+            const auto Colours = [&oModel](int nRow, int nColumn) {
+                const QModelIndex oIndex = oModel.index(nRow, nColumn);
+                return oIndex.data(Qt::BackgroundRole).value<QBrush>().color().name() + "/" +
+                       oIndex.data(Qt::ForegroundRole).value<QBrush>().color().name();
+            };
+            QStringList lstRows;
+            for (int nRow = 0; nRow < oModel.rowCount(); ++nRow) {
+                const QString strDescription = oModel.index(nRow, 2).data().toString();
+                QStringList lstObjects;
+                for (const MapTriggerBase* pObject :
+                     oModel.GetTrigger(strDescription)->GetMapTriggers()) {
+                    lstObjects << QString::number(reinterpret_cast<quintptr>(pObject));
+                }
+                // Joined entries list their objects in the order they came.
+                lstObjects.sort();
+                lstRows << QStringList{oModel.index(nRow, 0).data().toString(),
+                                       oModel.index(nRow, 1).data().toString(), strDescription,
+                                       Colours(nRow, 0), Colours(nRow, 1), lstObjects.join(",")}
+                               .join("|");
+            }
+            return lstRows;
+        };
+        const auto Fresh = [this, &Shown] {
+            cTriggerModel oFresh(m_pMapping.get(), &ElementPaths, nullptr);
+            oFresh.LoadFromMapping(*m_pMapping);
+            return Shown(oFresh);
+        };
+        QAbstractItemModelTester oTester(m_pModel.get(),
+                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
+        Put(*m_pMapping, "Out", Signal(*m_pMapping, "Aux"));
+        Put(*m_pMapping, "Pos", Signal(*m_pMapping, "Car"));
+        Put(*m_pMapping, "Pos", Data(*m_pMapping, "Car.speed", "greater_than", "5"));
+        Put(*m_pMapping, "Out", Data(*m_pMapping, "10ms.x", "equal", "1"));
+        for (int nPeriod = 1; nPeriod <= 80; ++nPeriod) {
+            Put(*m_pMapping, nPeriod % 2 ? "Out" : "Pos",
+                Periodic(*m_pMapping, QByteArray::number(nPeriod).constData(), "ms"));
+        }
+        m_pModel->LoadFromMapping(*m_pMapping);
+        QCOMPARE(Shown(*m_pModel), Fresh());
+
+        // Nothing changed.
+        m_pModel->Update();
+        QCOMPARE(Shown(*m_pModel), Fresh());
+        // One entry joins another.
+        QVERIFY(m_pModel->GetTrigger("Aux")->SetSignal("Car"));
+        m_pModel->Update();
+        QCOMPARE(m_pModel->rowCount(), 83);
+        QCOMPARE(Shown(*m_pModel), Fresh());
+        // A source renamed in the document renames two entries.
+        m_pMapping->getSource("Car")->setName("Vehicle");
+        QVERIFY(m_pMapping->getSource("Vehicle") != nullptr);
+        m_pModel->LoadFromMapping(*m_pMapping);
+        QCOMPARE(Shown(*m_pModel), Fresh());
+        // A trigger that no longer fits the description changes colour.
+        QVERIFY(!m_pModel->GetTrigger("Vehicle.speed > 5")->SetData("Vehicle", "none", "==", "1"));
+        m_pModel->Update();
+        QCOMPARE(Shown(*m_pModel), Fresh());
+        // A removed source takes its data trigger along.
+        QVERIFY(m_pMapping->removeSource("10ms"));
+        m_pModel->Update();
+        QVERIFY(m_pModel->GetTrigger("10ms.x == 1") == nullptr);
+        QCOMPARE(Shown(*m_pModel), Fresh());
+        // Every periodic trigger changes: the rows are made again.
+        for (int nPeriod = 1; nPeriod <= 80; ++nPeriod) {
+            cTrigger* pEntry = m_pModel->GetTrigger(QString::number(nPeriod) + "ms");
+            QVERIFY(pEntry->SetPeriodic(QString::number(nPeriod + 1000), "ms"));
+        }
+        m_pModel->Update();
+        QCOMPARE(Shown(*m_pModel), Fresh());
+        // Rows someone else changed are made again.
+        m_pModel->item(3, 2)->setText("edited");
+        m_pModel->item(5, 1)->setText("edited");
+        m_pModel->Update();
+        QCOMPARE(Shown(*m_pModel), Fresh());
+    }
+
     void triggerRefusedByTargetIsDeleted()
     {
         m_pModel->LoadFromMapping(*m_pMapping);
