@@ -21,6 +21,8 @@
 #include <QSet>
 #include <QVector>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -728,13 +730,12 @@ QVector<QPair<cElementItem*, QString>> cApplication::FindAutoConnections() const
     // trees' indexes hold, so the search copies no text.
     QHash<QStringView, QStringView> mapSuffixes;
     QSet<QStringView> setAmbiguous;
-    const tItemMap& mapSources = m_pSourceModel->GetItemMap();
-    for (auto it = mapSources.begin(); it != mapSources.end(); ++it) {
-        auto* pSource = dynamic_cast<cElementItem*>(it.value());
+    m_pSourceModel->ForEachItem([&](const QString& strItemPath, QStandardItem* pItem) {
+        auto* pSource = dynamic_cast<cElementItem*>(pItem);
         if (pSource == nullptr || !pSource->IsVisible()) {
-            continue;
+            return;
         }
-        const QStringView strPath(it.key());
+        const QStringView strPath(strItemPath);
         for (int nDot = strPath.indexOf('.'); nDot >= 0; nDot = strPath.indexOf('.', nDot + 1)) {
             const QStringView strSuffix = strPath.mid(nDot);
             if (mapSuffixes.contains(strSuffix)) {
@@ -744,15 +745,12 @@ QVector<QPair<cElementItem*, QString>> cApplication::FindAutoConnections() const
                 mapSuffixes.insert(strSuffix, strPath);
             }
         }
-    }
-    // In ascending order of the target path, so that a run always writes
-    // the assignments in the same order.
+    });
     QVector<QPair<cElementItem*, QString>> vecConnections;
-    const tItemMap& mapTargets = m_pTargetModel->GetItemMap();
-    for (auto it = mapTargets.begin(); it != mapTargets.end(); ++it) {
-        auto* pTarget = dynamic_cast<cElementItem*>(it.value());
+    m_pTargetModel->ForEachItem([&](const QString&, QStandardItem* pItem) {
+        auto* pTarget = dynamic_cast<cElementItem*>(pItem);
         if (pTarget == nullptr || !pTarget->IsVisible() || !pTarget->IsLeaf()) {
-            continue;
+            return;
         }
         // "." and the path in the signal.
         const QString& strPath = pTarget->GetPath();
@@ -763,7 +761,13 @@ QVector<QPair<cElementItem*, QString>> cApplication::FindAutoConnections() const
         if (nDot >= 0 && itSource != mapSuffixes.constEnd() && !setAmbiguous.contains(strSearch)) {
             vecConnections.append({pTarget, itSource.value().toString()});
         }
-    }
+    });
+    // In ascending order of the target path, so that a run always writes
+    // the assignments in the same order.
+    std::sort(vecConnections.begin(), vecConnections.end(),
+              [](const QPair<cElementItem*, QString>& oLeft, const QPair<cElementItem*, QString>& oRight) {
+                  return oLeft.first->GetPath() < oRight.first->GetPath();
+              });
     return vecConnections;
 }
 

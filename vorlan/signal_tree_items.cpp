@@ -369,10 +369,10 @@ QModelIndex cElementItem::GetIndex(const QString& strPath) const
 // ---------------------------------------------------------------------------
 // cSignalItem
 
-cSignalItem::cSignalItem(cApplication* pApplication, tItemMap& mapItems, const QString& strName)
+cSignalItem::cSignalItem(cApplication* pApplication, cItemIndex& oIndex, const QString& strName)
     : m_pApplication(pApplication), m_strName(strName), m_pTypeItem(new cSignalTypeItem(this))
 {
-    BuildElements(mapItems);
+    BuildElements(oIndex);
 }
 
 QVariant cSignalItem::data(int nRole) const
@@ -457,7 +457,7 @@ bool cSignalItem::IsValid() const
     return m_pApplication->IsSignalValid(m_strName);
 }
 
-void cSignalItem::BuildElements(tItemMap& mapItems)
+void cSignalItem::BuildElements(cItemIndex& oIndex)
 {
     removeRows(0, rowCount());
     const auto pStruct = m_pApplication->GetStruct(m_pApplication->GetSignalType(m_strName));
@@ -465,40 +465,57 @@ void cSignalItem::BuildElements(tItemMap& mapItems)
         return;
     }
     m_vecExpanding.assign(1, pStruct.get());
-    AddElementItems(this, mapItems, pStruct->getElements(), m_pApplication->GetDataDefinition(), 0,
+    AddElementItems(this, oIndex, pStruct->getElements(), m_pApplication->GetDataDefinition(), 0,
                     false);
     m_vecExpanding.clear();
 }
 
 void cSignalItem::AddElementItems(QStandardItem* pParent,
-                                  tItemMap& mapItems,
+                                  cItemIndex& oIndex,
                                   const ddl::dd::datamodel::StructType::Elements& lstElements,
                                   const ddl::dd::DataDefinition& oDefinition,
                                   std::size_t nIndex,
                                   bool bArrayElement)
 {
+    int nRow = MakeRows(pParent, static_cast<int>(lstElements.getSize()));
     for (const auto& pElement : lstElements) {
-        AddElementItem(pParent, mapItems, pElement, oDefinition, nIndex, bArrayElement);
+        AddElementItem(pParent, nRow++, oIndex, pElement, oDefinition, nIndex, bArrayElement);
     }
+}
+
+int cSignalItem::MakeRows(QStandardItem* pParent, int nCount)
+{
+    // The rows of a parent are made in one step, before any item: the
+    // parent is not in a model yet, so the items then take their places
+    // without a notice, and its list of children is sized once.
+    const int nFirst = pParent->rowCount();
+    if (pParent->columnCount() < 2) {
+        pParent->setColumnCount(2);
+    }
+    pParent->setRowCount(nFirst + nCount);
+    return nFirst;
 }
 
 void cSignalItem::AddElementItem(
     QStandardItem* pParent,
-    tItemMap& mapItems,
+    int nRow,
+    cItemIndex& oIndex,
     const std::shared_ptr<ddl::dd::datamodel::StructType::Element>& pElement,
     const ddl::dd::DataDefinition& oDefinition,
     std::size_t nIndex,
     bool bArrayElement)
 {
     auto* pItem = new cElementItem(pElement, bArrayElement, nIndex, pParent);
-    mapItems.insert(pItem->GetPath(), pItem);
-    pParent->appendRow({pItem, pItem->GetTypeItem()});
+    oIndex.Insert(pItem->GetPath(), pItem);
+    pParent->setChild(nRow, 0, pItem);
+    pParent->setChild(nRow, 1, pItem->GetTypeItem());
 
     const std::size_t nSize = pElement->getArraySize().getArraySizeValue();
     if (!bArrayElement && nSize >= 2) {
         // One row per entry, each expanded like a single element.
+        int nEntryRow = MakeRows(pItem, static_cast<int>(nSize));
         for (std::size_t i = 0; i < nSize; ++i) {
-            AddElementItem(pItem, mapItems, pElement, oDefinition, i, true);
+            AddElementItem(pItem, nEntryRow++, oIndex, pElement, oDefinition, i, true);
         }
         return;
     }
@@ -510,7 +527,7 @@ void cSignalItem::AddElementItem(
         return;
     }
     m_vecExpanding.push_back(pStruct.get());
-    AddElementItems(pItem, mapItems, pStruct->getElements(), oDefinition, 0, false);
+    AddElementItems(pItem, oIndex, pStruct->getElements(), oDefinition, 0, false);
     m_vecExpanding.pop_back();
 }
 
@@ -567,8 +584,8 @@ void cSignalTypeItem::StatusChanged()
 // ---------------------------------------------------------------------------
 // cTargetItem
 
-cTargetItem::cTargetItem(cApplication* pApplication, tItemMap& mapItems, const QString& strName)
-    : cSignalItem(pApplication, mapItems, strName), m_pTriggerItem(new cTargetTriggerItem(this))
+cTargetItem::cTargetItem(cApplication* pApplication, cItemIndex& oIndex, const QString& strName)
+    : cSignalItem(pApplication, oIndex, strName), m_pTriggerItem(new cTargetTriggerItem(this))
 {
 }
 

@@ -1,6 +1,8 @@
 #ifndef VORLAN_SIGNAL_TREE_ITEMS_H
 #define VORLAN_SIGNAL_TREE_ITEMS_H
 
+#include "signal_tree_index.h"
+
 #include <ddl/dd/data_definition.h>
 #include <ddl/dd/datamodel/struct_type.h>
 
@@ -160,8 +162,8 @@ private:
 /// application and turn an edit into a rename or a type change.
 class cSignalItem : public QStandardItem {
 public:
-    /// Builds the element rows and registers them in the map.
-    cSignalItem(cApplication* pApplication, tItemMap& mapItems, const QString& strName);
+    /// Builds the element rows and registers them in the index.
+    cSignalItem(cApplication* pApplication, cItemIndex& oIndex, const QString& strName);
 
     QVariant data(int nRole = Qt::UserRole + 1) const override;
     void setData(const QVariant& oValue, int nRole = Qt::UserRole + 1) override;
@@ -177,19 +179,22 @@ public:
     cApplication* GetApplication() const;
     bool IsValid() const;
 
-    void BuildElements(tItemMap& mapItems);
+    void BuildElements(cItemIndex& oIndex);
     /// Element rows below pParent for the elements in list order; arrays of
     /// two or more entries get one row per entry below their own row.
     void AddElementItems(QStandardItem* pParent,
-                         tItemMap& mapItems,
+                         cItemIndex& oIndex,
                          const ddl::dd::datamodel::StructType::Elements& lstElements,
                          const ddl::dd::DataDefinition& oDefinition,
                          std::size_t nIndex,
                          bool bArrayElement);
 
 private:
+    /// Adds nCount empty rows below the parent; the first new row's number.
+    static int MakeRows(QStandardItem* pParent, int nCount);
     void AddElementItem(QStandardItem* pParent,
-                        tItemMap& mapItems,
+                        int nRow,
+                        cItemIndex& oIndex,
                         const std::shared_ptr<ddl::dd::datamodel::StructType::Element>& pElement,
                         const ddl::dd::DataDefinition& oDefinition,
                         std::size_t nIndex,
@@ -222,7 +227,7 @@ private:
 /// A target row, with its trigger cell.
 class cTargetItem : public cSignalItem {
 public:
-    cTargetItem(cApplication* pApplication, tItemMap& mapItems, const QString& strName);
+    cTargetItem(cApplication* pApplication, cItemIndex& oIndex, const QString& strName);
 
     cTargetTriggerItem* GetTriggerItem() const;
     const QString& GetName() const;

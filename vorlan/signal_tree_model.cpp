@@ -97,7 +97,7 @@ cSignalModel::cSignalModel(QObject* pParent) : QStandardItemModel(pParent)
 
 QStandardItem* cSignalModel::GetItem(const QString& strPath) const
 {
-    return m_mapItems.value(strPath, nullptr);
+    return m_oIndex.Find(strPath);
 }
 
 QStandardItem* cSignalModel::GetItem(const QString& strSignal,
@@ -139,44 +139,65 @@ QString cSignalModel::GetPath(QStandardItem* pItem) const
     else if (auto* pSignal = dynamic_cast<cSignalItem*>(pItem)) {
         strPath = pSignal->GetName();
     }
-    return m_mapItems.value(strPath, nullptr) == pItem && pItem != nullptr ? strPath : QString();
+    return m_oIndex.Find(strPath) == pItem && pItem != nullptr ? strPath : QString();
 }
 
-template <typename tFunction>
-void cSignalModel::ForEachElementOf(const QString& strSignal, tFunction fnVisit) const
+QList<cElementItem*> cSignalModel::ElementsOf(const QString& strSignal) const
 {
-    // Every element path of the signal starts with its name and a point, so
-    // they form one range of the ordered index.
-    const QString strPrefix = strSignal + ".";
-    for (auto it = m_mapItems.lowerBound(strPrefix);
-         it != m_mapItems.end() && it.key().startsWith(strPrefix); ++it) {
-        auto* pElement = dynamic_cast<cElementItem*>(it.value());
-        if (pElement != nullptr && pElement->GetSignalName() == strSignal) {
-            fnVisit(it.key(), pElement);
+    // The element rows of a signal are the rows below its own row; a row
+    // counts when the index still names it under its path.
+    QList<cElementItem*> lstItems;
+    auto* pSignal = dynamic_cast<cSignalItem*>(m_oIndex.Find(strSignal));
+    if (pSignal == nullptr) {
+        return lstItems;
+    }
+    std::vector<QStandardItem*> vecRows{pSignal};
+    while (!vecRows.empty()) {
+        QStandardItem* pRow = vecRows.back();
+        vecRows.pop_back();
+        for (int nRow = 0; nRow < pRow->rowCount(); ++nRow) {
+            auto* pElement = dynamic_cast<cElementItem*>(pRow->child(nRow));
+            if (pElement == nullptr) {
+                continue;
+            }
+            vecRows.push_back(pElement);
+            if (pElement->GetSignalName() == strSignal &&
+                m_oIndex.Find(pElement->GetPath()) == pElement) {
+                lstItems.append(pElement);
+            }
         }
     }
+    std::sort(lstItems.begin(), lstItems.end(), [](const cElementItem* pLeft, const cElementItem* pRight) {
+        return pLeft->GetPath() < pRight->GetPath();
+    });
+    return lstItems;
 }
 
 QStringList cSignalModel::GetElementPaths(const QString& strSignal) const
 {
     QStringList lstPaths;
     const int nSkip = strSignal.size() + 1;
-    ForEachElementOf(strSignal, [&](const QString& strPath, cElementItem*) {
-        lstPaths.append(strPath.mid(nSkip));
-    });
+    for (const cElementItem* pElement : ElementsOf(strSignal)) {
+        lstPaths.append(pElement->GetPath().mid(nSkip));
+    }
     return lstPaths;
 }
 
 QList<cElementItem*> cSignalModel::GetElementItems(const QString& strSignal) const
 {
-    QList<cElementItem*> lstItems;
-    ForEachElementOf(strSignal, [&](const QString&, cElementItem* pItem) { lstItems.append(pItem); });
-    return lstItems;
+    return ElementsOf(strSignal);
 }
 
 const tItemMap& cSignalModel::GetItemMap() const
 {
-    return m_mapItems;
+    if (!m_bOrdered) {
+        m_mapOrdered.clear();
+        m_oIndex.ForEach([this](const QString& strPath, QStandardItem* pItem) {
+            m_mapOrdered.insert(strPath, pItem);
+        });
+        m_bOrdered = true;
+    }
+    return m_mapOrdered;
 }
 
 void cSignalModel::RegisterItem(cElementItem* pItem)
@@ -186,15 +207,16 @@ void cSignalModel::RegisterItem(cElementItem* pItem)
 
 bool cSignalModel::RenameSignal(const QString& strOldName, const QString& strNewName)
 {
-    auto* pSignal = dynamic_cast<cSignalItem*>(m_mapItems.value(strOldName, nullptr));
+    auto* pSignal = dynamic_cast<cSignalItem*>(m_oIndex.Find(strOldName));
     if (pSignal == nullptr) {
         return false;
     }
-    const QList<cElementItem*> lstElements = GetElementItems(strOldName);
+    const QList<cElementItem*> lstElements = ElementsOf(strOldName);
+    m_bOrdered = false;
     for (cElementItem* pElement : lstElements) {
-        m_mapItems.remove(pElement->GetPath());
+        m_oIndex.Remove(pElement->GetPath());
     }
-    m_mapItems.remove(strOldName);
+    m_oIndex.Remove(strOldName);
     for (cElementItem* pElement : lstElements) {
         pElement->SetSignalName(strNewName);
         Insert(pElement->GetPath(), pElement);
@@ -210,14 +232,14 @@ void cSignalModel::ResetAssignmentState()
     const QColor oWhite(Qt::white);
     const QString strText = vorlan::colors::NoAssignmentText();
     const tRowStatus oReset;
-    for (QStandardItem* pItem : m_mapItems) {
+    m_oIndex.ForEach([&](const QString&, QStandardItem* pItem) {
         // Rows are built with this status: only rows coloured since need a
         // reset.
         const tRowStatus* pStatus = RowStatusOf(pItem);
         if (pStatus != nullptr && *pStatus != oReset) {
             SetRowStatus(pItem, oWhite, strText);
         }
-    }
+    });
 }
 
 void cSignalModel::Clear()
@@ -225,7 +247,9 @@ void cSignalModel::Clear()
     ++m_nGeneration;
     m_mapStatusBefore.clear();
     removeRows(0, rowCount());
-    m_mapItems.clear();
+    m_oIndex.Clear();
+    m_bOrdered = false;
+    m_mapOrdered.clear();
 }
 
 cSignalModel::tRebuild::tRebuild(cSignalModel* pModel) : m_pModel(pModel)
@@ -331,9 +355,10 @@ void cSignalModel::EndStatusBatch()
     }
 }
 
-tItemMap& cSignalModel::ItemMap()
+cItemIndex& cSignalModel::Index()
 {
-    return m_mapItems;
+    m_bOrdered = false;
+    return m_oIndex;
 }
 
 void cSignalModel::RegisterSignal(cSignalItem* pItem)
@@ -343,7 +368,8 @@ void cSignalModel::RegisterSignal(cSignalItem* pItem)
 
 void cSignalModel::Insert(const QString& strPath, QStandardItem* pItem)
 {
-    m_mapItems.insert(strPath, pItem);
+    m_bOrdered = false;
+    m_oIndex.Insert(strPath, pItem);
 }
 
 // ---------------------------------------------------------------------------
@@ -360,7 +386,7 @@ void cSourceModel::Update(cApplication* pApplication)
     Clear();
     const cElementTextScope oTexts;
     for (const QString& strName : pApplication->GetSourceNames()) {
-        auto* pItem = new cSignalItem(pApplication, ItemMap(), strName);
+        auto* pItem = new cSignalItem(pApplication, Index(), strName);
         RegisterSignal(pItem);
         appendRow({pItem, pItem->GetTypeItem()});
     }
@@ -380,7 +406,7 @@ void cTargetModel::Update(cApplication* pApplication)
     Clear();
     const cElementTextScope oTexts;
     for (const QString& strName : pApplication->GetTargetNames()) {
-        auto* pItem = new cTargetItem(pApplication, ItemMap(), strName);
+        auto* pItem = new cTargetItem(pApplication, Index(), strName);
         RegisterSignal(pItem);
         cTargetTriggerItem* pTriggerItem = pItem->GetTriggerItem();
         pTriggerItem->setToolTip(pItem->GetTriggerTexts().join(", "));

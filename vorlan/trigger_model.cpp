@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -155,6 +157,7 @@ cTrigger::~cTrigger()
 
 tessil::result::Result cTrigger::AddMapTrigger(MapTriggerBase* pMapTrigger)
 {
+    Touch();
     m_lstMapTriggers.append(pMapTrigger);
     return tessil::result::SUCCESS;
 }
@@ -168,11 +171,13 @@ tessil::result::Result cTrigger::RemoveMapTrigger(MapTriggerBase* pMapTrigger)
 
 void cTrigger::ReleaseMapTrigger(MapTriggerBase* pMapTrigger)
 {
+    Touch();
     m_lstMapTriggers.removeOne(pMapTrigger);
 }
 
 void cTrigger::DeleteMapTriggers()
 {
+    Touch();
     for (MapTriggerBase* pMapTrigger : m_lstMapTriggers) {
         delete pMapTrigger;
     }
@@ -208,12 +213,14 @@ MapTriggerBase* cTrigger::CreateMapTrigger(MapConfiguration* pMapping)
             return nullptr;
         }
     }
+    Touch();
     m_lstMapTriggers.append(pNew);
     return pNew;
 }
 
 tessil::result::Result cTrigger::SetPeriodic(const QString& strPeriod, const QString& strUnit)
 {
+    Touch();
     m_strPeriod = strPeriod;
     m_strUnit = strUnit;
     UpdateDescription();
@@ -228,6 +235,7 @@ tessil::result::Result cTrigger::SetPeriodic(const QString& strPeriod, const QSt
 
 tessil::result::Result cTrigger::SetSignal(const QString& strSignal)
 {
+    Touch();
     m_strSignal = strSignal;
     UpdateDescription();
     tessil::result::Result oResult;
@@ -244,6 +252,7 @@ tessil::result::Result cTrigger::SetData(const QString& strSignal,
                                          const QString& strComparator,
                                          const QString& strValue)
 {
+    Touch();
     // The value text shows six digits; an unchanged text keeps each
     // object's exact value instead of rounding it to what is shown.
     const bool bKeepValues = !m_strValue.isEmpty() && strValue == m_strValue;
@@ -298,6 +307,56 @@ void cTrigger::ReadFromMapTrigger()
         m_strValue = FormatValue(pData->getValue());
     }
     UpdateDescription();
+    m_pReadObject = pFirst;
+    m_oReadValues = tObjectValues(pFirst);
+}
+
+void cTrigger::RefreshFromMapTrigger()
+{
+    const MapTriggerBase* pFirst = m_lstMapTriggers.isEmpty() ? nullptr : m_lstMapTriggers.first();
+    if (pFirst == nullptr || pFirst != m_pReadObject || !(tObjectValues(pFirst) == m_oReadValues)) {
+        ReadFromMapTrigger();
+    }
+}
+
+bool cTrigger::Describes(const MapTriggerBase& oMapTrigger) const
+{
+    // Equal values give equal descriptions; different ones may still give
+    // the same (a period of 0.2500001 ms and one of 0.25 ms both read 250us).
+    if (m_pReadObject != nullptr && tObjectValues(&oMapTrigger) == m_oReadValues) {
+        return true;
+    }
+    return DescriptionOf(oMapTrigger) == m_strDescription;
+}
+
+void cTrigger::Touch()
+{
+    m_pReadObject = nullptr;
+}
+
+cTrigger::tObjectValues::tObjectValues(const MapTriggerBase* pMapTrigger)
+{
+    if (auto* pPeriodic = dynamic_cast<const MapPeriodicTrigger*>(pMapTrigger)) {
+        nType = TypePeriodic;
+        dNumber = pPeriodic->getPeriod();
+    } else if (auto* pSignal = dynamic_cast<const MapSignalTrigger*>(pMapTrigger)) {
+        nType = TypeSignal;
+        strFirst = pSignal->getVariable();
+    } else if (auto* pData = dynamic_cast<const MapDataTrigger*>(pMapTrigger)) {
+        nType = TypeData;
+        strFirst = pData->getSource();
+        strSecond = pData->getVariable();
+        strThird = pData->getOperator();
+        dNumber = pData->getValue();
+    }
+}
+
+bool cTrigger::tObjectValues::operator==(const tObjectValues& oOther) const
+{
+    // Bit for bit: -0 and 0 are written differently.
+    return nType == oOther.nType && std::memcmp(&dNumber, &oOther.dNumber, sizeof dNumber) == 0 &&
+           strFirst == oOther.strFirst && strSecond == oOther.strSecond &&
+           strThird == oOther.strThird;
 }
 
 void cTrigger::UpdateDescription()
@@ -591,67 +650,26 @@ void cTriggerModel::AddToEntries(QMap<QString, cTrigger*>& mapEntries, MapTrigge
 
 void cTriggerModel::Update()
 {
-    // Lets every object of a removed source report it to the error list.
-    for (const cTrigger* pTrigger : qAsConst(m_mapTriggers)) {
-        pTrigger->CheckReferences();
-    }
-    bool bAllListed = true;
+    // Each entry in turn: its objects report unknown sources to the error
+    // list, the objects the document took off their targets (their source
+    // was removed) are deleted, and the description follows the values the
+    // objects hold. Entries whose description changed come back under the
+    // new one afterwards; the others keep their place.
+    std::unique_ptr<tHeldObjects> pHeld;
     if (m_pMapping != nullptr) {
-        tHeldObjects oHeld(*m_pMapping);
-        DropDetachedObjects(oHeld);
-        bAllListed = oHeld.AllListed();
+        pHeld = std::make_unique<tHeldObjects>(*m_pMapping);
     }
-    Regroup(bAllListed);
-    for (cTrigger* pTrigger : qAsConst(m_mapTriggers)) {
-        pTrigger->Revalidate();
-    }
-    ShowEntries();
-    emit changed();
-}
-
-void cTriggerModel::DropDetachedObjects(tHeldObjects& oHeld)
-{
-    for (auto it = m_mapTriggers.begin(); it != m_mapTriggers.end();) {
-        cTrigger* pTrigger = it.value();
-        // Taken off by the document (its source was removed): the editor
-        // owns them now.
-        QList<MapTriggerBase*> lstDetached;
-        for (MapTriggerBase* pMapTrigger : pTrigger->GetMapTriggers()) {
-            if (!oHeld.MarkListed(pMapTrigger)) {
-                lstDetached.append(pMapTrigger);
-            }
-        }
-        for (MapTriggerBase* pMapTrigger : qAsConst(lstDetached)) {
-            pTrigger->RemoveMapTrigger(pMapTrigger);
-        }
-        if (!lstDetached.isEmpty() && pTrigger->GetMapTriggers().isEmpty()) {
-            delete pTrigger;
-            it = m_mapTriggers.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-void cTriggerModel::Regroup(bool bAllListed)
-{
-    // Entries whose description changed leave the map and come back under
-    // the new one; the others keep their place.
     QList<cTrigger*> lstMoved;
     QList<MapTriggerBase*> lstStray;
     for (auto it = m_mapTriggers.begin(); it != m_mapTriggers.end();) {
         cTrigger* pTrigger = it.value();
-        if (!pTrigger->GetMapTriggers().isEmpty()) {
-            // The description follows the values the objects hold.
-            pTrigger->ReadFromMapTrigger();
-            const cTrigger::MapTriggerList lstObjects = pTrigger->GetMapTriggers();
-            for (MapTriggerBase* pMapTrigger : lstObjects.mid(1)) {
-                if (cTrigger::DescriptionOf(*pMapTrigger) != pTrigger->GetDescription()) {
-                    pTrigger->ReleaseMapTrigger(pMapTrigger);
-                    lstStray.append(pMapTrigger);
-                }
-            }
+        pTrigger->CheckReferences();
+        if (pHeld != nullptr && DropDetachedObjects(*pTrigger, *pHeld)) {
+            delete pTrigger;
+            it = m_mapTriggers.erase(it);
+            continue;
         }
+        TakeStrays(*pTrigger, lstStray);
         if (pTrigger->GetDescription() == it.key()) {
             ++it;
             continue;
@@ -659,7 +677,46 @@ void cTriggerModel::Regroup(bool bAllListed)
         lstMoved.append(pTrigger);
         it = m_mapTriggers.erase(it);
     }
-    for (cTrigger* pTrigger : qAsConst(lstMoved)) {
+    Regroup(lstMoved, lstStray, pHeld == nullptr || pHeld->AllListed());
+    ShowEntries();
+    emit changed();
+}
+
+bool cTriggerModel::DropDetachedObjects(cTrigger& oTrigger, tHeldObjects& oHeld)
+{
+    QList<MapTriggerBase*> lstDetached;
+    for (MapTriggerBase* pMapTrigger : oTrigger.GetMapTriggers()) {
+        if (!oHeld.MarkListed(pMapTrigger)) {
+            lstDetached.append(pMapTrigger);
+        }
+    }
+    // Taken off by the document: the editor owns them now.
+    for (MapTriggerBase* pMapTrigger : qAsConst(lstDetached)) {
+        oTrigger.RemoveMapTrigger(pMapTrigger);
+    }
+    return !lstDetached.isEmpty() && oTrigger.GetMapTriggers().isEmpty();
+}
+
+void cTriggerModel::TakeStrays(cTrigger& oTrigger, QList<MapTriggerBase*>& lstStray)
+{
+    if (oTrigger.GetMapTriggers().isEmpty()) {
+        return;
+    }
+    oTrigger.RefreshFromMapTrigger();
+    const cTrigger::MapTriggerList lstObjects = oTrigger.GetMapTriggers();
+    for (int nObject = 1; nObject < lstObjects.size(); ++nObject) {
+        if (!oTrigger.Describes(*lstObjects[nObject])) {
+            oTrigger.ReleaseMapTrigger(lstObjects[nObject]);
+            lstStray.append(lstObjects[nObject]);
+        }
+    }
+}
+
+void cTriggerModel::Regroup(const QList<cTrigger*>& lstMoved,
+                            const QList<MapTriggerBase*>& lstStray,
+                            bool bAllListed)
+{
+    for (cTrigger* pTrigger : lstMoved) {
         auto it = m_mapTriggers.find(pTrigger->GetDescription());
         if (it == m_mapTriggers.end()) {
             m_mapTriggers.insert(pTrigger->GetDescription(), pTrigger);
@@ -677,10 +734,10 @@ void cTriggerModel::Regroup(bool bAllListed)
         }
         delete pTrigger;
     }
-    for (MapTriggerBase* pMapTrigger : qAsConst(lstStray)) {
+    for (MapTriggerBase* pMapTrigger : lstStray) {
         AddToEntries(m_mapTriggers, pMapTrigger);
     }
-    if (m_pMapping == nullptr || bAllListed) {
+    if (bAllListed) {
         return;
     }
     // Objects held by a target that no entry lists (the model was cleared
@@ -714,40 +771,60 @@ QList<QStandardItem*> cTriggerModel::NewRow(const cTrigger& oTrigger)
 
 bool cTriggerModel::RowShows(int nRow, const cTrigger& oTrigger) const
 {
-    const QModelIndex oType = index(nRow, 1);
     static const QBrush oValid[] = {QBrush(Qt::white), QBrush(Qt::black)};
     static const QBrush oInvalid[] = {QBrush(oErrorColour), QBrush(Qt::white)};
     const QBrush* pColours = oTrigger.IsValid() ? oValid : oInvalid;
-    for (const QModelIndex& oCell : {oType.siblingAtColumn(0), oType}) {
-        if (oCell.data(Qt::BackgroundRole).value<QBrush>() != pColours[0] ||
-            oCell.data(Qt::ForegroundRole).value<QBrush>() != pColours[1]) {
+    const QStandardItem* pCheck = item(nRow, 0);
+    const QStandardItem* pType = item(nRow, 1);
+    if (pCheck == nullptr || pType == nullptr || !pCheck->text().isEmpty() ||
+        pType->text() != cTrigger::TypeText(oTrigger.GetType())) {
+        return false;
+    }
+    for (const QStandardItem* pCell : {pCheck, pType}) {
+        if (pCell->background() != pColours[0] || pCell->foreground() != pColours[1]) {
             return false;
         }
     }
-    return oType.data() == cTrigger::TypeText(oTrigger.GetType()) &&
-           oType.siblingAtColumn(0).data().toString().isEmpty();
+    return true;
 }
 
 void cTriggerModel::ShowEntries()
 {
     // The rows are in the order of the entries. Few entries change at a
     // time (a renamed source changes two of many thousands), so the rows
-    // that still show their entry stay, and the others are replaced one
-    // by one; when many change, the rows are made again in one reset.
+    // that still show their entry stay and the others are replaced one by
+    // one; when many change, the rows are made again in one reset. Each
+    // entry is checked against the description first: the row shows the
+    // outcome.
     constexpr int nMaxChanges = 64;
-    if (columnCount() != 3 || rowCount() == 0) {
-        RebuildRows();
-        return;
-    }
+    bool bRebuild = columnCount() != 3 || rowCount() == 0;
     int nChanges = 0;
     int nRow = 0;
     QString strPrevious;
-    for (auto it = m_mapTriggers.cbegin(); it != m_mapTriggers.cend() && nChanges <= nMaxChanges;) {
-        const QString strShown = nRow < rowCount() ? index(nRow, 2).data().toString() : QString();
-        // Rows out of order were not made here: make them all again.
-        if (nRow > 0 && nRow < rowCount() && !(strPrevious < strShown)) {
-            nChanges = nMaxChanges + 1;
-            break;
+    for (auto it = m_mapTriggers.cbegin(); it != m_mapTriggers.cend(); ++it) {
+        it.value()->Revalidate();
+        bRebuild = bRebuild || nChanges > nMaxChanges;
+        if (bRebuild) {
+            continue;
+        }
+        // Rows are removed until one shows this entry or one that sorts
+        // after it.
+        QString strShown;
+        while (nRow < rowCount()) {
+            strShown = item(nRow, 2) != nullptr ? item(nRow, 2)->text() : QString();
+            // Rows out of order were not made here: make them all again.
+            if (nRow > 0 && !(strPrevious < strShown)) {
+                bRebuild = true;
+                break;
+            }
+            if (!(strShown < it.key())) {
+                break;
+            }
+            removeRows(nRow, 1);
+            ++nChanges;
+        }
+        if (bRebuild) {
+            continue;
         }
         if (nRow < rowCount() && strShown == it.key()) {
             if (!RowShows(nRow, *it.value())) {
@@ -755,26 +832,16 @@ void cTriggerModel::ShowEntries()
                 insertRow(nRow, NewRow(*it.value()));
                 ++nChanges;
             }
-            strPrevious = strShown;
-            ++nRow;
-            ++it;
-        } else if (nRow < rowCount() && strShown < it.key()) {
-            // This row's entry is gone.
-            removeRows(nRow, 1);
-            ++nChanges;
         } else {
             insertRow(nRow, NewRow(*it.value()));
-            strPrevious = it.key();
-            ++nRow;
-            ++it;
             ++nChanges;
         }
+        strPrevious = it.key();
+        ++nRow;
     }
-    if (nChanges > nMaxChanges) {
+    if (bRebuild || nChanges > nMaxChanges) {
         RebuildRows();
-        return;
-    }
-    if (nRow < rowCount()) {
+    } else if (nRow < rowCount()) {
         removeRows(nRow, rowCount() - nRow);
     }
 }
