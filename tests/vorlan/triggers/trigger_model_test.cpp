@@ -448,6 +448,14 @@ private slots:
         QVERIFY(m_pMapping->getSource("Vehicle") != nullptr);
         m_pModel->LoadFromMapping(*m_pMapping);
         QCOMPARE(Shown(*m_pModel), Fresh());
+        // The objects changed behind the entries' back: a refresh reads them.
+        m_pMapping->getSource("Vehicle")->setName("Truck");
+        m_pModel->Update();
+        QVERIFY(m_pModel->GetTrigger("Truck.speed > 5") != nullptr);
+        QCOMPARE(Shown(*m_pModel), Fresh());
+        m_pMapping->getSource("Truck")->setName("Vehicle");
+        m_pModel->Update();
+        QCOMPARE(Shown(*m_pModel), Fresh());
         // A trigger that no longer fits the description changes colour.
         QVERIFY(!m_pModel->GetTrigger("Vehicle.speed > 5")->SetData("Vehicle", "none", "==", "1"));
         m_pModel->Update();
