@@ -322,13 +322,14 @@ Result cApplication::LoadMapping(const QString& strPath)
     ReportErrors();
     // A failed load keeps the previous document: its triggers must be listed
     // again, or the ones a later edit takes off its targets are never freed.
+    // The reload ends in the trigger list's refresh; nothing between it and
+    // the other models' refresh changes a trigger, so it is not run twice.
     ReloadTriggers();
     if (IsLoaded(oResult)) {
         SetCurrentFile(strPath);
         m_pSourceModel->Update(this);
         m_pTargetModel->Update(this);
         m_pTransformationModel->Update();
-        RefreshTriggers();
         RefreshAssignments();
         SetModified(false);
     }
@@ -466,8 +467,8 @@ Result cApplication::RenameSignal(const QString& strOldName, const QString& strN
     const std::string strOld = ToStd(strOldName);
     if (ddl::mapping::MapSource* pSource = m_oMapping.getSource(strOld)) {
         oResult = pSource->setName(ToStd(strNewName));
+        // The reload ends in the refresh of the trigger list.
         ReloadTriggers();
-        RefreshTriggers();
     }
     if (ddl::mapping::MapTarget* pTarget = m_oMapping.getTarget(strOld)) {
         oResult = pTarget->setName(ToStd(strNewName));

@@ -504,13 +504,17 @@ int cTrigger::TypeOf(const MapTriggerBase& oMapTrigger)
 
 QString cTrigger::TypeText(int nType)
 {
+    // Shared by every row that shows the kind.
+    static const QString strSignal = QStringLiteral("Signal");
+    static const QString strData = QStringLiteral("Data");
+    static const QString strPeriodic = QStringLiteral("Periodic");
     switch (nType) {
     case TypeSignal:
-        return "Signal";
+        return strSignal;
     case TypeData:
-        return "Data";
+        return strData;
     default:
-        return "Periodic";
+        return strPeriodic;
     }
 }
 

@@ -3,8 +3,10 @@
 #include "ddl_model.h"
 #include "signal_tree_model.h"
 #include "transformation_list_model.h"
+#include "trigger_model.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -170,6 +172,29 @@ private slots:
         QVERIFY(oApplication.GetSourceModel()->GetItem("Car.speed") != nullptr);
         QCOMPARE(oRecorder.vecModified.back(), false);
         QVERIFY(!oRecorder.vecErrors.back().isEmpty());
+    }
+
+    // A load and a source's rename reload the trigger list, which refreshes
+    // it; neither refreshes it a second time.
+    void LoadAndSourceRenameRefreshTheTriggersOnce()
+    {
+        cApplication oApplication;
+        cTriggerModel* pTriggers = oApplication.GetTriggerModel();
+        // The first load merges the companion description, which refreshes
+        // every model on its own.
+        QVERIFY(oApplication.LoadMapping(SharedData("mapping/rich.map")));
+        QSignalSpy oChanged(pTriggers, &cTriggerModel::changed);
+        QVERIFY(oApplication.LoadMapping(SharedData("mapping/rich.map")));
+        QCOMPARE(oChanged.count(), 1);
+        QCOMPARE(pTriggers->rowCount(), 5);
+        QVERIFY(pTriggers->GetTrigger("Aux") != nullptr);
+
+        oChanged.clear();
+        oApplication.GetSourceModel()->GetItem("Aux")->setData("Extra", Qt::EditRole);
+        QCOMPARE(oChanged.count(), 1);
+        QVERIFY(pTriggers->GetTrigger("Aux") == nullptr);
+        QVERIFY(pTriggers->GetTrigger("Extra") != nullptr);
+        QCOMPARE(pTriggers->rowCount(), 5);
     }
 
     void AddSourceRefusals()
