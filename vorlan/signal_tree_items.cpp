@@ -160,6 +160,17 @@ const tRowStatus* RowStatusOf(const QStandardItem* pItem)
     return nullptr;
 }
 
+tAssignmentSlot* AssignmentSlotOf(QStandardItem* pItem)
+{
+    if (auto* pElement = dynamic_cast<cElementItem*>(pItem)) {
+        return &pElement->AssignmentSlot();
+    }
+    if (auto* pSignal = dynamic_cast<cSignalItem*>(pItem)) {
+        return &pSignal->AssignmentSlot();
+    }
+    return nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // cElementTypeItem
 
@@ -285,6 +296,11 @@ void cElementItem::SetStatusQuietly(const QColor& oColor, const QString& strText
 const tRowStatus& cElementItem::GetRowStatus() const
 {
     return m_oStatus;
+}
+
+tAssignmentSlot& cElementItem::AssignmentSlot()
+{
+    return m_oSlot;
 }
 
 const QString& cElementItem::GetName() const
@@ -445,6 +461,11 @@ void cSignalItem::SetStatusQuietly(const QColor& oColor, const QString& strText)
 const tRowStatus& cSignalItem::GetRowStatus() const
 {
     return m_oStatus;
+}
+
+tAssignmentSlot& cSignalItem::AssignmentSlot()
+{
+    return m_oSlot;
 }
 
 cApplication* cSignalItem::GetApplication() const

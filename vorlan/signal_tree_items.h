@@ -28,6 +28,7 @@ class MapTriggerBase;
 } // namespace ddl
 
 class cApplication;
+class cAssignmentStatus;
 class cElementTypeItem;
 class cSignalTypeItem;
 class cTargetTriggerItem;
@@ -59,6 +60,25 @@ struct tRowStatus {
 
 /// The status of a signal or element row; null for any other item.
 const tRowStatus* RowStatusOf(const QStandardItem* pItem);
+
+/// What the assignment state keeps on a signal or element row. It lives and
+/// dies with the row, so that the state needs no map from rows to what it
+/// knows of them; the state clears it when it starts from scratch on rows
+/// it coloured before.
+struct tAssignmentSlot {
+    /// A target element row's assignment (owned by the state), or null.
+    cAssignmentStatus* pStatus = nullptr;
+    /// A target element row fed by a source: the source row (null when the
+    /// source has no row).
+    QStandardItem* pSource = nullptr;
+    bool bConnected = false;
+    /// How many children are bad, and how many are assigned.
+    int nBadChildren = 0;
+    int nAssignedChildren = 0;
+};
+
+/// The slot of a signal or element row; null for any other item.
+tAssignmentSlot* AssignmentSlotOf(QStandardItem* pItem);
 
 /// The texts a row shows for a struct element.
 struct tElementTexts {
@@ -106,6 +126,7 @@ public:
     /// As SetStatus, without telling the model; the caller announces it.
     void SetStatusQuietly(const QColor& oColor, const QString& strText);
     const tRowStatus& GetRowStatus() const;
+    tAssignmentSlot& AssignmentSlot();
 
     const QString& GetName() const;
     QString GetType() const;
@@ -141,6 +162,7 @@ private:
     /// Element rows are read-only unless flags were set explicitly.
     bool m_bFlagsSet = false;
     tRowStatus m_oStatus;
+    tAssignmentSlot m_oSlot;
 };
 
 /// The "Type" cell of an element row: read-only, its colours are the
@@ -175,6 +197,7 @@ public:
     /// As SetStatus, without telling the model; the caller announces it.
     void SetStatusQuietly(const QColor& oColor, const QString& strText);
     const tRowStatus& GetRowStatus() const;
+    tAssignmentSlot& AssignmentSlot();
 
     cApplication* GetApplication() const;
     bool IsValid() const;
@@ -204,6 +227,7 @@ private:
     QString m_strName;
     cSignalTypeItem* m_pTypeItem;
     tRowStatus m_oStatus;
+    tAssignmentSlot m_oSlot;
     /// Struct types being expanded, so that a cycle cannot recurse forever.
     std::vector<const ddl::dd::datamodel::StructType*> m_vecExpanding;
 };
