@@ -275,7 +275,7 @@ void cAssignmentModel::Apply(int nTarget, const ddl::mapping::MapTarget& oTarget
     oState.bApplied = true;
     oState.strName = oTarget.getName();
     const QString strTarget = FromStd(oState.strName);
-    oState.pSignalItem = dynamic_cast<cSignalItem*>(m_pTargetModel->GetItem(strTarget));
+    oState.pSignalItem = AsSignalItem(m_pTargetModel->GetItem(strTarget));
     oState.vecAssignments = oTarget.getAssignmentList();
     const std::size_t nAssignments = oState.vecAssignments.size();
     oState.vecValid.reserve(nAssignments);
@@ -337,7 +337,7 @@ void cAssignmentModel::ApplyAssignment(int nTarget,
         }
         return;
     }
-    auto* pElement = dynamic_cast<cElementItem*>(pFound);
+    auto* pElement = AsElementItem(pFound);
     if (pElement != nullptr) {
         SetItemStatus(pElement, *pStatus);
         // A later assignment of the same row takes its place.
@@ -365,7 +365,7 @@ bool cAssignmentModel::RecomputeSource(const QString& strSource)
     const auto itSource = m_mapSources.find(strSource);
     QStandardItem* pRow = m_pSourceModel->GetItem(strSource);
     // After a restart every row is white, and each source is coloured once.
-    if (!m_bRestarted && dynamic_cast<cSignalItem*>(pRow) != nullptr) {
+    if (!m_bRestarted && AsSignalItem(pRow) != nullptr) {
         ResetSignalRows(pRow, false);
     }
     if (itSource == m_mapSources.end()) {
@@ -389,10 +389,10 @@ bool cAssignmentModel::ConnectSource(const tSourceLink& oLink,
     const QString strFrom = FromStd(oLink.pStatus->GetAssignment()->getFrom());
     QStandardItem* pSource = m_pSourceModel->GetItem(pSignal, strSource, strFrom);
     bool bFound = true;
-    if (auto* pElement = dynamic_cast<cElementItem*>(pSource)) {
+    if (auto* pElement = AsElementItem(pSource)) {
         SetItemStatus(pElement, *oLink.pStatus);
     }
-    else if (dynamic_cast<cSignalItem*>(pSource) != nullptr) {
+    else if (AsSignalItem(pSource) != nullptr) {
         SetRowStatus(pSource, oLink.pStatus->GetColor(), oLink.pStatus->GetStatusText());
     }
     else {
@@ -439,7 +439,7 @@ bool cAssignmentModel::IsStale() const
 
 cAssignmentStatus* cAssignmentModel::GetStatus(QStandardItem* pTargetItem) const
 {
-    auto* pElement = dynamic_cast<cElementItem*>(pTargetItem);
+    auto* pElement = AsElementItem(pTargetItem);
     if (IsStale() || pElement == nullptr || pElement->model() != m_pTargetModel) {
         return nullptr;
     }
@@ -467,10 +467,10 @@ std::vector<cElementItem*> cAssignmentModel::GetConnectedTargets(const QString& 
             }
             QStandardItem* pSource = oLink.pTargetItem->AssignmentSlot().pSource;
             bool bMatch = false;
-            if (auto* pElement = dynamic_cast<cElementItem*>(pSource)) {
+            if (auto* pElement = AsElementItem(pSource)) {
                 bMatch = pElement->GetPath() == strSource;
             }
-            else if (auto* pSignal = dynamic_cast<cSignalItem*>(pSource)) {
+            else if (auto* pSignal = AsSignalItem(pSource)) {
                 bMatch = pSignal->GetName() == strSource;
             }
             if (bMatch) {
@@ -530,13 +530,17 @@ void cAssignmentModel::SetRowStatus(QStandardItem* pItem, const QColor& oColor,
         return;
     }
     const eRowClass eOld = ClassOf(pOld->oBackground);
-    if (auto* pModel = dynamic_cast<cSignalModel*>(pItem->model())) {
+    QStandardItemModel* pOwner = pItem->model();
+    cSignalModel* pModel = pOwner == m_pSourceModel   ? static_cast<cSignalModel*>(m_pSourceModel)
+                           : pOwner == m_pTargetModel ? static_cast<cSignalModel*>(m_pTargetModel)
+                                                      : dynamic_cast<cSignalModel*>(pOwner);
+    if (pModel != nullptr) {
         pModel->SetRowStatus(pItem, oColor, strText);
     }
-    else if (auto* pElement = dynamic_cast<cElementItem*>(pItem)) {
+    else if (auto* pElement = AsElementItem(pItem)) {
         pElement->SetStatus(oColor, strText);
     }
-    else if (auto* pSignal = dynamic_cast<cSignalItem*>(pItem)) {
+    else if (auto* pSignal = AsSignalItem(pItem)) {
         pSignal->SetStatus(oColor, strText);
     }
     const eRowClass eNew = ClassOf(oColor);
@@ -552,7 +556,7 @@ cElementItem* cAssignmentModel::FindOrCreateItem(const QString& strElementPath,
                                                  const QString& strSignalName,
                                                  cSignalModel* pModel)
 {
-    auto* pSignal = dynamic_cast<cSignalItem*>(pModel->GetItem(strSignalName));
+    auto* pSignal = AsSignalItem(pModel->GetItem(strSignalName));
     if (pSignal == nullptr || strElementPath.isEmpty()) {
         return nullptr;
     }

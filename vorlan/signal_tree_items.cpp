@@ -151,21 +151,43 @@ bool tRowStatus::operator!=(const tRowStatus& oOther) const
 
 const tRowStatus* RowStatusOf(const QStandardItem* pItem)
 {
-    if (auto* pElement = dynamic_cast<const cElementItem*>(pItem)) {
+    if (const cElementItem* pElement = AsElementItem(pItem)) {
         return &pElement->GetRowStatus();
     }
-    if (auto* pSignal = dynamic_cast<const cSignalItem*>(pItem)) {
+    if (const cSignalItem* pSignal = AsSignalItem(pItem)) {
         return &pSignal->GetRowStatus();
     }
     return nullptr;
 }
 
+cElementItem* AsElementItem(QStandardItem* pItem)
+{
+    return pItem != nullptr && pItem->type() == cElementItem::ItemType ? static_cast<cElementItem*>(pItem)
+                                                                       : nullptr;
+}
+
+const cElementItem* AsElementItem(const QStandardItem* pItem)
+{
+    return AsElementItem(const_cast<QStandardItem*>(pItem));
+}
+
+cSignalItem* AsSignalItem(QStandardItem* pItem)
+{
+    return pItem != nullptr && pItem->type() == cSignalItem::ItemType ? static_cast<cSignalItem*>(pItem)
+                                                                      : nullptr;
+}
+
+const cSignalItem* AsSignalItem(const QStandardItem* pItem)
+{
+    return AsSignalItem(const_cast<QStandardItem*>(pItem));
+}
+
 tAssignmentSlot* AssignmentSlotOf(QStandardItem* pItem)
 {
-    if (auto* pElement = dynamic_cast<cElementItem*>(pItem)) {
+    if (cElementItem* pElement = AsElementItem(pItem)) {
         return &pElement->AssignmentSlot();
     }
-    if (auto* pSignal = dynamic_cast<cSignalItem*>(pItem)) {
+    if (cSignalItem* pSignal = AsSignalItem(pItem)) {
         return &pSignal->AssignmentSlot();
     }
     return nullptr;
@@ -238,7 +260,7 @@ cElementItem::cElementItem(const QString& strName, QStandardItem* pParentItem)
 
 void cElementItem::SetPlace()
 {
-    if (auto* pParentElement = dynamic_cast<cElementItem*>(m_pParentItem)) {
+    if (cElementItem* pParentElement = AsElementItem(m_pParentItem)) {
         if (!m_bDefined) {
             return;
         }
@@ -279,6 +301,11 @@ void cElementItem::setData(const QVariant& oValue, int nRole)
         return;
     }
     QStandardItem::setData(oValue, nRole);
+}
+
+int cElementItem::type() const
+{
+    return ItemType;
 }
 
 void cElementItem::SetStatus(const QColor& oColor, const QString& strText)
@@ -429,6 +456,11 @@ void cSignalItem::setData(const QVariant& oValue, int nRole)
     // stay and take the new name: every other model refreshes, as after any
     // change, but the trees are not rebuilt for it.
     m_pApplication->onSignalRenamed(strOldName, strNewName);
+}
+
+int cSignalItem::type() const
+{
+    return ItemType;
 }
 
 cSignalTypeItem* cSignalItem::GetTypeItem() const

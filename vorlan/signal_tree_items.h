@@ -1,6 +1,7 @@
 #ifndef VORLAN_SIGNAL_TREE_ITEMS_H
 #define VORLAN_SIGNAL_TREE_ITEMS_H
 
+#include "item_pool.h"
 #include "signal_tree_index.h"
 
 #include <ddl/dd/data_definition.h>
@@ -29,7 +30,9 @@ class MapTriggerBase;
 
 class cApplication;
 class cAssignmentStatus;
+class cElementItem;
 class cElementTypeItem;
+class cSignalItem;
 class cSignalTypeItem;
 class cTargetTriggerItem;
 
@@ -60,6 +63,14 @@ struct tRowStatus {
 
 /// The status of a signal or element row; null for any other item.
 const tRowStatus* RowStatusOf(const QStandardItem* pItem);
+
+/// The element row or signal row (target rows included) an item is, or
+/// null: one virtual call instead of a search of the class tree, for walks
+/// over every row of a large tree.
+cElementItem* AsElementItem(QStandardItem* pItem);
+const cElementItem* AsElementItem(const QStandardItem* pItem);
+cSignalItem* AsSignalItem(QStandardItem* pItem);
+const cSignalItem* AsSignalItem(const QStandardItem* pItem);
 
 /// What the assignment state keeps on a signal or element row. It lives and
 /// dies with the row, so that the state needs no map from rows to what it
@@ -109,6 +120,8 @@ private:
 /// One element row of a signal tree: a struct element, one entry of an
 /// array, or a placeholder for an assigned element the description lacks.
 class cElementItem : public QStandardItem {
+    VORLAN_POOLED_ALLOCATION(cElementItem)
+
 public:
     /// A struct element; an array entry is named with its index.
     cElementItem(const std::shared_ptr<const ddl::dd::datamodel::StructType::Element>& pElement,
@@ -118,9 +131,13 @@ public:
     /// A placeholder named with the assigned path, typed "unknown".
     cElementItem(const QString& strName, QStandardItem* pParentItem);
 
+    /// The type that tells element rows from other items.
+    static constexpr int ItemType = QStandardItem::UserType + 1;
+
     QVariant data(int nRole = Qt::UserRole + 1) const override;
     /// Status roles change the row status; others are stored.
     void setData(const QVariant& oValue, int nRole = Qt::UserRole + 1) override;
+    int type() const override;
 
     void SetStatus(const QColor& oColor, const QString& strText);
     /// As SetStatus, without telling the model; the caller announces it.
@@ -168,6 +185,8 @@ private:
 /// The "Type" cell of an element row: read-only, its colours are the
 /// element's.
 class cElementTypeItem : public QStandardItem {
+    VORLAN_POOLED_ALLOCATION(cElementTypeItem)
+
 public:
     cElementTypeItem(const QString& strType, const tRowStatus* pStatus);
 
@@ -184,11 +203,15 @@ private:
 /// application and turn an edit into a rename or a type change.
 class cSignalItem : public QStandardItem {
 public:
+    /// The type that tells signal rows (target rows too) from other items.
+    static constexpr int ItemType = QStandardItem::UserType + 2;
+
     /// Builds the element rows and registers them in the index.
     cSignalItem(cApplication* pApplication, cItemIndex& oIndex, const QString& strName);
 
     QVariant data(int nRole = Qt::UserRole + 1) const override;
     void setData(const QVariant& oValue, int nRole = Qt::UserRole + 1) override;
+    int type() const override;
 
     cSignalTypeItem* GetTypeItem() const;
     QString GetType() const;

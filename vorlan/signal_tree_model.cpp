@@ -28,7 +28,7 @@ cElementItem* ChildNamed(const QStandardItem* pParent, QStringView strName)
         return nullptr;
     }
     for (int nRow = 0; nRow < pParent->rowCount(); ++nRow) {
-        auto* pChild = dynamic_cast<cElementItem*>(pParent->child(nRow));
+        auto* pChild = AsElementItem(pParent->child(nRow));
         if (pChild != nullptr && QStringView(pChild->GetName()) == strName) {
             return pChild;
         }
@@ -133,10 +133,10 @@ QString cSignalModel::GetPath(QStandardItem* pItem) const
     // An item is registered only under its own path (a signal under its
     // name), unless another item took that path over.
     QString strPath;
-    if (auto* pElement = dynamic_cast<cElementItem*>(pItem)) {
+    if (auto* pElement = AsElementItem(pItem)) {
         strPath = pElement->GetPath();
     }
-    else if (auto* pSignal = dynamic_cast<cSignalItem*>(pItem)) {
+    else if (auto* pSignal = AsSignalItem(pItem)) {
         strPath = pSignal->GetName();
     }
     return m_oIndex.Find(strPath) == pItem && pItem != nullptr ? strPath : QString();
@@ -147,7 +147,7 @@ QList<cElementItem*> cSignalModel::ElementsOf(const QString& strSignal) const
     // The element rows of a signal are the rows below its own row; a row
     // counts when the index still names it under its path.
     QList<cElementItem*> lstItems;
-    auto* pSignal = dynamic_cast<cSignalItem*>(m_oIndex.Find(strSignal));
+    auto* pSignal = AsSignalItem(m_oIndex.Find(strSignal));
     if (pSignal == nullptr) {
         return lstItems;
     }
@@ -156,7 +156,7 @@ QList<cElementItem*> cSignalModel::ElementsOf(const QString& strSignal) const
         QStandardItem* pRow = vecRows.back();
         vecRows.pop_back();
         for (int nRow = 0; nRow < pRow->rowCount(); ++nRow) {
-            auto* pElement = dynamic_cast<cElementItem*>(pRow->child(nRow));
+            auto* pElement = AsElementItem(pRow->child(nRow));
             if (pElement == nullptr) {
                 continue;
             }
@@ -207,7 +207,7 @@ void cSignalModel::RegisterItem(cElementItem* pItem)
 
 bool cSignalModel::RenameSignal(const QString& strOldName, const QString& strNewName)
 {
-    auto* pSignal = dynamic_cast<cSignalItem*>(m_oIndex.Find(strOldName));
+    auto* pSignal = AsSignalItem(m_oIndex.Find(strOldName));
     if (pSignal == nullptr) {
         return false;
     }
@@ -269,8 +269,8 @@ int cSignalModel::GetGeneration() const
 
 void cSignalModel::SetRowStatus(QStandardItem* pRow, const QColor& oColor, const QString& strText)
 {
-    auto* pElement = dynamic_cast<cElementItem*>(pRow);
-    auto* pSignal = pElement == nullptr ? dynamic_cast<cSignalItem*>(pRow) : nullptr;
+    auto* pElement = AsElementItem(pRow);
+    auto* pSignal = pElement == nullptr ? AsSignalItem(pRow) : nullptr;
     if (pElement == nullptr && pSignal == nullptr) {
         return;
     }
@@ -311,17 +311,41 @@ void cSignalModel::EndStatusBatch()
     QHash<QStandardItem*, tRowStatus> mapBefore;
     mapBefore.swap(m_mapStatusBefore);
 
-    // The changed rows of each parent, the parents in view order.
-    std::map<std::vector<int>, std::pair<QStandardItem*, std::vector<int>>> mapParents;
+    // The changed rows by parent. Each parent is at least one run: with
+    // too many parents the rows are not ordered at all.
+    std::vector<std::pair<QStandardItem*, int>> vecChanged;
+    vecChanged.reserve(static_cast<std::size_t>(mapBefore.size()));
     for (auto it = mapBefore.cbegin(); it != mapBefore.cend(); ++it) {
         QStandardItem* pRow = it.key();
         if (*RowStatusOf(pRow) == it.value() || pRow->model() != this) {
             continue;
         }
         QStandardItem* pParent = pRow->parent() != nullptr ? pRow->parent() : invisibleRootItem();
-        auto& oEntry = mapParents[ViewOrderKey(pParent)];
-        oEntry.first = pParent;
-        oEntry.second.push_back(pRow->row());
+        vecChanged.emplace_back(pParent, pRow->row());
+    }
+    std::sort(vecChanged.begin(), vecChanged.end(),
+              [](const std::pair<QStandardItem*, int>& oLeft, const std::pair<QStandardItem*, int>& oRight) {
+                  return std::less<QStandardItem*>()(oLeft.first, oRight.first) ||
+                         (oLeft.first == oRight.first && oLeft.second < oRight.second);
+              });
+    std::size_t nParents = 0;
+    for (std::size_t i = 0; i < vecChanged.size(); ++i) {
+        nParents += i == 0 || vecChanged[i].first != vecChanged[i - 1].first ? 1 : 0;
+    }
+    if (nParents > g_nMaxStatusRuns) {
+        emit layoutAboutToBeChanged();
+        emit layoutChanged();
+        return;
+    }
+    // The parents in view order, each with its changed rows.
+    std::map<std::vector<int>, std::pair<QStandardItem*, std::vector<int>>> mapParents;
+    for (std::size_t i = 0; i < vecChanged.size();) {
+        auto& oEntry = mapParents[ViewOrderKey(vecChanged[i].first)];
+        oEntry.first = vecChanged[i].first;
+        for (const QStandardItem* pParent = vecChanged[i].first;
+             i < vecChanged.size() && vecChanged[i].first == pParent; ++i) {
+            oEntry.second.push_back(vecChanged[i].second);
+        }
     }
 
     struct tRun {
@@ -331,8 +355,7 @@ void cSignalModel::EndStatusBatch()
     };
     std::vector<tRun> vecRuns;
     for (auto& oEntry : mapParents) {
-        std::vector<int>& vecRows = oEntry.second.second;
-        std::sort(vecRows.begin(), vecRows.end());
+        const std::vector<int>& vecRows = oEntry.second.second;
         for (std::size_t i = 0; i < vecRows.size(); ++i) {
             if (vecRuns.empty() || vecRuns.back().pParent != oEntry.second.first ||
                 vecRuns.back().nLast + 1 != vecRows[i]) {
