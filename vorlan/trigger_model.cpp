@@ -563,41 +563,63 @@ public:
         }
         m_vecObjects.reserve(nCount);
         for (const MapTarget& oTarget : oMapping.getTargetList()) {
-            m_vecObjects.insert(m_vecObjects.end(), oTarget.getTriggerList().begin(),
-                                oTarget.getTriggerList().end());
+            for (const MapTriggerBase* pObject : oTarget.getTriggerList()) {
+                m_vecObjects.push_back({pObject, m_vecObjects.size(), false});
+            }
         }
-        std::sort(m_vecObjects.begin(), m_vecObjects.end(), std::less<const MapTriggerBase*>());
-        m_vecListed.assign(m_vecObjects.size(), false);
+        std::sort(m_vecObjects.begin(), m_vecObjects.end(), [](const tObject& oLeft, const tObject& oRight) {
+            return std::less<const MapTriggerBase*>()(oLeft.pObject, oRight.pObject);
+        });
     }
 
     /// Whether a target holds the object; a held object counts as listed.
     bool MarkListed(const MapTriggerBase* pObject)
     {
-        const auto it = std::lower_bound(m_vecObjects.begin(), m_vecObjects.end(), pObject,
-                                         std::less<const MapTriggerBase*>());
-        if (it == m_vecObjects.end() || *it != pObject) {
-            return false;
+        tObject* pFound = Find(pObject);
+        if (pFound != nullptr) {
+            pFound->bListed = true;
         }
-        m_vecListed[static_cast<std::size_t>(it - m_vecObjects.begin())] = true;
-        return true;
+        return pFound != nullptr;
     }
     bool IsListed(const MapTriggerBase* pObject) const
     {
-        const auto it = std::lower_bound(m_vecObjects.begin(), m_vecObjects.end(), pObject,
-                                         std::less<const MapTriggerBase*>());
-        return it != m_vecObjects.end() && *it == pObject &&
-               m_vecListed[static_cast<std::size_t>(it - m_vecObjects.begin())];
+        const tObject* pFound = const_cast<tHeldObjects*>(this)->Find(pObject);
+        return pFound != nullptr && pFound->bListed;
     }
     bool AllListed() const
     {
-        return std::find(m_vecListed.begin(), m_vecListed.end(), false) == m_vecListed.end();
+        return std::all_of(m_vecObjects.begin(), m_vecObjects.end(),
+                           [](const tObject& oObject) { return oObject.bListed; });
+    }
+    std::size_t Size() const
+    {
+        return m_vecObjects.size();
+    }
+    /// The object's place in the targets' lists, one after the other; Size
+    /// for an object no target holds.
+    std::size_t PositionOf(const MapTriggerBase* pObject) const
+    {
+        const tObject* pFound = const_cast<tHeldObjects*>(this)->Find(pObject);
+        return pFound == nullptr ? m_vecObjects.size() : pFound->nPosition;
     }
 
 private:
-    std::vector<const MapTriggerBase*> m_vecObjects;
-    std::vector<bool> m_vecListed;
-};
+    struct tObject {
+        const MapTriggerBase* pObject;
+        std::size_t nPosition;
+        bool bListed;
+    };
+    tObject* Find(const MapTriggerBase* pObject)
+    {
+        const auto it = std::lower_bound(m_vecObjects.begin(), m_vecObjects.end(), pObject,
+                                         [](const tObject& oObject, const MapTriggerBase* pValue) {
+                                             return std::less<const MapTriggerBase*>()(oObject.pObject, pValue);
+                                         });
+        return it == m_vecObjects.end() || it->pObject != pObject ? nullptr : &*it;
+    }
 
+    std::vector<tObject> m_vecObjects;
+};
 
 cTriggerModel::cTriggerModel(MapConfiguration* pMapping,
                              ElementPathFunction fnElementPaths,
@@ -623,16 +645,35 @@ void cTriggerModel::SetupHeader()
 
 void cTriggerModel::LoadFromMapping(MapConfiguration& oMapping)
 {
+    // The outcome is one entry per description of the document's objects,
+    // each listing its objects in the targets' order, as entries made
+    // afresh would be. The entries there are serve for it: an object no
+    // target holds is forgotten unread (a removed target or a replaced
+    // document has deleted it), an entry without objects goes, and the
+    // refresh files every held object under its description. A renamed
+    // source then costs the entries it changed, not all of them.
     m_pMapping = &oMapping;
-    // The rows stay until Update: it keeps those that show the same trigger
-    // as before and changes only the others.
-    DeleteEntries();
-    for (const MapTarget& oTarget : oMapping.getTargetList()) {
-        for (MapTriggerBase* pMapTrigger : oTarget.getTriggerList()) {
-            AddMapTrigger(pMapTrigger);
+    tHeldObjects oHeld(oMapping);
+    for (auto it = m_mapTriggers.begin(); it != m_mapTriggers.end();) {
+        cTrigger* pTrigger = it.value();
+        // Gone, or listed a second time.
+        QList<MapTriggerBase*> lstGone;
+        for (MapTriggerBase* pMapTrigger : pTrigger->GetMapTriggers()) {
+            if (oHeld.IsListed(pMapTrigger) || !oHeld.MarkListed(pMapTrigger)) {
+                lstGone.append(pMapTrigger);
+            }
+        }
+        for (MapTriggerBase* pMapTrigger : qAsConst(lstGone)) {
+            pTrigger->ReleaseMapTrigger(pMapTrigger);
+        }
+        if (pTrigger->GetMapTriggers().isEmpty()) {
+            delete pTrigger;
+            it = m_mapTriggers.erase(it);
+        } else {
+            ++it;
         }
     }
-    Update();
+    Refresh(true);
 }
 
 void cTriggerModel::AddMapTrigger(MapTriggerBase* pMapTrigger)
@@ -653,6 +694,11 @@ void cTriggerModel::AddToEntries(QMap<QString, cTrigger*>& mapEntries, MapTrigge
 }
 
 void cTriggerModel::Update()
+{
+    Refresh(false);
+}
+
+void cTriggerModel::Refresh(bool bReload)
 {
     // Each entry in turn: its objects report unknown sources to the error
     // list, the objects the document took off their targets (their source
@@ -682,8 +728,34 @@ void cTriggerModel::Update()
         it = m_mapTriggers.erase(it);
     }
     Regroup(lstMoved, lstStray, pHeld == nullptr || pHeld->AllListed());
+    if (bReload && pHeld != nullptr) {
+        PutInTargetOrder(*pHeld);
+    }
     ShowEntries();
     emit changed();
+}
+
+void cTriggerModel::PutInTargetOrder(const tHeldObjects& oHeld)
+{
+    for (cTrigger* pTrigger : qAsConst(m_mapTriggers)) {
+        const cTrigger::MapTriggerList& lstObjects = pTrigger->GetMapTriggers();
+        const auto fnBefore = [&oHeld](const MapTriggerBase* pLeft, const MapTriggerBase* pRight) {
+            return oHeld.PositionOf(pLeft) < oHeld.PositionOf(pRight);
+        };
+        if (std::is_sorted(lstObjects.begin(), lstObjects.end(), fnBefore)) {
+            continue;
+        }
+        cTrigger::MapTriggerList lstOrdered = lstObjects;
+        std::stable_sort(lstOrdered.begin(), lstOrdered.end(), fnBefore);
+        for (MapTriggerBase* pMapTrigger : qAsConst(lstOrdered)) {
+            pTrigger->ReleaseMapTrigger(pMapTrigger);
+        }
+        for (MapTriggerBase* pMapTrigger : qAsConst(lstOrdered)) {
+            pTrigger->AddMapTrigger(pMapTrigger);
+        }
+        // The first object gives the entry its kind and values.
+        pTrigger->ReadFromMapTrigger();
+    }
 }
 
 bool cTriggerModel::DropDetachedObjects(cTrigger& oTrigger, tHeldObjects& oHeld)

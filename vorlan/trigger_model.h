@@ -218,6 +218,10 @@ private:
     class tHeldObjects;
 
     void SetupHeader();
+    /// Update; a reload also puts every entry's objects in the targets'
+    /// order.
+    void Refresh(bool bReload);
+    void PutInTargetOrder(const tHeldObjects& oHeld);
     /// Lists the object in the entry of its description within the map.
     static void AddToEntries(QMap<QString, cTrigger*>& mapEntries,
                              ddl::mapping::MapTriggerBase* pMapTrigger);

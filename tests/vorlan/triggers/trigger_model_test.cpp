@@ -479,6 +479,66 @@ private slots:
         QCOMPARE(Shown(*m_pModel), Fresh());
     }
 
+    // A reload keeps the entries it can use; what it ends with is what a
+    // model loading the document afresh has: entries without objects gone,
+    // every entry's objects in the targets' order and its kind that of the
+    // first, and the objects of a removed target forgotten without being
+    // read.
+    void reloadGivesWhatAFreshLoadGives()
+    {
+        const auto Entries = [](const cTriggerModel& oModel) {
+            QStringList lstEntries;
+            for (int nRow = 0; nRow < oModel.rowCount(); ++nRow) {
+                const QString strDescription = oModel.index(nRow, 2).data().toString();
+                const cTrigger* pEntry = oModel.GetTrigger(strDescription);
+                QStringList lstObjects;
+                for (const MapTriggerBase* pObject : pEntry->GetMapTriggers()) {
+                    lstObjects << QString::number(reinterpret_cast<quintptr>(pObject));
+                }
+                lstEntries << QStringList{strDescription, oModel.index(nRow, 1).data().toString(),
+                                          QString::number(pEntry->GetType()), pEntry->GetSignal(),
+                                          pEntry->GetPeriod() + pEntry->GetUnit(),
+                                          lstObjects.join(",")}
+                                  .join("|");
+            }
+            return lstEntries;
+        };
+        const auto Fresh = [this, &Entries] {
+            cTriggerModel oFresh(m_pMapping.get(), &ElementPaths, nullptr);
+            oFresh.LoadFromMapping(*m_pMapping);
+            return Entries(oFresh);
+        };
+        Put(*m_pMapping, "Out", Signal(*m_pMapping, "Aux"));
+        Put(*m_pMapping, "Out", Periodic(*m_pMapping, "10", "ms"));
+        Put(*m_pMapping, "Pos", Signal(*m_pMapping, "10ms"));
+        Put(*m_pMapping, "Pos", Periodic(*m_pMapping, "10", "ms"));
+        m_pModel->LoadFromMapping(*m_pMapping);
+        QCOMPARE(Entries(*m_pModel), Fresh());
+        QCOMPARE(m_pModel->GetTrigger("10ms")->GetType(), cTrigger::TypePeriodic);
+
+        cTrigger* pNew = m_pModel->CreateTrigger("Periodic");
+        pNew->SetPeriodic("5", "s");
+        QVERIFY(m_pModel->InsertTrigger(pNew));
+        m_pModel->Update();
+        QVERIFY(m_pModel->GetTrigger("5s") != nullptr);
+        m_pModel->LoadFromMapping(*m_pMapping);
+        QVERIFY(m_pModel->GetTrigger("5s") == nullptr);
+        QCOMPARE(Entries(*m_pModel), Fresh());
+
+        // Joined by an edit, the entry lists Pos's objects after Out's
+        // signal trigger; reloaded, in the targets' order.
+        QVERIFY(m_pModel->GetTrigger("Aux")->SetSignal("10ms"));
+        m_pModel->Update();
+        m_pModel->LoadFromMapping(*m_pMapping);
+        QCOMPARE(Entries(*m_pModel), Fresh());
+        QCOMPARE(m_pModel->GetTrigger("10ms")->GetType(), cTrigger::TypeSignal);
+
+        QVERIFY(m_pMapping->removeTarget("Out"));
+        m_pModel->LoadFromMapping(*m_pMapping);
+        QCOMPARE(Entries(*m_pModel), Fresh());
+        QCOMPARE(m_pModel->GetTrigger("10ms")->GetMapTriggers().size(), 2);
+    }
+
     void triggerRefusedByTargetIsDeleted()
     {
         m_pModel->LoadFromMapping(*m_pMapping);
