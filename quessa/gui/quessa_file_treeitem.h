@@ -13,6 +13,7 @@
 
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -87,10 +88,27 @@ public:
     /// Validates, recalculates every position with force, marks modified.
     void CheckAndCorrect();
     /// Recalculates the byte positions of a struct type item's elements and
-    /// marks the file modified; null does nothing.
+    /// marks the file modified; null does nothing. A struct type that cannot
+    /// be laid out keeps its positions, and the console says why.
     /// Defined with the category builders (it needs the struct item class).
     void SetBytePos(cQuessaTreeItem* pItem);
     std::vector<ddl::dd::Problem> GetProblems() const;
+
+    /// Why a struct type cannot be laid out: the first type on the way that
+    /// has no size.
+    struct MissingType {
+        std::string strType;
+        /// The type is a struct type that contains itself, not an unknown name.
+        bool bContainsItself = false;
+    };
+    /// Struct type name to what it misses.
+    using StructTypesWithoutLayout = std::map<std::string, MissingType>;
+    /// The struct types of the model that cannot be laid out: an element
+    /// type names no data type, enumeration, predefined data type or struct
+    /// type, or a struct type that contains itself or cannot be laid out.
+    static StructTypesWithoutLayout FindStructTypesWithoutLayout(const ddl::dd::datamodel::DataDefinition& oModel);
+    /// False, with a console line, when the struct type cannot be laid out.
+    bool CanBeLaidOut(const std::string& strStructName);
 
     /// The first of base, base_1, base_2, ... that is not among the names.
     static std::string MakeUniqueName(const std::set<std::string>& setNames, const std::string& strBaseName);
@@ -153,13 +171,35 @@ signals:
 public slots:
     void onAttributeModified(cQuessaAttribute* pAttribute) override;
 
+protected:
+    /// The five header rows.
+    void CreateAttributes(cQuessaAttribute* pRoot) override;
+
 private:
-    void CreateHeaderAttributes();
+    // Byte positions: every refresh lays out all struct types of the file
+    // that can be laid out, from their elements alone (stored positions are
+    // cleared first), inner struct types first, each once, without a
+    // notification per element. Defined in quessa_file_treeitem_layout.cpp.
+
+    /// Clears the byte positions of every struct type but the kept ones,
+    /// without notification.
+    static void ClearBytePositions(ddl::dd::datamodel::DataDefinition& oModel,
+                                   const StructTypesWithoutLayout& mapKept);
+    /// Takes the model into the data definition: positions are cleared before
+    /// its first layout, so that opening lays out each struct type once.
+    void LayOutOnOpen();
+    /// Lays out every struct type again with cleared positions.
+    void LayOutStructTypes();
+    void ReportWithoutLayout(const std::string& strStructName, const MissingType& oMissing);
+
     /// The data type of that name, or the data type of the enum type of
     /// that name; empty when there is none.
     std::shared_ptr<const ddl::dd::datamodel::DataType> DataTypeOf(const std::string& strTypeName) const;
 
     bool m_bModified;
+    /// The positions were laid out by the construction; the first refresh
+    /// need not lay them out again.
+    bool m_bPositionsCurrent = false;
     ddl::dd::DataDefinition m_oDataDefinition;
     std::shared_ptr<ddl::dd::datamodel::DataDefinition> m_pModel;
     tessil::filesystem::Path m_strFilePath;

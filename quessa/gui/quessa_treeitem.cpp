@@ -31,12 +31,6 @@ cQuessaTreeItem::cQuessaTreeItem(const int& nType,
         m_vecColumnValues[3] = QVariant(QStringLiteral("Bits (deser)"));
     }
 
-    // The table exists before the node reaches a view, so a view that reacts
-    // to the insertion finds it.
-    m_pAttributeModel = new cQuessaAttrTableModel(nullptr);
-    connect(m_pAttributeModel, SIGNAL(attributeChanged(cQuessaAttribute*)),
-            this, SLOT(onAttributeModified(cQuessaAttribute*)));
-
     auto* pQuessaModel = qobject_cast<cQuessaTreeModel*>(pTreeModel);
     if (pQuessaModel != nullptr) {
         connect(this, SIGNAL(SetMessageToConsole(const std::string&, bool)),
@@ -176,7 +170,23 @@ cQuessaTreeItem* cQuessaTreeItem::GetParentItem() const
 
 cQuessaAttrTableModel* cQuessaTreeItem::GetAttributeModel() const
 {
+    if (m_pAttributeModel == nullptr) {
+        auto* pThis = const_cast<cQuessaTreeItem*>(this);
+        m_pAttributeModel = new cQuessaAttrTableModel(nullptr);
+        connect(m_pAttributeModel, SIGNAL(attributeChanged(cQuessaAttribute*)),
+                pThis, SLOT(onAttributeModified(cQuessaAttribute*)));
+        pThis->CreateAttributes(m_pAttributeModel->GetRootAttribute());
+    }
     return m_pAttributeModel;
+}
+
+bool cQuessaTreeItem::HasAttributeRows() const
+{
+    return m_pAttributeModel != nullptr;
+}
+
+void cQuessaTreeItem::CreateAttributes(cQuessaAttribute*)
+{
 }
 
 int cQuessaTreeItem::GetType() const
