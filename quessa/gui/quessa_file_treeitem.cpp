@@ -144,6 +144,7 @@ void cQuessaFileTreeItem::SetModified(bool bModified)
                                  true);
     };
     try {
+        ShowEntriesWithoutNodes();
         if (!std::exchange(m_bPositionsCurrent, false)) {
             LayOutStructTypes();
         }

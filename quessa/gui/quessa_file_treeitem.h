@@ -132,6 +132,18 @@ public:
     tessil::result::Result BuildStreamMetaTypeNodes(QAbstractItemModel* pTreeModel);
     tessil::result::Result BuildStreamNodes(QAbstractItemModel* pTreeModel);
 
+    /// The category node of that kind (ItemBaseUnits ... ItemStreams); null
+    /// when there is none.
+    cQuessaTreeItem* CategoryNode(int nType) const;
+    /// A node for the model's entry of that name below its category node (a
+    /// unit with its reference nodes); null for a kind that is no category.
+    cQuessaTreeItem* NewEntryNode(cQuessaTreeItem* pCategory, const std::string& strName, int nPosition);
+    /// Appends a node for every entry of the model that has none (the check
+    /// adds the predefined types and units that are used, a merge or a copy
+    /// brings what the merged entries need); true when there was one.
+    /// Defined with the category builders.
+    bool ShowEntriesWithoutNodes();
+
     // Restructuring the file. Each changes the model and creates or deletes
     // only the nodes concerned (the tree is never rebuilt), then marks the
     // file modified. Defined in quessa_file_treeitem_edit.cpp.
