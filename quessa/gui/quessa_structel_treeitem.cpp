@@ -7,6 +7,7 @@
 
 #include <ddl/dd/alignment.h>
 #include <ddl/dd/byte_order.h>
+#include <ddl/dd/element_type_info.h>
 #include <ddl/dd/struct_type_access.h>
 #include <tessil/strings/string_functions.h>
 
@@ -289,16 +290,17 @@ void cQuessaStructElTreeItem::onResetAttributes()
     if (!pElement) {
         return;
     }
-    const ddl::dd::StructElementAccess oAccess =
-        m_pDataDefinition->getStructTypeAccess(m_pStructType->getName()).getElementByPath(m_strElementName);
-    // A refresh of a large file reaches every element: texts are made anew
-    // only for numbers that changed.
-    const bool bLaidOut = oAccess.isValid();
-    const Columns oColumns{bLaidOut, bLaidOut ? oAccess.getDeserializedByteSize() : 0,
-                           bLaidOut ? oAccess.getSerializedBitSize() : 0, pElement->getAlignment()};
+    // The element's own layout information, as its access by path would
+    // give it. A refresh of a large file reaches every element: texts are
+    // made anew only for numbers that changed.
+    const ddl::dd::ElementTypeInfo* pInfo = ddl::dd::getElementTypeInfo(*pElement);
+    const bool bLaidOut = pInfo != nullptr;
+    const ddl::dd::OptionalSize oByteSize = bLaidOut ? pInfo->getDeserializedByteSize() : ddl::dd::OptionalSize();
+    const Columns oColumns{bLaidOut, oByteSize.isValid() ? oByteSize.getValue() : 0,
+                           bLaidOut ? pInfo->getSerializedBitSize() : 0, pElement->getAlignment()};
     if (!m_bColumnsShown || oColumns != m_oColumns) {
-        SetData(1, bLaidOut ? Number(oColumns.nByteSize) + " bytes" : QString("-1"));
-        SetData(3, bLaidOut ? Number(oColumns.nBitSize) + " bits" : QString("0 bits"));
+        SetData(1, bLaidOut ? Number(oColumns.nByteSize) + QLatin1String(" bytes") : QStringLiteral("-1"));
+        SetData(3, bLaidOut ? Number(oColumns.nBitSize) + QLatin1String(" bits") : QStringLiteral("0 bits"));
         SetData(2, Number(oColumns.nAlignment));
         m_oColumns = oColumns;
         m_bColumnsShown = true;

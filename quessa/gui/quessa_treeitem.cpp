@@ -31,17 +31,20 @@ cQuessaTreeItem::cQuessaTreeItem(const int& nType,
         m_vecColumnValues[3] = QVariant(QStringLiteral("Bits (deser)"));
     }
 
+    // Every node makes these two connections. They name their functions
+    // rather than signature texts: parsing the texts again for each node took
+    // a fifth of the open of a large file. The slots are virtual, so each
+    // node kind's own runs.
     auto* pQuessaModel = qobject_cast<cQuessaTreeModel*>(pTreeModel);
     if (pQuessaModel != nullptr) {
-        connect(this, SIGNAL(SetMessageToConsole(const std::string&, bool)),
-                pQuessaModel, SLOT(onSetMessageToConsole(const std::string&, bool)));
+        connect(this, &cQuessaTreeItem::SetMessageToConsole, pQuessaModel, &cQuessaTreeModel::onSetMessageToConsole);
     }
 
     if (m_pParentItem != nullptr) {
         if (m_pFileItem == nullptr) {
             m_pFileItem = m_pParentItem->m_pFileItem;
-            if (m_pFileItem != nullptr) {
-                connect(m_pFileItem, SIGNAL(Resize()), this, SLOT(onResetAttributes()));
+            if (auto* pFileItem = qobject_cast<cQuessaFileTreeItem*>(m_pFileItem)) {
+                connect(pFileItem, &cQuessaFileTreeItem::Resize, this, &cQuessaTreeItem::onResetAttributes);
             }
         }
         if (pQuessaModel != nullptr) {
