@@ -28,6 +28,7 @@
 
 #include <ddl/dd/dd_file.h>
 
+#include "support/peak_memory.h"
 #include "support/synthetic_description.h"
 
 #include <benchmark/benchmark.h>
@@ -40,12 +41,9 @@
 #include <malloc.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -267,57 +265,14 @@ void editRefresh(benchmark::State& state, const Shape& shape)
     }
 }
 
-std::size_t statusKilobytes(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key, 0) == 0) {
-            return std::stoul(line.substr(std::string(key).size()));
-        }
-    }
-    return 0;
-}
-
-/// The growth of the peak resident set while fnRun runs in a child process,
-/// in kilobytes; 0 when the child did not report.
-std::size_t peakGrowthInChild(const std::function<void()>& fnRun)
-{
-    int pipe_ends[2];
-    if (pipe(pipe_ends) != 0) {
-        return 0;
-    }
-    const pid_t child = fork();
-    if (child == 0) {
-        close(pipe_ends[0]);
-        // Give back what earlier benchmarks freed, then restart the peak from
-        // the resident set that is left.
-        malloc_trim(0);
-        std::ofstream("/proc/self/clear_refs") << "5";
-        const std::size_t before = statusKilobytes("VmRSS:");
-        fnRun();
-        const std::size_t peak = statusKilobytes("VmHWM:");
-        const std::size_t grown = peak > before ? peak - before : 0;
-        const ssize_t written = write(pipe_ends[1], &grown, sizeof grown);
-        _exit(written == sizeof grown ? 0 : 1);
-    }
-    close(pipe_ends[1]);
-    std::size_t grown = 0;
-    const ssize_t got = read(pipe_ends[0], &grown, sizeof grown);
-    close(pipe_ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return got == sizeof grown ? grown : 0;
-}
-
 void openPeakMemory(benchmark::State& state, const Shape& shape)
 {
     const std::string& path = descriptionFile(shape);
     std::size_t open_kb = 0;
     std::size_t floor_kb = 0;
     for (auto _ : state) {
-        open_kb = peakGrowthInChild([&] { OpenFile open(path); });
-        floor_kb = peakGrowthInChild([&] { benchmark::DoNotOptimize(plainQtTree(path).get()); });
+        open_kb = bench::peakGrowthInChild([&] { OpenFile open(path); });
+        floor_kb = bench::peakGrowthInChild([&] { benchmark::DoNotOptimize(plainQtTree(path).get()); });
     }
     if (open_kb == 0 || floor_kb == 0) {
         state.SkipWithError("a child did not report");

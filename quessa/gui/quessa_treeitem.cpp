@@ -65,7 +65,7 @@ cQuessaTreeItem::~cQuessaTreeItem()
     // Normally the tree model takes a node out before deleting it. A node
     // whose own constructor failed after it was linked in is still listed:
     // take it out so that no dangling pointer stays in the tree.
-    if (m_pParentItem != nullptr && m_pParentItem->m_lstChildren.contains(this)) {
+    if (m_pParentItem != nullptr && m_bListed) {
         auto* pQuessaModel = qobject_cast<cQuessaTreeModel*>(m_pTreeModel);
         if (pQuessaModel != nullptr) {
             pQuessaModel->DetachItem(this);
@@ -77,8 +77,13 @@ cQuessaTreeItem::~cQuessaTreeItem()
 
 void cQuessaTreeItem::DeleteChildren()
 {
+    // First to last: each child also leaves this node's list of Qt children,
+    // which Qt searches from the front, so a category of many thousand
+    // entries is deleted in linear time rather than quadratic.
     while (!m_lstChildren.isEmpty()) {
-        delete m_lstChildren.takeLast();
+        cQuessaTreeItem* pChild = m_lstChildren.takeFirst();
+        pChild->m_bListed = false;
+        delete pChild;
     }
 }
 
@@ -89,6 +94,7 @@ void cQuessaTreeItem::InsertChild(cQuessaTreeItem* pChild, int nPosition)
     }
     m_lstChildren.insert(nPosition, pChild);
     pChild->m_nRowHint = nPosition;
+    pChild->m_bListed = true;
 }
 
 void cQuessaTreeItem::RemoveChild(int nRow)
@@ -96,12 +102,15 @@ void cQuessaTreeItem::RemoveChild(int nRow)
     if (nRow < 0 || nRow >= m_lstChildren.size()) {
         return;
     }
-    delete m_lstChildren.takeAt(nRow);
+    cQuessaTreeItem* pChild = m_lstChildren.takeAt(nRow);
+    pChild->m_bListed = false;
+    delete pChild;
 }
 
 void cQuessaTreeItem::TakeChild(cQuessaTreeItem* pChild)
 {
     m_lstChildren.removeAll(pChild);
+    pChild->m_bListed = false;
 }
 
 cQuessaTreeItem* cQuessaTreeItem::Child(int nRow) const

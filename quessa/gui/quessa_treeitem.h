@@ -156,6 +156,8 @@ private:
     // of a parent for every child they show; with thousands of siblings a
     // search each time would make large files slow.
     mutable int m_nRowHint = -1;
+    // Whether the node stands in its parent's list of children.
+    bool m_bListed = false;
 };
 
 #endif // QUESSA_GUI_QUESSA_TREEITEM_H
