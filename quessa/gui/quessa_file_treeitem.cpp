@@ -7,7 +7,6 @@
 #include <tessil/strings/strings.h>
 
 #include <exception>
-#include <utility>
 
 namespace {
 
@@ -63,6 +62,7 @@ cQuessaFileTreeItem::cQuessaFileTreeItem(const tessil::filesystem::Path& strFile
             LayOutOnOpen();
         } else {
             m_pModel = m_oDataDefinition.getModel();
+            m_pLayoutWatch = std::make_unique<cQuessaLayoutWatch>(m_pModel);
         }
         m_oDataDefinition.validate(true);
     } catch (const std::exception& oError) {
@@ -145,9 +145,7 @@ void cQuessaFileTreeItem::SetModified(bool bModified)
     };
     try {
         ShowEntriesWithoutNodes();
-        if (!std::exchange(m_bPositionsCurrent, false)) {
-            LayOutStructTypes();
-        }
+        LayOutStructTypes();
     } catch (const std::exception& oError) {
         fnReport(oError);
     }
@@ -316,6 +314,9 @@ void cQuessaFileTreeItem::CheckAndCorrect()
         m_oDataDefinition.recalculatePositions(std::string(), ddl::dd::TypeOfType::none, true);
     } catch (const std::exception& oError) {
         emit SetMessageToConsole(oError.what(), true);
+    }
+    if (m_pLayoutWatch) {
+        m_pLayoutWatch->Touch();
     }
     SetModified(true);
 }

@@ -1,6 +1,7 @@
 #ifndef QUESSA_GUI_QUESSA_FILE_TREEITEM_H
 #define QUESSA_GUI_QUESSA_FILE_TREEITEM_H
 
+#include "quessa_layout_watch.h"
 #include "quessa_treeitem.h"
 
 #include <ddl/dd/data_definition.h>
@@ -109,6 +110,9 @@ public:
     static StructTypesWithoutLayout FindStructTypesWithoutLayout(const ddl::dd::datamodel::DataDefinition& oModel);
     /// False, with a console line, when the struct type cannot be laid out.
     bool CanBeLaidOut(const std::string& strStructName);
+    /// Whether the refresh under way laid the file out again: otherwise no
+    /// size or position changed since the last refresh.
+    bool HasLayoutMoved() const;
 
     /// The first of base, base_1, base_2, ... that is not among the names.
     static std::string MakeUniqueName(const std::set<std::string>& setNames, const std::string& strBaseName);
@@ -200,7 +204,9 @@ private:
     /// Takes the model into the data definition: positions are cleared before
     /// its first layout, so that opening lays out each struct type once.
     void LayOutOnOpen();
-    /// Lays out every struct type again with cleared positions.
+    /// Lays out every struct type again with cleared positions when a change
+    /// since the last layout can have moved one, or when the set of struct
+    /// types that cannot be laid out changed.
     void LayOutStructTypes();
     void ReportWithoutLayout(const std::string& strStructName, const MissingType& oMissing);
 
@@ -209,12 +215,14 @@ private:
     std::shared_ptr<const ddl::dd::datamodel::DataType> DataTypeOf(const std::string& strTypeName) const;
 
     bool m_bModified;
-    /// The positions were laid out by the construction; the first refresh
-    /// need not lay them out again.
-    bool m_bPositionsCurrent = false;
     ddl::dd::DataDefinition m_oDataDefinition;
     std::shared_ptr<ddl::dd::datamodel::DataDefinition> m_pModel;
     tessil::filesystem::Path m_strFilePath;
+    /// What changed since the last layout.
+    std::unique_ptr<cQuessaLayoutWatch> m_pLayoutWatch;
+    /// The struct types that could not be laid out at the last layout.
+    StructTypesWithoutLayout m_mapWithoutLayout;
+    bool m_bLayoutMoved = true;
 };
 
 #endif // QUESSA_GUI_QUESSA_FILE_TREEITEM_H

@@ -145,6 +145,11 @@ void cQuessaFileTreeItem::SetBytePos(cQuessaTreeItem* pItem)
         return;
     }
     pStructItem->RecalculateBytePositions();
+    // The struct's positions changed without an announcement; what holds
+    // it is laid out again by the refresh.
+    if (m_pLayoutWatch) {
+        m_pLayoutWatch->Touch();
+    }
     SetModified(true);
 }
 

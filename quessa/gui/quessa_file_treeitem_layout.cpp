@@ -9,6 +9,7 @@
 #include <ddl/dd/type_info.h>
 #include <tessil/strings/strings.h>
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -117,7 +118,10 @@ void cQuessaFileTreeItem::ClearBytePositions(Model& oModel, const StructTypesWit
 
 void cQuessaFileTreeItem::LayOutOnOpen()
 {
-    const StructTypesWithoutLayout mapWithout = FindStructTypesWithoutLayout(*m_pModel);
+    // Attached before the data definition, so that it hears of a rename
+    // before the rewritten uses.
+    m_pLayoutWatch = std::make_unique<cQuessaLayoutWatch>(m_pModel);
+    StructTypesWithoutLayout mapWithout = FindStructTypesWithoutLayout(*m_pModel);
     // A model that was laid out before (a merge made it) keeps its layout
     // through setModel; it must be laid out again with the cleared positions.
     bool bLaidOutBefore = false;
@@ -132,7 +136,7 @@ void cQuessaFileTreeItem::LayOutOnOpen()
     if (bLaidOutBefore) {
         m_oDataDefinition.recalculatePositions(std::string(), ddl::dd::TypeOfType::struct_type, true);
     }
-    m_bPositionsCurrent = true;
+    m_pLayoutWatch->Restart();
     // In the order of the file.
     for (const auto& oEntry : m_pModel->getStructTypes()) {
         const auto itWithout = mapWithout.find(oEntry.first);
@@ -140,12 +144,50 @@ void cQuessaFileTreeItem::LayOutOnOpen()
             ReportWithoutLayout(itWithout->first, itWithout->second);
         }
     }
+    m_mapWithoutLayout = std::move(mapWithout);
 }
+
+namespace {
+
+bool SameStructTypes(const cQuessaFileTreeItem::StructTypesWithoutLayout& mapOne,
+                     const cQuessaFileTreeItem::StructTypesWithoutLayout& mapOther)
+{
+    return mapOne.size() == mapOther.size() &&
+           std::equal(mapOne.begin(), mapOne.end(), mapOther.begin(),
+                      [](const auto& oOne, const auto& oOther) { return oOne.first == oOther.first; });
+}
+
+} // namespace
 
 void cQuessaFileTreeItem::LayOutStructTypes()
 {
-    ClearBytePositions(*m_pModel, FindStructTypesWithoutLayout(*m_pModel));
-    m_oDataDefinition.recalculatePositions(std::string(), ddl::dd::TypeOfType::struct_type, true);
+    const bool bChanged = !m_pLayoutWatch || m_pLayoutWatch->HasLayoutChanged();
+    // A rename moves nothing, unless a struct type could not be laid out for
+    // want of a type of the new name.
+    bool bNamesMissingType = false;
+    if (m_pLayoutWatch) {
+        for (const auto& oWithout : m_mapWithoutLayout) {
+            bNamesMissingType = bNamesMissingType || m_pLayoutWatch->GetRenamedTo().count(oWithout.second.strType) != 0;
+        }
+    }
+    m_bLayoutMoved = false;
+    if (bChanged || bNamesMissingType) {
+        StructTypesWithoutLayout mapWithout = FindStructTypesWithoutLayout(*m_pModel);
+        m_bLayoutMoved = bChanged || !SameStructTypes(mapWithout, m_mapWithoutLayout);
+        if (m_bLayoutMoved) {
+            ClearBytePositions(*m_pModel, mapWithout);
+            m_oDataDefinition.recalculatePositions(std::string(), ddl::dd::TypeOfType::struct_type, true);
+        }
+        m_mapWithoutLayout = std::move(mapWithout);
+    }
+    if (m_pLayoutWatch) {
+        m_pLayoutWatch->Restart();
+    }
+}
+
+bool cQuessaFileTreeItem::HasLayoutMoved() const
+{
+    return m_bLayoutMoved;
 }
 
 bool cQuessaFileTreeItem::CanBeLaidOut(const std::string& strStructName)

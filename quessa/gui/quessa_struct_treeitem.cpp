@@ -6,7 +6,7 @@
 #include "quessa_structel_treeitem.h"
 
 #include <ddl/dd/alignment.h>
-#include <ddl/dd/struct_type_access.h>
+#include <ddl/dd/type_info.h>
 #include <tessil/strings/string_functions.h>
 
 #include <vector>
@@ -156,14 +156,24 @@ void cQuessaStructTreeItem::onResetAttributes()
 
 void cQuessaStructTreeItem::RefreshColumns()
 {
-    const std::string strName = GetName();
-    const ddl::dd::StructTypeAccess oAccess = m_pDataDefinition->getStructTypeAccess(strName);
-    if (!oAccess.isValid()) {
+    // The struct's own layout information, as its access by name would give
+    // it; its alignment and bit size as the file item computes them for a
+    // struct type. A refresh of a large file reaches every struct: texts are
+    // made anew only for numbers that changed.
+    const ddl::dd::TypeInfo* pInfo = m_pStructType->getInfo<ddl::dd::TypeInfo>();
+    if (pInfo == nullptr) {
         return;
     }
-    SetData(1, BytesText(oAccess.getTypeByteSize()));
-    if (cQuessaFileTreeItem* pFileItem = FileItemOf(*this)) {
-        SetData(2, QString::number(static_cast<qulonglong>(pFileItem->GetTypeAlignment(strName))));
-        SetData(3, BitsText(pFileItem->GetTypeBitSize(strName)));
+    const ddl::dd::OptionalSize oAlignment = m_pStructType->getAlignment();
+    const Columns oColumns{pInfo->getTypeByteSize(),
+                           oAlignment.isValid() && oAlignment.getValue() != 0 ? oAlignment.getValue() : 1,
+                           pInfo->getTypeBitSize()};
+    if (m_bColumnsShown && oColumns == m_oColumns) {
+        return;
     }
+    SetData(1, BytesText(oColumns.nByteSize));
+    SetData(2, QString::number(static_cast<qulonglong>(oColumns.nAlignment)));
+    SetData(3, BitsText(oColumns.nBitSize));
+    m_oColumns = oColumns;
+    m_bColumnsShown = true;
 }

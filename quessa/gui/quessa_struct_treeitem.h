@@ -62,6 +62,19 @@ private:
     mutable QStringList m_lstElementTypeChoices;
     mutable QStringList m_lstTypeNamesUsed;
     mutable QString m_strChoicesName;
+
+    /// The numbers columns 1 to 3 show.
+    struct Columns {
+        size_t nByteSize;
+        size_t nAlignment;
+        size_t nBitSize;
+        bool operator==(const Columns& oOther) const
+        {
+            return nByteSize == oOther.nByteSize && nAlignment == oOther.nAlignment && nBitSize == oOther.nBitSize;
+        }
+    };
+    Columns m_oColumns{};
+    bool m_bColumnsShown = false;
 };
 
 #endif // QUESSA_GUI_QUESSA_STRUCT_TREEITEM_H

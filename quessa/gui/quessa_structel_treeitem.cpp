@@ -286,13 +286,18 @@ void cQuessaStructElTreeItem::SwitchDynamicArray(Element& oElement, cQuessaAttri
 
 void cQuessaStructElTreeItem::onResetAttributes()
 {
+    // A refresh of a large file reaches every element; one whose rows are
+    // not shown has nothing to do while no size moved.
+    const cQuessaFileTreeItem* pFileItem = FileItemOf(*this);
+    if (m_bColumnsShown && !HasAttributeRows() && pFileItem != nullptr && !pFileItem->HasLayoutMoved()) {
+        return;
+    }
     const std::shared_ptr<Element> pElement = FindElement();
     if (!pElement) {
         return;
     }
     // The element's own layout information, as its access by path would
-    // give it. A refresh of a large file reaches every element: texts are
-    // made anew only for numbers that changed.
+    // give it. Texts are made anew only for numbers that changed.
     const ddl::dd::ElementTypeInfo* pInfo = ddl::dd::getElementTypeInfo(*pElement);
     const bool bLaidOut = pInfo != nullptr;
     const ddl::dd::OptionalSize oByteSize = bLaidOut ? pInfo->getDeserializedByteSize() : ddl::dd::OptionalSize();

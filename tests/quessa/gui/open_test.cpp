@@ -9,6 +9,7 @@
 #include "quessa_tree_model.h"
 #include "../tree_path.h"
 
+#include <ddl/dd/data_definition.h>
 #include <ddl/dd/datamodel/data_definition.h>
 #include <ddl/dd/datamodel/model_event_code.h>
 #include <ddl/dd/dd_from_xml_factory.h>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +83,40 @@ QStringList BytePositionRows(cQuessaTreeItem* pStructNode)
     return lstRows;
 }
 
+/// The byte positions of every struct type, "struct.element" to position
+/// (-1 for none).
+std::map<std::string, int> AllBytePositions(const Model& oModel)
+{
+    std::map<std::string, int> mapPositions;
+    for (const auto& oStruct : oModel.getStructTypes()) {
+        for (const auto& pElement : oStruct.second->getElements()) {
+            const ddl::dd::OptionalSize oPos = pElement->getBytePos();
+            mapPositions[oStruct.first + "." + pElement->getName()] =
+                oPos.isValid() ? static_cast<int>(oPos.getValue()) : -1;
+        }
+    }
+    return mapPositions;
+}
+
+/// What a layout of a copy of the model from its elements alone gives: the
+/// positions of struct types that can be laid out cleared, then laid out.
+std::map<std::string, int> FreshBytePositions(const Model& oModel)
+{
+    auto pCopy = std::make_shared<Model>(oModel);
+    const auto mapKept = cQuessaFileTreeItem::FindStructTypesWithoutLayout(*pCopy);
+    for (const auto& oStruct : pCopy->getStructTypes()) {
+        if (mapKept.count(oStruct.first) == 0) {
+            for (const auto& pElement : oStruct.second->getElements()) {
+                pElement->setBytePos(ddl::dd::OptionalSize(), true);
+            }
+        }
+    }
+    ddl::dd::DataDefinition oFresh(pCopy);
+    // A copy keeps the layout information of what it copied.
+    oFresh.recalculatePositions(std::string(), ddl::dd::TypeOfType::struct_type, true);
+    return AllBytePositions(*pCopy);
+}
+
 /// Commits a text into a row as the attribute view's delegate does.
 void Commit(cQuessaTreeItem* pItem, const char* strRow, const QString& strText)
 {
@@ -139,6 +175,7 @@ private slots:
         QCOMPARE(BytePositions(*pModel, "outer"), std::vector<int>({0, 2, 12}));
         QCOMPARE(BytePositionRows(NodeByPath(pFile, {"struct_types", "outer"})), QStringList({"0", "2", "12"}));
         QCOMPARE(NodeByPath(pFile, {"struct_types", "outer"})->Data(3).toString(), QString("128 bits"));
+        QCOMPARE(NodeByPath(pFile, {"struct_types", "middle", "inner"})->Data(3).toString(), QString("56 bits"));
 
         // A change of the innermost struct type moves what follows it in
         // every struct type that holds it, also in those listed before it.
@@ -147,6 +184,55 @@ private slots:
         QCOMPARE(BytePositions(*pModel, "middle"), std::vector<int>({0, 1, 12}));
         QCOMPARE(BytePositions(*pModel, "outer"), std::vector<int>({0, 2, 16}));
         QCOMPARE(BytePositionRows(NodeByPath(pFile, {"struct_types", "outer"})), QStringList({"0", "2", "16"}));
+        QCOMPARE(NodeByPath(pFile, {"struct_types", "middle", "inner"})->Data(3).toString(), QString("88 bits"));
+    }
+
+    void editsLeaveThePositionsOfAFreshLayout_data()
+    {
+        QTest::addColumn<QString>("strFixture");
+        QTest::addColumn<QStringList>("lstNode");
+        QTest::addColumn<QString>("strRow");
+        QTest::addColumn<QString>("strText");
+        const QString strStale = "stale_positions.description";
+        const QString strUnknown = "unknown_type.description";
+        QTest::newRow("array size") << strStale << QStringList{"struct_types", "inner", "b"} << "Array size" << "3";
+        QTest::newRow("element type") << strStale << QStringList{"struct_types", "middle", "flag"} << "Type"
+                                      << "tUInt64";
+        QTest::newRow("bit count") << strStale << QStringList{"struct_types", "inner", "b"} << "Size (in bits)"
+                                   << "12";
+        QTest::newRow("data type size") << strStale << QStringList{"data_types", "tUInt16"} << "Size (in bits)"
+                                        << "24";
+        QTest::newRow("byte position") << strStale << QStringList{"struct_types", "inner", "c"} << "Byte position"
+                                        << "40";
+        QTest::newRow("struct rename") << strStale << QStringList{"struct_types", "inner"} << "Name" << "core";
+        QTest::newRow("data type rename") << strStale << QStringList{"data_types", "tUInt32"} << "Name"
+                                          << "tQuad";
+        QTest::newRow("comment") << strStale << QStringList{"struct_types", "inner", "b"} << "Comment" << "note";
+        // The unknown type becomes known: rec and holder are laid out now.
+        QTest::newRow("rename to the unknown type")
+            << strUnknown << QStringList{"data_types", "tUInt16"} << "Name" << "tGhost";
+    }
+
+    void editsLeaveThePositionsOfAFreshLayout()
+    {
+        QFETCH(QString, strFixture);
+        QFETCH(QStringList, lstNode);
+        QFETCH(QString, strRow);
+        QFETCH(QString, strText);
+        const std::shared_ptr<Model> pModel = Read(Local(strFixture.toUtf8().constData()));
+        cQuessaTreeModel oTree(nullptr);
+        auto* pFile = new cQuessaFileTreeItem(tessil::filesystem::Path("/tmp/edits.description"), pModel, &oTree,
+                                              oTree.GetRootItem(), -1);
+        pFile->SetModified(false);
+        const std::map<std::string, int> mapBefore = AllBytePositions(*pModel);
+        cQuessaTreeItem* pNode = NodeByPath(pFile, lstNode);
+        QVERIFY(pNode != nullptr);
+        Commit(pNode, strRow.toUtf8().constData(), strText);
+        QCOMPARE(AllBytePositions(*pModel), FreshBytePositions(*pModel));
+        if (QByteArray(QTest::currentDataTag()).contains("rename to")) {
+            QVERIFY(AllBytePositions(*pModel) != mapBefore);
+            QCOMPARE(BytePositions(*pModel, "rec"), std::vector<int>({0, 8, 9, 11}));
+        }
     }
 
     void structTypeThatCannotBeLaidOutKeepsItsPositions()
