@@ -12,11 +12,17 @@
 #include <ddl/mapping/map_transformation.h>
 
 #include <tessil/filesystem/filesystem.h>
+#include <tessil/filesystem/safe_save.h>
+#include <tessil/xml/dom.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QVector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vorlan {
 namespace oo {
@@ -25,9 +31,10 @@ TESSIL_RESULT_DECLARE_ERROR(ERR_INVALID_ARG)
 TESSIL_RESULT_DECLARE_ERROR(ERR_NOT_FOUND)
 TESSIL_RESULT_DECLARE_ERROR(ERR_FILE_NOT_FOUND)
 TESSIL_RESULT_DECLARE_ERROR(ERR_FAILED)
-// Compared only: codes of mapping loads that did not take the file over.
+// Codes of mapping loads that did not take the file over; the invalid file
+// also reports a mapping file that cannot be saved.
 TESSIL_RESULT_DEFINE_ERROR(ERR_LOAD_FAILED, -38)
-TESSIL_RESULT_DEFINE_ERROR(ERR_INVALID_FILE, -11)
+TESSIL_RESULT_DECLARE_ERROR(ERR_INVALID_FILE)
 TESSIL_RESULT_DEFINE_ERROR(ERR_INVALID_FLAGS, -9)
 } // namespace
 } // namespace oo
@@ -63,14 +70,29 @@ bool IsLoaded(const Result& oResult)
            oResult != vorlan::oo::ERR_INVALID_FLAGS;
 }
 
+/// A file the user may not write, or whose owner may not: saving replaces
+/// a file by renaming a new one over it, which the file's own permissions
+/// would not stop.
+bool IsReadOnly(const QString& strPath)
+{
+    const QByteArray aPath = QFile::encodeName(strPath);
+    struct stat oStat {};
+    if (::stat(aPath.constData(), &oStat) != 0) {
+        return false;  // a new file
+    }
+    return (oStat.st_mode & S_IWUSR) == 0 || ::access(aPath.constData(), W_OK) != 0;
+}
+
+/// The companion that saving writes ("<mapping path>.description"): it holds
+/// the description the mapping was saved with. When there is none,
 /// "<base>.description" next to the mapping, the base name ending at the
-/// first point; when missing, the name that saving writes.
+/// first point.
 QString CompanionToLoad(const QString& strMappingPath)
 {
     const QFileInfo oInfo(strMappingPath);
     const QString strBase =
         QDir(oInfo.absolutePath()).filePath(oInfo.baseName() + ".description");
-    for (const QString& strCandidate : {strBase, oInfo.absoluteFilePath() + ".description"}) {
+    for (const QString& strCandidate : {oInfo.absoluteFilePath() + ".description", strBase}) {
         const QFileInfo oCandidate(strCandidate);
         if (oCandidate.isFile() && oCandidate.isReadable()) {
             return strCandidate;
@@ -164,6 +186,31 @@ const QStringList& cApplication::GetImportErrors() const
 bool cApplication::IsModified() const
 {
     return m_bModified;
+}
+
+const QString& cApplication::GetCurrentFile() const
+{
+    return m_strCurrentFile;
+}
+
+void cApplication::SetCurrentFile(const QString& strPath)
+{
+    m_strCurrentFile = QDir::toNativeSeparators(strPath);
+}
+
+bool cApplication::CountsAsLoaded(const Result& oResult)
+{
+    return IsLoaded(oResult);
+}
+
+cApplication::tKeepModified::tKeepModified(cApplication* pApplication) : m_pApplication(pApplication)
+{
+    ++m_pApplication->m_nKeepModified;
+}
+
+cApplication::tKeepModified::~tKeepModified()
+{
+    --m_pApplication->m_nKeepModified;
 }
 
 // ---------------------------------------------------------------------------
@@ -273,6 +320,7 @@ Result cApplication::LoadMapping(const QString& strPath)
     // again, or the ones a later edit takes off its targets are never freed.
     ReloadTriggers();
     if (IsLoaded(oResult)) {
+        SetCurrentFile(strPath);
         m_pSourceModel->Update(this);
         m_pTargetModel->Update(this);
         m_pTransformationModel->Update();
@@ -285,16 +333,38 @@ Result cApplication::LoadMapping(const QString& strPath)
 
 Result cApplication::SaveMapping(const QString& strPath)
 {
-    const Result oResult = m_oMapping.writeToFile(ToStd(strPath));
+    const QString strCompanion = strPath + ".description";
+    for (const QString& strTarget : {strPath, strCompanion}) {
+        if (IsReadOnly(strTarget)) {
+            return TESSIL_RESULT_ERROR(vorlan::oo::ERR_INVALID_FILE, "'%s' is read-only.",
+                                       ToStd(strTarget).c_str());
+        }
+    }
+    tessil::xml::DOM oDom;
+    const Result oResult = m_oMapping.writeToDOM(oDom);
     if (!oResult) {
         return oResult;
     }
+    std::string strError;
+    if (!tessil::filesystem::detail::saveFileSafely(ToStd(strPath), oDom.toString(), strError)) {
+        return TESSIL_RESULT_ERROR(vorlan::oo::ERR_INVALID_FILE, "'%s' could not be saved: %s",
+                                   ToStd(strPath).c_str(), strError.c_str());
+    }
+    SetCurrentFile(strPath);
+    std::string strDescription;
     try {
-        ddl::dd::DDToXMLFactory::toXMLFile(*m_oMapping.getDescription(),
-                                           ToStd(strPath + ".description"));
+        strDescription = ddl::dd::DDToXMLFactory::toXMLString(*m_oMapping.getDescription());
     }
     catch (const ddl::dd::Error& oError) {
-        return TESSIL_RESULT_ERROR(vorlan::oo::ERR_FAILED, "%s", oError.what());
+        strError = oError.what();
+    }
+    if (!strError.empty() ||
+        !tessil::filesystem::detail::saveFileSafely(ToStd(strCompanion), strDescription, strError)) {
+        // The mapping is on disk, its description is not: still unsaved.
+        return TESSIL_RESULT_ERROR(vorlan::oo::ERR_FAILED,
+                                   "The mapping was saved, but its description file '%s' could not be "
+                                   "saved: %s",
+                                   ToStd(strCompanion).c_str(), strError.c_str());
     }
     SetModified(false);
     return oResult;
@@ -303,6 +373,7 @@ Result cApplication::SaveMapping(const QString& strPath)
 Result cApplication::ResetMapping()
 {
     m_oMapping.reset();
+    m_strCurrentFile.clear();
     // A new document works with the loaded descriptions at once.
     GiveDescriptionToDocument();
     ClearTriggers();
@@ -398,6 +469,17 @@ Result cApplication::RenameSignal(const QString& strOldName, const QString& strN
         oResult = pTarget->setName(ToStd(strNewName));
     }
     ReportErrors();
+    return oResult;
+}
+
+Result cApplication::SetHeaderDescription(const QString& strDescription)
+{
+    const std::string strText = ToStd(strDescription);
+    if (strText == m_oMapping.getHeader().getDescription()) {
+        return {};
+    }
+    const Result oResult = m_oMapping.setHeaderDescription(strText);
+    SetModified(true);
     return oResult;
 }
 
@@ -536,14 +618,15 @@ const ddl::mapping::MapAssignment* cApplication::FindAssignment(const ddl::mappi
     return nullptr;
 }
 
-Result cApplication::RemoveOne(const QString& strTargetPath, bool& bNeedsFullRefresh)
+Result cApplication::RemoveOne(const QString& strTargetPath, bool& bNeedsFullRefresh, bool& bAttempted)
 {
     cElementItem* pItem = FindTargetElement(strTargetPath);
     const ddl::mapping::MapAssignment* pAssignment =
         pItem == nullptr ? nullptr : m_pAssignmentModel->GetAssignment(pItem);
     ddl::mapping::MapTarget* pTarget =
         pItem == nullptr ? nullptr : m_oMapping.getTarget(ToStd(pItem->GetSignalName()));
-    if (pAssignment == nullptr || pTarget == nullptr) {
+    bAttempted = pAssignment != nullptr && pTarget != nullptr;
+    if (!bAttempted) {
         return vorlan::oo::ERR_NOT_FOUND;
     }
     const bool bValid = pAssignment->isValid();
@@ -568,7 +651,8 @@ void cApplication::RefreshAfterRemoval(bool bRemoved, bool bNeedsFullRefresh)
 Result cApplication::RemoveAssignment(const QString& strTargetPath)
 {
     bool bNeedsFullRefresh = false;
-    const Result oResult = RemoveOne(strTargetPath, bNeedsFullRefresh);
+    bool bAttempted = false;
+    const Result oResult = RemoveOne(strTargetPath, bNeedsFullRefresh, bAttempted);
     RefreshAfterRemoval(static_cast<bool>(oResult), bNeedsFullRefresh);
     ReportErrors();
     return oResult;
@@ -580,8 +664,14 @@ Result cApplication::Disconnect(const QStringList& lstTargetPaths)
     bool bRemoved = false;
     bool bNeedsFullRefresh = false;
     for (const QString& strPath : lstTargetPaths) {
-        oResult = RemoveOne(strPath, bNeedsFullRefresh);
-        bRemoved = bRemoved || static_cast<bool>(oResult);
+        // A path without an assignment is no removal attempt: it does not
+        // replace the result of an earlier one.
+        bool bAttempted = false;
+        const Result oRemoved = RemoveOne(strPath, bNeedsFullRefresh, bAttempted);
+        if (bAttempted) {
+            oResult = oRemoved;
+            bRemoved = bRemoved || static_cast<bool>(oRemoved);
+        }
     }
     RefreshAfterRemoval(bRemoved, bNeedsFullRefresh);
     ReportErrors();
@@ -725,9 +815,9 @@ Result cApplication::AddDDL(const QString& strPath)
 Result cApplication::ApplyDDL()
 {
     const Result oResult = m_oMapping.modifyDescription(m_oDDLManager.GetDataDefinition());
-    // A new description changes what the document means, not what it holds:
-    // the unsaved-changes state stays as it was.
-    onMappingChanged(m_bModified);
+    // Saving writes the merged description next to the mapping: a changed
+    // description is a change of the document.
+    onMappingChanged(m_nKeepModified > 0 ? m_bModified : true);
     return oResult;
 }
 

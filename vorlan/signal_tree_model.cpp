@@ -99,6 +99,16 @@ void cSignalModel::Clear()
     m_mapItems.clear();
 }
 
+cSignalModel::tRebuild::tRebuild(cSignalModel* pModel) : m_pModel(pModel)
+{
+    emit m_pModel->rebuildStarting();
+}
+
+cSignalModel::tRebuild::~tRebuild()
+{
+    emit m_pModel->rebuildFinished();
+}
+
 tItemMap& cSignalModel::ItemMap()
 {
     return m_mapItems;
@@ -124,6 +134,7 @@ cSourceModel::cSourceModel(QObject* pParent) : cSignalModel(pParent)
 
 void cSourceModel::Update(cApplication* pApplication)
 {
+    const tRebuild oRebuild(this);
     Clear();
     for (const QString& strName : pApplication->GetSourceNames()) {
         auto* pItem = new cSignalItem(pApplication, ItemMap(), strName);
@@ -142,6 +153,7 @@ cTargetModel::cTargetModel(QObject* pParent) : cSignalModel(pParent)
 
 void cTargetModel::Update(cApplication* pApplication)
 {
+    const tRebuild oRebuild(this);
     Clear();
     for (const QString& strName : pApplication->GetTargetNames()) {
         auto* pItem = new cTargetItem(pApplication, ItemMap(), strName);

@@ -35,7 +35,25 @@ public:
     /// Removes every row and empties the index.
     void Clear();
 
+signals:
+    /// Around each rebuild from the document (Update): views keep their
+    /// state by path across it.
+    void rebuildStarting();
+    void rebuildFinished();
+
 protected:
+    /// Announces a rebuild for the lifetime of the object.
+    class tRebuild {
+    public:
+        explicit tRebuild(cSignalModel* pModel);
+        ~tRebuild();
+        tRebuild(const tRebuild&) = delete;
+        tRebuild& operator=(const tRebuild&) = delete;
+
+    private:
+        cSignalModel* m_pModel;
+    };
+
     /// Indexes the signal item under its name.
     void RegisterSignal(cSignalItem* pItem);
     /// The index that building a signal fills.

@@ -1,5 +1,6 @@
 #include <ddl/mapping/map_configuration.h>
 
+#include <ddl/mapping/map_signal_name.h>
 #include <ddl/mapping/map_transformation.h>
 #include <ddl/mapping/map_trigger.h>
 
@@ -16,6 +17,17 @@ TESSIL_RESULT_DECLARE_ERROR(ERR_INVALID_ARG)
 TESSIL_RESULT_DECLARE_ERROR(ERR_NOT_FOUND)
 
 constexpr char msg_transformation_exists[] = "A transformation with this name already exists";
+
+/// Names given by an edit must read back; names read from a file are taken
+/// as they are.
+tessil::result::Result checkNameReadsBack(MapConfiguration& config, const std::string& name)
+{
+    if (!isValidSignalName(name)) {
+        config.appendError(invalidSignalNameMessage(name));
+        return ERR_INVALID_ARG;
+    }
+    return tessil::result::SUCCESS;
+}
 
 MapConfiguration::Description newEmptyDescription()
 {
@@ -322,6 +334,10 @@ tessil::result::Result MapConfiguration::renameSignal(std::string& name,
     if (!result) {
         return result;
     }
+    result = checkNameReadsBack(*this, new_name);
+    if (!result) {
+        return result;
+    }
     result = checkSignalName(new_name);
     if (!result) {
         return result;
@@ -358,8 +374,14 @@ tessil::result::Result MapConfiguration::addSignal(std::vector<Signal>& signals,
                                                    const std::string& name,
                                                    const std::string& type)
 {
-    const tessil::result::Result result = checkDescribedType(type);
-    return result ? insertSignal(signals, Signal(this, name, type)) : result;
+    tessil::result::Result result = checkDescribedType(type);
+    if (!result) {
+        return result;
+    }
+    // The name as the signal keeps it: a source trims its name.
+    const Signal signal(this, name, type);
+    result = checkNameReadsBack(*this, signal.getName());
+    return result ? insertSignal(signals, signal) : result;
 }
 
 template <typename Signal>

@@ -251,7 +251,7 @@ size_t IndexFor(size_t nLength, int nPosition)
 }
 
 /// A struct type dropped on an element of another struct type becomes a new
-/// element of that type, right after the element.
+/// element of that type, right after the element, aligned as the type.
 void CopyStructAsElement(cQuessaFileTreeItem& oFile, const ddl::dd::DataDefinition& oSource,
                          const std::string& strStructName, cQuessaTreeItem* pStructNode,
                          const std::string& strNewName, int nPosition)
@@ -260,8 +260,11 @@ void CopyStructAsElement(cQuessaFileTreeItem& oFile, const ddl::dd::DataDefiniti
     if (!pTargetStruct) {
         return;
     }
-    const StructType::Element oElement(strNewName, strStructName);
     ddl::dd::DataDefinition::addTypeByName(strStructName, oSource, oFile.GetDataDefinition());
+    // The element aligns as its type does here; the element's default (255)
+    // is no valid alignment and the check would report it.
+    const StructType::Element oElement(strNewName, strStructName,
+                                       StructType::DeserializedInfo(oFile.GetTypeAlignment(strStructName)));
     oFile.InsertElement(pTargetStruct, oElement, IndexFor(pTargetStruct->getElements().getSize(), nPosition));
     new cQuessaStructElTreeItem(pTargetStruct, &oFile.GetDataDefinition(), strNewName, oFile.GetTreeModel(),
                                 pStructNode, nPosition);

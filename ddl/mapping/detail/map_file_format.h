@@ -40,13 +40,6 @@ inline std::string trimmedAttribute(const tessil::xml::DOMElement& element, cons
     return trimmed(attribute(element, name));
 }
 
-/// Numbers of the file: six significant digits, exponent form where "%g"
-/// chooses it, always in the "C" locale.
-inline std::string formatNumber(double value)
-{
-    return tessil::strings::format("%g", value);
-}
-
 /// A run of blanks; several messages of the format carry long fixed runs.
 inline std::string blanks(std::size_t count)
 {
