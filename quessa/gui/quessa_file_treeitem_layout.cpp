@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -166,8 +167,9 @@ void cQuessaFileTreeItem::LayOutStructTypes()
     // want of a type of the new name.
     bool bNamesMissingType = false;
     if (m_pLayoutWatch) {
+        const std::unordered_set<std::string>& setRenamedTo = m_pLayoutWatch->GetRenamedTo();
         for (const auto& oWithout : m_mapWithoutLayout) {
-            bNamesMissingType = bNamesMissingType || m_pLayoutWatch->GetRenamedTo().count(oWithout.second.strType) != 0;
+            bNamesMissingType = bNamesMissingType || setRenamedTo.count(oWithout.second.strType) != 0;
         }
     }
     m_bLayoutMoved = false;

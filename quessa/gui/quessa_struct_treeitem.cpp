@@ -9,8 +9,6 @@
 #include <ddl/dd/type_info.h>
 #include <tessil/strings/string_functions.h>
 
-#include <vector>
-
 namespace {
 
 QStringList MakeAlignmentValues(bool bForStruct)

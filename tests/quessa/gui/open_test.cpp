@@ -78,7 +78,8 @@ QStringList BytePositionRows(cQuessaTreeItem* pStructNode)
 {
     QStringList lstRows;
     for (cQuessaTreeItem* pElement : pStructNode->Children()) {
-        lstRows << pElement->GetAttributeModel()->GetRootAttribute()->FindChild("Byte position")->GetValue(0).toString();
+        const cQuessaAttribute* pRoot = pElement->GetAttributeModel()->GetRootAttribute();
+        lstRows << pRoot->FindChild("Byte position")->GetValue(0).toString();
     }
     return lstRows;
 }

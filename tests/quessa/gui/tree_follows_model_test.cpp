@@ -184,7 +184,8 @@ private slots:
         pModel->getEnumTypes().add(EnumType("E", "tUInt8", {KeyValuePair("one", "1")}));
         pModel->getStructTypes().add(StructType(
             "rec", "1", {}, "", ddl::dd::Version::version_not_set,
-            {StructType::Element("a", "tUInt8"), StructType::Element("w", "tUInt16"), StructType::Element("b", "tUInt8")}));
+            {StructType::Element("a", "tUInt8"), StructType::Element("w", "tUInt16"),
+             StructType::Element("b", "tUInt8")}));
         cTree oTree;
         cQuessaFileTreeItem* pFile = oTree.Open("/tmp/predefined.description", pModel);
 
