@@ -192,8 +192,9 @@ protected:
     void CreateAttributes(cQuessaAttribute* pRoot) override;
 
 private:
-    // Byte positions: every refresh lays out all struct types of the file
-    // that can be laid out, from their elements alone (stored positions are
+    // Byte positions: the open, and every refresh after a change that can
+    // move a position (m_pLayoutWatch), lay out all struct types of the file
+    // that can be laid out from their elements alone (stored positions are
     // cleared first), inner struct types first, each once, without a
     // notification per element. Defined in quessa_file_treeitem_layout.cpp.
 
