@@ -243,6 +243,7 @@ ddl::mapping::MapTransformationBase* cApplication::GetTransformation(const QStri
 QStringList cApplication::GetSourceNames() const
 {
     QStringList lstNames;
+    lstNames.reserve(static_cast<int>(m_oMapping.getSourceList().size()));
     for (const ddl::mapping::MapSource& oSource : m_oMapping.getSourceList()) {
         lstNames.append(QString::fromStdString(oSource.getName()));
     }
@@ -252,6 +253,7 @@ QStringList cApplication::GetSourceNames() const
 QStringList cApplication::GetTargetNames() const
 {
     QStringList lstNames;
+    lstNames.reserve(static_cast<int>(m_oMapping.getTargetList().size()));
     for (const ddl::mapping::MapTarget& oTarget : m_oMapping.getTargetList()) {
         lstNames.append(QString::fromStdString(oTarget.getName()));
     }
@@ -498,12 +500,32 @@ Result cApplication::SetSignalType(const QString& strName, const QString& strTyp
     return oResult;
 }
 
+void cApplication::onSignalRenamed(const QString& strOldName, const QString& strNewName)
+{
+    // A tree that does not know the old name is rebuilt, as for any change.
+    if (!m_pSourceModel->RenameSignal(strOldName, strNewName) &&
+        !m_pTargetModel->RenameSignal(strOldName, strNewName)) {
+        onMappingChanged(true);
+        return;
+    }
+    // RenameSignal has reloaded the triggers after a source's rename; a
+    // target's name is in no trigger.
+    RefreshAfterChange(true, false);
+}
+
 void cApplication::onMappingChanged(bool bModified)
 {
     m_pSourceModel->Update(this);
     m_pTargetModel->Update(this);
+    RefreshAfterChange(bModified, true);
+}
+
+void cApplication::RefreshAfterChange(bool bModified, bool bTriggers)
+{
     m_pTransformationModel->Update();
-    RefreshTriggers();
+    if (bTriggers) {
+        RefreshTriggers();
+    }
     RefreshAssignments();
     ReportErrors();
     SetModified(bModified);
@@ -682,16 +704,16 @@ void cApplication::ClearAssignments()
 {
     for (const ddl::mapping::MapTarget& oListed : m_oMapping.getTargetList()) {
         ddl::mapping::MapTarget* pTarget = m_oMapping.getTarget(oListed.getName());
-        const QStringList lstPaths =
-            m_pTargetModel->GetElementPaths(QString::fromStdString(oListed.getName()));
-        const QSet<QString> setPaths(lstPaths.begin(), lstPaths.end());
-        // Walk a copy: every removal changes the list.
-        const ddl::mapping::MapTarget::AssignmentList lstAssignments = pTarget->getAssignmentList();
-        for (const ddl::mapping::MapAssignment& oAssignment : lstAssignments) {
-            if (setPaths.contains(QString::fromStdString(oAssignment.getTo()))) {
-                pTarget->removeAssignment(oAssignment.getTo());
-            }
-        }
+        const QString strName = QString::fromStdString(oListed.getName());
+        QStandardItem* pSignal = m_pTargetModel->GetItem(strName);
+        // An assignment goes when its element is one the target tree lists
+        // for the signal, looked up directly rather than by listing all of
+        // them; all go in one pass over the target's list.
+        pTarget->removeAssignments([&](const ddl::mapping::MapAssignment& oAssignment) {
+            auto* pElement = dynamic_cast<cElementItem*>(m_pTargetModel->GetItem(
+                pSignal, strName, QString::fromStdString(oAssignment.getTo())));
+            return pElement != nullptr && pElement->GetSignalName() == strName;
+        });
     }
     RefreshAssignments();
     SetModified(true);
@@ -702,18 +724,19 @@ QVector<QPair<cElementItem*, QString>> cApplication::FindAutoConnections() const
 {
     // Every visible source element under each suffix of its path that starts
     // at a point; a target element matches the sources listed under "." and
-    // its path in the signal.
-    QHash<QString, QString> mapSuffixes;
-    QSet<QString> setAmbiguous;
+    // its path in the signal. The suffixes are views into the paths the
+    // trees' indexes hold, so the search copies no text.
+    QHash<QStringView, QStringView> mapSuffixes;
+    QSet<QStringView> setAmbiguous;
     const tItemMap& mapSources = m_pSourceModel->GetItemMap();
     for (auto it = mapSources.begin(); it != mapSources.end(); ++it) {
         auto* pSource = dynamic_cast<cElementItem*>(it.value());
         if (pSource == nullptr || !pSource->IsVisible()) {
             continue;
         }
-        const QString& strPath = it.key();
+        const QStringView strPath(it.key());
         for (int nDot = strPath.indexOf('.'); nDot >= 0; nDot = strPath.indexOf('.', nDot + 1)) {
-            const QString strSuffix = strPath.mid(nDot);
+            const QStringView strSuffix = strPath.mid(nDot);
             if (mapSuffixes.contains(strSuffix)) {
                 setAmbiguous.insert(strSuffix);
             }
@@ -726,15 +749,19 @@ QVector<QPair<cElementItem*, QString>> cApplication::FindAutoConnections() const
     // the assignments in the same order.
     QVector<QPair<cElementItem*, QString>> vecConnections;
     const tItemMap& mapTargets = m_pTargetModel->GetItemMap();
-    for (QStandardItem* pItem : mapTargets) {
-        auto* pTarget = dynamic_cast<cElementItem*>(pItem);
+    for (auto it = mapTargets.begin(); it != mapTargets.end(); ++it) {
+        auto* pTarget = dynamic_cast<cElementItem*>(it.value());
         if (pTarget == nullptr || !pTarget->IsVisible() || !pTarget->IsLeaf()) {
             continue;
         }
-        const QString strSearch = "." + pTarget->GetPathInSignal();
+        // "." and the path in the signal.
+        const QString& strPath = pTarget->GetPath();
+        const int nDot = strPath.indexOf('.');
+        const QStringView strSearch =
+            nDot < 0 ? QStringView() : QStringView(strPath).mid(nDot);
         const auto itSource = mapSuffixes.constFind(strSearch);
-        if (itSource != mapSuffixes.constEnd() && !setAmbiguous.contains(strSearch)) {
-            vecConnections.append({pTarget, itSource.value()});
+        if (nDot >= 0 && itSource != mapSuffixes.constEnd() && !setAmbiguous.contains(strSearch)) {
+            vecConnections.append({pTarget, itSource.value().toString()});
         }
     }
     return vecConnections;

@@ -161,6 +161,9 @@ signals:
 
 public slots:
     void onMappingChanged(bool bModified = true);
+    /// What onMappingChanged does after a signal of a tree was renamed,
+    /// with the trees' rows renamed in place instead of rebuilt.
+    void onSignalRenamed(const QString& strOldName, const QString& strNewName);
 
 private:
     tessil::result::Result AssignWithOverride(cElementItem* pItem,
@@ -186,6 +189,9 @@ private:
     void GiveDescriptionToDocument();
     void ReportErrors();
     void SetModified(bool bModified);
+    /// onMappingChanged after the trees: every other model (the triggers
+    /// only with bTriggers), the error report and the modified state.
+    void RefreshAfterChange(bool bModified, bool bTriggers);
     void RefreshAssignments();
     void ClearTriggers();
     void ReloadTriggers();
