@@ -49,8 +49,11 @@ ElementPlan planElement(const SyntheticDescriptionShape& shape,
                         std::size_t j)
 {
     ElementPlan plan;
-    const std::size_t left = 2 * i + 1;
-    const std::size_t right = 2 * i + 2;
+    const bool chain = shape.nesting == SyntheticNesting::chain;
+    // The struct types this struct holds as elements 0 and 1 (none: N).
+    const std::size_t none = shape.struct_count;
+    const std::size_t left = chain ? (i > 0 ? i - 1 : none) : 2 * i + 1;
+    const std::size_t right = chain ? none : 2 * i + 2;
     if (j == 0 && left < shape.struct_count) {
         plan.type = syntheticStructName(left);
         plan.bytes = struct_bytes[left];
@@ -74,11 +77,21 @@ ElementPlan planElement(const SyntheticDescriptionShape& shape,
     return plan;
 }
 
-// Serialized sizes of all structs, innermost (highest index) first.
+// The struct indexes, innermost first: every struct after those it holds.
+std::vector<std::size_t> innermostFirst(const SyntheticDescriptionShape& shape)
+{
+    std::vector<std::size_t> order(shape.struct_count);
+    for (std::size_t k = 0; k < shape.struct_count; ++k) {
+        order[k] = shape.nesting == SyntheticNesting::chain ? k : shape.struct_count - 1 - k;
+    }
+    return order;
+}
+
+// Serialized sizes of all structs.
 std::vector<std::size_t> structSizes(const SyntheticDescriptionShape& shape)
 {
     std::vector<std::size_t> sizes(shape.struct_count, 0);
-    for (std::size_t i = shape.struct_count; i-- > 0;) {
+    for (const std::size_t i : innermostFirst(shape)) {
         std::size_t total = 0;
         for (std::size_t j = 0; j < shape.elements_per_struct; ++j) {
             const ElementPlan plan = planElement(shape, sizes, i, j);
@@ -169,8 +182,9 @@ void appendElement(std::string& out, const ElementPlan& plan, std::size_t i, std
 void appendStructs(std::string& out, const SyntheticDescriptionShape& shape)
 {
     const std::vector<std::size_t> sizes = structSizes(shape);
+    const bool stale = shape.positions == SyntheticPositions::stale;
     out += "    <structs>\n";
-    for (std::size_t i = shape.struct_count; i-- > 0;) {
+    for (const std::size_t i : innermostFirst(shape)) {
         out += "        <struct name=\"" + syntheticStructName(i) +
                "\" version=\"1\" alignment=\"" + std::to_string(struct_alignment) + "\"";
         if (i % 2 == 0) {
@@ -180,7 +194,7 @@ void appendStructs(std::string& out, const SyntheticDescriptionShape& shape)
         std::size_t byte_pos = 0;
         for (std::size_t j = 0; j < shape.elements_per_struct; ++j) {
             const ElementPlan plan = planElement(shape, sizes, i, j);
-            appendElement(out, plan, i, j, byte_pos);
+            appendElement(out, plan, i, j, stale ? 0 : byte_pos);
             byte_pos += plan.bytes * plan.array_size;
         }
         out += "        </struct>\n";

@@ -6,20 +6,39 @@
 
 namespace bench {
 
+/// How the struct types of a synthetic description contain each other.
+enum class SyntheticNesting {
+    /// Struct i holds structs 2i+1 and 2i+2 when they exist: the nesting
+    /// depth is about log2(N) and "S0" is the outermost struct.
+    tree,
+    /// Struct i holds struct i-1 as its first element: the nesting depth is
+    /// N and "S<N-1>" is the outermost struct.
+    chain
+};
+
+/// What the serialized byte positions stored in the file say.
+enum class SyntheticPositions {
+    /// Every position is the one the layout computes.
+    computed,
+    /// Every position is 0: all but the first element of each struct are
+    /// stale, as in a file written by a tool that does not lay out.
+    stale
+};
+
 /// Shape of a synthetic description of language version 4.01.
 ///
 /// The description holds `struct_count` struct types "S0" .. "S<N-1>" of
 /// `elements_per_struct` elements each. Element types mix predefined data
 /// types (declared in "datatypes"), enumerations ("E0" ..., one per ten
-/// structs, at least one) and nested struct types: struct i holds structs
-/// 2i+1 and 2i+2 when they exist, so the nesting depth is about log2(N) and
-/// "S0" is the outermost struct. Structs are written innermost first, every
-/// serialized byte position is consistent with the element sizes, and the
-/// document also carries a few units, one stream meta type and a few
-/// streams, so that it reads and validates without problems.
+/// structs, at least one) and nested struct types as `nesting` says. Structs
+/// are written innermost first, and the document also carries a few units,
+/// one stream meta type and a few streams, so that it reads and validates
+/// without problems.
 struct SyntheticDescriptionShape {
     std::size_t struct_count = 1000;
     std::size_t elements_per_struct = 20;
+    SyntheticNesting nesting = SyntheticNesting::tree;
+    SyntheticPositions positions = SyntheticPositions::computed;
 };
 
 /// The description as XML text.
@@ -33,7 +52,8 @@ void writeSyntheticDescription(const SyntheticDescriptionShape& shape,
 /// The name of struct type `index` ("S" and the index).
 std::string syntheticStructName(std::size_t index);
 
-/// Number of struct levels from "S0" down to the innermost struct.
+/// Number of struct levels from the outermost struct down to the innermost
+/// one, for the tree nesting.
 std::size_t syntheticNestingDepth(std::size_t struct_count);
 
 /// Serialized size in bytes of struct type `index` of the given shape.

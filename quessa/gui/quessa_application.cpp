@@ -79,7 +79,15 @@ tessil::result::Result cApplication::LoadFile(const tessil::filesystem::Path& st
     try {
         const bool bWasOpen = m_pCore->getDataDefinition(strFilePath) != nullptr;
         std::vector<ddl::dd::Problem> vecProblems;
-        if (tessil::result::isFailed(m_pCore->mergeWithDDFile(strFilePath, vecProblems))) {
+        const bool bMerged = tessil::result::isOk(m_pCore->mergeWithDDFile(strFilePath, vecProblems));
+        // A merge into an open file (also one that failed half-way) adds
+        // entries to its model: its node shows them, and the file changed.
+        if (cQuessaFileTreeItem* pFileItem = bWasOpen ? m_pTreeModel->GetFileItemByPath(strFilePath) : nullptr) {
+            if (pFileItem->ShowEntriesWithoutNodes()) {
+                pFileItem->SetModified(true);
+            }
+        }
+        if (!bMerged) {
             emit ErrorDetected(strFilePath, vecProblems);
             return ERR_INVALID_FILE;
         }

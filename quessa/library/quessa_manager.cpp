@@ -126,7 +126,7 @@ tessil::result::Result QuessaManager::mergeWithDDFile(const tessil::filesystem::
         if (!tessil::filesystem::exists(file)) {
             throw std::runtime_error("File not found (" + file_text + ")");
         }
-        const DataDefinition source = readDescriptionFile(file_text);
+        DataDefinition source = readDescriptionFile(file_text);
         if (m_model) {
             if (struct_name.empty()) {
                 ddl::dd::DataDefinition target(m_model);
@@ -136,7 +136,9 @@ tessil::result::Result QuessaManager::mergeWithDDFile(const tessil::filesystem::
                 addStruct(m_model, source, struct_name, file_text);
             }
         } else if (struct_name.empty()) {
-            m_model = std::make_shared<DataDefinition>(source);
+            // The document is exactly the file: the read model itself, not a
+            // copy, so that a large file is not held twice while it opens.
+            m_model = std::make_shared<DataDefinition>(std::move(source));
         } else {
             // Only a complete first load makes the document.
             auto model = createDefaultDataDefinition();

@@ -323,7 +323,9 @@ void cEditTest::AddsUniqueNames()
     oDefinition.getEnumTypes().add(ddl::dd::datamodel::EnumType("DataType_2", "tUInt8"));
     oDefinition.getStreamMetaTypes().add(ddl::dd::datamodel::StreamMetaType("StructType", "1"));
     QVERIFY(oBench.Model()->AddNewNode(pDataTypes));
-    QCOMPARE(ChildTexts(pDataTypes).last(), QString("DataType_3"));
+    // The enum type made the check add the predefined tUInt8, which the tree
+    // shows after the new node.
+    QCOMPARE(ChildTexts(pDataTypes), QStringList({"DataType", "DataType_1", "DataType_3", "tUInt8"}));
     cQuessaTreeItem* pStructTypes = Node(pFile, {"struct_types"});
     QVERIFY(oBench.Model()->AddNewNode(pStructTypes));
     QCOMPARE(ChildTexts(pStructTypes), QStringList({"StructType_1"}));
