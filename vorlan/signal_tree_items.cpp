@@ -34,6 +34,7 @@ constexpr int g_nFlagsRole = Qt::UserRole - 1;
 const int g_nReadOnlyFlags =
     static_cast<int>(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled |
                      Qt::ItemIsDropEnabled);
+const int g_nLeafFlags = g_nReadOnlyFlags | static_cast<int>(Qt::ItemNeverHasChildren);
 
 /// The three texts in one allocation: a tree builds a path per row.
 QString JoinPath(QStringView strFirst, QStringView strSecond, QStringView strThird)
@@ -286,7 +287,9 @@ QVariant cElementItem::data(int nRole) const
         return m_strName;
     }
     if (nRole == g_nFlagsRole && !m_bFlagsSet) {
-        return g_nReadOnlyFlags;
+        // A view lays out a leaf without asking for its children or
+        // whether it is expanded: on an expanded tree that is most rows.
+        return m_bLeaf ? g_nLeafFlags : g_nReadOnlyFlags;
     }
     const QVariant oStatus = m_oStatus.Data(nRole, true);
     return oStatus.isValid() ? oStatus : QStandardItem::data(nRole);
