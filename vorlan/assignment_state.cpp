@@ -415,7 +415,11 @@ void cAssignmentModel::ResetSignalRows(QStandardItem* pSignal, bool bTarget)
     while (!m_vecRows.empty()) {
         QStandardItem* pRow = m_vecRows.back();
         m_vecRows.pop_back();
-        for (int nRow = 0; nRow < pRow->rowCount(); ++nRow) {
+        // Most rows are leaves: asking them for children would read a part
+        // of each row that nothing else here needs.
+        const cElementItem* pElement = AsElementItem(pRow);
+        for (int nRow = 0, nRows = pElement != nullptr && pElement->IsLeaf() ? 0 : pRow->rowCount();
+             nRow < nRows; ++nRow) {
             m_vecRows.push_back(pRow->child(nRow));
         }
         const tRowStatus* pStatus = RowStatusOf(pRow);
