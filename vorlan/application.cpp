@@ -506,10 +506,14 @@ Result cApplication::SetSignalType(const QString& strName, const QString& strTyp
 void cApplication::onSignalRenamed(const QString& strOldName, const QString& strNewName)
 {
     // A tree that does not know the old name is rebuilt, as for any change.
-    if (!m_pSourceModel->RenameSignal(strOldName, strNewName) &&
-        !m_pTargetModel->RenameSignal(strOldName, strNewName)) {
+    const bool bSource = m_pSourceModel->RenameSignal(strOldName, strNewName);
+    if (!bSource && !m_pTargetModel->RenameSignal(strOldName, strNewName)) {
         onMappingChanged(true);
         return;
+    }
+    // The targets' trigger cells name the sources their triggers use.
+    if (bSource) {
+        m_pTargetModel->RefreshTriggerTexts();
     }
     // RenameSignal has reloaded the triggers after a source's rename; a
     // target's name is in no trigger.

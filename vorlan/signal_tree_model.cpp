@@ -437,6 +437,21 @@ void cTargetModel::Update(cApplication* pApplication)
     }
 }
 
+void cTargetModel::RefreshTriggerTexts()
+{
+    // The cell reads its text from the document; its tooltip is stored.
+    // Setting a changed tooltip tells the views of that one cell.
+    for (int nRow = 0; nRow < rowCount(); ++nRow) {
+        if (auto* pTarget = dynamic_cast<cTargetItem*>(item(nRow))) {
+            const QString strTexts = pTarget->GetTriggerTexts().join(", ");
+            cTargetTriggerItem* pCell = pTarget->GetTriggerItem();
+            if (pCell->toolTip() != strTexts) {
+                pCell->setToolTip(strTexts);
+            }
+        }
+    }
+}
+
 void cTargetModel::RemoveTrigger(const QString& strDescription)
 {
     for (int nRow = 0; nRow < rowCount(); ++nRow) {

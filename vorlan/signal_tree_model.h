@@ -134,6 +134,9 @@ public:
     void Update(cApplication* pApplication);
     /// Takes the trigger of that description off every target.
     void RemoveTrigger(const QString& strDescription);
+    /// Gives each target's trigger cell the texts of its triggers again
+    /// where they changed (a renamed source is named in them).
+    void RefreshTriggerTexts();
 };
 
 #endif // VORLAN_SIGNAL_TREE_MODEL_H

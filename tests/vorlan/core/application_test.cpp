@@ -197,6 +197,41 @@ private slots:
         QCOMPARE(pTriggers->rowCount(), 5);
     }
 
+    // A source's rename reaches the target tree's trigger cells that name
+    // it: their text and tooltip, announced to the views, and no other cell.
+    void SourceRenameShowsInTheTriggerCells()
+    {
+        cApplication oApplication;
+        QVERIFY(oApplication.LoadMapping(SharedData("mapping/rich.map")));
+        cTargetModel* pTargets = oApplication.GetTargetModel();
+        const auto Cell = [pTargets](const QString& strTarget) {
+            return pTargets->indexFromItem(pTargets->GetItem(strTarget)).siblingAtColumn(2);
+        };
+        QVERIFY(Cell("Out").data().toString().contains("Signal(Aux)"));
+        const QString strPos = Cell("Pos").data().toString();
+        QSignalSpy oChanged(pTargets, &QAbstractItemModel::dataChanged);
+        oApplication.GetSourceModel()->GetItem("Aux")->setData("Extra", Qt::EditRole);
+        const QString strOut = Cell("Out").data().toString();
+        QVERIFY(strOut.contains("Signal(Extra)"));
+        QVERIFY(!strOut.contains("Aux"));
+        QCOMPARE(Cell("Out").data(Qt::ToolTipRole).toString(), strOut);
+        QCOMPARE(Cell("Pos").data().toString(), strPos);
+        const auto Announced = [&oChanged](const QModelIndex& oCell) {
+            for (const QList<QVariant>& lstArguments : qAsConst(oChanged)) {
+                const auto oFirst = lstArguments.at(0).value<QModelIndex>();
+                const auto oLast = lstArguments.at(1).value<QModelIndex>();
+                if (oFirst.parent() == oCell.parent() && oFirst.row() <= oCell.row() &&
+                    oCell.row() <= oLast.row() && oFirst.column() <= oCell.column() &&
+                    oCell.column() <= oLast.column()) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(Announced(Cell("Out")));
+        QVERIFY(!Announced(Cell("Pos")));
+    }
+
     void AddSourceRefusals()
     {
         cApplication oApplication;
