@@ -440,16 +440,30 @@ void cTargetModel::Update(cApplication* pApplication)
 void cTargetModel::RefreshTriggerTexts()
 {
     // The cell reads its text from the document; its tooltip is stored.
-    // Setting a changed tooltip tells the views of that one cell.
+    // The views hear of changed cells in one layout change: a notice for a
+    // cell far below the visible rows of an expanded tree makes a view
+    // measure every row in between.
+    QList<QPair<cTargetTriggerItem*, QString>> lstChanged;
     for (int nRow = 0; nRow < rowCount(); ++nRow) {
         if (auto* pTarget = dynamic_cast<cTargetItem*>(item(nRow))) {
-            const QString strTexts = pTarget->GetTriggerTexts().join(", ");
+            QString strTexts = pTarget->GetTriggerTexts().join(", ");
             cTargetTriggerItem* pCell = pTarget->GetTriggerItem();
             if (pCell->toolTip() != strTexts) {
-                pCell->setToolTip(strTexts);
+                lstChanged.append({pCell, std::move(strTexts)});
             }
         }
     }
+    if (lstChanged.isEmpty()) {
+        return;
+    }
+    emit layoutAboutToBeChanged();
+    {
+        const QSignalBlocker oQuiet(this);
+        for (const auto& oChange : qAsConst(lstChanged)) {
+            oChange.first->setToolTip(oChange.second);
+        }
+    }
+    emit layoutChanged();
 }
 
 void cTargetModel::RemoveTrigger(const QString& strDescription)

@@ -198,7 +198,8 @@ private slots:
     }
 
     // A source's rename reaches the target tree's trigger cells that name
-    // it: their text and tooltip, announced to the views, and no other cell.
+    // it: their text and tooltip, announced to the views in one layout
+    // change; the other cells keep theirs.
     void SourceRenameShowsInTheTriggerCells()
     {
         cApplication oApplication;
@@ -209,27 +210,22 @@ private slots:
         };
         QVERIFY(Cell("Out").data().toString().contains("Signal(Aux)"));
         const QString strPos = Cell("Pos").data().toString();
-        QSignalSpy oChanged(pTargets, &QAbstractItemModel::dataChanged);
+        int nLayouts = 0;
+        connect(pTargets, &QAbstractItemModel::layoutChanged, this, [&nLayouts] { ++nLayouts; });
         oApplication.GetSourceModel()->GetItem("Aux")->setData("Extra", Qt::EditRole);
         const QString strOut = Cell("Out").data().toString();
         QVERIFY(strOut.contains("Signal(Extra)"));
         QVERIFY(!strOut.contains("Aux"));
         QCOMPARE(Cell("Out").data(Qt::ToolTipRole).toString(), strOut);
         QCOMPARE(Cell("Pos").data().toString(), strPos);
-        const auto Announced = [&oChanged](const QModelIndex& oCell) {
-            for (const QList<QVariant>& lstArguments : qAsConst(oChanged)) {
-                const auto oFirst = lstArguments.at(0).value<QModelIndex>();
-                const auto oLast = lstArguments.at(1).value<QModelIndex>();
-                if (oFirst.parent() == oCell.parent() && oFirst.row() <= oCell.row() &&
-                    oCell.row() <= oLast.row() && oFirst.column() <= oCell.column() &&
-                    oCell.column() <= oLast.column()) {
-                    return true;
-                }
-            }
-            return false;
-        };
-        QVERIFY(Announced(Cell("Out")));
-        QVERIFY(!Announced(Cell("Pos")));
+        QCOMPARE(Cell("Pos").data(Qt::ToolTipRole).toString(), strPos);
+        QCOMPARE(nLayouts, 1);
+
+        // A source no trigger names changes no cell.
+        QVERIFY(oApplication.AddSource("Spare", "tVec"));
+        nLayouts = 0;
+        oApplication.GetSourceModel()->GetItem("Spare")->setData("Other", Qt::EditRole);
+        QCOMPARE(nLayouts, 0);
     }
 
     void AddSourceRefusals()
