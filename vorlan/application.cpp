@@ -513,7 +513,7 @@ void cApplication::onSignalRenamed(const QString& strOldName, const QString& str
     }
     // The targets' trigger cells name the sources their triggers use.
     if (bSource) {
-        m_pTargetModel->RefreshTriggerTexts();
+        m_pTargetModel->RefreshTriggerTexts(strNewName);
     }
     // RenameSignal has reloaded the triggers after a source's rename; a
     // target's name is in no trigger.

@@ -660,6 +660,20 @@ ddl::mapping::MapTarget* cTargetItem::FindTarget() const
     return GetApplication()->GetMappingConfiguration().getTarget(GetName().toStdString());
 }
 
+bool cTargetItem::HasTriggerOn(const QString& strSource) const
+{
+    const ddl::mapping::MapTarget* pTarget = FindTarget();
+    if (pTarget == nullptr) {
+        return false;
+    }
+    const std::string strDependency = strSource.toStdString();
+    const auto& lstTriggers = pTarget->getTriggerList();
+    return std::any_of(lstTriggers.begin(), lstTriggers.end(),
+                       [&strDependency](const ddl::mapping::MapTriggerBase* pTrigger) {
+                           return pTrigger->getSourceDependency() == strDependency;
+                       });
+}
+
 QStringList cTargetItem::GetTriggerTexts() const
 {
     QStringList lstTexts;

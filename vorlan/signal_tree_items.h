@@ -280,6 +280,8 @@ public:
     const QString& GetName() const;
     /// "Periodic(10ms)", "Signal(Car)", "Data(Car.speed >= 30)" per trigger.
     QStringList GetTriggerTexts() const;
+    /// Whether one of its triggers depends on that source.
+    bool HasTriggerOn(const QString& strSource) const;
     /// Takes every trigger with the trigger model entry's description off
     /// the target (without deleting it).
     void RemoveTrigger(const QString& strDescription);

@@ -437,7 +437,7 @@ void cTargetModel::Update(cApplication* pApplication)
     }
 }
 
-void cTargetModel::RefreshTriggerTexts()
+void cTargetModel::RefreshTriggerTexts(const QString& strSource)
 {
     // The cell reads its text from the document; its tooltip is stored.
     // The views hear of changed cells in one layout change: a notice for a
@@ -445,7 +445,8 @@ void cTargetModel::RefreshTriggerTexts()
     // measure every row in between.
     QList<QPair<cTargetTriggerItem*, QString>> lstChanged;
     for (int nRow = 0; nRow < rowCount(); ++nRow) {
-        if (auto* pTarget = dynamic_cast<cTargetItem*>(item(nRow))) {
+        auto* pTarget = dynamic_cast<cTargetItem*>(item(nRow));
+        if (pTarget != nullptr && pTarget->HasTriggerOn(strSource)) {
             QString strTexts = pTarget->GetTriggerTexts().join(", ");
             cTargetTriggerItem* pCell = pTarget->GetTriggerItem();
             if (pCell->toolTip() != strTexts) {

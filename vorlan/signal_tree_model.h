@@ -134,9 +134,10 @@ public:
     void Update(cApplication* pApplication);
     /// Takes the trigger of that description off every target.
     void RemoveTrigger(const QString& strDescription);
-    /// Gives each target's trigger cell the texts of its triggers again
-    /// where they changed (a renamed source is named in them).
-    void RefreshTriggerTexts();
+    /// Gives the trigger cells of the targets with a trigger on that source
+    /// the texts of their triggers again where they changed (the source was
+    /// renamed to it).
+    void RefreshTriggerTexts(const QString& strSource);
 };
 
 #endif // VORLAN_SIGNAL_TREE_MODEL_H
