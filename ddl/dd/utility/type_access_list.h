@@ -4,13 +4,13 @@
 #include <ddl/dd/dd_error.h>
 #include <ddl/dd/utility/model_observer_utility.h>
 #include <ddl/dd/utility/model_subject_utility.h>
+#include <ddl/dd/utility/name_index.h>
 #include <ddl/dd/utility/type_access_list_event_code.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -36,11 +36,11 @@ namespace utility {
 /// `bool validateContains(const T&) const`,
 /// `void notifyChanged(TypeAccessListEventCode, T&, const std::string&)`, and
 /// `getNamedContainer()` with a const overload, giving the name index
-/// (std::unordered_map<std::string, std::shared_ptr<T>>) by reference.
+/// (NameIndex<T>) by reference.
 template <typename T, typename Parent>
 class TypeAccessList : public ModelObserverUtility<T, TypeAccessListEventCode> {
 public:
-    using NameIndex = std::unordered_map<std::string, std::shared_ptr<T>>;
+    using NameIndex = utility::NameIndex<T>;
     using iterator = typename std::vector<std::shared_ptr<T>>::iterator;
     using const_iterator = typename std::vector<std::shared_ptr<T>>::const_iterator;
 
@@ -93,6 +93,7 @@ public:
         if (m_parent != nullptr) {
             NameIndex& index = getNameIndex();
             index.clear();
+            index.reserve(m_items.size());
             for (const std::shared_ptr<T>& item : m_items) {
                 index.emplace(item->getName(), item);
             }
@@ -263,7 +264,7 @@ public:
         NameIndex& index = getNameIndex();
         auto found = index.find(refused_name);
         if (found != index.end() && found->second.get() == &item && index.count(item.getName()) == 0) {
-            rekey(index, refused_name, item.getName());
+            index.rekey(refused_name, item.getName());
         }
     }
 
@@ -334,24 +335,16 @@ private:
         auto found = index.find(old_name);
         const bool indexed = found != index.end() && found->second.get() == &item;
         if (indexed) {
-            rekey(index, old_name, new_name);
+            index.rekey(old_name, new_name);
         }
         try {
             m_parent->notifyChanged(list_item_renamed, item, old_name);
         } catch (...) {
             if (indexed) {
-                rekey(index, new_name, old_name);
+                index.rekey(new_name, old_name);
             }
             throw;
         }
-    }
-
-    static void rekey(NameIndex& index, const std::string& from, const std::string& to)
-    {
-        const std::string old_key = from;
-        std::shared_ptr<T> item = index.at(old_key);
-        index.emplace(to, item);
-        index.erase(old_key);
     }
 
     void detachAll()
