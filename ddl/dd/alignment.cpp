@@ -1,6 +1,8 @@
 #include <ddl/dd/alignment.h>
 
-#include <stdexcept>
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
 
 namespace ddl {
 namespace dd {
@@ -17,10 +19,17 @@ bool isPowerOfTwoUpTo64(long long value)
 
 size_t toAlignment(const std::string& text, size_t default_alignment)
 {
-    int value = 0;
-    try {
-        value = std::stoi(text, nullptr, 10);
-    } catch (const std::logic_error&) {
+    return toAlignment(text.c_str(), default_alignment);
+}
+
+size_t toAlignment(const char* text, size_t default_alignment)
+{
+    // As std::stoi reads it, without a string and an exception per text.
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || errno == ERANGE || value < std::numeric_limits<int>::min()
+        || value > std::numeric_limits<int>::max()) {
         return default_alignment;
     }
     if (value < 1) {

@@ -28,28 +28,26 @@ using tessil::xml::DOMNodeView;
 /// conversion does (leading white space, an optional sign, digits; trailing
 /// text ignored). False when the text does not begin with a number or the
 /// number leaves the 32-bit signed range. Independent of the locale.
-bool readLeadingInt(const std::string& text, int& value)
+bool readLeadingInt(const char* text, int& value)
 {
-    size_t pos = 0;
-    while (pos < text.size() &&
-           (text[pos] == ' ' || (text[pos] >= '\t' && text[pos] <= '\r'))) {
-        ++pos;
+    while (*text == ' ' || (*text >= '\t' && *text <= '\r')) {
+        ++text;
     }
     bool negative = false;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-        negative = text[pos] == '-';
-        ++pos;
+    if (*text == '+' || *text == '-') {
+        negative = *text == '-';
+        ++text;
     }
-    const size_t first_digit = pos;
+    const char* const first_digit = text;
     int64_t magnitude = 0;
     constexpr int64_t limit = int64_t{std::numeric_limits<int>::max()} + 1;
-    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+    while (*text >= '0' && *text <= '9') {
         if (magnitude <= limit) {
-            magnitude = magnitude * 10 + (text[pos] - '0');
+            magnitude = magnitude * 10 + (*text - '0');
         }
-        ++pos;
+        ++text;
     }
-    if (pos == first_digit) {
+    if (text == first_digit) {
         return false;
     }
     const int64_t signed_value = negative ? -magnitude : magnitude;
@@ -62,16 +60,16 @@ bool readLeadingInt(const std::string& text, int& value)
 }
 
 template <typename T>
-bool convertText(const std::string& text, T& value);
+bool convertText(const char* text, T& value);
 
 template <>
-bool convertText<int>(const std::string& text, int& value)
+bool convertText<int>(const char* text, int& value)
 {
     return readLeadingInt(text, value);
 }
 
 template <>
-bool convertText<size_t>(const std::string& text, size_t& value)
+bool convertText<size_t>(const char* text, size_t& value)
 {
     int signed_value = 0;
     if (!readLeadingInt(text, signed_value) || signed_value < 0) {
@@ -88,7 +86,7 @@ utility::Optional<T> convertOrDefault(std::string&& text,
                                       const utility::Optional<T>& default_value)
 {
     T value{};
-    if (convertText<T>(text, value)) {
+    if (convertText<T>(text.c_str(), value)) {
         return utility::Optional<T>(value);
     }
     return default_value;
@@ -255,7 +253,11 @@ private:
 template <typename T>
 utility::Optional<T> convertedText(const char* text)
 {
-    return text[0] == 0 ? utility::Optional<T>() : convertOrDefault<T>(std::string(text), {});
+    T value{};
+    if (text[0] != 0 && convertText<T>(text, value)) {
+        return utility::Optional<T>(value);
+    }
+    return utility::Optional<T>();
 }
 
 /// Reads the elements of one section into the model's container of that
@@ -649,9 +651,15 @@ datamodel::StructType readStructType(DOMNodeView element, const Version& version
                                          : Version::fromString(texts[a_ddlversion], Version::version_not_set);
 
     datamodel::StructType struct_type(name, struct_version, alignment, texts[a_comment], language_version, {});
+    auto& elements = struct_type.getElements();
+    size_t element_count = 0;
+    for (DOMNodeView child = element.getFirstChild(); !child.isNull(); child = child.getNextSibling()) {
+        element_count += std::strcmp(child.getName(), "element") == 0 ? 1 : 0;
+    }
+    elements.reserve(element_count);
     for (DOMNodeView child = element.getFirstChild(); !child.isNull(); child = child.getNextSibling()) {
         if (std::strcmp(child.getName(), "element") == 0) {
-            struct_type.getElements().add(readStructElement(child, version, strict));
+            elements.add(readStructElement(child, version, strict));
         }
     }
     return struct_type;
@@ -689,7 +697,7 @@ datamodel::StructType::Element readStructElement(DOMNodeView element, const Vers
     if (texts.isEmpty(a_name)) {
         throwMissingAttribute("name", "struct/element tag has no mandatory 'name' attribute");
     }
-    const std::string name = texts[a_name];
+    std::string name = texts[a_name];
     // The messages name the element, so they are only composed when needed.
     const auto missing = [&name](const char* attribute, const char* prefix, const char* suffix) {
         throwMissingAttribute(attribute, prefix + name + suffix);
@@ -741,7 +749,7 @@ datamodel::StructType::Element readStructElement(DOMNodeView element, const Vers
     if (!texts.isEmpty(a_arraysize)) {
         const std::string array_size_text = texts[a_arraysize];
         size_t fixed_size = 0;
-        if (isInteger(array_size_text) && convertText<size_t>(array_size_text, fixed_size)) {
+        if (isInteger(array_size_text) && convertText<size_t>(array_size_text.c_str(), fixed_size)) {
             array_size = ArraySize(fixed_size);
         } else if (version >= Version::version_2_0 || version == Version::version_not_set || !strict) {
             array_size = ArraySize(array_size_text);
@@ -754,10 +762,10 @@ datamodel::StructType::Element readStructElement(DOMNodeView element, const Vers
     const bool with_value = element_version >= Version::version_2_0 || lenient;
     const bool with_limits = element_version >= Version::version_3_0 || lenient;
     const auto text = [&texts](size_t attribute, bool known) {
-        return std::string(known ? texts[attribute] : "");
+        return known && !texts.isEmpty(attribute) ? std::string(texts[attribute]) : std::string();
     };
     return datamodel::StructType::Element(
-        name, texts[a_type], datamodel::StructType::DeserializedInfo(toAlignment(alignment, 1)),
+        std::move(name), texts[a_type], datamodel::StructType::DeserializedInfo(toAlignment(alignment, 1)),
         datamodel::StructType::SerializedInfo(toBytePos(byte_pos),
                                               toByteOrder(placement.byte_order, ByteOrder::little_endian),
                                               OptionalSize(bit_pos), OptionalSize(num_bits)),

@@ -174,8 +174,8 @@ struct StructType::Element::OptionalText {
     std::unique_ptr<OptionalText> next;
 };
 
-StructType::Element::Element(const std::string& name,
-                             const std::string& type_name,
+StructType::Element::Element(std::string name,
+                             std::string type_name,
                              const DeserializedInfo& deserialized_info,
                              const SerializedInfo& serialized_info,
                              const ArraySize& array_size,
@@ -190,8 +190,8 @@ StructType::Element::Element(const std::string& name,
                              const std::string& offset)
     : SerializedInfo(serialized_info),
       DeserializedInfo(deserialized_info),
-      m_name(name),
-      m_type_name(type_name),
+      m_name(std::move(name)),
+      m_type_name(std::move(type_name)),
       m_array_size(array_size)
 {
     storeOptionalText(text_description, description);

@@ -109,8 +109,8 @@ public:
                     public utility::ModelSubjectUtility<Element, utility::TypeAccessListEventCode>,
                     public InfoMap {
     public:
-        Element(const std::string& name,
-                const std::string& type_name,
+        Element(std::string name,
+                std::string type_name,
                 const DeserializedInfo& deserialized_info = {},
                 const SerializedInfo& serialized_info = {},
                 const ArraySize& array_size = {},

@@ -193,6 +193,16 @@ public:
 
     size_t getSize() const { return m_items.size(); }
 
+    /// Room for count items, in the list and in the parent's index, so that
+    /// adding up to that many grows neither.
+    void reserve(size_t count)
+    {
+        m_items.reserve(count);
+        if (m_parent != nullptr) {
+            getNameIndex().reserve(count);
+        }
+    }
+
     /// The parent's name index. Throws Error when the list has no parent.
     NameIndex& getNameIndex()
     {
