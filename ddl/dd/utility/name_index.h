@@ -1,9 +1,10 @@
 #ifndef DDL_DD_UTILITY_NAME_INDEX_H
 #define DDL_DD_UTILITY_NAME_INDEX_H
 
+#include <ddl/dd/utility/position_table.h>
+
 #include <algorithm>
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -43,9 +44,9 @@ public:
     static constexpr size_t scan_limit = 16;
 
     NameIndex() = default;
-    NameIndex(const NameIndex& other) : m_entries(other.m_entries) { rebuildTable(); }
+    NameIndex(const NameIndex& other) : m_entries(other.m_entries) { rebuildTable(0); }
     NameIndex(NameIndex&& other) noexcept
-        : m_entries(std::move(other.m_entries)), m_slots(std::move(other.m_slots))
+        : m_entries(std::move(other.m_entries)), m_table(std::move(other.m_table))
     {
         other.clear();
     }
@@ -53,7 +54,7 @@ public:
     {
         if (this != &other) {
             m_entries = other.m_entries;
-            rebuildTable();
+            rebuildTable(0);
         }
         return *this;
     }
@@ -61,7 +62,7 @@ public:
     {
         if (this != &other) {
             m_entries = std::move(other.m_entries);
-            m_slots = std::move(other.m_slots);
+            m_table = std::move(other.m_table);
             other.clear();
         }
         return *this;
@@ -81,7 +82,7 @@ public:
     void reserve(size_t count)
     {
         m_entries.reserve(count);
-        if (count > scan_limit && tableSizeFor(count) > m_slots.size()) {
+        if (count > scan_limit && m_table.needsGrowthFor(count)) {
             rebuildTable(count);
         }
     }
@@ -89,13 +90,13 @@ public:
     void clear() noexcept
     {
         m_entries.clear();
-        m_slots.clear();
+        m_table.clear();
     }
 
-    iterator find(const std::string& name) { return m_entries.begin() + static_cast<std::ptrdiff_t>(position(name)); }
+    iterator find(const std::string& name) { return begin() + static_cast<std::ptrdiff_t>(position(name)); }
     const_iterator find(const std::string& name) const
     {
-        return m_entries.begin() + static_cast<std::ptrdiff_t>(position(name));
+        return begin() + static_cast<std::ptrdiff_t>(position(name));
     }
     size_t count(const std::string& name) const { return position(name) != m_entries.size() ? 1 : 0; }
 
@@ -149,48 +150,18 @@ public:
         if (found == m_entries.size() || position(to) != m_entries.size()) {
             return;
         }
-        if (!m_slots.empty()) {
-            unslot(found, hashOf(from));
+        if (!m_table.empty()) {
+            m_table.erase(PositionTable::hashOf(from), found);
+            m_table.insert(PositionTable::hashOf(to), found);
         }
         m_entries[found].first = to;
-        if (!m_slots.empty()) {
-            slot(found, hashOf(to));
-        }
     }
 
 private:
-    struct Slot {
-        uint32_t hash;
-        uint32_t position_plus_one; ///< 0: empty
-    };
-
-    /// FNV-1a: item names are short, where it is quicker than the standard
-    /// string hash.
-    static uint32_t hashOf(const std::string& name)
-    {
-        uint64_t hash = 14695981039346656037ull;
-        for (const char c : name) {
-            hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-        }
-        return static_cast<uint32_t>(hash ^ (hash >> 32));
-    }
-
-    /// A power of two at least twice the count.
-    static size_t tableSizeFor(size_t count)
-    {
-        size_t size = 64;
-        while (size < 2 * count) {
-            size *= 2;
-        }
-        return size;
-    }
-
-    size_t mask() const { return m_slots.size() - 1; }
-
     /// The position of the entry of name, or size() when there is none.
     size_t position(const std::string& name) const
     {
-        if (m_slots.empty()) {
+        if (m_table.empty()) {
             for (size_t index = 0; index < m_entries.size(); ++index) {
                 if (m_entries[index].first == name) {
                     return index;
@@ -198,26 +169,19 @@ private:
             }
             return m_entries.size();
         }
-        const uint32_t hash = hashOf(name);
-        for (size_t index = hash & mask();; index = (index + 1) & mask()) {
-            const Slot& candidate = m_slots[index];
-            if (candidate.position_plus_one == 0) {
-                return m_entries.size();
-            }
-            if (candidate.hash == hash && m_entries[candidate.position_plus_one - 1].first == name) {
-                return candidate.position_plus_one - 1;
-            }
-        }
+        const size_t found = m_table.find(PositionTable::hashOf(name),
+                                          [&](size_t entry) { return m_entries[entry].first == name; });
+        return found == PositionTable::npos ? m_entries.size() : found;
     }
 
     iterator append(const std::string& name, std::shared_ptr<Item> item)
     {
         m_entries.emplace_back(name, std::move(item));
         const size_t added = m_entries.size() - 1;
-        if (m_slots.empty() ? m_entries.size() > scan_limit : 2 * m_entries.size() > m_slots.size()) {
-            rebuildTable();
-        } else if (!m_slots.empty()) {
-            slot(added, hashOf(name));
+        if (m_table.empty() ? m_entries.size() > scan_limit : m_table.needsGrowthFor(m_entries.size())) {
+            rebuildTable(0);
+        } else if (!m_table.empty()) {
+            m_table.insert(PositionTable::hashOf(name), added);
         }
         return begin() + static_cast<std::ptrdiff_t>(added);
     }
@@ -225,12 +189,11 @@ private:
     void removeAt(size_t found)
     {
         const size_t last = m_entries.size() - 1;
-        if (!m_slots.empty()) {
-            unslot(found, hashOf(m_entries[found].first));
+        if (!m_table.empty()) {
+            m_table.erase(PositionTable::hashOf(m_entries[found].first), found);
             if (found != last) {
                 // The last entry moves into the freed place.
-                unslot(last, hashOf(m_entries[last].first));
-                slot(found, hashOf(m_entries[last].first));
+                m_table.move(PositionTable::hashOf(m_entries[last].first), last, found);
             }
         }
         if (found != last) {
@@ -239,52 +202,23 @@ private:
         m_entries.pop_back();
     }
 
-    void slot(size_t entry, uint32_t hash)
-    {
-        size_t index = hash & mask();
-        while (m_slots[index].position_plus_one != 0) {
-            index = (index + 1) & mask();
-        }
-        m_slots[index] = Slot{hash, static_cast<uint32_t>(entry + 1)};
-    }
-
-    /// Frees the slot of the entry at that position, moving later slots of
-    /// the probe run back so that no search stops early.
-    void unslot(size_t entry, uint32_t hash)
-    {
-        size_t index = hash & mask();
-        while (m_slots[index].position_plus_one != entry + 1) {
-            index = (index + 1) & mask();
-        }
-        size_t hole = index;
-        for (size_t next = (hole + 1) & mask(); m_slots[next].position_plus_one != 0; next = (next + 1) & mask()) {
-            const size_t home = m_slots[next].hash & mask();
-            // The slot at next may fill the hole unless its home lies
-            // cyclically in (hole, next].
-            const bool home_after_hole = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
-            if (!home_after_hole) {
-                m_slots[hole] = m_slots[next];
-                hole = next;
-            }
-        }
-        m_slots[hole] = Slot{0, 0};
-    }
-
-    void rebuildTable(size_t capacity = 0)
+    /// A table for at least capacity entries, or none while the entries can
+    /// be searched in turn.
+    void rebuildTable(size_t capacity)
     {
         const size_t count = std::max(capacity, m_entries.size());
         if (count <= scan_limit) {
-            m_slots.clear();
+            m_table.clear();
             return;
         }
-        m_slots.assign(tableSizeFor(count), Slot{0, 0});
+        m_table.reset(count);
         for (size_t entry = 0; entry < m_entries.size(); ++entry) {
-            slot(entry, hashOf(m_entries[entry].first));
+            m_table.insert(PositionTable::hashOf(m_entries[entry].first), entry);
         }
     }
 
     std::vector<value_type> m_entries;
-    std::vector<Slot> m_slots;
+    PositionTable m_table;
 };
 
 } // namespace utility
