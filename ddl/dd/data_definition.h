@@ -192,9 +192,13 @@ private:
     void layoutEnumType(datamodel::EnumType& enum_type, bool force);
     void layoutStructType(datamodel::StructType& struct_type, TypeInfo::UpdateMode mode, bool tolerant);
     /// The struct types of the names (all when null), each after the struct
-    /// types its elements use; cycles are cut where they close.
+    /// types its elements use; cycles are cut where they close. With
+    /// `acyclic`, also whether each of them, in the same order, uses only
+    /// struct types that come before it and are acyclic themselves.
     std::vector<std::shared_ptr<datamodel::StructType>> inDependencyOrder(
-        const std::vector<std::string>* names) const;
+        const std::vector<std::string>* names, std::vector<bool>* acyclic = nullptr) const;
+    /// The struct type that an element of that type name uses, or empty.
+    std::shared_ptr<datamodel::StructType> usedStructType(const std::string& type_name) const;
     /// Resets every type that depends on the seeds, then checks and lays out
     /// those types and the extra ones: enumeration types first, then struct
     /// types inner before outer.
