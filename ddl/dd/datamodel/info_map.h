@@ -60,17 +60,8 @@ public:
     }
     const IInfo* getInfo(uint8_t info_type) const
     {
-        if (m_first.second && m_first.first == info_type) {
-            return m_first.second.get();
-        }
-        if (m_more) {
-            for (const auto& entry : *m_more) {
-                if (entry.first == info_type) {
-                    return entry.second.get();
-                }
-            }
-        }
-        return nullptr;
+        const Entry* entry = findEntry(info_type);
+        return entry != nullptr ? entry->second.get() : nullptr;
     }
 
     /// The information of class T, or null, also when the entry of T's info
@@ -90,6 +81,23 @@ public:
             return static_cast<const T*>(info);
         }
         return dynamic_cast<const T*>(info);
+    }
+
+    /// The information of class T as the shared pointer it was stored with,
+    /// or empty; see getInfo.
+    template <typename T>
+    std::shared_ptr<T> getSharedInfo()
+    {
+        return std::const_pointer_cast<T>(static_cast<const InfoMap*>(this)->getSharedInfo<T>());
+    }
+    template <typename T>
+    std::shared_ptr<const T> getSharedInfo() const
+    {
+        const T* info = getInfo<T>();
+        if (info == nullptr) {
+            return nullptr;
+        }
+        return std::shared_ptr<const T>(findEntry(T::INFO_TYPE)->second, info);
     }
 
     /// Stores info under its info type, replacing what was there. Throws Error
@@ -123,6 +131,22 @@ public:
 
 private:
     using Entry = std::pair<uint8_t, std::shared_ptr<IInfo>>;
+
+    const Entry* findEntry(uint8_t info_type) const
+    {
+        if (m_first.second && m_first.first == info_type) {
+            return &m_first;
+        }
+        if (m_more) {
+            for (const auto& entry : *m_more) {
+                if (entry.first == info_type) {
+                    return &entry;
+                }
+            }
+        }
+        return nullptr;
+    }
+
     // An item holds a few kinds of information at most (a struct element
     // one, its layout), and a description has hundreds of thousands of
     // items: the first entry is kept inline, the others in a short list.

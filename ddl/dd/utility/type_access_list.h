@@ -3,6 +3,7 @@
 
 #include <ddl/dd/dd_error.h>
 #include <ddl/dd/utility/model_observer_utility.h>
+#include <ddl/dd/utility/item_block.h>
 #include <ddl/dd/utility/model_subject_utility.h>
 #include <ddl/dd/utility/name_index.h>
 #include <ddl/dd/utility/type_access_list_event_code.h>
@@ -124,14 +125,14 @@ public:
     void add(const T& item)
     {
         if (!checkAdd(item)) {
-            place(m_items.size(), std::make_shared<T>(item), list_item_added);
+            place(m_items.size(), makeItem(item), list_item_added);
         }
     }
     /// Appends a new object moved from item; as the copying form otherwise.
     void add(T&& item)
     {
         if (!checkAdd(item)) {
-            place(m_items.size(), std::make_shared<T>(std::move(item)), list_item_added);
+            place(m_items.size(), makeItem(std::move(item)), list_item_added);
         }
     }
 
@@ -149,7 +150,7 @@ public:
             return;
         }
         if (!checkAdd(item)) {
-            place(pos_idx, std::make_shared<T>(item), list_item_inserted);
+            place(pos_idx, makeItem(item), list_item_inserted);
         }
     }
 
@@ -194,12 +195,16 @@ public:
     size_t getSize() const { return m_items.size(); }
 
     /// Room for count items, in the list and in the parent's index, so that
-    /// adding up to that many grows neither.
+    /// adding up to that many grows neither; the items added up to that
+    /// count are built together in one block (see ItemBlock).
     void reserve(size_t count)
     {
         m_items.reserve(count);
         if (m_parent != nullptr) {
             getNameIndex().reserve(count);
+        }
+        if (count > m_items.size() + 1) {
+            m_block = ItemBlock<T>::create(count - m_items.size());
         }
     }
 
@@ -224,6 +229,7 @@ public:
             getNameIndex().clear();
         }
         m_items.clear();
+        m_block.reset();
     }
 
     /// Same length and pairwise equal in list order.
@@ -368,8 +374,10 @@ private:
     {
         m_container_name = other.m_container_name;
         m_items.reserve(other.m_items.size());
+        // The copies are built together.
+        const auto block = other.m_items.size() > 1 ? ItemBlock<T>::create(other.m_items.size()) : nullptr;
         for (const std::shared_ptr<T>& source : other.m_items) {
-            auto item = std::make_shared<T>(*source);
+            auto item = ItemBlock<T>::make(block, *source);
             m_items.push_back(item);
             subjectOf(*item).attachObserver(this);
         }
@@ -381,6 +389,8 @@ private:
         m_container_name = other.m_container_name;
         m_items = std::move(other.m_items);
         other.m_items.clear();
+        m_block = std::move(other.m_block);
+        other.m_block.reset();
         // The other list keeps its parent, whose index must not go on naming
         // items that the other list no longer holds.
         if (other.m_parent != nullptr) {
@@ -393,7 +403,20 @@ private:
         m_parent = nullptr;
     }
 
+    /// A new item, built in the block of reserved room while it has some.
+    template <typename... Args>
+    std::shared_ptr<T> makeItem(Args&&... args)
+    {
+        auto item = ItemBlock<T>::make(m_block, std::forward<Args>(args)...);
+        if (m_block && m_block->getFreeRoom() == 0) {
+            m_block.reset();
+        }
+        return item;
+    }
+
     std::vector<std::shared_ptr<T>> m_items;
+    /// Room reserved for items still to come, or null.
+    std::shared_ptr<ItemBlock<T>> m_block;
     Parent* m_parent = nullptr;
     std::string m_container_name;
 };
