@@ -287,6 +287,8 @@ void ValidationInfo::validate(const datamodel::StructType& struct_type,
             names.push_back((*element)->getName());
         }
         ElementTypeMemo memo;
+        memo.types.reserve(names.size());
+        memo.recorded.reserve(names.size());
         for (const std::string& element_name : names) {
             validateElement(struct_type, element_name, model, &memo);
         }
