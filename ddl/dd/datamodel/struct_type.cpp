@@ -466,11 +466,18 @@ StructType::StructType(StructType&& other)
       m_alignment(other.m_alignment),
       m_elements(this, elements_container_name)
 {
-    registerNameIndex();
-    m_elements = std::move(other.m_elements);
-    m_elements.setParent(this);
-    // The source's index still names the elements it gave away.
-    other.m_elements.clear();
+    // The elements take their name index along, and the source gets a new,
+    // empty one: the index need not be built again.
+    auto index = other.getSharedInfo<NamedContainerInfoStructType>();
+    other.registerNameIndex();
+    if (index) {
+        setInfo(std::move(index));
+        m_elements.adopt(std::move(other.m_elements), this);
+    } else {
+        registerNameIndex();
+        m_elements = std::move(other.m_elements);
+        m_elements.setParent(this);
+    }
 }
 
 StructType& StructType::operator=(const StructType& other)

@@ -80,6 +80,22 @@ public:
     /// Stops watching the items. The parent's index goes with the parent.
     ~TypeAccessList() override { detachAll(); }
 
+    /// Takes the other list's items over as the move assignment does, then
+    /// sets the parent without refilling its name index: for an owner that
+    /// took the other owner's index along, which lists exactly these items.
+    /// The other owner must have an index of its own by then.
+    void adopt(TypeAccessList&& other, Parent* parent)
+    {
+        if (this == &other) {
+            return;
+        }
+        detachAll();
+        m_items.clear();
+        m_block.reset();
+        moveFrom(other);
+        m_parent = parent;
+    }
+
     /// Copy-assigns target from this list, then sets its parent.
     void copyTo(TypeAccessList& target, Parent* parent) const
     {
