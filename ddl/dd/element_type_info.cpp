@@ -258,28 +258,27 @@ TypeInfo* getTypeInfoOfElementType(const Element& element,
     if (type_name.empty()) {
         return nullptr;
     }
-    const TypeOfType kind = model.getTypeOfType(type_name);
-    resolved_type.setTypeOfType(kind);
-    switch (kind) {
-    case TypeOfType::data_type: {
-        const auto data_type = model.getDataTypes().access(type_name);
+    // The kinds in the order of DataDefinition::getTypeOfType, each looked up
+    // once.
+    if (const auto data_type = model.getDataTypes().access(type_name)) {
+        resolved_type.setTypeOfType(TypeOfType::data_type);
+        TypeInfo* info = typeInfoOf(*data_type, model);
         resolved_type.setDataType(data_type);
-        return typeInfoOf(*data_type, model);
+        return info;
     }
-    case TypeOfType::enum_type: {
-        const auto enum_type = model.getEnumTypes().access(type_name);
+    if (const auto enum_type = model.getEnumTypes().access(type_name)) {
+        resolved_type.setTypeOfType(TypeOfType::enum_type);
         resolved_type.setEnumType(enum_type);
         resolved_type.setDataType(model.getDataTypes().get(enum_type->getDataTypeName()));
         return typeInfoOf(*enum_type, model);
     }
-    case TypeOfType::struct_type: {
+    if (const auto struct_type = model.getStructTypes().access(type_name)) {
         // A struct type that contains itself stays unresolved: its layout
         // would never end.
         if (isRecursiveStructType(type_name, model)) {
-            resolved_type.clear();
             return nullptr;
         }
-        const auto struct_type = model.getStructTypes().access(type_name);
+        resolved_type.setTypeOfType(TypeOfType::struct_type);
         resolved_type.setStructType(struct_type);
         TypeInfo* info = struct_type->getInfo<TypeInfo>();
         if (info == nullptr) {
@@ -290,9 +289,10 @@ TypeInfo* getTypeInfoOfElementType(const Element& element,
         }
         return info;
     }
-    default:
-        return nullptr;
+    if (model.getStreamMetaTypes().contains(type_name)) {
+        resolved_type.setTypeOfType(TypeOfType::stream_meta_type);
     }
+    return nullptr;
 }
 
 // Placement

@@ -558,30 +558,35 @@ ValidationInfo* getValidationInfoOfType(const std::string& type_name,
     if (type_name.empty()) {
         return nullptr;
     }
-    type_kind = model.getTypeOfType(type_name);
-    if (!stream_meta_types_allowed) {
-        if (type_kind == TypeOfType::none || type_kind == TypeOfType::data_type) {
-            auto data_type = findOrAddPredefinedDataType(type_name, model);
-            if (!data_type) {
-                return nullptr;
-            }
-            type_kind = TypeOfType::data_type;
-            return validatedStateOf(*data_type, model);
-        }
-        if (type_kind == TypeOfType::enum_type) {
-            auto enum_type = model.getEnumTypes().access(type_name);
-            return enum_type ? validatedStateOf(*enum_type, model) : nullptr;
-        }
+    // The kinds in the order of DataDefinition::getTypeOfType, each looked up
+    // once.
+    if (const auto data_type = model.getDataTypes().access(type_name)) {
+        type_kind = TypeOfType::data_type;
+        return stream_meta_types_allowed ? nullptr : validatedStateOf(*data_type, model);
     }
-    if (type_kind == TypeOfType::struct_type) {
-        auto struct_type = model.getStructTypes().access(type_name);
-        return struct_type ? validatedRecursiveStateOf(*struct_type, model, false) : nullptr;
+    if (const auto enum_type = model.getEnumTypes().access(type_name)) {
+        type_kind = TypeOfType::enum_type;
+        return stream_meta_types_allowed ? nullptr : validatedStateOf(*enum_type, model);
     }
-    if (type_kind == TypeOfType::stream_meta_type && stream_meta_types_allowed) {
-        auto stream_meta_type = model.getStreamMetaTypes().access(type_name);
-        return stream_meta_type ? validatedRecursiveStateOf(*stream_meta_type, model) : nullptr;
+    if (const auto struct_type = model.getStructTypes().access(type_name)) {
+        type_kind = TypeOfType::struct_type;
+        return validatedRecursiveStateOf(*struct_type, model, false);
     }
-    return nullptr;
+    if (const auto stream_meta_type = model.getStreamMetaTypes().access(type_name)) {
+        type_kind = TypeOfType::stream_meta_type;
+        return stream_meta_types_allowed ? validatedRecursiveStateOf(*stream_meta_type, model) : nullptr;
+    }
+    type_kind = TypeOfType::none;
+    if (stream_meta_types_allowed) {
+        return nullptr;
+    }
+    // An unknown name may be a predefined data type, which the model takes in.
+    const auto data_type = findOrAddPredefinedDataType(type_name, model);
+    if (!data_type) {
+        return nullptr;
+    }
+    type_kind = TypeOfType::data_type;
+    return validatedStateOf(*data_type, model);
 }
 
 namespace {

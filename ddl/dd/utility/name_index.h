@@ -15,8 +15,9 @@ namespace ddl {
 namespace dd {
 namespace utility {
 
-/// The name index of an ordered item list: each item under a name, kept as
-/// one flat array of (name, item) entries instead of a node per entry.
+/// A map from names to values, kept as one flat array of (name, value)
+/// entries instead of a node per entry: the name index of an ordered item
+/// list (NameIndex), and the index of the named containers.
 ///
 /// The index owns copies of its keys, so an item that takes a new name before
 /// the index is told still sits under its old key and can be moved without
@@ -30,27 +31,27 @@ namespace utility {
 ///
 /// The operations that the containers and their users need follow the
 /// standard unordered map: find, count, at, emplace, insert_or_assign, erase,
-/// clear, size, empty and iteration over pairs whose `second` is the item.
-template <typename Item>
-class NameIndex {
+/// clear, size, empty and iteration over pairs of the name and the value.
+template <typename Value>
+class FlatNameMap {
 public:
     using key_type = std::string;
-    using mapped_type = std::shared_ptr<Item>;
-    using value_type = std::pair<std::string, std::shared_ptr<Item>>;
+    using mapped_type = Value;
+    using value_type = std::pair<std::string, Value>;
     using iterator = typename std::vector<value_type>::iterator;
     using const_iterator = typename std::vector<value_type>::const_iterator;
 
     /// Up to this many entries an index is searched without a table.
     static constexpr size_t scan_limit = 16;
 
-    NameIndex() = default;
-    NameIndex(const NameIndex& other) : m_entries(other.m_entries) { rebuildTable(0); }
-    NameIndex(NameIndex&& other) noexcept
+    FlatNameMap() = default;
+    FlatNameMap(const FlatNameMap& other) : m_entries(other.m_entries) { rebuildTable(0); }
+    FlatNameMap(FlatNameMap&& other) noexcept
         : m_entries(std::move(other.m_entries)), m_table(std::move(other.m_table))
     {
         other.clear();
     }
-    NameIndex& operator=(const NameIndex& other)
+    FlatNameMap& operator=(const FlatNameMap& other)
     {
         if (this != &other) {
             m_entries = other.m_entries;
@@ -58,7 +59,7 @@ public:
         }
         return *this;
     }
-    NameIndex& operator=(NameIndex&& other) noexcept
+    FlatNameMap& operator=(FlatNameMap&& other) noexcept
     {
         if (this != &other) {
             m_entries = std::move(other.m_entries);
@@ -100,18 +101,18 @@ public:
     }
     size_t count(const std::string& name) const { return position(name) != m_entries.size() ? 1 : 0; }
 
-    /// The item under name; throws std::out_of_range when there is none.
-    const std::shared_ptr<Item>& at(const std::string& name) const
+    /// The value under name; throws std::out_of_range when there is none.
+    const Value& at(const std::string& name) const
     {
         const size_t found = position(name);
         if (found == m_entries.size()) {
-            throw std::out_of_range("NameIndex::at");
+            throw std::out_of_range("FlatNameMap::at");
         }
         return m_entries[found].second;
     }
 
-    /// Enters item under name unless the name is there; true when entered.
-    std::pair<iterator, bool> emplace(const std::string& name, std::shared_ptr<Item> item)
+    /// Enters value under name unless the name is there; true when entered.
+    std::pair<iterator, bool> emplace(const std::string& name, Value item)
     {
         const size_t found = position(name);
         if (found != m_entries.size()) {
@@ -120,8 +121,8 @@ public:
         return {append(name, std::move(item)), true};
     }
 
-    /// Enters item under name, replacing the item there.
-    void insert_or_assign(const std::string& name, std::shared_ptr<Item> item)
+    /// Enters value under name, replacing the value there.
+    void insert_or_assign(const std::string& name, Value item)
     {
         const size_t found = position(name);
         if (found != m_entries.size()) {
@@ -142,7 +143,10 @@ public:
         return 1;
     }
 
-    /// Moves the entry of from to the key to, keeping its item. Nothing when
+    /// Takes the entry at position out; positions of the others may change.
+    void erase(const_iterator position) { removeAt(static_cast<size_t>(position - cbegin())); }
+
+    /// Moves the entry of from to the key to, keeping its value. Nothing when
     /// from is not a key or to is one already.
     void rekey(const std::string& from, const std::string& to)
     {
@@ -174,7 +178,7 @@ private:
         return found == PositionTable::npos ? m_entries.size() : found;
     }
 
-    iterator append(const std::string& name, std::shared_ptr<Item> item)
+    iterator append(const std::string& name, Value item)
     {
         m_entries.emplace_back(name, std::move(item));
         const size_t added = m_entries.size() - 1;
@@ -220,6 +224,10 @@ private:
     std::vector<value_type> m_entries;
     PositionTable m_table;
 };
+
+/// The name index of an ordered item list: each item under its name.
+template <typename Item>
+using NameIndex = FlatNameMap<std::shared_ptr<Item>>;
 
 } // namespace utility
 } // namespace dd
