@@ -229,8 +229,14 @@ void DataDefinition::setModel(std::shared_ptr<datamodel::DataDefinition> model)
         _model->setInfo(std::make_shared<ValidationServiceInfo>());
     }
     _current_version = _model->getVersion();
-    validate(false);
-    recalculateAll(TypeOfType::none, false, true);
+    if (_model->isPristine()) {
+        return;
+    }
+    // Checking adds no struct type and changes no element, so the check and
+    // the layout share one order of the struct types.
+    const StructOrder order = structOrder();
+    validateAll(false, &order);
+    recalculateAll(TypeOfType::none, false, true, &order);
 }
 
 std::shared_ptr<datamodel::DataDefinition> DataDefinition::getModel() const
@@ -437,6 +443,18 @@ void DataDefinition::registerNewState(Item& item)
 
 void DataDefinition::validate(bool force)
 {
+    validateAll(force, nullptr);
+}
+
+DataDefinition::StructOrder DataDefinition::structOrder() const
+{
+    StructOrder order;
+    order.types = inDependencyOrder(nullptr, &order.acyclic);
+    return order;
+}
+
+void DataDefinition::validateAll(bool force, const StructOrder* order)
+{
     if (!_model || _model->isPristine()) {
         return;
     }
@@ -455,12 +473,12 @@ void DataDefinition::validate(bool force)
     // leads into a cycle waits for its turn in the container's order, so the
     // recursion is reported where checking in that order meets it again.
     std::unordered_set<const datamodel::StructType*> checked_ahead;
-    std::vector<bool> acyclic;
-    const auto ordered = inDependencyOrder(nullptr, &acyclic);
-    for (size_t index = 0; index < ordered.size(); ++index) {
-        if (acyclic[index]) {
-            validateItem(*ordered[index], force);
-            checked_ahead.insert(ordered[index].get());
+    const StructOrder own_order = order == nullptr ? structOrder() : StructOrder();
+    const StructOrder& ordered = order == nullptr ? own_order : *order;
+    for (size_t index = 0; index < ordered.types.size(); ++index) {
+        if (ordered.acyclic[index]) {
+            validateItem(*ordered.types[index], force);
+            checked_ahead.insert(ordered.types[index].get());
         }
     }
     for (auto& item : snapshot(_model->getStructTypes())) {
@@ -638,7 +656,7 @@ std::vector<std::shared_ptr<datamodel::StructType>> DataDefinition::inDependency
     return ordered;
 }
 
-void DataDefinition::recalculateAll(TypeOfType kind, bool force, bool tolerant)
+void DataDefinition::recalculateAll(TypeOfType kind, bool force, bool tolerant, const StructOrder* order)
 {
     if (!_model || _model->isPristine()) {
         return;
@@ -657,7 +675,8 @@ void DataDefinition::recalculateAll(TypeOfType kind, bool force, bool tolerant)
         // One memory of the struct types' cycles for all layouts: they only
         // place elements.
         const detail::StructCycleMemoScope cycle_memo;
-        for (auto& struct_type : inDependencyOrder(nullptr)) {
+        const auto own_order = order == nullptr ? inDependencyOrder(nullptr) : decltype(order->types)();
+        for (auto& struct_type : order == nullptr ? own_order : order->types) {
             const bool known = struct_type->getInfo<TypeInfo>() != nullptr;
             layoutStructType(*struct_type,
                              !known || force ? TypeInfo::all_elements

@@ -185,9 +185,19 @@ private:
     template <typename Item>
     void registerNewState(Item& item);
 
+    /// All struct types in dependency order, and whether each is acyclic (see
+    /// inDependencyOrder).
+    struct StructOrder {
+        std::vector<std::shared_ptr<datamodel::StructType>> types;
+        std::vector<bool> acyclic;
+    };
+    StructOrder structOrder() const;
+    /// validate, with the struct types' order when it is known already.
+    void validateAll(bool force, const StructOrder* order);
     /// Lays out everything of the kind; tolerant layouts swallow layout errors
-    /// so that validation, not the layout, reports a faulty description.
-    void recalculateAll(TypeOfType kind, bool force, bool tolerant);
+    /// so that validation, not the layout, reports a faulty description. The
+    /// struct types' order is taken when given.
+    void recalculateAll(TypeOfType kind, bool force, bool tolerant, const StructOrder* order = nullptr);
     void layoutDataType(datamodel::DataType& data_type, bool force);
     void layoutEnumType(datamodel::EnumType& enum_type, bool force);
     void layoutStructType(datamodel::StructType& struct_type, TypeInfo::UpdateMode mode, bool tolerant);
