@@ -168,15 +168,28 @@ bool sameText(const char* left, const char* right)
     return left[0] == right[0] && std::strcmp(left, right) == 0;
 }
 
-/// Files the element under its section when its parent is a section
-/// element and its name is one of that section's items.
-void fileSectionElement(DOMNodeView element, SectionElements& sections)
+/// The section of which an element of this name is the parent: the index of
+/// its first kind in section_names, or section_count for none.
+size_t sectionOf(const char* name)
 {
-    const char* parent = element.getParent().getName();
-    const char* name = element.getName();
     for (size_t i = 0; i < section_count; ++i) {
+        if (sameText(name, section_names[i].parent)) {
+            return i;
+        }
+    }
+    return section_count;
+}
+
+/// Files the element under the kind of its parent's section (one of the kinds
+/// from `section` on with that parent) whose item name it has.
+void fileSectionElement(DOMNodeView element, const char* name, size_t section, SectionElements& sections)
+{
+    for (size_t i = section; i < section_count; ++i) {
+        if (std::strcmp(section_names[i].parent, section_names[section].parent) != 0) {
+            return;
+        }
         // Every kind below "units" takes any element there, sorted out by name.
-        if (sameText(parent, section_names[i].parent) && sameText(name, section_names[i].item)) {
+        if (sameText(name, section_names[i].item)) {
             sections[i].push_back(element);
             return;
         }
@@ -194,22 +207,32 @@ SectionElements findSectionElements(DOMNodeView start)
     while (!top.isNull() && !top.getParent().isNull()) {
         top = top.getParent();
     }
+    if (top.isNull()) {
+        return sections;
+    }
     // One pre-order walk without recursion, so deep nesting cannot exhaust
-    // the stack.
-    DOMNodeView node = top.isNull() ? DOMNodeView() : top.getFirstChild();
+    // the stack. It keeps the section of every node on the way down, so that
+    // each node is asked for its name once.
+    std::vector<size_t> parent_sections{sectionOf(top.getName())};
+    DOMNodeView node = top.getFirstChild();
     while (!node.isNull()) {
-        if (node.isElement()) {
-            fileSectionElement(node, sections);
+        const char* name = node.getName();
+        if (parent_sections.back() != section_count && node.isElement()) {
+            fileSectionElement(node, name, parent_sections.back(), sections);
         }
         const DOMNodeView child = node.getFirstChild();
         if (!child.isNull()) {
+            parent_sections.push_back(sectionOf(name));
             node = child;
             continue;
         }
-        while (node != top && node.getNextSibling().isNull()) {
+        DOMNodeView next = node.getNextSibling();
+        while (next.isNull() && node != top) {
             node = node.getParent();
+            parent_sections.pop_back();
+            next = node == top ? DOMNodeView() : node.getNextSibling();
         }
-        node = node == top ? DOMNodeView() : node.getNextSibling();
+        node = next;
     }
     return sections;
 }
