@@ -1,8 +1,6 @@
 #include <ddl/dd/alignment.h>
 
-#include <cerrno>
-#include <cstdlib>
-#include <limits>
+#include <ddl/dd/detail/leading_int.h>
 
 namespace ddl {
 namespace dd {
@@ -25,11 +23,8 @@ size_t toAlignment(const std::string& text, size_t default_alignment)
 size_t toAlignment(const char* text, size_t default_alignment)
 {
     // As std::stoi reads it, without a string and an exception per text.
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text || errno == ERANGE || value < std::numeric_limits<int>::min()
-        || value > std::numeric_limits<int>::max()) {
+    int value = 0;
+    if (!detail::readLeadingInt(text, value)) {
         return default_alignment;
     }
     if (value < 1) {

@@ -4,6 +4,7 @@
 #include <ddl/dd/array_size.h>
 #include <ddl/dd/byte_order.h>
 #include <ddl/dd/dd_error.h>
+#include <ddl/dd/detail/leading_int.h>
 #include <ddl/dd/optional_size.h>
 #include <ddl/dd/predefined_data_types.h>
 
@@ -24,40 +25,7 @@ using tessil::xml::DOMAttributeView;
 using tessil::xml::DOMElement;
 using tessil::xml::DOMNodeView;
 
-/// Reads the leading decimal integer of `text` as the standard string-to-int
-/// conversion does (leading white space, an optional sign, digits; trailing
-/// text ignored). False when the text does not begin with a number or the
-/// number leaves the 32-bit signed range. Independent of the locale.
-bool readLeadingInt(const char* text, int& value)
-{
-    while (*text == ' ' || (*text >= '\t' && *text <= '\r')) {
-        ++text;
-    }
-    bool negative = false;
-    if (*text == '+' || *text == '-') {
-        negative = *text == '-';
-        ++text;
-    }
-    const char* const first_digit = text;
-    int64_t magnitude = 0;
-    constexpr int64_t limit = int64_t{std::numeric_limits<int>::max()} + 1;
-    while (*text >= '0' && *text <= '9') {
-        if (magnitude <= limit) {
-            magnitude = magnitude * 10 + (*text - '0');
-        }
-        ++text;
-    }
-    if (text == first_digit) {
-        return false;
-    }
-    const int64_t signed_value = negative ? -magnitude : magnitude;
-    if (signed_value < std::numeric_limits<int>::min() ||
-        signed_value > std::numeric_limits<int>::max()) {
-        return false;
-    }
-    value = static_cast<int>(signed_value);
-    return true;
-}
+using detail::readLeadingInt;
 
 template <typename T>
 bool convertText(const char* text, T& value);

@@ -260,17 +260,18 @@ TypeInfo* getTypeInfoOfElementType(const Element& element,
     }
     // The kinds in the order of DataDefinition::getTypeOfType, each looked up
     // once.
-    if (const auto data_type = model.getDataTypes().access(type_name)) {
+    if (auto data_type = model.getDataTypes().access(type_name)) {
         resolved_type.setTypeOfType(TypeOfType::data_type);
         TypeInfo* info = typeInfoOf(*data_type, model);
-        resolved_type.setDataType(data_type);
+        resolved_type.setDataType(std::move(data_type));
         return info;
     }
-    if (const auto enum_type = model.getEnumTypes().access(type_name)) {
+    if (auto enum_type = model.getEnumTypes().access(type_name)) {
         resolved_type.setTypeOfType(TypeOfType::enum_type);
-        resolved_type.setEnumType(enum_type);
         resolved_type.setDataType(model.getDataTypes().get(enum_type->getDataTypeName()));
-        return typeInfoOf(*enum_type, model);
+        TypeInfo* info = typeInfoOf(*enum_type, model);
+        resolved_type.setEnumType(std::move(enum_type));
+        return info;
     }
     if (const auto struct_type = model.getStructTypes().access(type_name)) {
         // A struct type that contains itself stays unresolved: its layout

@@ -194,15 +194,16 @@ StructType::Element::Element(std::string name,
       m_type_name(std::move(type_name)),
       m_array_size(array_size)
 {
-    storeOptionalText(text_description, description);
-    storeOptionalText(text_unit_name, unit_name);
-    storeOptionalText(text_comment, comment);
-    storeOptionalText(text_value, value);
-    storeOptionalText(text_min, min);
-    storeOptionalText(text_max, max);
-    storeOptionalText(text_default, default_value);
-    storeOptionalText(text_scale, scale);
-    storeOptionalText(text_offset, offset);
+    // Nothing is stored yet, so each text that is there gets a node of its own.
+    const std::pair<TextKind, const std::string*> texts[] = {
+        {text_description, &description}, {text_unit_name, &unit_name}, {text_comment, &comment},
+        {text_value, &value},             {text_min, &min},             {text_max, &max},
+        {text_default, &default_value},   {text_scale, &scale},         {text_offset, &offset}};
+    for (const auto& text : texts) {
+        if (!text.second->empty()) {
+            m_optional_texts.reset(new OptionalText{text.first, *text.second, std::move(m_optional_texts)});
+        }
+    }
 }
 
 StructType::Element::Element(const Element& other)
