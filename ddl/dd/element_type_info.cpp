@@ -480,18 +480,18 @@ void ElementTypeInfo::update(Element& element,
             element.setBitPos(serialized.bit_pos, true);
         }
     }
-    m_serialized_byte_pos = serialized.byte_pos;
-    m_serialized_bit_pos = isSet(serialized.byte_pos)
-                              ? OptionalSize(valueOf(serialized.byte_pos) * 8 +
-                                             valueOf(serialized.bit_pos))
-                              : OptionalSize();
-    m_serialized_bit_size = serialized.bit_size;
+    m_placement.set(serialized_byte_pos, serialized.byte_pos);
+    m_placement.set(serialized_bit_pos,
+                    isSet(serialized.byte_pos)
+                        ? OptionalSize(valueOf(serialized.byte_pos) * 8 + valueOf(serialized.bit_pos))
+                        : OptionalSize());
+    m_placement.set(serialized_bit_size, serialized.bit_size);
     m_serialized_item_bit_size = valueOf(serialized.item_bit_size);
 
     const DeserializedPlacement deserialized =
         deserializedPlacement(element, previous, previous_info, type_info, version, model);
-    m_deserialized_byte_pos = deserialized.byte_pos;
-    m_deserialized_byte_size = deserialized.byte_size;
+    m_placement.set(deserialized_byte_pos, deserialized.byte_pos);
+    m_placement.set(deserialized_byte_size, deserialized.byte_size);
     m_deserialized_type_byte_size = deserialized.type_byte_size;
     m_deserialized_item_size = deserialized.type_aligned_byte_size;
     m_dynamic = deserialized.dynamic;
@@ -524,15 +524,16 @@ bool ElementTypeInfo::relinkType(const Element& element, const datamodel::DataDe
 
 OptionalSize ElementTypeInfo::getDeserializedBytePos(size_t array_pos) const
 {
-    if (!isSet(m_deserialized_byte_pos) || array_pos == 0) {
-        return m_deserialized_byte_pos;
+    const OptionalSize byte_pos = m_placement.get(deserialized_byte_pos);
+    if (!isSet(byte_pos) || array_pos == 0) {
+        return byte_pos;
     }
-    return OptionalSize(valueOf(m_deserialized_byte_pos) + array_pos * m_deserialized_item_size);
+    return OptionalSize(valueOf(byte_pos) + array_pos * m_deserialized_item_size);
 }
 
 OptionalSize ElementTypeInfo::getDeserializedByteSize() const
 {
-    return m_deserialized_byte_size;
+    return m_placement.get(deserialized_byte_size);
 }
 
 size_t ElementTypeInfo::getDeserializedTypeByteSize() const
@@ -547,24 +548,26 @@ size_t ElementTypeInfo::getDeserializedItemSize() const
 
 OptionalSize ElementTypeInfo::getSerializedBytePos(size_t array_pos) const
 {
-    if (!isSet(m_serialized_byte_pos) || array_pos == 0) {
-        return m_serialized_byte_pos;
+    const OptionalSize byte_pos = m_placement.get(serialized_byte_pos);
+    if (!isSet(byte_pos) || array_pos == 0) {
+        return byte_pos;
     }
     const size_t bits = array_pos * m_serialized_item_bit_size;
-    return OptionalSize(valueOf(m_serialized_byte_pos) + bits / 8 + (bits % 8 != 0 ? 1 : 0));
+    return OptionalSize(valueOf(byte_pos) + bits / 8 + (bits % 8 != 0 ? 1 : 0));
 }
 
 OptionalSize ElementTypeInfo::getSerializedBitPos(size_t array_pos) const
 {
-    if (!isSet(m_serialized_bit_pos) || array_pos == 0) {
-        return m_serialized_bit_pos;
+    const OptionalSize bit_pos = m_placement.get(serialized_bit_pos);
+    if (!isSet(bit_pos) || array_pos == 0) {
+        return bit_pos;
     }
-    return OptionalSize(valueOf(m_serialized_bit_pos) + array_pos * m_serialized_item_bit_size);
+    return OptionalSize(valueOf(bit_pos) + array_pos * m_serialized_item_bit_size);
 }
 
 size_t ElementTypeInfo::getSerializedBitSize() const
 {
-    return valueOf(m_serialized_bit_size);
+    return valueOf(m_placement.get(serialized_bit_size));
 }
 
 size_t ElementTypeInfo::getSerializedItemBitSize() const

@@ -23,43 +23,46 @@ using ElementSubject =
 
 StructType::SerializedInfo::SerializedInfo() = default;
 
-StructType::SerializedInfo::SerializedInfo(OptionalSize byte_pos,
+StructType::SerializedInfo::SerializedInfo(OptionalSize byte_pos_value,
                                            ByteOrder byte_order,
-                                           OptionalSize bit_pos,
-                                           OptionalSize num_bits)
-    : m_byte_pos(byte_pos), m_bit_pos(bit_pos), m_num_bits(num_bits), m_byte_order(byte_order)
+                                           OptionalSize bit_pos_value,
+                                           OptionalSize num_bits_value)
+    : m_byte_order(byte_order)
 {
+    m_positions.set(byte_pos, byte_pos_value);
+    m_positions.set(bit_pos, bit_pos_value);
+    m_positions.set(num_bits, num_bits_value);
 }
 
 StructType::SerializedInfo::SerializedInfo(const std::vector<size_t>& values)
 {
     if (values.size() > 0) {
-        m_byte_pos = OptionalSize(values[0]);
+        m_positions.set(byte_pos, OptionalSize(values[0]));
     }
     if (values.size() > 1) {
         m_byte_order = static_cast<ByteOrder>(values[1]);
     }
     if (values.size() > 2) {
-        m_bit_pos = OptionalSize(values[2]);
+        m_positions.set(bit_pos, OptionalSize(values[2]));
     }
     if (values.size() > 3) {
-        m_num_bits = OptionalSize(values[3]);
+        m_positions.set(num_bits, OptionalSize(values[3]));
     }
 }
 
 OptionalSize StructType::SerializedInfo::getBytePos() const
 {
-    return m_byte_pos;
+    return m_positions.get(byte_pos);
 }
 
 OptionalSize StructType::SerializedInfo::getBitPos() const
 {
-    return m_bit_pos;
+    return m_positions.get(bit_pos);
 }
 
 OptionalSize StructType::SerializedInfo::getNumBits() const
 {
-    return m_num_bits;
+    return m_positions.get(num_bits);
 }
 
 ByteOrder StructType::SerializedInfo::getByteOrder() const
@@ -67,30 +70,30 @@ ByteOrder StructType::SerializedInfo::getByteOrder() const
     return m_byte_order;
 }
 
-void StructType::SerializedInfo::setBytePos(OptionalSize byte_pos, bool suppress_notification)
+void StructType::SerializedInfo::setBytePos(OptionalSize value, bool suppress_notification)
 {
-    if (m_byte_pos != byte_pos) {
-        m_byte_pos = byte_pos;
+    if (getBytePos() != value) {
+        m_positions.set(byte_pos, value);
         if (!suppress_notification) {
             notifyAttributeChanged("byte_pos");
         }
     }
 }
 
-void StructType::SerializedInfo::setBitPos(OptionalSize bit_pos, bool suppress_notification)
+void StructType::SerializedInfo::setBitPos(OptionalSize value, bool suppress_notification)
 {
-    if (m_bit_pos != bit_pos) {
-        m_bit_pos = bit_pos;
+    if (getBitPos() != value) {
+        m_positions.set(bit_pos, value);
         if (!suppress_notification) {
             notifyAttributeChanged("bit_pos");
         }
     }
 }
 
-void StructType::SerializedInfo::setNumBits(OptionalSize num_bits)
+void StructType::SerializedInfo::setNumBits(OptionalSize value)
 {
-    if (m_num_bits != num_bits) {
-        m_num_bits = num_bits;
+    if (getNumBits() != value) {
+        m_positions.set(num_bits, value);
         notifyAttributeChanged("num_bits");
     }
 }
@@ -105,8 +108,8 @@ void StructType::SerializedInfo::setByteOrder(ByteOrder byte_order)
 
 bool StructType::SerializedInfo::operator==(const SerializedInfo& other) const
 {
-    return m_byte_pos == other.m_byte_pos && m_byte_order == other.m_byte_order &&
-           m_bit_pos == other.m_bit_pos && m_num_bits == other.m_num_bits;
+    return getBytePos() == other.getBytePos() && m_byte_order == other.m_byte_order &&
+           getBitPos() == other.getBitPos() && getNumBits() == other.getNumBits();
 }
 
 bool StructType::SerializedInfo::operator!=(const SerializedInfo& other) const

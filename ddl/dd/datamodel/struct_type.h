@@ -67,9 +67,10 @@ public:
         virtual void notifyAttributeChanged(const std::string& attribute_name);
 
     private:
-        OptionalSize m_byte_pos;
-        OptionalSize m_bit_pos;
-        OptionalSize m_num_bits;
+        // Byte position, bit position and bit count, packed: a description
+        // has hundreds of thousands of elements.
+        enum Position : unsigned char { byte_pos, bit_pos, num_bits };
+        utility::PackedOptionals<size_t, 3> m_positions;
         ByteOrder m_byte_order = ByteOrder::little_endian;
     };
 
