@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <malloc.h>
 #include <fstream>
@@ -58,31 +60,72 @@ size_t fileSize(const std::string& path)
     return stat(path.c_str(), &info) == 0 ? static_cast<size_t>(info.st_size) : 0;
 }
 
+/// Parses the file with pugixml and visits every element and attribute: the
+/// floor's work, once.
+size_t parseAndWalk(const std::string& path)
+{
+    pugi::xml_document document;
+    document.load_file(path.c_str());
+    size_t visited = 0;
+    struct Walker : pugi::xml_tree_walker {
+        size_t* count;
+        bool for_each(pugi::xml_node& node) override
+        {
+            for (pugi::xml_attribute attribute : node.attributes()) {
+                *count += attribute.value()[0] != 0;
+            }
+            ++*count;
+            return true;
+        }
+    } walker;
+    walker.count = &visited;
+    document.traverse(walker);
+    return visited;
+}
+
 /// The floor: parsing the same file with pugixml and visiting every element
 /// and attribute.
 void BM_PugixmlParseAndWalk(benchmark::State& state)
 {
     const std::string& path = descriptionFile(state);
     for (auto _ : state) {
-        pugi::xml_document document;
-        document.load_file(path.c_str());
-        size_t visited = 0;
-        struct Walker : pugi::xml_tree_walker {
-            size_t* count;
-            bool for_each(pugi::xml_node& node) override
-            {
-                for (pugi::xml_attribute attribute : node.attributes()) {
-                    *count += attribute.value()[0] != 0;
-                }
-                ++*count;
-                return true;
-            }
-        } walker;
-        walker.count = &visited;
-        document.traverse(walker);
-        benchmark::DoNotOptimize(visited);
+        benchmark::DoNotOptimize(parseAndWalk(path));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fileSize(path)));
+}
+
+/// The floor and fromXMLFile in turn, each pair timed in the same moment of
+/// the machine: on a shared machine the load changes faster than separate
+/// benchmarks run, so their ratio is taken per pair. Reports the median of
+/// the pairs' ratios and the medians of both times.
+void BM_FromXMLFileAgainstFloor(benchmark::State& state)
+{
+    const std::string& path = descriptionFile(state);
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration duration) { return std::chrono::duration<double>(duration).count(); };
+    std::vector<double> floors;
+    std::vector<double> reads;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(parseAndWalk(path));
+        const auto parsed = Clock::now();
+        {
+            DataDefinition definition = DDFile::fromXMLFile(path);
+            benchmark::DoNotOptimize(definition.getModel().get());
+        }
+        const auto read = Clock::now();
+        floors.push_back(seconds(parsed - start));
+        reads.push_back(seconds(read - parsed));
+        ratios.push_back(reads.back() / floors.back());
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    };
+    state.counters["floor_ms"] = median(floors) * 1e3;
+    state.counters["read_ms"] = median(reads) * 1e3;
+    state.counters["read_per_floor"] = median(ratios);
 }
 
 /// Read, validate and lay out.
@@ -260,6 +303,7 @@ void loadShapes(benchmark::internal::Benchmark* benchmark)
 
 BENCHMARK(BM_PugixmlParseAndWalk)->Apply(loadShapes)->Repetitions(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FromXMLFile)->Apply(loadShapes)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FromXMLFileAgainstFloor)->Apply(loadShapes)->MinTime(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FromXMLFilePeakMemory)->Apply(loadShapes)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenameUsedDataType)->RangeMultiplier(4)->Range(500, 8000)->Complexity()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChangeBitSizeOfUsedDataType)
