@@ -6,6 +6,7 @@
 #include <ddl/dd/type_info.h>
 
 #include <memory>
+#include <new>
 #include <utility>
 
 namespace ddl {
@@ -167,14 +168,56 @@ void StructType::DeserializedInfo::notifyAttributeChanged(const std::string&)
 // ---------------------------------------------------------------------------
 // Element
 
-/// Only the texts an element has are stored, each in its own node that lives
-/// as long as the element: most elements of a large description have two or
-/// three of the nine, and a reference handed out for a stored text stays
-/// valid as one to a member would. A text set back to empty keeps its node.
+/// Only the texts an element has are stored: most elements of a large
+/// description have two or three of the nine. The texts given when an element
+/// is made or copied lie together in one group; a text set later that the
+/// element did not have gets a group of one in front. Entries never move, so
+/// a reference handed out for a stored text stays valid as one to a member
+/// would; a text set back to empty keeps its entry.
 struct StructType::Element::OptionalText {
-    TextKind kind;
-    std::string text;
+    struct Entry {
+        TextKind kind;
+        std::string text;
+    };
+
+    /// A group with room for count texts, in front of next.
+    static std::unique_ptr<OptionalText> make(size_t count, std::unique_ptr<OptionalText> next)
+    {
+        void* room = ::operator new(sizeof(OptionalText) + count * sizeof(Entry));
+        return std::unique_ptr<OptionalText>(::new (room) OptionalText(std::move(next)));
+    }
+    ~OptionalText()
+    {
+        for (size_t index = count; index > 0; --index) {
+            entries()[index - 1].~Entry();
+        }
+    }
+    static void operator delete(void* room) { ::operator delete(room); }
+
+    /// Builds the next entry; the group must have room for it.
+    void add(TextKind kind, const std::string& text)
+    {
+        ::new (static_cast<void*>(entries() + count)) Entry{kind, text};
+        ++count;
+    }
+    Entry* find(TextKind kind)
+    {
+        for (OptionalText* group = this; group != nullptr; group = group->next.get()) {
+            for (size_t index = 0; index < group->count; ++index) {
+                if (group->entries()[index].kind == kind) {
+                    return &group->entries()[index];
+                }
+            }
+        }
+        return nullptr;
+    }
+    Entry* entries() { return std::launder(reinterpret_cast<Entry*>(this + 1)); }
+
     std::unique_ptr<OptionalText> next;
+    size_t count = 0;
+
+private:
+    explicit OptionalText(std::unique_ptr<OptionalText> next_group) : next(std::move(next_group)) {}
 };
 
 StructType::Element::Element(std::string name,
@@ -197,14 +240,21 @@ StructType::Element::Element(std::string name,
       m_type_name(std::move(type_name)),
       m_array_size(array_size)
 {
-    // Nothing is stored yet, so each text that is there gets a node of its own.
     const std::pair<TextKind, const std::string*> texts[] = {
         {text_description, &description}, {text_unit_name, &unit_name}, {text_comment, &comment},
         {text_value, &value},             {text_min, &min},             {text_max, &max},
         {text_default, &default_value},   {text_scale, &scale},         {text_offset, &offset}};
+    size_t count = 0;
+    for (const auto& text : texts) {
+        count += text.second->empty() ? 0 : 1;
+    }
+    if (count == 0) {
+        return;
+    }
+    m_optional_texts = OptionalText::make(count, nullptr);
     for (const auto& text : texts) {
         if (!text.second->empty()) {
-            m_optional_texts.reset(new OptionalText{text.first, *text.second, std::move(m_optional_texts)});
+            m_optional_texts->add(text.first, *text.second);
         }
     }
 }
@@ -218,8 +268,21 @@ StructType::Element::Element(const Element& other)
       m_type_name(other.m_type_name),
       m_array_size(other.m_array_size)
 {
-    for (const OptionalText* node = other.m_optional_texts.get(); node != nullptr; node = node->next.get()) {
-        storeOptionalText(node->kind, node->text);
+    size_t count = 0;
+    for (const OptionalText* group = other.m_optional_texts.get(); group != nullptr; group = group->next.get()) {
+        count += group->count;
+    }
+    if (count == 0) {
+        return;
+    }
+    m_optional_texts = OptionalText::make(count, nullptr);
+    for (OptionalText* group = other.m_optional_texts.get(); group != nullptr; group = group->next.get()) {
+        for (size_t index = 0; index < group->count; ++index) {
+            const OptionalText::Entry& entry = group->entries()[index];
+            if (!entry.text.empty()) {
+                m_optional_texts->add(entry.kind, entry.text);
+            }
+        }
     }
 }
 
@@ -237,9 +300,9 @@ StructType::Element::Element(Element&& other)
 
 const std::string& StructType::Element::getOptionalText(TextKind kind) const
 {
-    for (const OptionalText* node = m_optional_texts.get(); node != nullptr; node = node->next.get()) {
-        if (node->kind == kind) {
-            return node->text;
+    if (m_optional_texts) {
+        if (const OptionalText::Entry* entry = m_optional_texts->find(kind)) {
+            return entry->text;
         }
     }
     static const std::string empty;
@@ -248,14 +311,15 @@ const std::string& StructType::Element::getOptionalText(TextKind kind) const
 
 void StructType::Element::storeOptionalText(TextKind kind, const std::string& value)
 {
-    for (OptionalText* node = m_optional_texts.get(); node != nullptr; node = node->next.get()) {
-        if (node->kind == kind) {
-            node->text = value;
+    if (m_optional_texts) {
+        if (OptionalText::Entry* entry = m_optional_texts->find(kind)) {
+            entry->text = value;
             return;
         }
     }
     if (!value.empty()) {
-        m_optional_texts.reset(new OptionalText{kind, value, std::move(m_optional_texts)});
+        m_optional_texts = OptionalText::make(1, std::move(m_optional_texts));
+        m_optional_texts->add(kind, value);
     }
 }
 
