@@ -616,45 +616,14 @@ datamodel::KeyValuePair DDFromXMLFactory::createEnumElement(const DOMElement& el
 
 namespace {
 
-datamodel::StructType::Element readStructElement(DOMNodeView element, const Version& version, bool strict);
-
-datamodel::StructType readStructType(DOMNodeView element, const Version& version, bool strict)
-{
-    enum { a_name, a_type, a_version, a_alignment, a_comment, a_ddlversion, a_count };
-    static constexpr std::array<const char*, a_count> attribute_names = {
-        {"name", "type", "version", "alignment", "comment", "ddlversion"}};
-    const AttributeTexts<a_count> texts(element, attribute_names);
-
-    const char* name = texts[a_name];
-    if (name[0] == 0) {
-        name = texts[a_type];
+/// Builds a struct element from the arguments of its constructor.
+struct MakeElement {
+    template <typename... Args>
+    datamodel::StructType::Element operator()(Args&&... args) const
+    {
+        return datamodel::StructType::Element(std::forward<Args>(args)...);
     }
-    if (name[0] == 0) {
-        throwMissingAttribute("name", "struct tag has no mandatory 'name' attribute");
-    }
-    const char* struct_version = texts.isEmpty(a_version) ? "1" : texts[a_version];
-    OptionalSize alignment;
-    if (!texts.isEmpty(a_alignment)) {
-        alignment = OptionalSize(toAlignment(texts[a_alignment], 255));
-    }
-    const Version language_version = texts.isEmpty(a_ddlversion)
-                                         ? Version::version_not_set
-                                         : Version::fromString(texts[a_ddlversion], Version::version_not_set);
-
-    datamodel::StructType struct_type(name, struct_version, alignment, texts[a_comment], language_version, {});
-    auto& elements = struct_type.getElements();
-    size_t element_count = 0;
-    for (DOMNodeView child = element.getFirstChild(); !child.isNull(); child = child.getNextSibling()) {
-        element_count += std::strcmp(child.getName(), "element") == 0 ? 1 : 0;
-    }
-    elements.reserve(element_count);
-    for (DOMNodeView child = element.getFirstChild(); !child.isNull(); child = child.getNextSibling()) {
-        if (std::strcmp(child.getName(), "element") == 0) {
-            elements.add(readStructElement(child, version, strict));
-        }
-    }
-    return struct_type;
-}
+};
 
 /// The serialized placement's attribute texts of a struct element, from the
 /// element itself or from its "serialized" child.
@@ -673,7 +642,10 @@ SerializedTexts serializedChildTexts(DOMNodeView serialized)
     return SerializedTexts{texts[a_bytepos], texts[a_byteorder], texts[a_bitpos], texts[a_numbits]};
 }
 
-datamodel::StructType::Element readStructElement(DOMNodeView element, const Version& version, bool strict)
+/// Reads the element's attributes and hands the arguments of the element's
+/// constructor to build, whose result it returns.
+template <typename Build>
+auto readStructElement(DOMNodeView element, const Version& version, bool strict, Build build)
 {
     enum {
         a_name, a_type, a_arraysize, a_description, a_comment, a_unit, a_value, a_min, a_max,
@@ -755,14 +727,55 @@ datamodel::StructType::Element readStructElement(DOMNodeView element, const Vers
     const auto text = [&texts](size_t attribute, bool known) {
         return known && !texts.isEmpty(attribute) ? std::string(texts[attribute]) : std::string();
     };
-    return datamodel::StructType::Element(
-        std::move(name), texts[a_type], datamodel::StructType::DeserializedInfo(toAlignment(alignment, 1)),
+    return build(
+        std::move(name), std::string(texts[a_type]), datamodel::StructType::DeserializedInfo(toAlignment(alignment, 1)),
         datamodel::StructType::SerializedInfo(toBytePos(byte_pos),
                                               toByteOrder(placement.byte_order, ByteOrder::little_endian),
                                               OptionalSize(bit_pos), OptionalSize(num_bits)),
         array_size, text(a_description, true), text(a_comment, true), text(a_unit, true),
         text(a_value, with_value), text(a_min, with_limits), text(a_max, with_limits),
         text(a_default, with_limits), text(a_scale, with_limits), text(a_offset, with_limits));
+}
+
+datamodel::StructType readStructType(DOMNodeView element, const Version& version, bool strict)
+{
+    enum { a_name, a_type, a_version, a_alignment, a_comment, a_ddlversion, a_count };
+    static constexpr std::array<const char*, a_count> attribute_names = {
+        {"name", "type", "version", "alignment", "comment", "ddlversion"}};
+    const AttributeTexts<a_count> texts(element, attribute_names);
+
+    const char* name = texts[a_name];
+    if (name[0] == 0) {
+        name = texts[a_type];
+    }
+    if (name[0] == 0) {
+        throwMissingAttribute("name", "struct tag has no mandatory 'name' attribute");
+    }
+    const char* struct_version = texts.isEmpty(a_version) ? "1" : texts[a_version];
+    OptionalSize alignment;
+    if (!texts.isEmpty(a_alignment)) {
+        alignment = OptionalSize(toAlignment(texts[a_alignment], 255));
+    }
+    const Version language_version = texts.isEmpty(a_ddlversion)
+                                         ? Version::version_not_set
+                                         : Version::fromString(texts[a_ddlversion], Version::version_not_set);
+
+    datamodel::StructType struct_type(name, struct_version, alignment, texts[a_comment], language_version, {});
+    auto& elements = struct_type.getElements();
+    size_t element_count = 0;
+    for (DOMNodeView child = element.getFirstChild(); !child.isNull(); child = child.getNextSibling()) {
+        element_count += std::strcmp(child.getName(), "element") == 0 ? 1 : 0;
+    }
+    elements.reserve(element_count);
+    for (DOMNodeView child = element.getFirstChild(); !child.isNull(); child = child.getNextSibling()) {
+        if (std::strcmp(child.getName(), "element") == 0) {
+            // Built in its place in the list, not moved there.
+            readStructElement(child, version, strict, [&elements](auto&&... args) {
+                elements.emplace(std::forward<decltype(args)>(args)...);
+            });
+        }
+    }
+    return struct_type;
 }
 
 } // namespace
@@ -777,7 +790,7 @@ datamodel::StructType::Element DDFromXMLFactory::createStructElement(const DOMEl
                                                                      const Version& version,
                                                                      bool strict)
 {
-    return readStructElement(DOMNodeView(element), version, strict);
+    return readStructElement(DOMNodeView(element), version, strict, MakeElement());
 }
 
 datamodel::StreamMetaType DDFromXMLFactory::createStreamMetaType(const DOMElement& element)

@@ -152,6 +152,18 @@ public:
         }
     }
 
+    /// Appends a new item built from args, as the moving add does with an item
+    /// built from them; the built item is dropped when an equal item carries
+    /// its name, or when the name is taken (then with the add error).
+    template <typename... Args>
+    void emplace(Args&&... args)
+    {
+        auto item = makeItem(std::forward<Args>(args)...);
+        if (!checkAdd(*item)) {
+            place(m_items.size(), std::move(item), list_item_added);
+        }
+    }
+
     /// Inserts a copy of item so that it gets index pos_idx, and tells the
     /// parent (event 9; event 0 when pos_idx is the end). Throws Error
     /// (container name + "::insert", "given pos_idx is invalid") beyond the
