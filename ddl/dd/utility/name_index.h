@@ -42,7 +42,7 @@ public:
     using const_iterator = typename std::vector<value_type>::const_iterator;
 
     /// Up to this many entries an index is searched without a table.
-    static constexpr size_t scan_limit = 16;
+    static constexpr size_t scan_limit = 4;
 
     FlatNameMap() = default;
     FlatNameMap(const FlatNameMap& other) : m_entries(other.m_entries) { rebuildTable(0); }
