@@ -472,9 +472,10 @@ void DataDefinition::validateAll(bool force, const StructOrder* order)
     // deep nesting of struct types cannot exhaust the call stack. A type that
     // leads into a cycle waits for its turn in the container's order, so the
     // recursion is reported where checking in that order meets it again.
-    std::unordered_set<const datamodel::StructType*> checked_ahead;
     const StructOrder own_order = order == nullptr ? structOrder() : StructOrder();
     const StructOrder& ordered = order == nullptr ? own_order : *order;
+    std::unordered_set<const datamodel::StructType*> checked_ahead;
+    checked_ahead.reserve(ordered.types.size());
     for (size_t index = 0; index < ordered.types.size(); ++index) {
         if (ordered.acyclic[index]) {
             validateItem(*ordered.types[index], force);

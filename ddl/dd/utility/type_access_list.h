@@ -2,8 +2,8 @@
 #define DDL_DD_UTILITY_TYPE_ACCESS_LIST_H
 
 #include <ddl/dd/dd_error.h>
-#include <ddl/dd/utility/model_observer_utility.h>
 #include <ddl/dd/utility/item_block.h>
+#include <ddl/dd/utility/model_observer_utility.h>
 #include <ddl/dd/utility/model_subject_utility.h>
 #include <ddl/dd/utility/name_index.h>
 #include <ddl/dd/utility/type_access_list_event_code.h>
