@@ -131,9 +131,17 @@ const std::array<SectionName, section_count> section_names = {{
 
 using SectionElements = std::array<std::vector<DOMNodeView>, section_count>;
 
+/// Two texts are equal; the first two characters tell most names apart
+/// without a call.
 bool sameText(const char* left, const char* right)
 {
-    return left[0] == right[0] && std::strcmp(left, right) == 0;
+    if (left[0] != right[0]) {
+        return false;
+    }
+    if (left[0] == 0) {
+        return true;
+    }
+    return left[1] == right[1] && (left[1] == 0 || std::strcmp(left + 2, right + 2) == 0);
 }
 
 /// The section of which an element of this name is the parent: the index of
@@ -762,13 +770,15 @@ datamodel::StructType readStructType(DOMNodeView element, const Version& version
 
     datamodel::StructType struct_type(name, struct_version, alignment, texts[a_comment], language_version, {});
     auto& elements = struct_type.getElements();
-    size_t element_count = 0;
+    // Room for every child: nearly all of them are elements, and the names
+    // are compared once, below.
+    size_t child_count = 0;
     for (DOMNodeView child = element.getFirstChild(); !child.isNull(); child = child.getNextSibling()) {
-        element_count += std::strcmp(child.getName(), "element") == 0 ? 1 : 0;
+        ++child_count;
     }
-    elements.reserve(element_count);
+    elements.reserve(child_count);
     for (DOMNodeView child = element.getFirstChild(); !child.isNull(); child = child.getNextSibling()) {
-        if (std::strcmp(child.getName(), "element") == 0) {
+        if (sameText(child.getName(), "element")) {
             // Built in its place in the list, not moved there.
             readStructElement(child, version, strict, [&elements](auto&&... args) {
                 elements.emplace(std::forward<decltype(args)>(args)...);
