@@ -3,10 +3,10 @@
 #include <ddl/dd/datamodel/data_definition.h>
 #include <ddl/dd/dd_error.h>
 #include <ddl/dd/detail/layout_helpers.h>
+#include <ddl/dd/utility/name_index.h>
 
 #include <algorithm>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -52,9 +52,9 @@ bool walksBackToItself(const std::string& name, const datamodel::DataDefinition&
 struct StructCycleMemo {
     enum class Closure : uint8_t { on_path, acyclic, cyclic };
     /// Whether everything a struct type contains is free of cycles.
-    std::unordered_map<std::string, Closure> closures;
+    utility::FlatNameMap<Closure> closures;
     /// The walk's answer for struct types whose content has a cycle.
-    std::unordered_map<std::string, bool> recursive;
+    utility::FlatNameMap<bool> recursive;
 };
 
 thread_local StructCycleMemo* active_memo = nullptr;

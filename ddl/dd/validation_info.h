@@ -6,6 +6,7 @@
 #include <ddl/dd/datamodel/struct_type.h>
 #include <ddl/dd/datamodel/type_base.h>
 #include <ddl/dd/problem.h>
+#include <ddl/dd/utility/name_index.h>
 #include <ddl/dd/utility/position_table.h>
 
 #include <cstddef>
@@ -180,7 +181,7 @@ public:
     };
 
     /// Referenced name -> names of the dependents.
-    using DependencyRecords = std::unordered_map<std::string, OrderedNameSet>;
+    using DependencyRecords = utility::FlatNameMap<OrderedNameSet>;
 
     /// Problems by severity (ascending), each severity in the order of
     /// recording. Removal by identity keeps the others in order.

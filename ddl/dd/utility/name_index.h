@@ -111,6 +111,17 @@ public:
         return m_entries[found].second;
     }
 
+    /// The value under name, entered value-initialised when the name is not
+    /// there. The reference is valid until the next entry is made.
+    Value& operator[](const std::string& name)
+    {
+        const size_t found = position(name);
+        if (found != m_entries.size()) {
+            return m_entries[found].second;
+        }
+        return append(name, Value())->second;
+    }
+
     /// Enters value under name unless the name is there; true when entered.
     std::pair<iterator, bool> emplace(const std::string& name, Value item)
     {
