@@ -1,16 +1,23 @@
 // The mapping document's double-assignment check and description check on
-// one target with many assignments.
+// one target with many assignments, and the load of a mapping file with many
+// signals (bench/support/synthetic_mapping.h).
 
 #include <ddl/mapping/map_assignment.h>
 #include <ddl/mapping/map_configuration.h>
 
+#include "support/synthetic_mapping.h"
+
 #include <ddl/dd/data_definition.h>
+#include <ddl/dd/dd_file.h>
 #include <ddl/dd/datamodel/data_type.h>
 #include <ddl/dd/datamodel/struct_type.h>
 
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -135,6 +142,53 @@ void BM_CheckDDLConsistency(benchmark::State& state)
     }
 }
 BENCHMARK(BM_CheckDDLConsistency)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+/// A folder of its own below the system's temporary folder, removed with
+/// everything in it.
+class TemporaryFolder {
+public:
+    TemporaryFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "mapping_bench_XXXXXX");
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("cannot create a temporary folder");
+        }
+        m_path = pattern;
+    }
+    ~TemporaryFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// The library's load of a file with N sources and N targets (10 N target
+// leaves, 5 N assignments, 2 N triggers): reference and description checks
+// included. Linear loading keeps N = 10,000 within 12 times N = 1,000.
+void BM_LoadManySignals(benchmark::State& state)
+{
+    const TemporaryFolder folder;
+    const std::string map_path = bench::writeSyntheticMapping(
+        {static_cast<std::size_t>(state.range(0))}, folder.path(), "many");
+    const ddl::dd::DataDefinition description =
+        ddl::dd::DDString::fromXMLString(bench::makeSyntheticMappingDescription());
+    MapConfiguration config(description);
+    for (auto _ : state) {
+        if (!config.loadFromFile(map_path, MapConfiguration::load_replace)) {
+            state.SkipWithError("the mapping did not load");
+            return;
+        }
+    }
+    state.counters["assignments"] = static_cast<double>(
+        config.getTargetList().size() * bench::synthetic_assignments_per_target);
+}
+BENCHMARK(BM_LoadManySignals)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -12,11 +12,17 @@
 #include <ddl/mapping/map_transformation.h>
 
 #include <tessil/filesystem/filesystem.h>
+#include <tessil/filesystem/safe_save.h>
+#include <tessil/xml/dom.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QVector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vorlan {
 namespace oo {
@@ -25,9 +31,10 @@ TESSIL_RESULT_DECLARE_ERROR(ERR_INVALID_ARG)
 TESSIL_RESULT_DECLARE_ERROR(ERR_NOT_FOUND)
 TESSIL_RESULT_DECLARE_ERROR(ERR_FILE_NOT_FOUND)
 TESSIL_RESULT_DECLARE_ERROR(ERR_FAILED)
-// Compared only: codes of mapping loads that did not take the file over.
+// Codes of mapping loads that did not take the file over; the invalid file
+// also reports a mapping file that cannot be saved.
 TESSIL_RESULT_DEFINE_ERROR(ERR_LOAD_FAILED, -38)
-TESSIL_RESULT_DEFINE_ERROR(ERR_INVALID_FILE, -11)
+TESSIL_RESULT_DECLARE_ERROR(ERR_INVALID_FILE)
 TESSIL_RESULT_DEFINE_ERROR(ERR_INVALID_FLAGS, -9)
 } // namespace
 } // namespace oo
@@ -63,14 +70,29 @@ bool IsLoaded(const Result& oResult)
            oResult != vorlan::oo::ERR_INVALID_FLAGS;
 }
 
+/// A file the user may not write, or whose owner may not: saving replaces
+/// a file by renaming a new one over it, which the file's own permissions
+/// would not stop.
+bool IsReadOnly(const QString& strPath)
+{
+    const QByteArray aPath = QFile::encodeName(strPath);
+    struct stat oStat {};
+    if (::stat(aPath.constData(), &oStat) != 0) {
+        return false;  // a new file
+    }
+    return (oStat.st_mode & S_IWUSR) == 0 || ::access(aPath.constData(), W_OK) != 0;
+}
+
+/// The companion that saving writes ("<mapping path>.description"): it holds
+/// the description the mapping was saved with. When there is none,
 /// "<base>.description" next to the mapping, the base name ending at the
-/// first point; when missing, the name that saving writes.
+/// first point.
 QString CompanionToLoad(const QString& strMappingPath)
 {
     const QFileInfo oInfo(strMappingPath);
     const QString strBase =
         QDir(oInfo.absolutePath()).filePath(oInfo.baseName() + ".description");
-    for (const QString& strCandidate : {strBase, oInfo.absoluteFilePath() + ".description"}) {
+    for (const QString& strCandidate : {oInfo.absoluteFilePath() + ".description", strBase}) {
         const QFileInfo oCandidate(strCandidate);
         if (oCandidate.isFile() && oCandidate.isReadable()) {
             return strCandidate;
@@ -166,6 +188,31 @@ bool cApplication::IsModified() const
     return m_bModified;
 }
 
+const QString& cApplication::GetCurrentFile() const
+{
+    return m_strCurrentFile;
+}
+
+void cApplication::SetCurrentFile(const QString& strPath)
+{
+    m_strCurrentFile = QDir::toNativeSeparators(strPath);
+}
+
+bool cApplication::CountsAsLoaded(const Result& oResult)
+{
+    return IsLoaded(oResult);
+}
+
+cApplication::tKeepModified::tKeepModified(cApplication* pApplication) : m_pApplication(pApplication)
+{
+    ++m_pApplication->m_nKeepModified;
+}
+
+cApplication::tKeepModified::~tKeepModified()
+{
+    --m_pApplication->m_nKeepModified;
+}
+
 // ---------------------------------------------------------------------------
 // Queries
 
@@ -196,6 +243,7 @@ ddl::mapping::MapTransformationBase* cApplication::GetTransformation(const QStri
 QStringList cApplication::GetSourceNames() const
 {
     QStringList lstNames;
+    lstNames.reserve(static_cast<int>(m_oMapping.getSourceList().size()));
     for (const ddl::mapping::MapSource& oSource : m_oMapping.getSourceList()) {
         lstNames.append(QString::fromStdString(oSource.getName()));
     }
@@ -205,6 +253,7 @@ QStringList cApplication::GetSourceNames() const
 QStringList cApplication::GetTargetNames() const
 {
     QStringList lstNames;
+    lstNames.reserve(static_cast<int>(m_oMapping.getTargetList().size()));
     for (const ddl::mapping::MapTarget& oTarget : m_oMapping.getTargetList()) {
         lstNames.append(QString::fromStdString(oTarget.getName()));
     }
@@ -273,6 +322,7 @@ Result cApplication::LoadMapping(const QString& strPath)
     // again, or the ones a later edit takes off its targets are never freed.
     ReloadTriggers();
     if (IsLoaded(oResult)) {
+        SetCurrentFile(strPath);
         m_pSourceModel->Update(this);
         m_pTargetModel->Update(this);
         m_pTransformationModel->Update();
@@ -285,16 +335,38 @@ Result cApplication::LoadMapping(const QString& strPath)
 
 Result cApplication::SaveMapping(const QString& strPath)
 {
-    const Result oResult = m_oMapping.writeToFile(ToStd(strPath));
+    const QString strCompanion = strPath + ".description";
+    for (const QString& strTarget : {strPath, strCompanion}) {
+        if (IsReadOnly(strTarget)) {
+            return TESSIL_RESULT_ERROR(vorlan::oo::ERR_INVALID_FILE, "'%s' is read-only.",
+                                       ToStd(strTarget).c_str());
+        }
+    }
+    tessil::xml::DOM oDom;
+    const Result oResult = m_oMapping.writeToDOM(oDom);
     if (!oResult) {
         return oResult;
     }
+    std::string strError;
+    if (!tessil::filesystem::detail::saveFileSafely(ToStd(strPath), oDom.toString(), strError)) {
+        return TESSIL_RESULT_ERROR(vorlan::oo::ERR_INVALID_FILE, "'%s' could not be saved: %s",
+                                   ToStd(strPath).c_str(), strError.c_str());
+    }
+    SetCurrentFile(strPath);
+    std::string strDescription;
     try {
-        ddl::dd::DDToXMLFactory::toXMLFile(*m_oMapping.getDescription(),
-                                           ToStd(strPath + ".description"));
+        strDescription = ddl::dd::DDToXMLFactory::toXMLString(*m_oMapping.getDescription());
     }
     catch (const ddl::dd::Error& oError) {
-        return TESSIL_RESULT_ERROR(vorlan::oo::ERR_FAILED, "%s", oError.what());
+        strError = oError.what();
+    }
+    if (!strError.empty() ||
+        !tessil::filesystem::detail::saveFileSafely(ToStd(strCompanion), strDescription, strError)) {
+        // The mapping is on disk, its description is not: still unsaved.
+        return TESSIL_RESULT_ERROR(vorlan::oo::ERR_FAILED,
+                                   "The mapping was saved, but its description file '%s' could not be "
+                                   "saved: %s",
+                                   ToStd(strCompanion).c_str(), strError.c_str());
     }
     SetModified(false);
     return oResult;
@@ -303,6 +375,7 @@ Result cApplication::SaveMapping(const QString& strPath)
 Result cApplication::ResetMapping()
 {
     m_oMapping.reset();
+    m_strCurrentFile.clear();
     // A new document works with the loaded descriptions at once.
     GiveDescriptionToDocument();
     ClearTriggers();
@@ -401,6 +474,17 @@ Result cApplication::RenameSignal(const QString& strOldName, const QString& strN
     return oResult;
 }
 
+Result cApplication::SetHeaderDescription(const QString& strDescription)
+{
+    const std::string strText = ToStd(strDescription);
+    if (strText == m_oMapping.getHeader().getDescription()) {
+        return {};
+    }
+    const Result oResult = m_oMapping.setHeaderDescription(strText);
+    SetModified(true);
+    return oResult;
+}
+
 Result cApplication::SetSignalType(const QString& strName, const QString& strType)
 {
     Result oResult = vorlan::oo::ERR_INVALID_ARG;
@@ -416,12 +500,32 @@ Result cApplication::SetSignalType(const QString& strName, const QString& strTyp
     return oResult;
 }
 
+void cApplication::onSignalRenamed(const QString& strOldName, const QString& strNewName)
+{
+    // A tree that does not know the old name is rebuilt, as for any change.
+    if (!m_pSourceModel->RenameSignal(strOldName, strNewName) &&
+        !m_pTargetModel->RenameSignal(strOldName, strNewName)) {
+        onMappingChanged(true);
+        return;
+    }
+    // RenameSignal has reloaded the triggers after a source's rename; a
+    // target's name is in no trigger.
+    RefreshAfterChange(true, false);
+}
+
 void cApplication::onMappingChanged(bool bModified)
 {
     m_pSourceModel->Update(this);
     m_pTargetModel->Update(this);
+    RefreshAfterChange(bModified, true);
+}
+
+void cApplication::RefreshAfterChange(bool bModified, bool bTriggers)
+{
     m_pTransformationModel->Update();
-    RefreshTriggers();
+    if (bTriggers) {
+        RefreshTriggers();
+    }
     RefreshAssignments();
     ReportErrors();
     SetModified(bModified);
@@ -536,14 +640,15 @@ const ddl::mapping::MapAssignment* cApplication::FindAssignment(const ddl::mappi
     return nullptr;
 }
 
-Result cApplication::RemoveOne(const QString& strTargetPath, bool& bNeedsFullRefresh)
+Result cApplication::RemoveOne(const QString& strTargetPath, bool& bNeedsFullRefresh, bool& bAttempted)
 {
     cElementItem* pItem = FindTargetElement(strTargetPath);
     const ddl::mapping::MapAssignment* pAssignment =
         pItem == nullptr ? nullptr : m_pAssignmentModel->GetAssignment(pItem);
     ddl::mapping::MapTarget* pTarget =
         pItem == nullptr ? nullptr : m_oMapping.getTarget(ToStd(pItem->GetSignalName()));
-    if (pAssignment == nullptr || pTarget == nullptr) {
+    bAttempted = pAssignment != nullptr && pTarget != nullptr;
+    if (!bAttempted) {
         return vorlan::oo::ERR_NOT_FOUND;
     }
     const bool bValid = pAssignment->isValid();
@@ -568,7 +673,8 @@ void cApplication::RefreshAfterRemoval(bool bRemoved, bool bNeedsFullRefresh)
 Result cApplication::RemoveAssignment(const QString& strTargetPath)
 {
     bool bNeedsFullRefresh = false;
-    const Result oResult = RemoveOne(strTargetPath, bNeedsFullRefresh);
+    bool bAttempted = false;
+    const Result oResult = RemoveOne(strTargetPath, bNeedsFullRefresh, bAttempted);
     RefreshAfterRemoval(static_cast<bool>(oResult), bNeedsFullRefresh);
     ReportErrors();
     return oResult;
@@ -580,8 +686,14 @@ Result cApplication::Disconnect(const QStringList& lstTargetPaths)
     bool bRemoved = false;
     bool bNeedsFullRefresh = false;
     for (const QString& strPath : lstTargetPaths) {
-        oResult = RemoveOne(strPath, bNeedsFullRefresh);
-        bRemoved = bRemoved || static_cast<bool>(oResult);
+        // A path without an assignment is no removal attempt: it does not
+        // replace the result of an earlier one.
+        bool bAttempted = false;
+        const Result oRemoved = RemoveOne(strPath, bNeedsFullRefresh, bAttempted);
+        if (bAttempted) {
+            oResult = oRemoved;
+            bRemoved = bRemoved || static_cast<bool>(oRemoved);
+        }
     }
     RefreshAfterRemoval(bRemoved, bNeedsFullRefresh);
     ReportErrors();
@@ -592,16 +704,16 @@ void cApplication::ClearAssignments()
 {
     for (const ddl::mapping::MapTarget& oListed : m_oMapping.getTargetList()) {
         ddl::mapping::MapTarget* pTarget = m_oMapping.getTarget(oListed.getName());
-        const QStringList lstPaths =
-            m_pTargetModel->GetElementPaths(QString::fromStdString(oListed.getName()));
-        const QSet<QString> setPaths(lstPaths.begin(), lstPaths.end());
-        // Walk a copy: every removal changes the list.
-        const ddl::mapping::MapTarget::AssignmentList lstAssignments = pTarget->getAssignmentList();
-        for (const ddl::mapping::MapAssignment& oAssignment : lstAssignments) {
-            if (setPaths.contains(QString::fromStdString(oAssignment.getTo()))) {
-                pTarget->removeAssignment(oAssignment.getTo());
-            }
-        }
+        const QString strName = QString::fromStdString(oListed.getName());
+        QStandardItem* pSignal = m_pTargetModel->GetItem(strName);
+        // An assignment goes when its element is one the target tree lists
+        // for the signal, looked up directly rather than by listing all of
+        // them; all go in one pass over the target's list.
+        pTarget->removeAssignments([&](const ddl::mapping::MapAssignment& oAssignment) {
+            auto* pElement = dynamic_cast<cElementItem*>(m_pTargetModel->GetItem(
+                pSignal, strName, QString::fromStdString(oAssignment.getTo())));
+            return pElement != nullptr && pElement->GetSignalName() == strName;
+        });
     }
     RefreshAssignments();
     SetModified(true);
@@ -612,18 +724,19 @@ QVector<QPair<cElementItem*, QString>> cApplication::FindAutoConnections() const
 {
     // Every visible source element under each suffix of its path that starts
     // at a point; a target element matches the sources listed under "." and
-    // its path in the signal.
-    QHash<QString, QString> mapSuffixes;
-    QSet<QString> setAmbiguous;
+    // its path in the signal. The suffixes are views into the paths the
+    // trees' indexes hold, so the search copies no text.
+    QHash<QStringView, QStringView> mapSuffixes;
+    QSet<QStringView> setAmbiguous;
     const tItemMap& mapSources = m_pSourceModel->GetItemMap();
     for (auto it = mapSources.begin(); it != mapSources.end(); ++it) {
         auto* pSource = dynamic_cast<cElementItem*>(it.value());
         if (pSource == nullptr || !pSource->IsVisible()) {
             continue;
         }
-        const QString& strPath = it.key();
+        const QStringView strPath(it.key());
         for (int nDot = strPath.indexOf('.'); nDot >= 0; nDot = strPath.indexOf('.', nDot + 1)) {
-            const QString strSuffix = strPath.mid(nDot);
+            const QStringView strSuffix = strPath.mid(nDot);
             if (mapSuffixes.contains(strSuffix)) {
                 setAmbiguous.insert(strSuffix);
             }
@@ -636,15 +749,19 @@ QVector<QPair<cElementItem*, QString>> cApplication::FindAutoConnections() const
     // the assignments in the same order.
     QVector<QPair<cElementItem*, QString>> vecConnections;
     const tItemMap& mapTargets = m_pTargetModel->GetItemMap();
-    for (QStandardItem* pItem : mapTargets) {
-        auto* pTarget = dynamic_cast<cElementItem*>(pItem);
+    for (auto it = mapTargets.begin(); it != mapTargets.end(); ++it) {
+        auto* pTarget = dynamic_cast<cElementItem*>(it.value());
         if (pTarget == nullptr || !pTarget->IsVisible() || !pTarget->IsLeaf()) {
             continue;
         }
-        const QString strSearch = "." + pTarget->GetPathInSignal();
+        // "." and the path in the signal.
+        const QString& strPath = pTarget->GetPath();
+        const int nDot = strPath.indexOf('.');
+        const QStringView strSearch =
+            nDot < 0 ? QStringView() : QStringView(strPath).mid(nDot);
         const auto itSource = mapSuffixes.constFind(strSearch);
-        if (itSource != mapSuffixes.constEnd() && !setAmbiguous.contains(strSearch)) {
-            vecConnections.append({pTarget, itSource.value()});
+        if (nDot >= 0 && itSource != mapSuffixes.constEnd() && !setAmbiguous.contains(strSearch)) {
+            vecConnections.append({pTarget, itSource.value().toString()});
         }
     }
     return vecConnections;
@@ -725,9 +842,9 @@ Result cApplication::AddDDL(const QString& strPath)
 Result cApplication::ApplyDDL()
 {
     const Result oResult = m_oMapping.modifyDescription(m_oDDLManager.GetDataDefinition());
-    // A new description changes what the document means, not what it holds:
-    // the unsaved-changes state stays as it was.
-    onMappingChanged(m_bModified);
+    // Saving writes the merged description next to the mapping: a changed
+    // description is a change of the document.
+    onMappingChanged(m_nKeepModified > 0 ? m_bModified : true);
     return oResult;
 }
 

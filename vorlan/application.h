@@ -70,8 +70,33 @@ public:
     const cDDLManager& GetDDLManager() const;
     /// Texts of the description imports that failed since the last success.
     const QStringList& GetImportErrors() const;
-    /// The unsaved-changes state last announced through modifiedChanged.
+    /// The unsaved-changes state last announced through modifiedChanged:
+    /// set by every change of the document (header and description files
+    /// included), cleared only by a load and a successful save.
     bool IsModified() const;
+    /// The file of the document in native separators (title, Save target);
+    /// empty for a new document. A load whose content the document takes
+    /// over and a successful save make their path current.
+    const QString& GetCurrentFile() const;
+    void SetCurrentFile(const QString& strPath);
+    /// Whether a LoadMapping result means the document holds the file now:
+    /// success, a failed description check, or another failed check after
+    /// which the document took the content over.
+    static bool CountsAsLoaded(const tessil::result::Result& oResult);
+
+    /// While one exists, description-file changes leave the unsaved-changes
+    /// state as it was: the description files of the command line, and the
+    /// rebuild that undoes a failed import.
+    class tKeepModified {
+    public:
+        explicit tKeepModified(cApplication* pApplication);
+        ~tKeepModified();
+        tKeepModified(const tKeepModified&) = delete;
+        tKeepModified& operator=(const tKeepModified&) = delete;
+
+    private:
+        cApplication* m_pApplication;
+    };
 
     // Queries.
     QStringList GetStructTypeNames() const;
@@ -88,6 +113,12 @@ public:
 
     // Document operations.
     tessil::result::Result LoadMapping(const QString& strPath);
+    /// Writes the mapping and then its companion description file. A target
+    /// that is read-only refuses the save before anything is written. A file
+    /// that cannot be written gives a result whose description is the reason
+    /// to show (ERR_INVALID_FILE for the mapping, ERR_FAILED for the
+    /// companion, after which the document stays modified); a mapping that
+    /// fails its checks gives the check's result, without a description.
     tessil::result::Result SaveMapping(const QString& strPath);
     tessil::result::Result ResetMapping();
     tessil::result::Result AddSource(const QString& strName, const QString& strType);
@@ -97,6 +128,9 @@ public:
     tessil::result::Result AddTransformation(const QString& strName, const QString& strType);
     tessil::result::Result RemoveTransformation(const QString& strName);
     tessil::result::Result RenameSignal(const QString& strOldName, const QString& strNewName);
+    /// Writes the header's description; a changed text marks the document
+    /// modified.
+    tessil::result::Result SetHeaderDescription(const QString& strDescription);
     tessil::result::Result SetSignalType(const QString& strName, const QString& strType);
 
     // Assignment operations; paths are full element paths of the trees.
@@ -115,6 +149,8 @@ public:
     // Description operations.
     tessil::result::Result ResetDDL();
     tessil::result::Result AddDDL(const QString& strPath);
+    /// Hands the merged description to the document and refreshes; the
+    /// document counts as modified (unless a tKeepModified exists).
     tessil::result::Result ApplyDDL();
 
 signals:
@@ -125,6 +161,9 @@ signals:
 
 public slots:
     void onMappingChanged(bool bModified = true);
+    /// What onMappingChanged does after a signal of a tree was renamed,
+    /// with the trees' rows renamed in place instead of rebuilt.
+    void onSignalRenamed(const QString& strOldName, const QString& strNewName);
 
 private:
     tessil::result::Result AssignWithOverride(cElementItem* pItem,
@@ -137,8 +176,9 @@ private:
     static const ddl::mapping::MapAssignment* FindAssignment(const ddl::mapping::MapTarget& oTarget,
                                                              const std::string& strTo);
     /// Removes one element's assignment without any refresh; notes whether
-    /// the removal needs the full refresh (invalid or undefined element).
-    tessil::result::Result RemoveOne(const QString& strTargetPath, bool& bNeedsFullRefresh);
+    /// the removal needs the full refresh (invalid or undefined element) and
+    /// whether there was an assignment to remove.
+    tessil::result::Result RemoveOne(const QString& strTargetPath, bool& bNeedsFullRefresh, bool& bAttempted);
     void RefreshAfterRemoval(bool bRemoved, bool bNeedsFullRefresh);
     /// Target leaf to the one visible source element whose path ends with
     /// "." and the target's path in its signal.
@@ -149,6 +189,9 @@ private:
     void GiveDescriptionToDocument();
     void ReportErrors();
     void SetModified(bool bModified);
+    /// onMappingChanged after the trees: every other model (the triggers
+    /// only with bTriggers), the error report and the modified state.
+    void RefreshAfterChange(bool bModified, bool bTriggers);
     void RefreshAssignments();
     void ClearTriggers();
     void ReloadTriggers();
@@ -165,6 +208,8 @@ private:
     cAssignmentModel* m_pAssignmentModel = nullptr;
     cDetailedTargetModel* m_pDetailedTargetModel = nullptr;
     bool m_bModified = false;
+    QString m_strCurrentFile;
+    int m_nKeepModified = 0;
 };
 
 #endif // VORLAN_APPLICATION_H

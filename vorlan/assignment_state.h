@@ -6,10 +6,13 @@
 #include <QColor>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 class cApplication;
@@ -18,6 +21,12 @@ class cSignalModel;
 class cSourceModel;
 class cTargetModel;
 class QStandardItem;
+
+namespace ddl {
+namespace mapping {
+class MapTarget;
+} // namespace mapping
+} // namespace ddl
 
 /// How one target element is filled, from a copy of its assignment.
 class cAssignmentStatus {
@@ -51,6 +60,14 @@ private:
 /// The assignment state of both signal trees: colours and tool tips per row,
 /// summaries up the tree, placeholders for assigned elements the description
 /// lacks. Recomputed from the document after every change.
+///
+/// A target's rows depend only on that target's assignments, and a source
+/// signal's rows only on the connections to that signal, in document order.
+/// So an update compares each target's assignments with those it applied
+/// last time and recomputes only the signals whose inputs changed, with the
+/// same result as recomputing everything; only after a rebuild of a tree
+/// does it start from scratch. An edit then costs what it touches, not the
+/// whole mapping.
 class cAssignmentModel : public QObject {
 public:
     cAssignmentModel(cApplication* pApplication, cSourceModel* pSources, cTargetModel* pTargets);
@@ -60,7 +77,13 @@ public:
     cAssignmentModel& operator=(const cAssignmentModel&) = delete;
 
     void Update();
+    /// With true, every Update recomputes every row from scratch instead of
+    /// the signals whose inputs changed: the result the incremental update
+    /// must match, for checking it.
+    void SetRecomputeAll(bool bRecomputeAll);
 
+    /// Nothing (null, empty) while a tree was rebuilt since the last Update:
+    /// the state then still names rows that are gone.
     cAssignmentStatus* GetStatus(QStandardItem* pTargetItem) const;
     ddl::mapping::MapAssignment* GetAssignment(QStandardItem* pTargetItem) const;
     /// The target element items fed by the source element of that full path
@@ -76,6 +99,10 @@ public:
                                    cSignalModel* pModel);
 
 private:
+    /// A tree was rebuilt after the last Update: the rows this state holds
+    /// may be freed, and a new row may sit at a freed row's address.
+    bool IsStale() const;
+
     /// Per parent row: how many of its children are bad and how many are
     /// assigned; the rest count as unassigned. Kept up to date with every
     /// colour change, so that a summary never re-reads all children.
@@ -83,9 +110,59 @@ private:
         int nBad = 0;
         int nAssigned = 0;
     };
+    /// What one target contributed at the last update.
+    struct tTargetState {
+        /// False until applied: a new state never matches a target.
+        bool bApplied = false;
+        /// A placeholder row was added: the next update finds it and, as a
+        /// recomputation would, summarises it into the parent rows.
+        bool bAddedPlaceholder = false;
+        std::string strName;
+        /// Its row in the target tree, null when the tree has none.
+        QStandardItem* pSignalItem = nullptr;
+        /// Copies of its assignments with their valid flags, in list order.
+        std::vector<ddl::mapping::MapAssignment> vecAssignments;
+        std::vector<bool> vecValid;
+        /// The source signals its connections reach.
+        std::vector<QString> vecSources;
+        /// Statuses of assignments whose path names a row that is no
+        /// element row: they keep no row's status but show on the source.
+        std::vector<std::unique_ptr<cAssignmentStatus>> vecUnplaced;
+    };
+    /// A connection of a target element to a source row, as the source
+    /// side shows it. The status belongs to the state of the target.
+    struct tSourceLink {
+        int nTarget;
+        int nAssignment;
+        const cAssignmentStatus* pStatus;
+        QStandardItem* pTargetItem;
+    };
+    /// Links into one source signal, in document order: by target position,
+    /// then assignment position.
+    using tLinks = std::vector<tSourceLink>;
 
-    void ApplyAssignment(const QString& strTarget, const ddl::mapping::MapAssignment& oAssignment);
-    void ConnectSource(cElementItem* pTargetItem, const cAssignmentStatus& oStatus);
+    /// Drops everything and resets both trees.
+    void Restart();
+    bool IsUnchanged(const tTargetState& oState, const ddl::mapping::MapTarget& oTarget) const;
+    /// Takes back what the target applied: its rows become white, its
+    /// statuses and links go.
+    void Retract(int nTarget);
+    void Apply(int nTarget, const ddl::mapping::MapTarget& oTarget);
+    void ApplyAssignment(int nTarget,
+                         int nAssignment,
+                         const QString& strTarget,
+                         const ddl::mapping::MapAssignment& oAssignment,
+                         QHash<QString, tLinks>& mapNewLinks);
+    /// Recolours the source signal's rows from the links into it; false
+    /// when a placeholder row was added.
+    bool RecomputeSource(const QString& strSource);
+    /// False when the link's source row had to be added as a placeholder.
+    bool ConnectSource(const tSourceLink& oLink, QStandardItem* pSignal, const QString& strSource);
+    /// The first link of the target, or of the first target after it.
+    static tLinks::iterator LinksOf(tLinks& vecLinks, int nTarget);
+    /// Every row below the signal row, and the signal row itself, white;
+    /// for a target signal the statuses and connections of those rows go.
+    void ResetSignalRows(QStandardItem* pSignal, bool bTarget);
     /// Sets a row's status and keeps its parent's counters.
     void SetRowStatus(QStandardItem* pItem, const QColor& oColor, const QString& strText);
 
@@ -95,6 +172,17 @@ private:
     std::map<QStandardItem*, std::unique_ptr<cAssignmentStatus>> m_mapStatus;
     std::map<QStandardItem*, QStandardItem*> m_mapConnections;
     QHash<QStandardItem*, tCounts> m_mapCounts;
+    /// The trees' generations the state was computed on (-1: none yet).
+    int m_nSourceGeneration = -1;
+    int m_nTargetGeneration = -1;
+    std::vector<tTargetState> m_vecTargets;
+    QHash<QString, tLinks> m_mapLinks;
+    /// Source signals whose links changed since they were last coloured, or
+    /// that got a placeholder row then.
+    QSet<QString> m_setDirtySources;
+    bool m_bRecomputeAll = false;
+    /// This update started from white trees.
+    bool m_bRestarted = false;
 };
 
 #endif // VORLAN_ASSIGNMENT_STATE_H

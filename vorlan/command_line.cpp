@@ -38,6 +38,8 @@ bool ParseOptions(const QStringList& lstArguments,
     bCreateNew = false;
     bLastFilesToStdout = false;
     Pending ePending = Pending::nothing;
+    // An empty text is a mapping file too: a second one makes the line invalid.
+    bool bMappingGiven = false;
 
     for (int nIndex = 1; nIndex < lstArguments.size(); ++nIndex) {
         const QString& strArgument = lstArguments[nIndex];
@@ -67,10 +69,11 @@ bool ParseOptions(const QStringList& lstArguments,
         // A value, also when it begins with "-".
         if (ePending == Pending::description_file) {
             lstDescriptionFiles.append(strArgument);
-        } else if (!strMappingFile.isEmpty()) {
+        } else if (bMappingGiven) {
             return false;
         } else {
             strMappingFile = strArgument;
+            bMappingGiven = true;
         }
         ePending = Pending::nothing;
     }

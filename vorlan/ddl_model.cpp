@@ -25,6 +25,11 @@ QModelIndex cDDLModel::AddFile(const QString& strPath)
     return oIndex;
 }
 
+const QString& cDDLModel::GetFailedFile() const
+{
+    return m_strFailedFile;
+}
+
 void cDDLModel::onDataChanged(const QModelIndex& topLeft, const QModelIndex&)
 {
     if (!topLeft.isValid()) {
@@ -35,9 +40,12 @@ void cDDLModel::onDataChanged(const QModelIndex& topLeft, const QModelIndex&)
         m_pApplication->ApplyDDL();
         return;
     }
+    m_strFailedFile = strPath;
     emit ddlimportfailed(m_pApplication->GetImportErrors());
     // Removing the row rebuilds the merged description without the file, so
-    // nothing of a half-done merge stays behind.
+    // nothing of a half-done merge stays behind; the list ends as it was, so
+    // the document is as modified as before.
+    const cApplication::tKeepModified oKeep(m_pApplication);
     removeRows(topLeft.row(), 1);
 }
 

@@ -18,6 +18,8 @@ public:
 
     /// The row of the path; a path not listed yet is added and merged.
     QModelIndex AddFile(const QString& strPath);
+    /// The path whose merge failed last (ddlimportfailed is about it).
+    const QString& GetFailedFile() const;
 
 signals:
     void ddlimportfailed(QStringList error);
@@ -28,6 +30,7 @@ private slots:
 
 private:
     cApplication* m_pApplication;
+    QString m_strFailedFile;
 };
 
 #endif // VORLAN_DDL_MODEL_H

@@ -8,6 +8,8 @@
 #include <QBrush>
 #include <QList>
 
+#include <utility>
+
 namespace vorlan {
 namespace oo {
 namespace {
@@ -34,6 +36,22 @@ void MarkInvalid(QStandardItem* pCell)
 bool IsValid(const cAssignmentStatus* pStatus)
 {
     return pStatus->GetAssignment()->isValid();
+}
+
+/// Whether the cell is what a refresh would put there: a new cell with that
+/// text, coloured as invalid when bInvalid.
+bool IsRefreshed(const QStandardItem* pCell, const QString& strText, bool bInvalid)
+{
+    if (pCell == nullptr || pCell->text() != strText) {
+        return false;
+    }
+    const QVariant oBackground = pCell->data(Qt::BackgroundRole);
+    const QVariant oForeground = pCell->data(Qt::ForegroundRole);
+    if (!bInvalid) {
+        return !oBackground.isValid() && !oForeground.isValid();
+    }
+    return oBackground.value<QBrush>().color() == vorlan::colors::Error() &&
+           oForeground.value<QBrush>().color() == QColor(Qt::white);
 }
 
 } // namespace
@@ -139,12 +157,21 @@ void cDetailedTargetModel::Refresh()
         const cAssignmentStatus* pStatus =
             pElement == nullptr ? nullptr : pAssignments->GetStatus(pElement);
         const bool bStatus = pStatus != nullptr;
-        setItem(nRow, ColumnConstant, new QStandardItem(bStatus ? pStatus->GetConstant() : ""));
-        setItem(nRow, ColumnSource, new QStandardItem(bStatus ? pStatus->GetSource() : ""));
-        setItem(nRow, ColumnTransformation,
-                new QStandardItem(bStatus ? pStatus->GetTransformation() : ""));
-        setItem(nRow, ColumnFunction, new QStandardItem(bStatus ? pStatus->GetFunction() : ""));
-        if (bStatus && !IsValid(pStatus)) {
+        const bool bInvalid = bStatus && !IsValid(pStatus);
+        const std::pair<int, QString> aCells[] = {
+            {ColumnConstant, bStatus ? pStatus->GetConstant() : QString()},
+            {ColumnSource, bStatus ? pStatus->GetSource() : QString()},
+            {ColumnTransformation, bStatus ? pStatus->GetTransformation() : QString()},
+            {ColumnFunction, bStatus ? pStatus->GetFunction() : QString()},
+        };
+        // Every edit refreshes the table: a cell that would come back the
+        // same stays, so the view hears only of what changed.
+        for (const auto& oCell : aCells) {
+            if (!IsRefreshed(item(nRow, oCell.first), oCell.second, bInvalid)) {
+                setItem(nRow, oCell.first, new QStandardItem(oCell.second));
+            }
+        }
+        if (bInvalid) {
             ColourRow(nRow);
         }
     }

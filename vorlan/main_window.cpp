@@ -13,6 +13,7 @@
 #include "signal_tree_delegate.h"
 #include "signal_tree_model.h"
 #include "transformation_dialog.h"
+#include "tree_view_state.h"
 #include "trigger_dialog.h"
 
 #include <ddl/mapping/map_configuration.h>
@@ -24,19 +25,12 @@
 #include <QMenu>
 #include <QSet>
 
-namespace vorlan {
-namespace oo {
-namespace {
-// Compared only: a mapping that was read but does not fit the description.
-TESSIL_RESULT_DEFINE_ERROR(ERR_INVALID_TYPE, -42)
-} // namespace
-} // namespace oo
-} // namespace vorlan
-
 namespace {
 
 const char* const map_filter = QT_TRANSLATE_NOOP("MainWindow", "MAP file (*.map)");
 const char* const map_extension = ".map";
+// Errors shown in the error box itself; more go to its detail area.
+constexpr int errors_in_box = 10;
 
 // Positions of the filter combos' entries; the source combo has the first four.
 enum FilterIndex { filter_all, filter_assigned, filter_unassigned, filter_errors,
@@ -105,6 +99,14 @@ cMainWindow::cMainWindow() : QMainWindow(nullptr), m_strTitleBase("vorlan"), m_p
     m_oUi.treeViewTarget->setContextMenuPolicy(Qt::CustomContextMenu);
     m_pTargetDelegate = new cSignalDelegate(m_pApplication, this);
     m_oUi.treeViewTarget->setItemDelegate(m_pTargetDelegate);
+    // Every row is one line of text: with uniform heights the views place a
+    // row without asking every row above it for its size, which keeps
+    // selecting and scrolling in trees of many thousand rows cheap.
+    m_oUi.treeViewSource->setUniformRowHeights(true);
+    m_oUi.treeViewTarget->setUniformRowHeights(true);
+    // Every edit rebuilds both trees: the user keeps the place.
+    m_pSourceState = new cTreeViewState(m_oUi.treeViewSource, m_pApplication->GetSourceModel());
+    m_pTargetState = new cTreeViewState(m_oUi.treeViewTarget, m_pApplication->GetTargetModel());
 
     ResetCurrentFile();
 
@@ -252,11 +254,13 @@ std::string cMainWindow::GetJsonResult() const
     if (!m_bLastFilesToStdout) {
         return std::string();
     }
-    return vorlan::command_line::GetJsonResult(m_strCurrentFile, m_lstDescriptionFiles);
+    return vorlan::command_line::GetJsonResult(GetCurrentFile(), m_lstDescriptionFiles);
 }
 
 void cMainWindow::onPreloadDDLFile(QString strPath)
 {
+    // Part of opening the editor, not a change of the mapping.
+    const cApplication::tKeepModified oKeep(m_pApplication);
     if (m_pApplication->AddDDL(strPath)) {
         m_pApplication->GetDDLModel()->AddFile(strPath);
         m_pApplication->ApplyDDL();
@@ -274,27 +278,31 @@ void cMainWindow::onLoadMapping(QString strPath, bool create_new)
         onSaveClicked();
         return;
     }
-    const QString strPreviousFile = m_strCurrentFile;
-    SetCurrentFile(strPath);
-    const tessil::result::Result oResult = m_pApplication->LoadMapping(m_strCurrentFile);
-    if (!oResult && !(oResult == vorlan::oo::ERR_INVALID_TYPE)) {
-        SetCurrentFile(strPreviousFile);
-        onModifiedChanged(false, false);
+    // The application makes the path current exactly when the document
+    // takes the file over (then the title follows its modifiedChanged);
+    // otherwise the previous document keeps its file and its state.
+    const tessil::result::Result oResult = m_pApplication->LoadMapping(QDir::toNativeSeparators(strPath));
+    if (!cApplication::CountsAsLoaded(oResult)) {
         m_pPrompt->Critical(this, "Error", "Mapping could not be loaded'" + strPath + "'!");
     }
 }
 
 // Current file and title ----------------------------------------------------
 
+const QString& cMainWindow::GetCurrentFile() const
+{
+    return m_pApplication->GetCurrentFile();
+}
+
 void cMainWindow::SetCurrentFile(const QString& strPath)
 {
-    m_strCurrentFile = QDir::toNativeSeparators(strPath);
+    m_pApplication->SetCurrentFile(strPath);
 }
 
 void cMainWindow::ResetCurrentFile()
 {
-    m_strCurrentFile.clear();
-    onModifiedChanged(false, true);
+    SetCurrentFile(QString());
+    onModifiedChanged(m_bModified, true);
 }
 
 void cMainWindow::onModifiedChanged(bool bModified, bool bClear)
@@ -303,9 +311,9 @@ void cMainWindow::onModifiedChanged(bool bModified, bool bClear)
     QString strTitle = m_strTitleBase;
     if (!bClear) {
         if (bModified) {
-            strTitle += m_strCurrentFile.isEmpty() ? " - unnamed.map*" : " - " + m_strCurrentFile + "*";
-        } else if (!m_strCurrentFile.isEmpty()) {
-            strTitle += " - " + m_strCurrentFile;
+            strTitle += GetCurrentFile().isEmpty() ? " - unnamed.map*" : " - " + GetCurrentFile() + "*";
+        } else if (!GetCurrentFile().isEmpty()) {
+            strTitle += " - " + GetCurrentFile();
         }
     }
     setWindowTitle(strTitle);
@@ -369,14 +377,20 @@ QString cMainWindow::AskForMappingFileName()
 
 bool cMainWindow::SaveMapping()
 {
-    if (m_strCurrentFile.isEmpty()) {
+    if (GetCurrentFile().isEmpty()) {
         SetCurrentFile(AskForMappingFileName());
     }
-    if (m_strCurrentFile.isEmpty()) {
+    if (GetCurrentFile().isEmpty()) {
         return false;
     }
-    if (!m_pApplication->SaveMapping(m_strCurrentFile)) {
-        m_pPrompt->Critical(this, "Error", "Mapping configuration is invalid, can't save configuration.");
+    const tessil::result::Result oResult = m_pApplication->SaveMapping(GetCurrentFile());
+    if (!oResult) {
+        // A file that could not be written carries its reason; only a
+        // mapping that fails its checks is invalid.
+        const QString strReason = QString::fromUtf8(oResult.getDescription());
+        m_pPrompt->Critical(this, "Error",
+                            strReason.isEmpty() ? "Mapping configuration is invalid, can't save configuration."
+                                                : strReason);
         return false;
     }
     return true;
@@ -389,7 +403,10 @@ bool cMainWindow::SaveMappingAs()
         return false;
     }
     SetCurrentFile(strFile);
-    return SaveMapping();
+    const bool bSaved = SaveMapping();
+    // The chosen name is current also when the save failed; the title says so.
+    onModifiedChanged(m_bModified);
+    return bSaved;
 }
 
 void cMainWindow::onSaveClicked()
@@ -447,7 +464,21 @@ void cMainWindow::UpdateMappingStatus()
 
 void cMainWindow::onMappingStatusClicked()
 {
-    m_pPrompt->Information(this, "Error Information", m_lstErrors.join("\n"));
+    const QString strAll = m_lstErrors.join("\n");
+    if (m_lstErrors.size() <= errors_in_box) {
+        m_pPrompt->Information(this, "Error Information", strAll);
+        return;
+    }
+    // A long list would make the box taller than the screen: its first lines,
+    // and all of it in the scrollable details.
+    const QString strFirst = QStringList(m_lstErrors.mid(0, errors_in_box)).join("\n");
+    m_pPrompt->InformationWithDetails(
+        this, "Error Information",
+        QString("%1\n\n... and %2 more; the details list all %3.")
+            .arg(strFirst)
+            .arg(m_lstErrors.size() - errors_in_box)
+            .arg(m_lstErrors.size()),
+        strAll);
 }
 
 // Search and filters -----------------------------------------------------------
@@ -609,8 +640,14 @@ void cMainWindow::RenameSignal(QTreeView* pTree, QStandardItemModel* pModel)
     if (pItem == nullptr) {
         return;
     }
+    bool bOk = false;
     const QString strName = m_pPrompt->GetText(this, "Rename Signal", "Signal Name", QLineEdit::Normal,
-                                               pItem->data(Qt::DisplayRole).toString(), nullptr);
+                                               pItem->data(Qt::DisplayRole).toString(), &bOk);
+    // A cancelled dialog renames nothing; an empty name would be refused
+    // with a message the user did not ask for.
+    if (!bOk) {
+        return;
+    }
     // The item renames the signal through the application, which rebuilds
     // the tree: pItem is gone after this call.
     pItem->setData(strName, Qt::DisplayRole);
@@ -710,6 +747,11 @@ bool cMainWindow::onAskForOverride()
 
 void cMainWindow::onSourceSelectionChanged(const QItemSelection&, const QItemSelection&)
 {
+    // A selection put back after a rebuild is no choice of the user's: the
+    // target tree keeps its own.
+    if (m_pSourceState->IsRestoring()) {
+        return;
+    }
     QItemSelectionModel* pTargetSelection = m_oUi.treeViewTarget->selectionModel();
     for (const QModelIndex& oIndex : m_oUi.treeViewSource->selectionModel()->selectedRows()) {
         const std::vector<cElementItem*> vecTargets = m_pAssignmentWidget->GetConnectedTargets(oIndex);
@@ -771,13 +813,7 @@ void cMainWindow::onEditHeaderClicked()
     if (m_pPrompt->Exec(&oDialog) != QDialog::Accepted) {
         return;
     }
-    const std::string strDescription = oDialog.GetDescription().toStdString();
-    ddl::mapping::MapConfiguration& oMapping = m_pApplication->GetMappingConfiguration();
-    if (strDescription == oMapping.getHeader().getDescription()) {
-        return;
-    }
-    oMapping.setHeaderDescription(strDescription);
-    // A changed description is part of the file: without the mark it would
-    // be lost on close without a question.
-    onModifiedChanged(true);
+    // Through the application, which keeps the one unsaved-changes state: a
+    // changed description is part of the file.
+    m_pApplication->SetHeaderDescription(oDialog.GetDescription());
 }

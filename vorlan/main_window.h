@@ -23,6 +23,7 @@ class cDialogTransformation;
 class cDialogTrigger;
 class cPrompt;
 class cSignalDelegate;
+class cTreeViewState;
 
 /// The one main window of the mapping editor: the two signal trees with
 /// search and filters, the assignment view, the file and mapping actions,
@@ -71,7 +72,8 @@ public:
     cDialogTransformation* GetTransformationDialog() const { return m_pDialogTransformation; }
     cDialogTrigger* GetTriggerDialog() const { return m_pDialogTrigger; }
     QMenu* GetContextMenu() const { return m_pContextMenu; }
-    const QString& GetCurrentFile() const { return m_strCurrentFile; }
+    /// The application's current file.
+    const QString& GetCurrentFile() const;
     bool IsModified() const { return m_bModified; }
 
 public slots:
@@ -146,8 +148,9 @@ private:
     cDialogTransformation* m_pDialogTransformation = nullptr;
     cSignalDelegate* m_pSourceDelegate = nullptr;
     cSignalDelegate* m_pTargetDelegate = nullptr;
+    cTreeViewState* m_pSourceState = nullptr;
+    cTreeViewState* m_pTargetState = nullptr;
     QString m_strTitleBase;
-    QString m_strCurrentFile;
     QStringList m_lstErrors;
     bool m_bModified = false;
     bool m_bLastFilesToStdout = false;

@@ -1,5 +1,6 @@
 #include "prompt.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -22,6 +23,22 @@ void cPrompt::Critical(QWidget* pParent, const QString& strTitle, const QString&
 void cPrompt::Information(QWidget* pParent, const QString& strTitle, const QString& strText)
 {
     QMessageBox::information(pParent, strTitle, strText, QMessageBox::Ok);
+}
+
+void cPrompt::InformationWithDetails(QWidget* pParent,
+                                     const QString& strTitle,
+                                     const QString& strText,
+                                     const QString& strDetails)
+{
+    QMessageBox oBox(QMessageBox::Information, strTitle, strText, QMessageBox::Ok, pParent);
+    oBox.setDetailedText(strDetails);
+    // The details open at once: they are what the user asked for.
+    for (QAbstractButton* pButton : oBox.buttons()) {
+        if (oBox.buttonRole(pButton) == QMessageBox::ActionRole) {
+            pButton->click();
+        }
+    }
+    oBox.exec();
 }
 
 QString cPrompt::GetOpenFileName(QWidget* pParent,

@@ -25,6 +25,12 @@ public:
                                                  QMessageBox::StandardButtons oButtons);
     virtual void Critical(QWidget* pParent, const QString& strTitle, const QString& strText);
     virtual void Information(QWidget* pParent, const QString& strTitle, const QString& strText);
+    /// An information box with a short text and a long one in a scrollable
+    /// detail area, so that its buttons stay on screen.
+    virtual void InformationWithDetails(QWidget* pParent,
+                                        const QString& strTitle,
+                                        const QString& strText,
+                                        const QString& strDetails);
 
     /// File dialogs: an empty answer means cancelled.
     virtual QString GetOpenFileName(QWidget* pParent,

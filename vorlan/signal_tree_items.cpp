@@ -35,6 +35,17 @@ const int g_nReadOnlyFlags =
     static_cast<int>(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled |
                      Qt::ItemIsDropEnabled);
 
+/// The three texts in one allocation: a tree builds a path per row.
+QString JoinPath(QStringView strFirst, QStringView strSecond, QStringView strThird)
+{
+    QString strPath;
+    strPath.reserve(strFirst.size() + strSecond.size() + strThird.size());
+    strPath.append(strFirst.data(), strFirst.size());
+    strPath.append(strSecond.data(), strSecond.size());
+    strPath.append(strThird.data(), strThird.size());
+    return strPath;
+}
+
 QVariant ColorValue(const QColor& oColor)
 {
     return QBrush(oColor);
@@ -49,6 +60,49 @@ QColor ToColor(const QVariant& oValue)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// cElementTextScope
+
+namespace {
+cElementTextScope* g_pTextScope = nullptr;
+} // namespace
+
+cElementTextScope::cElementTextScope() : m_pOuter(g_pTextScope)
+{
+    g_pTextScope = this;
+}
+
+cElementTextScope::~cElementTextScope()
+{
+    g_pTextScope = m_pOuter;
+}
+
+const tElementTexts& cElementTextScope::TextsOf(
+    const ddl::dd::datamodel::StructType::Element& oElement)
+{
+    static tElementTexts oLoose;
+    cElementTextScope* pScope = g_pTextScope;
+    if (pScope != nullptr) {
+        const auto it = pScope->m_mapTexts.constFind(&oElement);
+        if (it != pScope->m_mapTexts.constEnd()) {
+            return *it;
+        }
+    }
+    tElementTexts oTexts;
+    oTexts.strName = QString::fromStdString(oElement.getName());
+    oTexts.strType = QString::fromStdString(oElement.getTypeName());
+    const std::size_t nSize = oElement.getArraySize().getArraySizeValue();
+    if (nSize >= 2) {
+        oTexts.strArrayType =
+            QString("%1[%2]").arg(oTexts.strType).arg(static_cast<qlonglong>(nSize));
+    }
+    if (pScope == nullptr) {
+        oLoose = oTexts;
+        return oLoose;
+    }
+    return *pScope->m_mapTexts.insert(&oElement, oTexts);
+}
 
 // ---------------------------------------------------------------------------
 // tRowStatus
@@ -82,6 +136,28 @@ bool tRowStatus::SetData(const QVariant& oValue, int nRole, bool bToolTip)
         return bToolTip;
     default: return false;
     }
+}
+
+bool tRowStatus::operator==(const tRowStatus& oOther) const
+{
+    return oBackground == oOther.oBackground && oForeground == oOther.oForeground &&
+           strToolTip == oOther.strToolTip;
+}
+
+bool tRowStatus::operator!=(const tRowStatus& oOther) const
+{
+    return !(*this == oOther);
+}
+
+const tRowStatus* RowStatusOf(const QStandardItem* pItem)
+{
+    if (auto* pElement = dynamic_cast<const cElementItem*>(pItem)) {
+        return &pElement->GetRowStatus();
+    }
+    if (auto* pSignal = dynamic_cast<const cSignalItem*>(pItem)) {
+        return &pSignal->GetRowStatus();
+    }
+    return nullptr;
 }
 
 // ---------------------------------------------------------------------------
@@ -122,17 +198,16 @@ cElementItem::cElementItem(
       m_bArrayElement(bArrayElement),
       m_bDefined(true)
 {
-    const QString strElement = QString::fromStdString(pElement->getName());
-    const QString strType = QString::fromStdString(pElement->getTypeName());
+    const tElementTexts& oTexts = cElementTextScope::TextsOf(*pElement);
     const std::size_t nSize = pElement->getArraySize().getArraySizeValue();
-    QString strTypeText = strType;
+    QString strTypeText = oTexts.strType;
     if (bArrayElement) {
-        m_strName = QString("%1[%2]").arg(strElement).arg(static_cast<qulonglong>(nIndex));
+        m_strName = QString("%1[%2]").arg(oTexts.strName).arg(static_cast<qulonglong>(nIndex));
     }
     else {
-        m_strName = strElement;
+        m_strName = oTexts.strName;
         if (nSize >= 2) {
-            strTypeText = QString("%1[%2]").arg(strType).arg(static_cast<qlonglong>(nSize));
+            strTypeText = oTexts.strArrayType;
         }
     }
     if (bArrayElement || nSize >= 2) {
@@ -160,15 +235,15 @@ void cElementItem::SetPlace()
         if (m_bArrayElement) {
             // The entry's name already carries the index after the array's name.
             const int nBracket = m_strName.lastIndexOf('[');
-            m_strPath = pParentElement->GetPath() + m_strName.mid(nBracket);
+            m_strPath = JoinPath(pParentElement->GetPath(), QStringView(), QStringView(m_strName).mid(nBracket));
         }
         else {
-            m_strPath = pParentElement->GetPath() + "." + m_strName;
+            m_strPath = JoinPath(pParentElement->GetPath(), u".", m_strName);
         }
     }
     else if (m_pParentItem != nullptr) {
         m_strSignalName = m_pParentItem->data(Qt::DisplayRole).toString();
-        m_strPath = m_strSignalName + "." + m_strName;
+        m_strPath = JoinPath(m_strSignalName, u".", m_strName);
     }
 }
 
@@ -197,9 +272,14 @@ void cElementItem::setData(const QVariant& oValue, int nRole)
 
 void cElementItem::SetStatus(const QColor& oColor, const QString& strText)
 {
-    m_oStatus.Set(oColor, strText);
+    SetStatusQuietly(oColor, strText);
     emitDataChanged();
     m_pTypeItem->StatusChanged();
+}
+
+void cElementItem::SetStatusQuietly(const QColor& oColor, const QString& strText)
+{
+    m_oStatus.Set(oColor, strText);
 }
 
 const tRowStatus& cElementItem::GetRowStatus() const
@@ -236,6 +316,14 @@ QString cElementItem::GetPathInSignal() const
 {
     const int nDot = m_strPath.indexOf('.');
     return nDot < 0 ? m_strPath : m_strPath.mid(nDot + 1);
+}
+
+void cElementItem::SetSignalName(const QString& strSignal)
+{
+    if (!m_strPath.isEmpty()) {
+        m_strPath = strSignal + m_strPath.mid(m_strSignalName.size());
+    }
+    m_strSignalName = strSignal;
 }
 
 std::int64_t cElementItem::GetArraySize() const
@@ -317,12 +405,14 @@ void cSignalItem::setData(const QVariant& oValue, int nRole)
     if (!m_pApplication->RenameSignal(m_strName, strNewName)) {
         return;
     }
+    const QString strOldName = m_strName;
     m_strName = strNewName;
-    QStandardItem::setData(oValue, nRole);
-    // The refresh rebuilds the tree and deletes this item: nothing may touch
-    // a member after it.
-    cApplication* pApplication = m_pApplication;
-    pApplication->onMappingChanged(true);
+    // The name roles answer m_strName, so no stored value is needed; the
+    // model announces the renamed row with its type cell in one notice,
+    // which a view takes without measuring its way to the row. The rows
+    // stay and take the new name: every other model refreshes, as after any
+    // change, but the trees are not rebuilt for it.
+    m_pApplication->onSignalRenamed(strOldName, strNewName);
 }
 
 cSignalTypeItem* cSignalItem::GetTypeItem() const
@@ -342,9 +432,14 @@ const QString& cSignalItem::GetName() const
 
 void cSignalItem::SetStatus(const QColor& oColor, const QString& strText)
 {
-    m_oStatus.Set(oColor, strText);
+    SetStatusQuietly(oColor, strText);
     emitDataChanged();
     m_pTypeItem->StatusChanged();
+}
+
+void cSignalItem::SetStatusQuietly(const QColor& oColor, const QString& strText)
+{
+    m_oStatus.Set(oColor, strText);
 }
 
 const tRowStatus& cSignalItem::GetRowStatus() const

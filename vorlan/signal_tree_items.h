@@ -5,6 +5,7 @@
 #include <ddl/dd/datamodel/struct_type.h>
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QModelIndex>
@@ -49,6 +50,38 @@ struct tRowStatus {
     QVariant Data(int nRole, bool bToolTip) const;
     /// Takes a value of one of those roles; false for any other role.
     bool SetData(const QVariant& oValue, int nRole, bool bToolTip);
+
+    bool operator==(const tRowStatus& oOther) const;
+    bool operator!=(const tRowStatus& oOther) const;
+};
+
+/// The status of a signal or element row; null for any other item.
+const tRowStatus* RowStatusOf(const QStandardItem* pItem);
+
+/// The texts a row shows for a struct element.
+struct tElementTexts {
+    QString strName;
+    QString strType;
+    /// The type with the array size, for arrays of two or more.
+    QString strArrayType;
+};
+
+/// While one exists, element rows take the texts of their struct element
+/// from it, converted once for every row that shows the element: a tree
+/// shows the same few elements in many signals. It lives only while a tree
+/// is built, so no element can change or go while it holds its texts.
+class cElementTextScope {
+public:
+    cElementTextScope();
+    ~cElementTextScope();
+    cElementTextScope(const cElementTextScope&) = delete;
+    cElementTextScope& operator=(const cElementTextScope&) = delete;
+
+    static const tElementTexts& TextsOf(const ddl::dd::datamodel::StructType::Element& oElement);
+
+private:
+    cElementTextScope* m_pOuter;
+    QHash<const ddl::dd::datamodel::StructType::Element*, tElementTexts> m_mapTexts;
 };
 
 /// One element row of a signal tree: a struct element, one entry of an
@@ -68,6 +101,8 @@ public:
     void setData(const QVariant& oValue, int nRole = Qt::UserRole + 1) override;
 
     void SetStatus(const QColor& oColor, const QString& strText);
+    /// As SetStatus, without telling the model; the caller announces it.
+    void SetStatusQuietly(const QColor& oColor, const QString& strText);
     const tRowStatus& GetRowStatus() const;
 
     const QString& GetName() const;
@@ -76,6 +111,8 @@ public:
     const QString& GetSignalName() const;
     const QString& GetPath() const;
     QString GetPathInSignal() const;
+    /// The signal was renamed: the signal name and the path follow.
+    void SetSignalName(const QString& strSignal);
     std::int64_t GetArraySize() const;
     bool IsArrayElement() const;
     bool IsDefined() const;
@@ -133,6 +170,8 @@ public:
     QString GetType() const;
     const QString& GetName() const;
     void SetStatus(const QColor& oColor, const QString& strText);
+    /// As SetStatus, without telling the model; the caller announces it.
+    void SetStatusQuietly(const QColor& oColor, const QString& strText);
     const tRowStatus& GetRowStatus() const;
 
     cApplication* GetApplication() const;

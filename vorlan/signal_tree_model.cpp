@@ -3,6 +3,91 @@
 #include "application.h"
 #include "signal_tree_colors.h"
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace {
+
+/// More runs of changed rows than this are announced as one layout change:
+/// each notification may make a view search all the rows it shows for the
+/// run (when its parent is collapsed), while a layout change costs one pass.
+constexpr std::size_t g_nMaxStatusRuns = 64;
+/// Beyond this many rows changed in a batch, the rows are not recorded any
+/// more: they make more runs than the limit above in all but odd trees, and
+/// a layout change covers them all.
+constexpr int g_nMaxRecordedRows = 4096;
+
+/// A parent with more rows than this is not searched row by row.
+constexpr int g_nMaxWalkedRows = 32;
+
+/// The child row of that name, or null.
+cElementItem* ChildNamed(const QStandardItem* pParent, QStringView strName)
+{
+    if (pParent->rowCount() > g_nMaxWalkedRows) {
+        return nullptr;
+    }
+    for (int nRow = 0; nRow < pParent->rowCount(); ++nRow) {
+        auto* pChild = dynamic_cast<cElementItem*>(pParent->child(nRow));
+        if (pChild != nullptr && QStringView(pChild->GetName()) == strName) {
+            return pChild;
+        }
+    }
+    return nullptr;
+}
+
+/// The element row below the signal row that the path in the signal
+/// names, walking one name (or array entry) at a time; null when a step
+/// finds nothing.
+cElementItem* WalkPath(const QStandardItem* pSignal, QStringView strPath)
+{
+    const QStandardItem* pParent = pSignal;
+    cElementItem* pItem = nullptr;
+    int nStart = 0;
+    while (nStart < strPath.size()) {
+        int nEnd = nStart;
+        while (nEnd < strPath.size() && strPath[nEnd] != '.' && strPath[nEnd] != '[') {
+            ++nEnd;
+        }
+        pItem = ChildNamed(pParent, strPath.mid(nStart, nEnd - nStart));
+        if (pItem != nullptr && nEnd < strPath.size() && strPath[nEnd] == '[') {
+            // An array entry is a row of its own below the array, named
+            // with the element's name and the index.
+            const int nClose = strPath.indexOf(QLatin1Char(']'), nEnd);
+            pItem = nClose < 0 ? nullptr
+                               : ChildNamed(pItem, strPath.mid(nStart, nClose + 1 - nStart));
+            nEnd = nClose + 1;
+        }
+        if (pItem == nullptr) {
+            return nullptr;
+        }
+        if (nEnd >= strPath.size()) {
+            return pItem;
+        }
+        if (strPath[nEnd] != '.') {
+            return nullptr;
+        }
+        pParent = pItem;
+        nStart = nEnd + 1;
+    }
+    return nullptr;
+}
+
+/// Rows from the top down to the item, which orders items as an expanded
+/// view shows them; empty for the invisible root.
+std::vector<int> ViewOrderKey(const QStandardItem* pItem)
+{
+    std::vector<int> vecRows;
+    for (; pItem != nullptr && pItem->model() != nullptr && pItem->index().isValid();
+         pItem = pItem->parent()) {
+        vecRows.push_back(pItem->row());
+    }
+    std::reverse(vecRows.begin(), vecRows.end());
+    return vecRows;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------
 // cSignalModel
 
@@ -13,6 +98,34 @@ cSignalModel::cSignalModel(QObject* pParent) : QStandardItemModel(pParent)
 QStandardItem* cSignalModel::GetItem(const QString& strPath) const
 {
     return m_mapItems.value(strPath, nullptr);
+}
+
+QStandardItem* cSignalModel::GetItem(const QString& strSignal,
+                                     const QString& strPathInSignal) const
+{
+    return GetItem(GetItem(strSignal), strSignal, strPathInSignal);
+}
+
+QStandardItem* cSignalModel::GetItem(QStandardItem* pSignal,
+                                     const QString& strSignal,
+                                     const QString& strPathInSignal) const
+{
+    if (pSignal == nullptr || strPathInSignal.isEmpty()) {
+        return strPathInSignal.isEmpty() ? pSignal : GetItem(strSignal + "." + strPathInSignal);
+    }
+    // The row found by names must be the one indexed under the full path;
+    // names with points or brackets in them (placeholders) are looked up in
+    // the index.
+    const cElementItem* pFound = WalkPath(pSignal, strPathInSignal);
+    if (pFound != nullptr) {
+        const QString& strPath = pFound->GetPath();
+        if (strPath.size() == strSignal.size() + 1 + strPathInSignal.size() &&
+            strPath.startsWith(strSignal) && strPath[strSignal.size()] == '.' &&
+            strPath.endsWith(strPathInSignal)) {
+            return const_cast<cElementItem*>(pFound);
+        }
+    }
+    return GetItem(strSignal + "." + strPathInSignal);
 }
 
 QString cSignalModel::GetPath(QStandardItem* pItem) const
@@ -71,32 +184,151 @@ void cSignalModel::RegisterItem(cElementItem* pItem)
     Insert(pItem->GetPath(), pItem);
 }
 
+bool cSignalModel::RenameSignal(const QString& strOldName, const QString& strNewName)
+{
+    auto* pSignal = dynamic_cast<cSignalItem*>(m_mapItems.value(strOldName, nullptr));
+    if (pSignal == nullptr) {
+        return false;
+    }
+    const QList<cElementItem*> lstElements = GetElementItems(strOldName);
+    for (cElementItem* pElement : lstElements) {
+        m_mapItems.remove(pElement->GetPath());
+    }
+    m_mapItems.remove(strOldName);
+    for (cElementItem* pElement : lstElements) {
+        pElement->SetSignalName(strNewName);
+        Insert(pElement->GetPath(), pElement);
+    }
+    Insert(strNewName, pSignal);
+    const QModelIndex oRow = pSignal->index();
+    emit dataChanged(oRow, oRow.siblingAtColumn(1));
+    return true;
+}
+
 void cSignalModel::ResetAssignmentState()
 {
     const QColor oWhite(Qt::white);
     const QString strText = vorlan::colors::NoAssignmentText();
-    // Rows are built with this status: only rows coloured since need a reset.
-    const auto fnReset = [&](auto* pRow) {
-        const tRowStatus& oStatus = pRow->GetRowStatus();
-        if (oStatus.oBackground != oWhite || oStatus.oForeground != QColor(Qt::black) ||
-            oStatus.strToolTip != strText) {
-            pRow->SetStatus(oWhite, strText);
-        }
-    };
+    const tRowStatus oReset;
     for (QStandardItem* pItem : m_mapItems) {
-        if (auto* pElement = dynamic_cast<cElementItem*>(pItem)) {
-            fnReset(pElement);
-        }
-        else if (auto* pSignal = dynamic_cast<cSignalItem*>(pItem)) {
-            fnReset(pSignal);
+        // Rows are built with this status: only rows coloured since need a
+        // reset.
+        const tRowStatus* pStatus = RowStatusOf(pItem);
+        if (pStatus != nullptr && *pStatus != oReset) {
+            SetRowStatus(pItem, oWhite, strText);
         }
     }
 }
 
 void cSignalModel::Clear()
 {
+    ++m_nGeneration;
+    m_mapStatusBefore.clear();
     removeRows(0, rowCount());
     m_mapItems.clear();
+}
+
+cSignalModel::tRebuild::tRebuild(cSignalModel* pModel) : m_pModel(pModel)
+{
+    emit m_pModel->rebuildStarting();
+}
+
+cSignalModel::tRebuild::~tRebuild()
+{
+    emit m_pModel->rebuildFinished();
+}
+
+int cSignalModel::GetGeneration() const
+{
+    return m_nGeneration;
+}
+
+void cSignalModel::SetRowStatus(QStandardItem* pRow, const QColor& oColor, const QString& strText)
+{
+    auto* pElement = dynamic_cast<cElementItem*>(pRow);
+    auto* pSignal = pElement == nullptr ? dynamic_cast<cSignalItem*>(pRow) : nullptr;
+    if (pElement == nullptr && pSignal == nullptr) {
+        return;
+    }
+    if (!m_bStatusBatch) {
+        pElement != nullptr ? pElement->SetStatus(oColor, strText)
+                            : pSignal->SetStatus(oColor, strText);
+        return;
+    }
+    if (!m_bStatusOverflow && !m_mapStatusBefore.contains(pRow)) {
+        if (m_mapStatusBefore.size() < g_nMaxRecordedRows) {
+            m_mapStatusBefore.insert(pRow, *RowStatusOf(pRow));
+        }
+        else {
+            m_bStatusOverflow = true;
+            m_mapStatusBefore.clear();
+        }
+    }
+    pElement != nullptr ? pElement->SetStatusQuietly(oColor, strText)
+                        : pSignal->SetStatusQuietly(oColor, strText);
+}
+
+void cSignalModel::BeginStatusBatch()
+{
+    m_bStatusBatch = true;
+    m_bStatusOverflow = false;
+    m_mapStatusBefore.clear();
+}
+
+void cSignalModel::EndStatusBatch()
+{
+    m_bStatusBatch = false;
+    if (m_bStatusOverflow) {
+        m_bStatusOverflow = false;
+        emit layoutAboutToBeChanged();
+        emit layoutChanged();
+        return;
+    }
+    QHash<QStandardItem*, tRowStatus> mapBefore;
+    mapBefore.swap(m_mapStatusBefore);
+
+    // The changed rows of each parent, the parents in view order.
+    std::map<std::vector<int>, std::pair<QStandardItem*, std::vector<int>>> mapParents;
+    for (auto it = mapBefore.cbegin(); it != mapBefore.cend(); ++it) {
+        QStandardItem* pRow = it.key();
+        if (*RowStatusOf(pRow) == it.value() || pRow->model() != this) {
+            continue;
+        }
+        QStandardItem* pParent = pRow->parent() != nullptr ? pRow->parent() : invisibleRootItem();
+        auto& oEntry = mapParents[ViewOrderKey(pParent)];
+        oEntry.first = pParent;
+        oEntry.second.push_back(pRow->row());
+    }
+
+    struct tRun {
+        QStandardItem* pParent;
+        int nFirst;
+        int nLast;
+    };
+    std::vector<tRun> vecRuns;
+    for (auto& oEntry : mapParents) {
+        std::vector<int>& vecRows = oEntry.second.second;
+        std::sort(vecRows.begin(), vecRows.end());
+        for (std::size_t i = 0; i < vecRows.size(); ++i) {
+            if (vecRuns.empty() || vecRuns.back().pParent != oEntry.second.first ||
+                vecRuns.back().nLast + 1 != vecRows[i]) {
+                vecRuns.push_back({oEntry.second.first, vecRows[i], vecRows[i]});
+            }
+            else {
+                vecRuns.back().nLast = vecRows[i];
+            }
+        }
+    }
+    if (vecRuns.size() > g_nMaxStatusRuns) {
+        emit layoutAboutToBeChanged();
+        emit layoutChanged();
+        return;
+    }
+    for (const tRun& oRun : vecRuns) {
+        const QModelIndex oParent = oRun.pParent->index();
+        // The name and the type cell show the status.
+        emit dataChanged(index(oRun.nFirst, 0, oParent), index(oRun.nLast, 1, oParent));
+    }
 }
 
 tItemMap& cSignalModel::ItemMap()
@@ -124,7 +356,9 @@ cSourceModel::cSourceModel(QObject* pParent) : cSignalModel(pParent)
 
 void cSourceModel::Update(cApplication* pApplication)
 {
+    const tRebuild oRebuild(this);
     Clear();
+    const cElementTextScope oTexts;
     for (const QString& strName : pApplication->GetSourceNames()) {
         auto* pItem = new cSignalItem(pApplication, ItemMap(), strName);
         RegisterSignal(pItem);
@@ -142,7 +376,9 @@ cTargetModel::cTargetModel(QObject* pParent) : cSignalModel(pParent)
 
 void cTargetModel::Update(cApplication* pApplication)
 {
+    const tRebuild oRebuild(this);
     Clear();
+    const cElementTextScope oTexts;
     for (const QString& strName : pApplication->GetTargetNames()) {
         auto* pItem = new cTargetItem(pApplication, ItemMap(), strName);
         RegisterSignal(pItem);

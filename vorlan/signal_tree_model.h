@@ -3,6 +3,7 @@
 
 #include "signal_tree_items.h"
 
+#include <QHash>
 #include <QList>
 #include <QStandardItemModel>
 #include <QString>
@@ -21,6 +22,15 @@ public:
 
     /// The signal or element item of that path, or null.
     QStandardItem* GetItem(const QString& strPath) const;
+    /// The same for a path given as signal name and path in the signal
+    /// (empty for the signal itself), found by walking down from the signal
+    /// row where that is cheaper than the index.
+    QStandardItem* GetItem(const QString& strSignal, const QString& strPathInSignal) const;
+    /// As GetItem with the signal's row already looked up (null when the
+    /// tree has none).
+    QStandardItem* GetItem(QStandardItem* pSignal,
+                           const QString& strSignal,
+                           const QString& strPathInSignal) const;
     /// The path under which the item is registered, or an empty text.
     QString GetPath(QStandardItem* pItem) const;
     /// Paths in the signal of the signal's element items (placeholders
@@ -30,12 +40,49 @@ public:
     const tItemMap& GetItemMap() const;
 
     void RegisterItem(cElementItem* pItem);
+    /// The signal row that now carries the new name and every row below it
+    /// move from the old paths to the new ones; false when no signal row
+    /// was registered under the old name.
+    bool RenameSignal(const QString& strOldName, const QString& strNewName);
     /// Every registered row white with "No Assignment".
     void ResetAssignmentState();
     /// Removes every row and empties the index.
     void Clear();
+    /// Counts the Clear calls: items of an earlier generation are gone.
+    int GetGeneration() const;
+
+    /// Sets the status of a signal or element row of this model.
+    void SetRowStatus(QStandardItem* pRow, const QColor& oColor, const QString& strText);
+    /// Between these two calls SetRowStatus and ResetAssignmentState tell
+    /// the views nothing; the end announces the rows whose status differs
+    /// from before, with one notification per run of neighbouring rows in
+    /// the order the views show them, or with one layout change when the
+    /// runs are too many. A view given one notification per row would look
+    /// each row up among all it shows and measure it again: recolouring a
+    /// large expanded tree would cost the square of its rows. Rows must not
+    /// be removed in between.
+    void BeginStatusBatch();
+    void EndStatusBatch();
+
+signals:
+    /// Around each rebuild from the document (Update): views keep their
+    /// state by path across it.
+    void rebuildStarting();
+    void rebuildFinished();
 
 protected:
+    /// Announces a rebuild for the lifetime of the object.
+    class tRebuild {
+    public:
+        explicit tRebuild(cSignalModel* pModel);
+        ~tRebuild();
+        tRebuild(const tRebuild&) = delete;
+        tRebuild& operator=(const tRebuild&) = delete;
+
+    private:
+        cSignalModel* m_pModel;
+    };
+
     /// Indexes the signal item under its name.
     void RegisterSignal(cSignalItem* pItem);
     /// The index that building a signal fills.
@@ -47,6 +94,12 @@ private:
     void Insert(const QString& strPath, QStandardItem* pItem);
 
     tItemMap m_mapItems;
+    int m_nGeneration = 0;
+    bool m_bStatusBatch = false;
+    /// Too many rows changed in the batch to list them.
+    bool m_bStatusOverflow = false;
+    /// The status of every row changed in the batch, as it was before.
+    QHash<QStandardItem*, tRowStatus> m_mapStatusBefore;
 };
 
 /// The source signals: columns "Source" and "Type".

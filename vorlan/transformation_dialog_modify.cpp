@@ -1,6 +1,9 @@
 #include "transformation_dialog_modify.h"
 
+#include "wheel_guard.h"
+
 #include <ddl/dd/datamodel/enum_type.h>
+#include <ddl/mapping/map_number_format.h>
 #include <ddl/mapping/map_transformation.h>
 
 #include <QDoubleValidator>
@@ -89,7 +92,9 @@ void cDialogModifyTransformation::ShowTransformation(ddl::mapping::MapTransforma
                                   pPolynom->getE()};
         QLineEdit* const aEdits[] = {m_oUi.editA, m_oUi.editB, m_oUi.editC, m_oUi.editD, m_oUi.editE};
         for (int nIndex = 0; nIndex < 5; ++nIndex) {
-            aEdits[nIndex]->setText(QString::number(aValues[nIndex], 'g', 6));
+            // As the file writes it: accepting the dialog unchanged keeps
+            // every digit.
+            aEdits[nIndex]->setText(QString::fromStdString(ddl::mapping::formatNumber(aValues[nIndex])));
         }
     } else if (auto* pTable = dynamic_cast<ddl::mapping::MapEnumTableTransformation*>(pTransformation)) {
         m_oUi.comboType->setCurrentIndex(1);
@@ -202,6 +207,7 @@ void cDialogModifyTransformation::BuildRows(const std::map<std::string, std::str
         for (const auto& oElement : pFrom->getElements()) {
             auto* pLabel = new QLabel(QString::fromStdString(oElement.first), m_oUi.conversionWidget);
             auto* pCombo = new QComboBox(m_oUi.conversionWidget);
+            cWheelGuard::Install(pCombo);
             pCombo->addItems(lstTargets);
             pCombo->setCurrentIndex(0);
             if (pConversions != nullptr) {

@@ -113,6 +113,11 @@ std::vector<MapTriggerBase*> TakeOffTarget(MapTarget& oTarget,
 QSet<const MapTriggerBase*> HeldTriggers(const MapConfiguration& oMapping)
 {
     QSet<const MapTriggerBase*> setHeld;
+    int nCount = 0;
+    for (const MapTarget& oTarget : oMapping.getTargetList()) {
+        nCount += static_cast<int>(oTarget.getTriggerList().size());
+    }
+    setHeld.reserve(nCount);
     for (const MapTarget& oTarget : oMapping.getTargetList()) {
         for (const MapTriggerBase* pTrigger : oTarget.getTriggerList()) {
             setHeld.insert(pTrigger);
@@ -640,8 +645,10 @@ void cTriggerModel::AppendRows()
         QList<QStandardItem*> lstRow;
         lstRow << new QStandardItem() << new QStandardItem(cTrigger::TypeText(pTrigger->GetType()))
                << new QStandardItem(pTrigger->GetDescription());
+        // Coloured before they join the model, so that no cell announces
+        // its colours one by one.
+        ColourCells(lstRow.mid(0, 2), pTrigger->IsValid());
         appendRow(lstRow);
-        SetRowValid(rowCount() - 1, pTrigger->IsValid());
     }
 }
 
@@ -764,13 +771,26 @@ bool cTriggerModel::SetTargetTriggers(const QString& strTarget, const QStringLis
 
 void cTriggerModel::SetRowValid(int nRow, bool bValid)
 {
-    const QBrush oBackground(bValid ? QColor(Qt::white) : oErrorColour);
-    const QBrush oForeground(bValid ? QColor(Qt::black) : QColor(Qt::white));
+    QList<QStandardItem*> lstCells;
     for (int nColumn = 0; nColumn < 2; ++nColumn) {
         if (QStandardItem* pItem = item(nRow, nColumn)) {
-            pItem->setBackground(oBackground);
-            pItem->setForeground(oForeground);
+            lstCells.append(pItem);
         }
+    }
+    ColourCells(lstCells, bValid);
+}
+
+void cTriggerModel::ColourCells(const QList<QStandardItem*>& lstCells, bool bValid)
+{
+    // Shared by every row: a brush of its own per row costs an allocation.
+    static const QBrush oWhite(Qt::white);
+    static const QBrush oBlack(Qt::black);
+    static const QBrush oError(oErrorColour);
+    const QBrush& oBackground = bValid ? oWhite : oError;
+    const QBrush& oForeground = bValid ? oBlack : oWhite;
+    for (QStandardItem* pItem : lstCells) {
+        pItem->setBackground(oBackground);
+        pItem->setForeground(oForeground);
     }
 }
 
@@ -785,9 +805,8 @@ void cTriggerModel::Clear()
 
 void cTriggerModel::RemoveAllRows()
 {
-    for (int nRow = rowCount() - 1; nRow >= 0; --nRow) {
-        removeRow(nRow);
-    }
+    // In one piece: the rows are rebuilt on every refresh.
+    removeRows(0, rowCount());
 }
 
 void cTriggerModel::onDataChanged(const QModelIndex& /*oTopLeft*/, const QModelIndex& /*oBottomRight*/)

@@ -197,6 +197,8 @@ private:
     /// equal description; lists the held objects no entry lists.
     void Regroup();
     void AppendRows();
+    /// The valid or invalid colours of a row's first two cells.
+    static void ColourCells(const QList<QStandardItem*>& lstCells, bool bValid);
 
     cApplication* m_pApplication = nullptr;
     ddl::mapping::MapConfiguration* m_pMapping = nullptr;

@@ -89,8 +89,11 @@ ElementPlan planElement(const SyntheticDescriptionShape& shape,
         return planLeanElement(shape, struct_bytes, i, j);
     }
     ElementPlan plan;
-    const std::size_t left = 2 * i + 1;
-    const std::size_t right = 2 * i + 2;
+    const bool chain = shape.nesting == SyntheticNesting::chain;
+    // The struct types this struct holds as elements 0 and 1 (none: N).
+    const std::size_t none = shape.struct_count;
+    const std::size_t left = chain ? (i > 0 ? i - 1 : none) : 2 * i + 1;
+    const std::size_t right = chain ? none : 2 * i + 2;
     if (j == 0 && left < shape.struct_count) {
         plan.type = syntheticStructName(left);
         plan.bytes = struct_bytes[left];
@@ -109,13 +112,14 @@ ElementPlan planElement(const SyntheticDescriptionShape& shape,
     return plan;
 }
 
-// The struct indexes in the order they are written: innermost first (the
-// highest index for the mixed shape, the lowest for the lean one).
+// The struct indexes in the order they are written, innermost first: every
+// struct after those it holds (the highest index first for the mixed tree,
+// the lowest for the lean shape and the chain).
 std::vector<std::size_t> innermostFirst(const SyntheticDescriptionShape& shape)
 {
     std::vector<std::size_t> order(shape.struct_count);
     for (std::size_t k = 0; k < shape.struct_count; ++k) {
-        order[k] = isLean(shape) ? k : shape.struct_count - 1 - k;
+        order[k] = isLean(shape) || shape.nesting == SyntheticNesting::chain ? k : shape.struct_count - 1 - k;
     }
     return order;
 }
@@ -237,6 +241,7 @@ void appendStructs(std::string& out, const SyntheticDescriptionShape& shape)
 {
     const std::vector<std::size_t> sizes = structSizes(shape);
     const char* const indentation = isLean(shape) ? "    " : "        ";
+    const bool stale = shape.positions == SyntheticPositions::stale;
     out += "    <structs>\n";
     for (const std::size_t i : innermostFirst(shape)) {
         out += indentation;
@@ -250,9 +255,9 @@ void appendStructs(std::string& out, const SyntheticDescriptionShape& shape)
         for (std::size_t j = 0; j < shape.elements_per_struct; ++j) {
             const ElementPlan plan = planElement(shape, sizes, i, j);
             if (isLean(shape)) {
-                appendLeanElement(out, plan, j, byte_pos);
+                appendLeanElement(out, plan, j, stale ? 0 : byte_pos);
             } else {
-                appendElement(out, plan, i, j, byte_pos);
+                appendElement(out, plan, i, j, stale ? 0 : byte_pos);
             }
             byte_pos += plan.bytes * plan.array_size;
         }

@@ -109,7 +109,11 @@ void DDToXMLFactory::toDOM(const datamodel::DataDefinition& model, tessil::xml::
 bool DDToXMLFactory::writeToFile(tessil::xml::DOM& dom, const std::string& file_path)
 {
     if (!dom.save(file_path)) {
-        throw Error("writeToFile", {"xml_filepath"}, dom.getLastError());
+        // The second problem names the file and the system's reason, so a
+        // caller can tell the user why.
+        throw Error("writeToFile", {"xml_filepath"}, dom.getLastError(),
+                    {Problem{"writeToFile(xml_filepath)", dom.getLastError()},
+                     Problem{file_path, dom.getLastSaveReason()}});
     }
     return true;
 }

@@ -37,7 +37,9 @@ public:
     /// Replaces `dom` by the document of the model.
     static void toDOM(const datamodel::DataDefinition& model, tessil::xml::DOM& dom);
 
-    /// Saves the document; true on success, throws `ddl::dd::Error` otherwise.
+    /// Saves the document; true on success, throws `ddl::dd::Error` otherwise,
+    /// whose problems are the error itself and (item name: the file path)
+    /// the system's reason.
     static bool writeToFile(tessil::xml::DOM& dom, const std::string& file_path);
 
     /// Appends the sections of the model below the root element.

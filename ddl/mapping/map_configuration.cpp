@@ -1,5 +1,6 @@
 #include <ddl/mapping/map_configuration.h>
 
+#include <ddl/mapping/map_signal_name.h>
 #include <ddl/mapping/map_transformation.h>
 #include <ddl/mapping/map_trigger.h>
 
@@ -17,32 +18,38 @@ TESSIL_RESULT_DECLARE_ERROR(ERR_NOT_FOUND)
 
 constexpr char msg_transformation_exists[] = "A transformation with this name already exists";
 
+/// Names given by an edit must read back; names read from a file are taken
+/// as they are.
+tessil::result::Result checkNameReadsBack(MapConfiguration& config, const std::string& name)
+{
+    if (!isValidSignalName(name)) {
+        config.appendError(invalidSignalNameMessage(name));
+        return ERR_INVALID_ARG;
+    }
+    return tessil::result::SUCCESS;
+}
+
 MapConfiguration::Description newEmptyDescription()
 {
     return std::make_shared<const dd::datamodel::DataDefinition>();
 }
 
-template <typename List>
-auto findByName(List& list, const std::string& name)
+/// The name of a source or a target.
+constexpr auto signalName = [](const auto& signal) -> const std::string& {
+    return signal.getName();
+};
+
+const std::string& transformationName(const MapTransformationBase* transformation)
 {
-    return std::find_if(list.begin(), list.end(),
-                        [&name](const auto& item) { return item.getName() == name; });
+    return transformation->getName();
 }
 
-template <typename Item, typename List>
-Item* findPointerByName(List& list, const std::string& name)
+/// The item of that name in the list, through its index, or null.
+template <typename Item, typename List, typename NameOf>
+Item* findIn(List& list, const detail::NameIndex& index, const std::string& name, NameOf name_of)
 {
-    const auto found = findByName(list, name);
-    return found == list.end() ? nullptr : &*found;
-}
-
-template <typename Item, typename List>
-Item* findTransformation(List& list, const std::string& name)
-{
-    const auto found = std::find_if(list.begin(), list.end(), [&name](const Item* item) {
-        return item->getName() == name;
-    });
-    return found == list.end() ? nullptr : *found;
+    const std::size_t position = index.find(list, name, name_of);
+    return position == detail::NameIndex::npos ? nullptr : &list[position];
 }
 
 } // namespace
@@ -84,8 +91,12 @@ MapConfiguration::MapConfiguration(MapConfiguration&& other) noexcept
       m_transforms(std::move(other.m_transforms)),
       m_description(other.m_description),
       m_checked(other.m_checked),
-      m_consistent(other.m_consistent)
+      m_consistent(other.m_consistent),
+      m_source_index(std::move(other.m_source_index)),
+      m_target_index(std::move(other.m_target_index)),
+      m_transform_index(std::move(other.m_transform_index))
 {
+    other.invalidateIndexes();
     other.m_sources.clear();
     other.m_targets.clear();
     other.m_transforms.clear();
@@ -109,6 +120,10 @@ MapConfiguration& MapConfiguration::operator=(MapConfiguration&& other) noexcept
     m_sources = std::move(other.m_sources);
     m_targets = std::move(other.m_targets);
     m_transforms = std::move(other.m_transforms);
+    m_source_index = std::move(other.m_source_index);
+    m_target_index = std::move(other.m_target_index);
+    m_transform_index = std::move(other.m_transform_index);
+    other.invalidateIndexes();
     other.m_sources.clear();
     other.m_targets.clear();
     other.m_transforms.clear();
@@ -137,6 +152,9 @@ void MapConfiguration::swap(MapConfiguration& other) noexcept
     swap(m_errors, other.m_errors);
     swap(m_checked, other.m_checked);
     swap(m_consistent, other.m_consistent);
+    m_source_index.swap(other.m_source_index);
+    m_target_index.swap(other.m_target_index);
+    m_transform_index.swap(other.m_transform_index);
     rebindOwner();
     other.rebindOwner();
 }
@@ -164,6 +182,14 @@ void MapConfiguration::reset()
     m_consistent = false;
     m_description = newEmptyDescription();
     deleteTransformations();
+    invalidateIndexes();
+}
+
+void MapConfiguration::invalidateIndexes()
+{
+    m_source_index.invalidate();
+    m_target_index.invalidate();
+    m_transform_index.invalidate();
 }
 
 void MapConfiguration::deleteTransformations()
@@ -172,6 +198,13 @@ void MapConfiguration::deleteTransformations()
         delete transformation;
     }
     m_transforms.clear();
+    m_transform_index.invalidate();
+}
+
+void MapConfiguration::appendTransformation(MapTransformationBase* transformation)
+{
+    m_transforms.push_back(transformation);
+    m_transform_index.appended(transformation->getName(), m_transforms.size() - 1);
 }
 
 bool MapConfiguration::fitsDescription(const Description& description) const
@@ -266,32 +299,38 @@ const MapConfiguration::TransformationList& MapConfiguration::getTransformationL
 
 MapSource* MapConfiguration::getSource(const std::string& name)
 {
-    return findPointerByName<MapSource>(m_sources, name);
+    return findIn<MapSource>(m_sources, m_source_index, name, signalName);
 }
 
 const MapSource* MapConfiguration::getSource(const std::string& name) const
 {
-    return findPointerByName<const MapSource>(m_sources, name);
+    return findIn<const MapSource>(m_sources, m_source_index, name, signalName);
 }
 
 MapTarget* MapConfiguration::getTarget(const std::string& name)
 {
-    return findPointerByName<MapTarget>(m_targets, name);
+    return findIn<MapTarget>(m_targets, m_target_index, name, signalName);
 }
 
 const MapTarget* MapConfiguration::getTarget(const std::string& name) const
 {
-    return findPointerByName<const MapTarget>(m_targets, name);
+    return findIn<const MapTarget>(m_targets, m_target_index, name, signalName);
 }
 
 MapTransformationBase* MapConfiguration::getTransformation(const std::string& name)
 {
-    return findTransformation<MapTransformationBase>(m_transforms, name);
+    MapTransformationBase* const* found =
+        findIn<MapTransformationBase* const>(m_transforms, m_transform_index, name,
+                                             transformationName);
+    return found == nullptr ? nullptr : *found;
 }
 
 const MapTransformationBase* MapConfiguration::getTransformation(const std::string& name) const
 {
-    return findTransformation<const MapTransformationBase>(m_transforms, name);
+    MapTransformationBase* const* found =
+        findIn<MapTransformationBase* const>(m_transforms, m_transform_index, name,
+                                             transformationName);
+    return found == nullptr ? nullptr : *found;
 }
 
 const MapConfiguration::ErrorList& MapConfiguration::getErrorList() const
@@ -322,6 +361,10 @@ tessil::result::Result MapConfiguration::renameSignal(std::string& name,
     if (!result) {
         return result;
     }
+    result = checkNameReadsBack(*this, new_name);
+    if (!result) {
+        return result;
+    }
     result = checkSignalName(new_name);
     if (!result) {
         return result;
@@ -334,6 +377,7 @@ tessil::result::Result MapConfiguration::renameSignal(std::string& name,
         }
     }
     name = std::move(new_name);
+    (is_source ? m_source_index : m_target_index).invalidate();
     return checkMappingConsistency();
 }
 
@@ -355,42 +399,51 @@ tessil::result::Result MapConfiguration::checkDescribedType(const std::string& t
 
 template <typename Signal>
 tessil::result::Result MapConfiguration::addSignal(std::vector<Signal>& signals,
+                                                   detail::NameIndex& index,
                                                    const std::string& name,
                                                    const std::string& type)
 {
-    const tessil::result::Result result = checkDescribedType(type);
-    return result ? insertSignal(signals, Signal(this, name, type)) : result;
+    tessil::result::Result result = checkDescribedType(type);
+    if (!result) {
+        return result;
+    }
+    // The name as the signal keeps it: a source trims its name.
+    const Signal signal(this, name, type);
+    result = checkNameReadsBack(*this, signal.getName());
+    return result ? insertSignal(signals, index, signal) : result;
 }
 
 template <typename Signal>
 tessil::result::Result MapConfiguration::insertSignal(std::vector<Signal>& signals,
+                                                      detail::NameIndex& index,
                                                       const Signal& signal)
 {
     const tessil::result::Result result = checkSignalName(signal.getName());
     if (result) {
         signals.push_back(signal);
+        index.appended(signal.getName(), signals.size() - 1);
     }
     return result;
 }
 
 tessil::result::Result MapConfiguration::addSource(const std::string& name, const std::string& type)
 {
-    return addSignal(m_sources, name, type);
+    return addSignal(m_sources, m_source_index, name, type);
 }
 
 tessil::result::Result MapConfiguration::insertSource(const MapSource& source)
 {
-    return insertSignal(m_sources, source);
+    return insertSignal(m_sources, m_source_index, source);
 }
 
 tessil::result::Result MapConfiguration::addTarget(const std::string& name, const std::string& type)
 {
-    return addSignal(m_targets, name, type);
+    return addSignal(m_targets, m_target_index, name, type);
 }
 
 tessil::result::Result MapConfiguration::insertTarget(const MapTarget& target)
 {
-    return insertSignal(m_targets, target);
+    return insertSignal(m_targets, m_target_index, target);
 }
 
 tessil::result::Result MapConfiguration::addTransformation(const std::string& name,
@@ -406,29 +459,11 @@ tessil::result::Result MapConfiguration::addTransformation(const std::string& na
     if (!result) {
         return result;
     }
-    m_transforms.push_back(transformation);
+    appendTransformation(transformation);
     return tessil::result::SUCCESS;
 }
 
 namespace {
-
-/// Removes the target's assignments that `uses` selects.
-template <typename Predicate>
-tessil::result::Result removeAssignmentsIf(MapTarget& target, Predicate uses)
-{
-    // Over a copy: each removal changes the target's list.
-    const MapTarget::AssignmentList assignments = target.getAssignmentList();
-    for (const MapAssignment& assignment : assignments) {
-        if (uses(assignment)) {
-            const tessil::result::Result result =
-                target.removeAssignmentNoErrorReset(assignment.getTo());
-            if (!result) {
-                return result;
-            }
-        }
-    }
-    return tessil::result::SUCCESS;
-}
 
 /// Takes the target's triggers that depend on the source off its list.
 tessil::result::Result removeTriggersOf(MapTarget& target, const std::string& source)
@@ -448,38 +483,39 @@ tessil::result::Result removeTriggersOf(MapTarget& target, const std::string& so
 
 } // namespace
 
+template <typename Signal>
+tessil::result::Result MapConfiguration::eraseSignal(std::vector<Signal>& signals,
+                                                     detail::NameIndex& index,
+                                                     const std::string& name)
+{
+    const std::size_t position = index.find(signals, name, signalName);
+    if (position == detail::NameIndex::npos) {
+        return ERR_NOT_FOUND;
+    }
+    signals.erase(signals.begin() + static_cast<std::ptrdiff_t>(position));
+    index.invalidate();
+    return tessil::result::SUCCESS;
+}
+
 tessil::result::Result MapConfiguration::removeSource(const std::string& name)
 {
     m_errors.clear();
     for (MapTarget& target : m_targets) {
         // The signal of a "received" function is the assignment's source too.
-        tessil::result::Result result = removeAssignmentsIf(
-            target,
+        target.removeAssignmentsNoErrorReset(
             [&name](const MapAssignment& assignment) { return assignment.getSource() == name; });
-        if (result) {
-            result = removeTriggersOf(target, name);
-        }
+        const tessil::result::Result result = removeTriggersOf(target, name);
         if (!result) {
             return result;
         }
     }
-    const auto found = findByName(m_sources, name);
-    if (found == m_sources.end()) {
-        return ERR_NOT_FOUND;
-    }
-    m_sources.erase(found);
-    return tessil::result::SUCCESS;
+    return eraseSignal(m_sources, m_source_index, name);
 }
 
 tessil::result::Result MapConfiguration::removeTarget(const std::string& name)
 {
     m_errors.clear();
-    const auto found = findByName(m_targets, name);
-    if (found == m_targets.end()) {
-        return ERR_NOT_FOUND;
-    }
-    m_targets.erase(found);
-    return tessil::result::SUCCESS;
+    return eraseSignal(m_targets, m_target_index, name);
 }
 
 tessil::result::Result MapConfiguration::removeTransformation(const std::string& name)
@@ -488,23 +524,18 @@ tessil::result::Result MapConfiguration::removeTransformation(const std::string&
     if (name.empty()) {
         return tessil::result::SUCCESS;
     }
-    const auto found = std::find_if(
-        m_transforms.begin(), m_transforms.end(),
-        [&name](const MapTransformationBase* item) { return item->getName() == name; });
-    if (found == m_transforms.end()) {
+    const std::size_t position = m_transform_index.find(m_transforms, name, transformationName);
+    if (position == detail::NameIndex::npos) {
         return ERR_NOT_FOUND;
     }
     for (MapTarget& target : m_targets) {
-        const tessil::result::Result result =
-            removeAssignmentsIf(target, [&name](const MapAssignment& assignment) {
-                return assignment.getTransformation() == name;
-            });
-        if (!result) {
-            return result;
-        }
+        target.removeAssignmentsNoErrorReset([&name](const MapAssignment& assignment) {
+            return assignment.getTransformation() == name;
+        });
     }
-    delete *found;
-    m_transforms.erase(found);
+    delete m_transforms[position];
+    m_transforms.erase(m_transforms.begin() + static_cast<std::ptrdiff_t>(position));
+    m_transform_index.invalidate();
     return tessil::result::SUCCESS;
 }
 

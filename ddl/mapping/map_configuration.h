@@ -1,6 +1,7 @@
 #ifndef DDL_MAPPING_MAP_CONFIGURATION_H
 #define DDL_MAPPING_MAP_CONFIGURATION_H
 
+#include <ddl/mapping/detail/name_index.h>
 #include <ddl/mapping/map_assignment.h>
 #include <ddl/mapping/map_header.h>
 #include <ddl/mapping/map_source.h>
@@ -99,8 +100,9 @@ public:
     tessil::result::Result setHeaderDdlPaths(const std::string& ddl_paths);
     const std::string& getHeaderDdlPaths() const;
 
-    // Lists and look-ups: exact names, first match. A returned pointer stays
-    // valid until the corresponding list changes.
+    // Lists and look-ups: exact names, first match, through a name index
+    // (constant time). A returned pointer stays valid until the
+    // corresponding list changes.
 
     const SourceList& getSourceList() const;
     const TargetList& getTargetList() const;
@@ -217,6 +219,8 @@ private:
     friend class MapTarget;
 
     void deleteTransformations();
+    /// The look-ups rebuild every name index before their next answer.
+    void invalidateIndexes();
     /// Gives a signal of this document a new name (`name` is the signal's
     /// field) after the description and name checks; a source's references
     /// in the targets follow. Ends with the reference check.
@@ -229,10 +233,20 @@ private:
     tessil::result::Result checkDescribedType(const std::string& type);
     template <typename Signal>
     tessil::result::Result addSignal(std::vector<Signal>& signal_list,
+                                     detail::NameIndex& index,
                                      const std::string& name,
                                      const std::string& type);
     template <typename Signal>
-    tessil::result::Result insertSignal(std::vector<Signal>& signal_list, const Signal& signal);
+    tessil::result::Result insertSignal(std::vector<Signal>& signal_list,
+                                        detail::NameIndex& index,
+                                        const Signal& signal);
+    /// Erases the first signal of that name; ERR_NOT_FOUND without one.
+    template <typename Signal>
+    tessil::result::Result eraseSignal(std::vector<Signal>& signal_list,
+                                       detail::NameIndex& index,
+                                       const std::string& name);
+    /// Appends a transformation the document takes over.
+    void appendTransformation(MapTransformationBase* transformation);
     std::shared_ptr<const dd::datamodel::StructType> findStructType(const std::string& name) const;
     tessil::result::Result checkAssignmentTypeIn(const std::string& target_name,
                                                  const std::string& target_type_name,
@@ -258,6 +272,10 @@ private:
     Description m_description;
     bool m_checked = false;
     bool m_consistent = false;
+    // Name to position in m_sources, m_targets and m_transforms.
+    detail::NameIndex m_source_index;
+    detail::NameIndex m_target_index;
+    detail::NameIndex m_transform_index;
 };
 
 inline void swap(MapConfiguration& left, MapConfiguration& right) noexcept

@@ -11,7 +11,6 @@
 
 #include <tessil/strings/strings.h>
 
-#include <algorithm>
 
 namespace ddl {
 namespace mapping {
@@ -92,9 +91,7 @@ tessil::result::Result MapConfiguration::checkSignalName(const std::string& name
     if (name.empty()) {
         return ERR_INVALID_ARG;
     }
-    const auto named = [&name](const auto& signal) { return signal.getName() == name; };
-    if (std::any_of(m_sources.begin(), m_sources.end(), named)
-        || std::any_of(m_targets.begin(), m_targets.end(), named)) {
+    if (getSource(name) != nullptr || getTarget(name) != nullptr) {
         appendError(tessil::strings::format(msg_signal_exists, name.c_str()));
         return ERR_INVALID_ARG;
     }

@@ -94,7 +94,7 @@ tessil::result::Result MapConfiguration::readFromDOM(const tessil::xml::DOM& dom
         const tessil::result::Result read =
             MapTransformationFactory::createFromDOM(&config, element, transformation);
         if (read) {
-            config.m_transforms.push_back(transformation);
+            config.appendTransformation(transformation);
         }
         keep_failure(read);
     }
@@ -315,7 +315,7 @@ tessil::result::Result MapConfiguration::merge(const MapConfiguration& other)
             }
             continue;
         }
-        merged.m_transforms.push_back(transformation->clone());
+        merged.appendTransformation(transformation->clone());
     }
 
     swap(merged);

@@ -6,6 +6,7 @@
 #include <tessil/strings/strings.h>
 
 #include <algorithm>
+#include <set>
 #include <string_view>
 #include <utility>
 
@@ -311,6 +312,57 @@ tessil::result::Result MapTarget::removeAssignmentNoErrorReset(std::string to)
         m_referenced_sources.erase(source);
     }
     return tessil::result::SUCCESS;
+}
+
+std::size_t MapTarget::removeAssignments(
+    const std::function<bool(const MapAssignment&)>& selects)
+{
+    if (m_config != nullptr) {
+        m_config->m_errors.clear();
+    }
+    return removeAssignmentsNoErrorReset(selects);
+}
+
+std::size_t MapTarget::removeAssignmentsNoErrorReset(
+    const std::function<bool(const MapAssignment&)>& selects)
+{
+    syncPathIndex();
+    std::set<std::string> sources;
+    std::size_t removed = 0;
+    // Removed paths leave the index one by one, the kept assignments move
+    // up in the same pass.
+    const auto kept_end = std::remove_if(
+        m_assignments.begin(), m_assignments.end(), [&](const MapAssignment& assignment) {
+            if (!selects(assignment)) {
+                return false;
+            }
+            unindexPath(assignment.getTo());
+            if (!assignment.getSource().empty()) {
+                sources.insert(assignment.getSource());
+            }
+            ++removed;
+            return true;
+        });
+    m_assignments.erase(kept_end, m_assignments.end());
+    // A source stays referenced while a remaining assignment or a trigger
+    // uses it: one pass counts them all.
+    std::set<std::string> used;
+    for (const MapAssignment& assignment : m_assignments) {
+        if (sources.count(assignment.getSource()) != 0) {
+            used.insert(assignment.getSource());
+        }
+    }
+    for (const MapTriggerBase* trigger : m_triggers) {
+        if (sources.count(trigger->getSourceDependency()) != 0) {
+            used.insert(trigger->getSourceDependency());
+        }
+    }
+    for (const std::string& source : sources) {
+        if (used.count(source) == 0) {
+            m_referenced_sources.erase(source);
+        }
+    }
+    return removed;
 }
 
 tessil::result::Result MapTarget::addTrigger(MapTriggerBase* trigger)

@@ -82,6 +82,13 @@ public:
     /// Removes the assignment to that target element; ERR_NOT_FOUND when
     /// there is none.
     tessil::result::Result removeAssignmentNoErrorReset(std::string to);
+    /// Removes, in one pass, every assignment that `selects` picks: what
+    /// removeAssignmentNoErrorReset for each of them gives, in time linear
+    /// in the list rather than in its square. Returns how many went.
+    std::size_t removeAssignmentsNoErrorReset(
+        const std::function<bool(const MapAssignment&)>& selects);
+    /// Empties the document's error list, then removeAssignmentsNoErrorReset.
+    std::size_t removeAssignments(const std::function<bool(const MapAssignment&)>& selects);
 
     /// Adds the trigger after every check: description present, target
     /// valid, same document, references and type. Takes ownership only on

@@ -3,6 +3,7 @@
 
 #include <ddl/mapping/detail/map_file_format.h>
 #include <ddl/mapping/map_configuration.h>
+#include <ddl/mapping/map_number_format.h>
 #include <ddl/mapping/map_transformation.h>
 
 #include <memory>
@@ -83,7 +84,7 @@ tessil::result::Result MapTransformationBase::writeToDOM(
         for (std::size_t index = 0; index < 5; ++index) {
             if (coefficients[index] != 0.0) {
                 transformation.setAttribute(coefficient_names[index],
-                                            detail::formatNumber(coefficients[index]));
+                                            formatNumber(coefficients[index]));
             }
         }
     } else if (const auto* table = dynamic_cast<const MapEnumTableTransformation*>(this)) {

@@ -2,6 +2,7 @@
 
 #include <ddl/mapping/detail/map_file_format.h>
 #include <ddl/mapping/map_configuration.h>
+#include <ddl/mapping/map_number_format.h>
 #include <ddl/mapping/map_trigger.h>
 
 #include <cmath>
@@ -99,7 +100,7 @@ tessil::result::Result MapTriggerBase::writeToDOM(tessil::xml::DOMElement& trigg
         trigger.setAttribute("type", type_data);
         trigger.setAttribute("variable", data->getSource() + "." + data->getVariable());
         trigger.setAttribute("operator", data->getOperator());
-        trigger.setAttribute("value", detail::formatNumber(data->getValue()));
+        trigger.setAttribute("value", formatNumber(data->getValue()));
     }
     return tessil::result::SUCCESS;
 }

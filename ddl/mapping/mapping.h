@@ -11,9 +11,11 @@
 
 // Signals, mapping document, consistency checks
 #include <ddl/mapping/map_configuration.h>
+#include <ddl/mapping/map_signal_name.h>
 #include <ddl/mapping/map_source.h>
 #include <ddl/mapping/map_target.h>
 
 // Mapping file format, loading, merging, saving
+#include <ddl/mapping/map_number_format.h>
 
 #endif // DDL_MAPPING_MAPPING_H

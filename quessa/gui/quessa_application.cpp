@@ -5,6 +5,7 @@
 
 #include <quessa/library/brantor/settings.h>
 #include <quessa/library/quessa_core.h>
+#include <tessil/strings/string_functions.h>
 
 #include <exception>
 
@@ -62,12 +63,31 @@ void cApplication::ReportError(const char* strMessage, const tessil::filesystem:
     emit ErrorDetected(strFilePath, {ddl::dd::Problem{std::string(), strMessage}});
 }
 
+void cApplication::ReportFailure(const char* strMessage, const tessil::filesystem::Path& strFilePath,
+                                 const tessil::result::Result& oResult)
+{
+    std::vector<ddl::dd::Problem> vecProblems{ddl::dd::Problem{std::string(), strMessage}};
+    const std::string strReason = oResult.getDescription();
+    if (!strReason.empty()) {
+        vecProblems.push_back(ddl::dd::Problem{std::string(), strReason});
+    }
+    emit ErrorDetected(strFilePath, vecProblems);
+}
+
 tessil::result::Result cApplication::LoadFile(const tessil::filesystem::Path& strFilePath)
 {
     try {
         const bool bWasOpen = m_pCore->getDataDefinition(strFilePath) != nullptr;
         std::vector<ddl::dd::Problem> vecProblems;
-        if (tessil::result::isFailed(m_pCore->mergeWithDDFile(strFilePath, vecProblems))) {
+        const bool bMerged = tessil::result::isOk(m_pCore->mergeWithDDFile(strFilePath, vecProblems));
+        // A merge into an open file (also one that failed half-way) adds
+        // entries to its model: its node shows them, and the file changed.
+        if (cQuessaFileTreeItem* pFileItem = bWasOpen ? m_pTreeModel->GetFileItemByPath(strFilePath) : nullptr) {
+            if (pFileItem->ShowEntriesWithoutNodes()) {
+                pFileItem->SetModified(true);
+            }
+        }
+        if (!bMerged) {
             emit ErrorDetected(strFilePath, vecProblems);
             return ERR_INVALID_FILE;
         }
@@ -108,18 +128,20 @@ tessil::result::Result cApplication::NewFileFromHeaders(const std::vector<std::s
                                                         const std::vector<std::string>& vecIncludeDirs)
 {
     try {
-        const bool bWasOpen = m_pCore->getDataDefinition(strDescriptionFile) != nullptr;
+        // The core refuses a description that is open, so a successful
+        // import always opened a new document.
         const tessil::result::Result oResult = m_pCore->generateDescriptionFile(
             vecHeaderFiles, strDescriptionFile, oSettings, vecIncludeDirs, std::string());
         if (tessil::result::isFailed(oResult)) {
-            const std::string strMessage = std::string(strImportFailed) + oResult.getDescription();
+            const std::string strMessage = std::string(strImportFailed) + FailureReason(oResult);
             ReportError(strMessage.c_str(), tessil::filesystem::Path(JoinPaths(vecHeaderFiles)));
             return ERR_INVALID_FILE;
         }
-        if (!bWasOpen) {
-            m_pTreeModel->AddFile(strDescriptionFile, true);
-        }
-        if (m_pCore->getStructNames(strDescriptionFile).empty()) {
+        m_pTreeModel->AddFile(strDescriptionFile, true);
+        // The open document counts, as the tree shows it: reading the file
+        // again would merge it into the document it was opened into.
+        const auto pModel = m_pCore->getDataDefinition(strDescriptionFile);
+        if (!pModel || pModel->getStructTypes().getSize() == 0) {
             ReportError(strNoStructImported, strDescriptionFile);
             return ERR_INVALID_FILE;
         }
@@ -128,6 +150,22 @@ tessil::result::Result cApplication::NewFileFromHeaders(const std::vector<std::s
         ReportError(oError.what(), strDescriptionFile);
         return ERR_INVALID_FILE;
     }
+}
+
+tessil::result::Result cApplication::CanImportInto(const tessil::filesystem::Path& strDescriptionFile)
+{
+    const std::string strRefusal = m_pCore->importRefusal(strDescriptionFile);
+    if (!strRefusal.empty()) {
+        ReportError(strRefusal.c_str(), strDescriptionFile);
+        return ERR_INVALID_FILE;
+    }
+    return tessil::result::SUCCESS;
+}
+
+std::string cApplication::FailureReason(const tessil::result::Result& oResult)
+{
+    std::string strReason = oResult.getDescription();
+    return tessil::strings::trim(strReason);
 }
 
 tessil::result::Result cApplication::RemoveFile(const tessil::filesystem::Path& strFilePath)
@@ -142,8 +180,9 @@ tessil::result::Result cApplication::RemoveFile(const tessil::filesystem::Path& 
 
 tessil::result::Result cApplication::SaveFile(const tessil::filesystem::Path& strFilePath)
 {
-    if (tessil::result::isFailed(m_pCore->saveFile(strFilePath))) {
-        ReportError(strSaveFailed, strFilePath);
+    const tessil::result::Result oSaved = m_pCore->saveFile(strFilePath);
+    if (tessil::result::isFailed(oSaved)) {
+        ReportFailure(strSaveFailed, strFilePath, oSaved);
         return ERR_INVALID_FILE;
     }
     if (cQuessaFileTreeItem* pFileItem = m_pTreeModel->GetFileItemByPath(strFilePath)) {
@@ -156,7 +195,12 @@ tessil::result::Result cApplication::SaveFile(const tessil::filesystem::Path& st
 tessil::result::Result cApplication::SaveFileAs(const tessil::filesystem::Path& strFilePath,
                                                 const tessil::filesystem::Path& strNewFilePath)
 {
-    return m_pCore->saveFile(strFilePath, strNewFilePath);
+    const tessil::result::Result oSaved = m_pCore->saveFile(strFilePath, strNewFilePath);
+    // A failed save is never silent: the user is told why.
+    if (tessil::result::isFailed(oSaved)) {
+        ReportFailure(strSaveFailed, strNewFilePath, oSaved);
+    }
+    return oSaved;
 }
 
 tessil::result::Result cApplication::SaveAsHeader(tessil::filesystem::Path strDescriptionFile,

@@ -38,23 +38,34 @@ public:
     /// once. ERR_FAILED when the path is open; ERR_INVALID_FILE when the
     /// first write fails (the document is closed again).
     tessil::result::Result NewFile(const tessil::filesystem::Path& strFilePath);
-    /// Imports C/C++ headers into the description file and opens it.
+    /// Imports C/C++ headers into the description file and opens it; a
+    /// failure reports the tools' messages. Success when the opened
+    /// document holds struct types.
     tessil::result::Result NewFileFromHeaders(const std::vector<std::string>& vecHeaderFiles,
                                               const tessil::filesystem::Path& strDescriptionFile,
                                               const brantor::Settings& oSettings,
                                               const std::vector<std::string>& vecIncludeDirs);
+    /// ERR_INVALID_FILE, with the reason reported, when headers cannot be
+    /// imported into the description file now (it is open in the editor).
+    tessil::result::Result CanImportInto(const tessil::filesystem::Path& strDescriptionFile);
     /// Closes the document without saving and removes its tree node.
     tessil::result::Result RemoveFile(const tessil::filesystem::Path& strFilePath);
     /// Saves in place; the file node shows the new change date and the views
     /// hear that the current file is no longer modified.
     tessil::result::Result SaveFile(const tessil::filesystem::Path& strFilePath);
-    /// Saves under a new path (the core's result unchanged); the tree is not
+    /// Saves under a new path (the core's result unchanged; a failed write
+    /// is reported as by SaveFile, against the new path); the tree is not
     /// touched: the caller gives the file node its new path.
     tessil::result::Result SaveFileAs(const tessil::filesystem::Path& strFilePath,
                                       const tessil::filesystem::Path& strNewFilePath);
-    /// Writes a C header from the description file on disk.
+    /// Writes a C header from the description file on disk; a failure
+    /// carries velkan's message.
     tessil::result::Result SaveAsHeader(tessil::filesystem::Path strDescriptionFile,
                                         tessil::filesystem::Path strHeaderFile);
+
+    /// The message of a failed import or export without its final line end;
+    /// empty when the result has none.
+    static std::string FailureReason(const tessil::result::Result& oResult);
 
     cQuessaTreeModel* GetTreeModel() const;
     /// The file's plain model, shared; empty when the file is not open.
@@ -62,6 +73,10 @@ public:
         const tessil::filesystem::Path& strFilePath) const;
     /// Emits ErrorDetected with one problem (empty item name, the message).
     void ReportError(const char* strMessage, const tessil::filesystem::Path& strFilePath);
+    /// As ReportError, followed by a problem with the result's text (the
+    /// reason of the failure) when it has one.
+    void ReportFailure(const char* strMessage, const tessil::filesystem::Path& strFilePath,
+                       const tessil::result::Result& oResult);
 
 signals:
     void ErrorDetected(const tessil::filesystem::Path& strFilePath,

@@ -17,15 +17,19 @@ cQuessaEnumTreeItem::cQuessaEnumTreeItem(const std::shared_ptr<ddl::dd::datamode
     for (const auto& oEntry : m_pEnumType->getElements()) {
         new cQuessaEnumValueTreeItem(oEntry.second, pTreeModel, this, -1);
     }
-    cQuessaAttribute* pRoot = GetAttributeModel()->GetRootAttribute();
+    if (!cQuessaFileBuild::IsActive()) {
+        onResetAttributes();
+    }
+}
+
+void cQuessaEnumTreeItem::CreateAttributes(cQuessaAttribute* pRoot)
+{
     new cQuessaAttribute(cQuessaAttribute::AttributeText, "Name", QString::fromStdString(m_pEnumType->getName()),
                          true, true, pRoot);
     m_pTypeAttribute = new cQuessaAttribute(cQuessaAttribute::AttributeList, "Type",
                                             QString::fromStdString(m_pEnumType->getDataTypeName()), true, true,
                                             pRoot);
-    if (!cQuessaFileBuild::IsActive()) {
-        onResetAttributes();
-    }
+    RefreshTypeChoices();
 }
 
 cQuessaEnumTreeItem::~cQuessaEnumTreeItem() = default;
@@ -50,10 +54,19 @@ void cQuessaEnumTreeItem::onResetAttributes()
     }
     const auto pDataType = pFileItem->GetDataType(QString::fromStdString(m_pEnumType->getDataTypeName()));
     SetData(1, BytesText(pDataType ? pDataType->getBitSize() / 8 : 0));
-    m_pTypeAttribute->SetListValues(cQuessaChoiceLists::EnsureFor(*pFileItem).DataTypeNames());
+    if (HasAttributeRows()) {
+        RefreshTypeChoices();
+    }
     const std::string strName = GetName();
     SetData(2, QString::number(static_cast<qulonglong>(pFileItem->GetTypeAlignment(strName))));
     SetData(3, BitsText(pFileItem->GetTypeBitSize(strName)));
+}
+
+void cQuessaEnumTreeItem::RefreshTypeChoices()
+{
+    if (cQuessaChoiceLists* pLists = cQuessaChoiceLists::Of(*this)) {
+        m_pTypeAttribute->SetListValues(pLists->DataTypeNames());
+    }
 }
 
 cQuessaEnumValueTreeItem::cQuessaEnumValueTreeItem(const std::shared_ptr<ddl::dd::datamodel::KeyValuePair>& pElement,
@@ -63,7 +76,10 @@ cQuessaEnumValueTreeItem::cQuessaEnumValueTreeItem(const std::shared_ptr<ddl::dd
     : cQuessaTreeItem(ItemEnumValue, QString::fromStdString(pElement->getName()), pTreeModel, pParent, nPosition),
       m_pElement(pElement)
 {
-    cQuessaAttribute* pRoot = GetAttributeModel()->GetRootAttribute();
+}
+
+void cQuessaEnumValueTreeItem::CreateAttributes(cQuessaAttribute* pRoot)
+{
     new cQuessaAttribute(cQuessaAttribute::AttributeText, "Name", Data(0), true, true, pRoot);
     new cQuessaAttribute(cQuessaAttribute::AttributeInteger, "Value", QString::fromStdString(m_pElement->getValue()),
                          true, true, pRoot);

@@ -26,7 +26,12 @@ public slots:
     void onAttributeModified(cQuessaAttribute* pAttribute) override;
     void onResetAttributes() override;
 
+protected:
+    void CreateAttributes(cQuessaAttribute* pRoot) override;
+
 private:
+    void RefreshTypeChoices();
+
     std::shared_ptr<ddl::dd::datamodel::EnumType> m_pEnumType;
     cQuessaAttribute* m_pTypeAttribute;
 };
@@ -44,6 +49,9 @@ public:
 
 public slots:
     void onAttributeModified(cQuessaAttribute* pAttribute) override;
+
+protected:
+    void CreateAttributes(cQuessaAttribute* pRoot) override;
 
 private:
     std::shared_ptr<ddl::dd::datamodel::KeyValuePair> m_pElement;

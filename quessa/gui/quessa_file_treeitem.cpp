@@ -59,9 +59,10 @@ cQuessaFileTreeItem::cQuessaFileTreeItem(const tessil::filesystem::Path& strFile
     };
     try {
         if (m_pModel) {
-            m_oDataDefinition.setModel(m_pModel);
+            LayOutOnOpen();
         } else {
             m_pModel = m_oDataDefinition.getModel();
+            m_pLayoutWatch = std::make_unique<cQuessaLayoutWatch>(m_pModel);
         }
         m_oDataDefinition.validate(true);
     } catch (const std::exception& oError) {
@@ -82,8 +83,6 @@ cQuessaFileTreeItem::cQuessaFileTreeItem(const tessil::filesystem::Path& strFile
             fnReport(oError.what());
         }
     }
-
-    CreateHeaderAttributes();
 }
 
 cQuessaFileTreeItem::~cQuessaFileTreeItem()
@@ -92,10 +91,9 @@ cQuessaFileTreeItem::~cQuessaFileTreeItem()
     DeleteChildren();
 }
 
-void cQuessaFileTreeItem::CreateHeaderAttributes()
+void cQuessaFileTreeItem::CreateAttributes(cQuessaAttribute* pRoot)
 {
     const ddl::dd::datamodel::Header& oHeader = m_oDataDefinition.getHeader();
-    cQuessaAttribute* pRoot = GetAttributeModel()->GetRootAttribute();
     new cQuessaAttribute(cQuessaAttribute::AttributeText, strAuthorRow, Text(oHeader.getAuthor()), true, true, pRoot);
     new cQuessaAttribute(cQuessaAttribute::AttributeText, strChangeDateRow, Text(oHeader.getDateChange()), true,
                          false, pRoot);
@@ -138,14 +136,23 @@ void cQuessaFileTreeItem::SetFilePath(const tessil::filesystem::Path& strFilePat
 void cQuessaFileTreeItem::SetModified(bool bModified)
 {
     m_bModified = bModified;
-    // Every item of the file refreshes here; one that fails must not stop
-    // the modified state from reaching the window.
-    try {
-        emit Resize();
-    } catch (const std::exception& oError) {
+    // Every item of the file refreshes here; a refresh that fails must not
+    // stop the modified state from reaching the window.
+    const auto fnReport = [this](const std::exception& oError) {
         emit SetMessageToConsole(tessil::strings::format("Description '%s' cannot be refreshed: %s",
                                                          m_strFilePath.toString().c_str(), oError.what()),
                                  true);
+    };
+    try {
+        ShowEntriesWithoutNodes();
+        LayOutStructTypes();
+    } catch (const std::exception& oError) {
+        fnReport(oError);
+    }
+    try {
+        emit Resize();
+    } catch (const std::exception& oError) {
+        fnReport(oError);
     }
     emit FileModified(m_bModified);
 }
@@ -307,6 +314,9 @@ void cQuessaFileTreeItem::CheckAndCorrect()
         m_oDataDefinition.recalculatePositions(std::string(), ddl::dd::TypeOfType::none, true);
     } catch (const std::exception& oError) {
         emit SetMessageToConsole(oError.what(), true);
+    }
+    if (m_pLayoutWatch) {
+        m_pLayoutWatch->Touch();
     }
     SetModified(true);
 }

@@ -1,6 +1,7 @@
 #ifndef QUESSA_GUI_QUESSA_FILE_TREEITEM_H
 #define QUESSA_GUI_QUESSA_FILE_TREEITEM_H
 
+#include "quessa_layout_watch.h"
 #include "quessa_treeitem.h"
 
 #include <ddl/dd/data_definition.h>
@@ -13,6 +14,7 @@
 
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -87,10 +89,30 @@ public:
     /// Validates, recalculates every position with force, marks modified.
     void CheckAndCorrect();
     /// Recalculates the byte positions of a struct type item's elements and
-    /// marks the file modified; null does nothing.
+    /// marks the file modified; null does nothing. A struct type that cannot
+    /// be laid out keeps its positions, and the console says why.
     /// Defined with the category builders (it needs the struct item class).
     void SetBytePos(cQuessaTreeItem* pItem);
     std::vector<ddl::dd::Problem> GetProblems() const;
+
+    /// Why a struct type cannot be laid out: the first type on the way that
+    /// has no size.
+    struct MissingType {
+        std::string strType;
+        /// The type is a struct type that contains itself, not an unknown name.
+        bool bContainsItself = false;
+    };
+    /// Struct type name to what it misses.
+    using StructTypesWithoutLayout = std::map<std::string, MissingType>;
+    /// The struct types of the model that cannot be laid out: an element
+    /// type names no data type, enumeration, predefined data type or struct
+    /// type, or a struct type that contains itself or cannot be laid out.
+    static StructTypesWithoutLayout FindStructTypesWithoutLayout(const ddl::dd::datamodel::DataDefinition& oModel);
+    /// False, with a console line, when the struct type cannot be laid out.
+    bool CanBeLaidOut(const std::string& strStructName);
+    /// Whether the refresh under way laid the file out again: otherwise no
+    /// size or position changed since the last refresh.
+    bool HasLayoutMoved() const;
 
     /// The first of base, base_1, base_2, ... that is not among the names.
     static std::string MakeUniqueName(const std::set<std::string>& setNames, const std::string& strBaseName);
@@ -113,6 +135,18 @@ public:
     tessil::result::Result BuildStructNodes(QAbstractItemModel* pTreeModel);
     tessil::result::Result BuildStreamMetaTypeNodes(QAbstractItemModel* pTreeModel);
     tessil::result::Result BuildStreamNodes(QAbstractItemModel* pTreeModel);
+
+    /// The category node of that kind (ItemBaseUnits ... ItemStreams); null
+    /// when there is none.
+    cQuessaTreeItem* CategoryNode(int nType) const;
+    /// A node for the model's entry of that name below its category node (a
+    /// unit with its reference nodes); null for a kind that is no category.
+    cQuessaTreeItem* NewEntryNode(cQuessaTreeItem* pCategory, const std::string& strName, int nPosition);
+    /// Appends a node for every entry of the model that has none (the check
+    /// adds the predefined types and units that are used, a merge or a copy
+    /// brings what the merged entries need); true when there was one.
+    /// Defined with the category builders.
+    bool ShowEntriesWithoutNodes();
 
     // Restructuring the file. Each changes the model and creates or deletes
     // only the nodes concerned (the tree is never rebuilt), then marks the
@@ -153,8 +187,30 @@ signals:
 public slots:
     void onAttributeModified(cQuessaAttribute* pAttribute) override;
 
+protected:
+    /// The five header rows.
+    void CreateAttributes(cQuessaAttribute* pRoot) override;
+
 private:
-    void CreateHeaderAttributes();
+    // Byte positions: the open, and every refresh after a change that can
+    // move a position (m_pLayoutWatch), lay out all struct types of the file
+    // that can be laid out from their elements alone (stored positions are
+    // cleared first), inner struct types first, each once, without a
+    // notification per element. Defined in quessa_file_treeitem_layout.cpp.
+
+    /// Clears the byte positions of every struct type but the kept ones,
+    /// without notification.
+    static void ClearBytePositions(ddl::dd::datamodel::DataDefinition& oModel,
+                                   const StructTypesWithoutLayout& mapKept);
+    /// Takes the model into the data definition: positions are cleared before
+    /// its first layout, so that opening lays out each struct type once.
+    void LayOutOnOpen();
+    /// Lays out every struct type again with cleared positions when a change
+    /// since the last layout can have moved one, or when the set of struct
+    /// types that cannot be laid out changed.
+    void LayOutStructTypes();
+    void ReportWithoutLayout(const std::string& strStructName, const MissingType& oMissing);
+
     /// The data type of that name, or the data type of the enum type of
     /// that name; empty when there is none.
     std::shared_ptr<const ddl::dd::datamodel::DataType> DataTypeOf(const std::string& strTypeName) const;
@@ -163,6 +219,11 @@ private:
     ddl::dd::DataDefinition m_oDataDefinition;
     std::shared_ptr<ddl::dd::datamodel::DataDefinition> m_pModel;
     tessil::filesystem::Path m_strFilePath;
+    /// What changed since the last layout.
+    std::unique_ptr<cQuessaLayoutWatch> m_pLayoutWatch;
+    /// The struct types that could not be laid out at the last layout.
+    StructTypesWithoutLayout m_mapWithoutLayout;
+    bool m_bLayoutMoved = true;
 };
 
 #endif // QUESSA_GUI_QUESSA_FILE_TREEITEM_H

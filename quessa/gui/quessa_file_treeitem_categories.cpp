@@ -40,6 +40,41 @@ void FillCategory(const Container& oContainer, QAbstractItemModel* pTreeModel, c
     }
 }
 
+/// Whether the category shows exactly the container's entries, in order.
+template <typename Container>
+bool ShowsAll(const Container& oContainer, const cQuessaTreeItem& oCategory)
+{
+    if (static_cast<size_t>(oCategory.ChildCount()) != oContainer.getSize()) {
+        return false;
+    }
+    int nRow = 0;
+    for (const auto& oEntry : oContainer) {
+        if (oCategory.Child(nRow++)->Data(0).toString() != QString::fromStdString(oEntry.first)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Appends a node for every entry of the container that the category does
+/// not show, in the container's order; true when there was one.
+template <typename Container>
+bool ShowMissing(cQuessaFileTreeItem& oFile, const Container& oContainer, cQuessaTreeItem* pCategory)
+{
+    if (pCategory == nullptr || ShowsAll(oContainer, *pCategory)) {
+        return false;
+    }
+    const std::set<std::string> setShown = pCategory->ChildNames();
+    bool bMissing = false;
+    for (const auto& oEntry : oContainer) {
+        if (setShown.count(oEntry.first) == 0) {
+            oFile.NewEntryNode(pCategory, oEntry.first, -1);
+            bMissing = true;
+        }
+    }
+    return bMissing;
+}
+
 } // namespace
 
 tessil::result::Result cQuessaFileTreeItem::BuildUnitNodes(QAbstractItemModel* pTreeModel)
@@ -110,5 +145,81 @@ void cQuessaFileTreeItem::SetBytePos(cQuessaTreeItem* pItem)
         return;
     }
     pStructItem->RecalculateBytePositions();
+    // The struct's positions changed without an announcement; what holds
+    // it is laid out again by the refresh.
+    if (m_pLayoutWatch) {
+        m_pLayoutWatch->Touch();
+    }
     SetModified(true);
+}
+
+cQuessaTreeItem* cQuessaFileTreeItem::CategoryNode(int nType) const
+{
+    for (cQuessaTreeItem* pChild : Children()) {
+        if (pChild->GetType() == nType) {
+            return pChild;
+        }
+        if (pChild->GetType() == ItemUnitsGroup) {
+            for (cQuessaTreeItem* pUnitCategory : pChild->Children()) {
+                if (pUnitCategory->GetType() == nType) {
+                    return pUnitCategory;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+cQuessaTreeItem* cQuessaFileTreeItem::NewEntryNode(cQuessaTreeItem* pCategory,
+                                                   const std::string& strName,
+                                                   int nPosition)
+{
+    QAbstractItemModel* pTreeModel = GetTreeModel();
+    ddl::dd::DataDefinition& oDefinition = GetDataDefinition();
+    switch (pCategory->GetType()) {
+    case ItemBaseUnits:
+        return new cQuessaBaseunitTreeItem(oDefinition.getBaseUnits().access(strName), pTreeModel, pCategory,
+                                           nPosition);
+    case ItemPrefixes:
+        return new cQuessaPrefixTreeItem(oDefinition.getUnitPrefixes().access(strName), pTreeModel, pCategory,
+                                         nPosition);
+    case ItemUnits: {
+        auto* pUnitItem = new cQuessaUnitTreeItem(oDefinition.getUnits().access(strName), pTreeModel, pCategory,
+                                                  nPosition);
+        pUnitItem->RebuildRefUnitNodes();
+        return pUnitItem;
+    }
+    case ItemDataTypes:
+        return new cQuessaDatatypeTreeItem(oDefinition.getDataTypes().access(strName), pTreeModel, pCategory,
+                                           nPosition);
+    case ItemEnumTypes:
+        return new cQuessaEnumTreeItem(oDefinition.getEnumTypes().access(strName), pTreeModel, pCategory,
+                                       nPosition);
+    case ItemStructTypes:
+        return new cQuessaStructTreeItem(oDefinition.getStructTypes().access(strName), &oDefinition, pTreeModel,
+                                         pCategory, nPosition);
+    case ItemStreamMetaTypes:
+        return new cQuessaStreamMetaTypeTreeItem(oDefinition.getStreamMetaTypes().access(strName), pTreeModel,
+                                                 pCategory, nPosition);
+    case ItemStreams:
+        return new cQuessaStreamTreeItem(oDefinition.getStreams().access(strName), pTreeModel, pCategory,
+                                         nPosition);
+    default:
+        return nullptr;
+    }
+}
+
+bool cQuessaFileTreeItem::ShowEntriesWithoutNodes()
+{
+    const ddl::dd::DataDefinition& oDefinition = GetDataDefinition();
+    // Each on its own: every category is to be looked at.
+    bool bShown = ShowMissing(*this, oDefinition.getBaseUnits(), CategoryNode(ItemBaseUnits));
+    bShown = ShowMissing(*this, oDefinition.getUnitPrefixes(), CategoryNode(ItemPrefixes)) || bShown;
+    bShown = ShowMissing(*this, oDefinition.getUnits(), CategoryNode(ItemUnits)) || bShown;
+    bShown = ShowMissing(*this, oDefinition.getDataTypes(), CategoryNode(ItemDataTypes)) || bShown;
+    bShown = ShowMissing(*this, oDefinition.getEnumTypes(), CategoryNode(ItemEnumTypes)) || bShown;
+    bShown = ShowMissing(*this, oDefinition.getStructTypes(), CategoryNode(ItemStructTypes)) || bShown;
+    bShown = ShowMissing(*this, oDefinition.getStreamMetaTypes(), CategoryNode(ItemStreamMetaTypes)) || bShown;
+    bShown = ShowMissing(*this, oDefinition.getStreams(), CategoryNode(ItemStreams)) || bShown;
+    return bShown;
 }

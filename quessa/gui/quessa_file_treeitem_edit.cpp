@@ -18,6 +18,7 @@
 #include <tessil/strings/strings.h>
 
 #include <type_traits>
+#include <vector>
 
 namespace lorrat {
 namespace oo {
@@ -149,6 +150,78 @@ void RemoveEntry(ddl::dd::DataDefinition& oDefinition, int nType, const std::str
     }
 }
 
+/// Whether the model holds an entry of a category kind under that name.
+bool HoldsEntry(const ddl::dd::DataDefinition& oDefinition, int nType, const std::string& strName)
+{
+    switch (nType) {
+    case Item::ItemBaseUnit:
+        return oDefinition.getBaseUnits().contains(strName);
+    case Item::ItemPrefix:
+        return oDefinition.getUnitPrefixes().contains(strName);
+    case Item::ItemUnit:
+        return oDefinition.getUnits().contains(strName);
+    case Item::ItemDataType:
+        return oDefinition.getDataTypes().contains(strName);
+    case Item::ItemStructType:
+        return oDefinition.getStructTypes().contains(strName);
+    case Item::ItemStream:
+        return oDefinition.getStreams().contains(strName);
+    case Item::ItemEnumType:
+        return oDefinition.getEnumTypes().contains(strName);
+    case Item::ItemStreamMetaType:
+        return oDefinition.getStreamMetaTypes().contains(strName);
+    default:
+        return false;
+    }
+}
+
+/// What uses a data type, base unit or unit prefix of that name: struct
+/// elements as "struct.element", and enum types, data types and units by
+/// their names; joined with ", ".
+std::string UsersOf(const ddl::dd::DataDefinition& oDefinition, int nType, const std::string& strName)
+{
+    std::vector<std::string> vecUsers;
+    const bool bUnit = nType == Item::ItemBaseUnit;
+    if (nType == Item::ItemDataType || bUnit) {
+        for (const auto& oStruct : oDefinition.getStructTypes()) {
+            for (const auto& pElement : oStruct.second->getElements()) {
+                if ((bUnit ? pElement->getUnitName() : pElement->getTypeName()) == strName) {
+                    vecUsers.push_back(oStruct.first + "." + pElement->getName());
+                }
+            }
+        }
+    }
+    if (nType == Item::ItemDataType) {
+        for (const auto& oEnum : oDefinition.getEnumTypes()) {
+            if (oEnum.second->getDataTypeName() == strName) {
+                vecUsers.push_back(oEnum.first);
+            }
+        }
+    }
+    if (bUnit) {
+        for (const auto& oDataType : oDefinition.getDataTypes()) {
+            if (oDataType.second->getUnitName() == strName) {
+                vecUsers.push_back(oDataType.first);
+            }
+        }
+    }
+    if (bUnit || nType == Item::ItemPrefix) {
+        for (const auto& oUnit : oDefinition.getUnits()) {
+            for (const Unit::RefUnit& oRefUnit : oUnit.second->getRefUnits()) {
+                if ((bUnit ? oRefUnit.getUnitName() : oRefUnit.getPrefixName()) == strName) {
+                    vecUsers.push_back(oUnit.first);
+                    break;
+                }
+            }
+        }
+    }
+    std::string strUsers;
+    for (const std::string& strUser : vecUsers) {
+        strUsers += (strUsers.empty() ? "" : ", ") + strUser;
+    }
+    return strUsers;
+}
+
 /// Copies a whole entry (with what it depends on) through a scratch
 /// definition, so that the copy can take its new name before it meets the
 /// target's name space. False when the source holds no entry of that name.
@@ -178,7 +251,7 @@ size_t IndexFor(size_t nLength, int nPosition)
 }
 
 /// A struct type dropped on an element of another struct type becomes a new
-/// element of that type, right after the element.
+/// element of that type, right after the element, aligned as the type.
 void CopyStructAsElement(cQuessaFileTreeItem& oFile, const ddl::dd::DataDefinition& oSource,
                          const std::string& strStructName, cQuessaTreeItem* pStructNode,
                          const std::string& strNewName, int nPosition)
@@ -187,8 +260,11 @@ void CopyStructAsElement(cQuessaFileTreeItem& oFile, const ddl::dd::DataDefiniti
     if (!pTargetStruct) {
         return;
     }
-    const StructType::Element oElement(strNewName, strStructName);
     ddl::dd::DataDefinition::addTypeByName(strStructName, oSource, oFile.GetDataDefinition());
+    // The element aligns as its type does here; the element's default (255)
+    // is no valid alignment and the check would report it.
+    const StructType::Element oElement(strNewName, strStructName,
+                                       StructType::DeserializedInfo(oFile.GetTypeAlignment(strStructName)));
     oFile.InsertElement(pTargetStruct, oElement, IndexFor(pTargetStruct->getElements().getSize(), nPosition));
     new cQuessaStructElTreeItem(pTargetStruct, &oFile.GetDataDefinition(), strNewName, oFile.GetTreeModel(),
                                 pStructNode, nPosition);
@@ -362,8 +438,19 @@ tessil::result::Result cQuessaFileTreeItem::RemoveNode(cQuessaTreeItem* pItem)
             tessil::strings::format("Remove %s failed: %s", strName.c_str(), oResult.getDescription()), true);
         return oResult;
     }
+    cQuessaTreeItem* pCategory = pItem->GetParentItem();
+    const int nRow = pItem->Row();
+    // The check puts a predefined data type, base unit or prefix that is
+    // still used back at once, as a new entry: its node is made anew for it,
+    // at the same place, and the console says why it stays.
+    const bool bBack = HoldsEntry(m_oDataDefinition, pItem->GetType(), strName);
+    const int nType = pItem->GetType();
     if (auto* pTreeModel = qobject_cast<cQuessaTreeModel*>(GetTreeModel())) {
         pTreeModel->RemoveItem(pItem);
+    }
+    if (bBack) {
+        NewEntryNode(pCategory, strName, nRow);
+        emit SetMessageToConsole(strName + " is used by " + UsersOf(m_oDataDefinition, nType, strName), true);
     }
     SetModified(true);
     return oResult;
@@ -573,6 +660,9 @@ tessil::result::Result cQuessaFileTreeItem::CopyNode(cQuessaTreeItem* pSource, c
     } catch (const ddl::dd::Error& oError) {
         emit SetMessageToConsole(tessil::strings::format("Copy of %s failed: %s", strName.c_str(), oError.what()),
                                  true);
+        // What the copy brought along before it failed stays in the file,
+        // so the tree shows it.
+        ShowEntriesWithoutNodes();
         return tessil::result::Result(ERR_FAILED, oError.what(), __LINE__, __FILE__, __PRETTY_FUNCTION__);
     }
     SetModified(true);

@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QItemSelectionModel>
+#include <QPersistentModelIndex>
 #include <QTextCursor>
 
 #include <sys/stat.h>
@@ -655,10 +656,21 @@ void cQuessaMainWidget::SaveSelectedFileAs()
             m_pPrompt->Warning(this, s_strTitle, "The file is open in the editor. Close it first.");
             return;
         }
-        m_oUi.treeView->selectionModel()->clear();
+        QItemSelectionModel* pSelection = m_oUi.treeView->selectionModel();
+        const QPersistentModelIndex oSelected(pSelection->selectedRows().value(0));
+        pSelection->clear();
         if (m_pApplication->SaveFileAs(pFileItem->GetFilePath(), strTarget))
         {
             pFileItem->SetFilePath(strTarget);
+            pFileItem->UpdateChangeDate();
+            // The document is saved as it is: not modified. This also makes
+            // the views re-read the node, which shows the new name now.
+            pFileItem->SetModified(false);
+        }
+        // The same row again: the title names the file as it is now.
+        if (oSelected.isValid())
+        {
+            pSelection->select(oSelected, QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
     });
 }
@@ -892,6 +904,13 @@ void cQuessaMainWidget::NewFileFromHeader()
         {
             strDescription = tessil::filesystem::Path(strDescription.toString() + ".description");
         }
+        // Refused now rather than after the remaining questions: the import
+        // would replace an open description under its document.
+        if (!m_pApplication->CanImportInto(strDescription))
+        {
+            SelectLastFile();
+            return;
+        }
 
         std::vector<std::string> lstIncludeDirs;
         for (;;)
@@ -983,9 +1002,14 @@ void cQuessaMainWidget::SaveSelectedFileAsHeader()
                 return;
             }
         }
-        if (!m_pApplication->SaveAsHeader(strDescription, strHeader))
+        const tessil::result::Result oResult = m_pApplication->SaveAsHeader(strDescription, strHeader);
+        if (!oResult)
         {
-            SetMessageToConsole("Header file '" + strHeader.toString() + "' cannot be written.", true);
+            // velkan's own message says why.
+            const std::string strReason = cApplication::FailureReason(oResult);
+            SetMessageToConsole("Header file '" + strHeader.toString() + "' cannot be written." +
+                                    (strReason.empty() ? "" : "\n" + strReason),
+                                true);
         }
         else
         {

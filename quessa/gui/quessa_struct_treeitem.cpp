@@ -6,10 +6,8 @@
 #include "quessa_structel_treeitem.h"
 
 #include <ddl/dd/alignment.h>
-#include <ddl/dd/struct_type_access.h>
+#include <ddl/dd/type_info.h>
 #include <tessil/strings/string_functions.h>
-
-#include <vector>
 
 namespace {
 
@@ -35,15 +33,16 @@ cQuessaStructTreeItem::cQuessaStructTreeItem(const std::shared_ptr<ddl::dd::data
       m_pStructType(pStructType),
       m_pDataDefinition(pDataDefinition)
 {
-    const bool bRefresh = !cQuessaFileBuild::IsActive();
-    // The element items read their type choices from here as they are built.
-    if (bRefresh) {
-        UpdateElementTypeChoices();
-    }
     for (const auto& pElement : m_pStructType->getElements()) {
         new cQuessaStructElTreeItem(m_pStructType, m_pDataDefinition, pElement->getName(), pTreeModel, this, -1);
     }
-    cQuessaAttribute* pRoot = GetAttributeModel()->GetRootAttribute();
+    if (!cQuessaFileBuild::IsActive()) {
+        RefreshColumns();
+    }
+}
+
+void cQuessaStructTreeItem::CreateAttributes(cQuessaAttribute* pRoot)
+{
     const ddl::dd::OptionalSize oAlignment = m_pStructType->getAlignment();
     new cQuessaAttribute(cQuessaAttribute::AttributeText, "Name", Data(0), true, true, pRoot);
     new cQuessaAttribute(cQuessaAttribute::AttributeInteger, "Version",
@@ -55,9 +54,6 @@ cQuessaStructTreeItem::cQuessaStructTreeItem(const std::shared_ptr<ddl::dd::data
         oAlignment.isValid() ? QString::number(static_cast<qulonglong>(oAlignment.getValue())) : QString(), false,
         true, pRoot);
     pAlignment->SetListValues(GetAlignmentValues(true));
-    if (bRefresh) {
-        RefreshColumns();
-    }
 }
 
 cQuessaStructTreeItem::~cQuessaStructTreeItem()
@@ -74,34 +70,55 @@ QStringList cQuessaStructTreeItem::GetAlignmentValues(bool bForStruct)
 
 QStringList cQuessaStructTreeItem::GetElementTypeChoices() const
 {
+    cQuessaChoiceLists* pLists = cQuessaChoiceLists::Of(*this);
+    if (pLists == nullptr) {
+        return QStringList();
+    }
+    const QStringList lstTypeNames = pLists->TypeNames();
+    const QString strName = Data(0).toString();
+    // Derived anew only when the file's type names or this name changed, and
+    // only for structs whose element rows are shown: a refresh of a large
+    // file would otherwise copy every type name once per struct.
+    if (!lstTypeNames.isSharedWith(m_lstTypeNamesUsed) || strName != m_strChoicesName) {
+        m_lstTypeNamesUsed = lstTypeNames;
+        m_strChoicesName = strName;
+        m_lstElementTypeChoices = lstTypeNames;
+        m_lstElementTypeChoices.removeAll(strName);
+    }
     return m_lstElementTypeChoices;
+}
+
+bool cQuessaStructTreeItem::IsElementTypeChoice(const QString& strTypeName) const
+{
+    if (strTypeName == Data(0).toString()) {
+        return false;
+    }
+    switch (m_pDataDefinition->getTypeOfType(strTypeName.toStdString())) {
+    case ddl::dd::TypeOfType::data_type:
+    case ddl::dd::TypeOfType::enum_type:
+    case ddl::dd::TypeOfType::struct_type:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void cQuessaStructTreeItem::SetBytePositions()
 {
-    // Clearing every position with a notification would make the definition
-    // check and lay out the struct (and all that contains it) once per
-    // element on every refresh. The positions are cleared silently instead,
-    // and the definition hears only of the positions the layout moved.
-    std::vector<ddl::dd::OptionalSize> vecBefore;
-    vecBefore.reserve(m_pStructType->getElements().getSize());
+    // Cleared without a notification per element: the refresh that follows
+    // every change lays out the whole file once, inner struct types first.
     for (const auto& pElement : m_pStructType->getElements()) {
-        vecBefore.push_back(pElement->getBytePos());
         pElement->setBytePos(ddl::dd::OptionalSize(), true);
     }
     m_pDataDefinition->recalculatePositions(GetName(), ddl::dd::TypeOfType::struct_type, true);
-    size_t nElement = 0;
-    for (const auto& pElement : m_pStructType->getElements()) {
-        const ddl::dd::OptionalSize oComputed = pElement->getBytePos();
-        if (oComputed != vecBefore[nElement++]) {
-            pElement->setBytePos(ddl::dd::OptionalSize(), true);
-            pElement->setBytePos(oComputed);
-        }
-    }
 }
 
 void cQuessaStructTreeItem::RecalculateBytePositions()
 {
+    cQuessaFileTreeItem* pFileItem = FileItemOf(*this);
+    if (pFileItem != nullptr && !pFileItem->CanBeLaidOut(GetName())) {
+        return;
+    }
     try {
         SetBytePositions();
     } catch (const ddl::dd::Error& oError) {
@@ -131,44 +148,30 @@ void cQuessaStructTreeItem::onAttributeModified(cQuessaAttribute* pAttribute)
 
 void cQuessaStructTreeItem::onResetAttributes()
 {
-    UpdateElementTypeChoices();
+    // The file has laid out every struct type before its items refresh.
     RefreshColumns();
-}
-
-void cQuessaStructTreeItem::UpdateElementTypeChoices()
-{
-    cQuessaChoiceLists* pLists = cQuessaChoiceLists::Of(*this);
-    if (pLists == nullptr) {
-        return;
-    }
-    const QStringList lstTypeNames = pLists->TypeNames();
-    const QString strName = Data(0).toString();
-    // Derived anew only when the file's type names or this name changed: a
-    // refresh of a large file would otherwise copy the names once per struct.
-    if (lstTypeNames.isSharedWith(m_lstTypeNamesUsed) && strName == m_strChoicesName) {
-        return;
-    }
-    m_lstTypeNamesUsed = lstTypeNames;
-    m_strChoicesName = strName;
-    m_lstElementTypeChoices = lstTypeNames;
-    m_lstElementTypeChoices.removeAll(strName);
 }
 
 void cQuessaStructTreeItem::RefreshColumns()
 {
-    const std::string strName = GetName();
-    if (!m_pDataDefinition->getStructTypeAccess(strName).isValid()) {
+    // The struct's own layout information, as its access by name would give
+    // it; its alignment and bit size as the file item computes them for a
+    // struct type. A refresh of a large file reaches every struct: texts are
+    // made anew only for numbers that changed.
+    const ddl::dd::TypeInfo* pInfo = m_pStructType->getInfo<ddl::dd::TypeInfo>();
+    if (pInfo == nullptr) {
         return;
     }
-    RecalculateBytePositions();
-    // The layout may be gone after a failed recalculation.
-    const ddl::dd::StructTypeAccess oAccess = m_pDataDefinition->getStructTypeAccess(strName);
-    if (!oAccess.isValid()) {
+    const ddl::dd::OptionalSize oAlignment = m_pStructType->getAlignment();
+    const Columns oColumns{pInfo->getTypeByteSize(),
+                           oAlignment.isValid() && oAlignment.getValue() != 0 ? oAlignment.getValue() : 1,
+                           pInfo->getTypeBitSize()};
+    if (m_bColumnsShown && oColumns == m_oColumns) {
         return;
     }
-    SetData(1, BytesText(oAccess.getTypeByteSize()));
-    if (cQuessaFileTreeItem* pFileItem = FileItemOf(*this)) {
-        SetData(2, QString::number(static_cast<qulonglong>(pFileItem->GetTypeAlignment(strName))));
-        SetData(3, BitsText(pFileItem->GetTypeBitSize(strName)));
-    }
+    SetData(1, BytesText(oColumns.nByteSize));
+    SetData(2, QString::number(static_cast<qulonglong>(oColumns.nAlignment)));
+    SetData(3, BitsText(oColumns.nBitSize));
+    m_oColumns = oColumns;
+    m_bColumnsShown = true;
 }

@@ -7,6 +7,7 @@
 
 #include <ddl/dd/alignment.h>
 #include <ddl/dd/byte_order.h>
+#include <ddl/dd/element_type_info.h>
 #include <ddl/dd/struct_type_access.h>
 #include <tessil/strings/string_functions.h>
 
@@ -82,11 +83,22 @@ cQuessaStructElTreeItem::cQuessaStructElTreeItem(const std::shared_ptr<ddl::dd::
       m_pBytePosAttribute(nullptr),
       m_pAlignmentAttribute(nullptr)
 {
-    const std::shared_ptr<Element> pElement = FindElement();
-    if (!pElement) {
+    if (!FindElement()) {
         throw std::logic_error("The element " + strElementName + " does not exist!");
     }
-    cQuessaAttribute* pRoot = GetAttributeModel()->GetRootAttribute();
+    if (!cQuessaFileBuild::IsActive()) {
+        onResetAttributes();
+    }
+}
+
+cQuessaStructElTreeItem::~cQuessaStructElTreeItem() = default;
+
+void cQuessaStructElTreeItem::CreateAttributes(cQuessaAttribute* pRoot)
+{
+    const std::shared_ptr<Element> pElement = FindElement();
+    if (!pElement) {
+        return;
+    }
     // Literal row names: an element has seventeen rows and a large file many elements.
     const auto fnRow = [pRoot](int nType, const QString& strName, const QVariant& vValue, bool bMandatory) {
         return new cQuessaAttribute(nType, strName, vValue, bMandatory, true, pRoot);
@@ -123,12 +135,8 @@ cQuessaStructElTreeItem::cQuessaStructElTreeItem(const std::shared_ptr<ddl::dd::
     fnRow(A::AttributeInteger, QStringLiteral("Size (in bits)"), OptionalNumber(pElement->getNumBits()), false);
     fnRow(A::AttributeInteger, QStringLiteral("Bit position"), OptionalNumber(pElement->getBitPos()), false);
     fnRow(A::AttributeText, QStringLiteral("Comment"), fnText(pElement->getComment()), false);
-    if (!cQuessaFileBuild::IsActive()) {
-        onResetAttributes();
-    }
+    RefreshRows(*pElement);
 }
-
-cQuessaStructElTreeItem::~cQuessaStructElTreeItem() = default;
 
 std::shared_ptr<Element> cQuessaStructElTreeItem::FindElement() const
 {
@@ -182,7 +190,7 @@ void cQuessaStructElTreeItem::WriteRowValue(std::shared_ptr<Element>& pElement, 
         Rename(*pElement, pAttribute);
     } else if (strName == "Type") {
         auto* pStructItem = qobject_cast<cQuessaStructTreeItem*>(GetParentItem());
-        if (pStructItem != nullptr && pStructItem->GetElementTypeChoices().contains(strText)) {
+        if (pStructItem != nullptr && pStructItem->IsElementTypeChoice(strText)) {
             pElement->setTypeName(strText.toStdString());
         }
         ApplyAlignment(pElement);
@@ -236,17 +244,22 @@ void cQuessaStructElTreeItem::Rename(Element& oElement, cQuessaAttribute* pAttri
     }
     // Dynamic arrays of the struct that were counted by this element follow
     // the new name. A fixed size that reads like the old name (an element
-    // named "4") stays a number.
+    // named "4") stays a number. Rows that are not shown yet are made from
+    // the element later.
     for (cQuessaTreeItem* pSibling : pStructItem->Children()) {
-        cQuessaAttribute* pArraySize = pSibling->GetAttributeModel()->GetRootAttribute()->FindChild(s_strArraySize);
-        if (pArraySize == nullptr || pArraySize->GetType() != cQuessaAttribute::AttributeList ||
-            pArraySize->GetValue(0).toString() != strOldName) {
+        auto pSiblingElement = m_pStructType->getElements().access(pSibling->GetName());
+        if (!pSiblingElement || !pSiblingElement->getArraySize().isDynamic() ||
+            pSiblingElement->getArraySize().getArraySizeElementName() != strOldName.toStdString()) {
             continue;
         }
-        pArraySize->SetValue(0, strNewName);
-        if (auto pSiblingElement = m_pStructType->getElements().access(pSibling->GetName())) {
-            pSiblingElement->setArraySize(ddl::dd::ArraySize(strNewName.toStdString()));
+        if (pSibling->HasAttributeRows()) {
+            cQuessaAttribute* pArraySize =
+                pSibling->GetAttributeModel()->GetRootAttribute()->FindChild(s_strArraySize);
+            if (pArraySize != nullptr) {
+                pArraySize->SetValue(0, strNewName);
+            }
         }
+        pSiblingElement->setArraySize(ddl::dd::ArraySize(strNewName.toStdString()));
     }
 }
 
@@ -273,25 +286,38 @@ void cQuessaStructElTreeItem::SwitchDynamicArray(Element& oElement, cQuessaAttri
 
 void cQuessaStructElTreeItem::onResetAttributes()
 {
+    // A refresh of a large file reaches every element; one whose rows are
+    // not shown has nothing to do while no size moved.
+    const cQuessaFileTreeItem* pFileItem = FileItemOf(*this);
+    if (m_bColumnsShown && !HasAttributeRows() && pFileItem != nullptr && !pFileItem->HasLayoutMoved()) {
+        return;
+    }
     const std::shared_ptr<Element> pElement = FindElement();
     if (!pElement) {
         return;
     }
-    const ddl::dd::StructElementAccess oAccess =
-        m_pDataDefinition->getStructTypeAccess(m_pStructType->getName()).getElementByPath(m_strElementName);
-    // A refresh of a large file reaches every element: texts are made anew
-    // only for numbers that changed.
-    const bool bLaidOut = oAccess.isValid();
-    const Columns oColumns{bLaidOut, bLaidOut ? oAccess.getDeserializedByteSize() : 0,
-                           bLaidOut ? oAccess.getSerializedBitSize() : 0, pElement->getAlignment()};
+    // The element's own layout information, as its access by path would
+    // give it. Texts are made anew only for numbers that changed.
+    const ddl::dd::ElementTypeInfo* pInfo = ddl::dd::getElementTypeInfo(*pElement);
+    const bool bLaidOut = pInfo != nullptr;
+    const ddl::dd::OptionalSize oByteSize = bLaidOut ? pInfo->getDeserializedByteSize() : ddl::dd::OptionalSize();
+    const Columns oColumns{bLaidOut, oByteSize.isValid() ? oByteSize.getValue() : 0,
+                           bLaidOut ? pInfo->getSerializedBitSize() : 0, pElement->getAlignment()};
     if (!m_bColumnsShown || oColumns != m_oColumns) {
-        SetData(1, bLaidOut ? Number(oColumns.nByteSize) + " bytes" : QString("-1"));
-        SetData(3, bLaidOut ? Number(oColumns.nBitSize) + " bits" : QString("0 bits"));
+        SetData(1, bLaidOut ? Number(oColumns.nByteSize) + QLatin1String(" bytes") : QStringLiteral("-1"));
+        SetData(3, bLaidOut ? Number(oColumns.nBitSize) + QLatin1String(" bits") : QStringLiteral("0 bits"));
         SetData(2, Number(oColumns.nAlignment));
         m_oColumns = oColumns;
         m_bColumnsShown = true;
     }
-    const ddl::dd::OptionalSize oBytePos = pElement->getBytePos();
+    if (HasAttributeRows()) {
+        RefreshRows(*pElement);
+    }
+}
+
+void cQuessaStructElTreeItem::RefreshRows(const Element& oElement)
+{
+    const ddl::dd::OptionalSize oBytePos = oElement.getBytePos();
     const size_t nBytePos = oBytePos.isValid() ? oBytePos.getValue() : 0;
     const QString strShown = m_pBytePosAttribute->GetValue(0).toString();
     m_pBytePosAttribute->SetValue(0, IsDecimalText(strShown, nBytePos) ? strShown : Number(nBytePos));

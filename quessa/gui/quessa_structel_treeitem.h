@@ -37,8 +37,13 @@ public slots:
     void onAttributeModified(cQuessaAttribute* pAttribute) override;
     void onResetAttributes() override;
 
+protected:
+    void CreateAttributes(cQuessaAttribute* pRoot) override;
+
 private:
     std::shared_ptr<ddl::dd::datamodel::StructType::Element> FindElement() const;
+    /// The rows that follow the rest of the file: byte position and choices.
+    void RefreshRows(const ddl::dd::datamodel::StructType::Element& oElement);
     void WriteRowValue(std::shared_ptr<ddl::dd::datamodel::StructType::Element>& pElement,
                        cQuessaAttribute* pAttribute);
     void Rename(ddl::dd::datamodel::StructType::Element& oElement, cQuessaAttribute* pAttribute);

@@ -20,8 +20,12 @@ using lorrat::oo::ERR_INVALID_FILE;
 
 const char* const QUESSA_MIME_TYPE = "TESSILS_NS/quessa";
 
-cQuessaMimeData::cQuessaMimeData(const QModelIndexList& lstIndexes) : m_lstIndexes(lstIndexes)
+cQuessaMimeData::cQuessaMimeData(const QModelIndexList& lstIndexes)
 {
+    m_lstIndexes.reserve(lstIndexes.size());
+    for (const QModelIndex& oIndex : lstIndexes) {
+        m_lstIndexes.append(QPersistentModelIndex(oIndex));
+    }
 }
 
 bool cQuessaMimeData::hasFormat(const QString& strMimeType) const
@@ -31,7 +35,12 @@ bool cQuessaMimeData::hasFormat(const QString& strMimeType) const
 
 QModelIndexList cQuessaMimeData::GetIndexes() const
 {
-    return m_lstIndexes;
+    QModelIndexList lstIndexes;
+    lstIndexes.reserve(m_lstIndexes.size());
+    for (const QPersistentModelIndex& oIndex : m_lstIndexes) {
+        lstIndexes.append(oIndex);
+    }
+    return lstIndexes;
 }
 
 cQuessaTreeModel::cQuessaTreeModel(cApplication* pApplication)

@@ -7,6 +7,7 @@
 #include <QAbstractItemModel>
 #include <QMimeData>
 #include <QModelIndexList>
+#include <QPersistentModelIndex>
 #include <QStringList>
 
 #include <functional>
@@ -19,9 +20,10 @@ class cQuessaFileTreeItem;
 /// The MIME type of a drag inside the description tree (in-process only).
 extern const char* const QUESSA_MIME_TYPE;
 
-/// Drag data of the description tree: the dragged model indexes themselves.
-/// It holds no data of any format, so nothing can be read from it outside
-/// this process.
+/// Drag data of the description tree: the dragged nodes, kept as persistent
+/// indexes, so that a node removed while the drag runs is no longer named
+/// (even when a new node takes its memory). It holds no data of any format,
+/// so nothing can be read from it outside this process.
 class cQuessaMimeData : public QMimeData {
     Q_OBJECT
 
@@ -29,10 +31,12 @@ public:
     explicit cQuessaMimeData(const QModelIndexList& lstIndexes);
     /// True exactly for QUESSA_MIME_TYPE (case-sensitive).
     bool hasFormat(const QString& strMimeType) const override;
+    /// The dragged indexes as they are now; an invalid index stands for a
+    /// node that no longer exists.
     QModelIndexList GetIndexes() const;
 
 private:
-    QModelIndexList m_lstIndexes;
+    QList<QPersistentModelIndex> m_lstIndexes;
 };
 
 /// The item model of the description tree: root, file nodes in the order

@@ -14,7 +14,6 @@
 #include <QPersistentModelIndex>
 #include <QPushButton>
 
-#include <unordered_set>
 #include <vector>
 
 namespace lorrat {
@@ -53,17 +52,6 @@ QString AskWithMessageBox(const QString& strTitle, const QString& strText, const
     oBox.exec();
     QAbstractButton* pClicked = oBox.clickedButton();
     return pClicked != nullptr ? pClicked->text() : QString();
-}
-
-/// Every node below (and with) the root. Dragged indexes carry bare
-/// pointers; a node removed since the drag started must be recognised
-/// without touching it.
-void CollectNodes(const cQuessaTreeItem* pItem, std::unordered_set<const void*>& setNodes)
-{
-    setNodes.insert(pItem);
-    for (const cQuessaTreeItem* pChild : pItem->Children()) {
-        CollectNodes(pChild, setNodes);
-    }
 }
 
 } // namespace
@@ -118,21 +106,19 @@ bool cQuessaTreeModel::dropMimeData(const QMimeData* pData,
     }
     m_lstDropIndexes = pQuessaData->GetIndexes();
 
-    std::unordered_set<const void*> setNodes;
-    CollectNodes(m_pRootItem, setNodes);
-    // Each copy or move inserts and removes rows; persistent indexes follow
-    // those changes and turn invalid for a node that is gone.
+    // The drag data's indexes are persistent: one whose node was removed
+    // since the drag began is invalid, and the whole drop is refused. Each
+    // copy or move inserts and removes rows; the persistent indexes kept
+    // here follow those changes and turn invalid for a node that is gone.
     QList<QPersistentModelIndex> lstSources;
     for (const QModelIndex& oIndex : m_lstDropIndexes) {
-        if (oIndex.column() != 0) {
-            continue;
-        }
-        if (oIndex.model() != this || setNodes.count(oIndex.internalPointer()) == 0
-            || oIndex.internalPointer() == m_pRootItem) {
+        if (!oIndex.isValid() || oIndex.model() != this) {
             m_lstDropIndexes.clear();
             return false;
         }
-        lstSources.append(QPersistentModelIndex(oIndex));
+        if (oIndex.column() == 0) {
+            lstSources.append(QPersistentModelIndex(oIndex));
+        }
     }
     const QPersistentModelIndex oTargetIndex(IndexOfItem(pTarget));
 

@@ -31,23 +31,20 @@ cQuessaTreeItem::cQuessaTreeItem(const int& nType,
         m_vecColumnValues[3] = QVariant(QStringLiteral("Bits (deser)"));
     }
 
-    // The table exists before the node reaches a view, so a view that reacts
-    // to the insertion finds it.
-    m_pAttributeModel = new cQuessaAttrTableModel(nullptr);
-    connect(m_pAttributeModel, SIGNAL(attributeChanged(cQuessaAttribute*)),
-            this, SLOT(onAttributeModified(cQuessaAttribute*)));
-
+    // Every node makes these two connections. They name their functions
+    // rather than signature texts: parsing the texts again for each node took
+    // a fifth of the open of a large file. The slots are virtual, so each
+    // node kind's own runs.
     auto* pQuessaModel = qobject_cast<cQuessaTreeModel*>(pTreeModel);
     if (pQuessaModel != nullptr) {
-        connect(this, SIGNAL(SetMessageToConsole(const std::string&, bool)),
-                pQuessaModel, SLOT(onSetMessageToConsole(const std::string&, bool)));
+        connect(this, &cQuessaTreeItem::SetMessageToConsole, pQuessaModel, &cQuessaTreeModel::onSetMessageToConsole);
     }
 
     if (m_pParentItem != nullptr) {
         if (m_pFileItem == nullptr) {
             m_pFileItem = m_pParentItem->m_pFileItem;
-            if (m_pFileItem != nullptr) {
-                connect(m_pFileItem, SIGNAL(Resize()), this, SLOT(onResetAttributes()));
+            if (auto* pFileItem = qobject_cast<cQuessaFileTreeItem*>(m_pFileItem)) {
+                connect(pFileItem, &cQuessaFileTreeItem::Resize, this, &cQuessaTreeItem::onResetAttributes);
             }
         }
         if (pQuessaModel != nullptr) {
@@ -68,7 +65,7 @@ cQuessaTreeItem::~cQuessaTreeItem()
     // Normally the tree model takes a node out before deleting it. A node
     // whose own constructor failed after it was linked in is still listed:
     // take it out so that no dangling pointer stays in the tree.
-    if (m_pParentItem != nullptr && m_pParentItem->m_lstChildren.contains(this)) {
+    if (m_pParentItem != nullptr && m_bListed) {
         auto* pQuessaModel = qobject_cast<cQuessaTreeModel*>(m_pTreeModel);
         if (pQuessaModel != nullptr) {
             pQuessaModel->DetachItem(this);
@@ -80,8 +77,13 @@ cQuessaTreeItem::~cQuessaTreeItem()
 
 void cQuessaTreeItem::DeleteChildren()
 {
+    // First to last: each child also leaves this node's list of Qt children,
+    // which Qt searches from the front, so a category of many thousand
+    // entries is deleted in linear time rather than quadratic.
     while (!m_lstChildren.isEmpty()) {
-        delete m_lstChildren.takeLast();
+        cQuessaTreeItem* pChild = m_lstChildren.takeFirst();
+        pChild->m_bListed = false;
+        delete pChild;
     }
 }
 
@@ -92,6 +94,7 @@ void cQuessaTreeItem::InsertChild(cQuessaTreeItem* pChild, int nPosition)
     }
     m_lstChildren.insert(nPosition, pChild);
     pChild->m_nRowHint = nPosition;
+    pChild->m_bListed = true;
 }
 
 void cQuessaTreeItem::RemoveChild(int nRow)
@@ -99,12 +102,15 @@ void cQuessaTreeItem::RemoveChild(int nRow)
     if (nRow < 0 || nRow >= m_lstChildren.size()) {
         return;
     }
-    delete m_lstChildren.takeAt(nRow);
+    cQuessaTreeItem* pChild = m_lstChildren.takeAt(nRow);
+    pChild->m_bListed = false;
+    delete pChild;
 }
 
 void cQuessaTreeItem::TakeChild(cQuessaTreeItem* pChild)
 {
     m_lstChildren.removeAll(pChild);
+    pChild->m_bListed = false;
 }
 
 cQuessaTreeItem* cQuessaTreeItem::Child(int nRow) const
@@ -176,7 +182,23 @@ cQuessaTreeItem* cQuessaTreeItem::GetParentItem() const
 
 cQuessaAttrTableModel* cQuessaTreeItem::GetAttributeModel() const
 {
+    if (m_pAttributeModel == nullptr) {
+        auto* pThis = const_cast<cQuessaTreeItem*>(this);
+        m_pAttributeModel = new cQuessaAttrTableModel(nullptr);
+        connect(m_pAttributeModel, SIGNAL(attributeChanged(cQuessaAttribute*)),
+                pThis, SLOT(onAttributeModified(cQuessaAttribute*)));
+        pThis->CreateAttributes(m_pAttributeModel->GetRootAttribute());
+    }
     return m_pAttributeModel;
+}
+
+bool cQuessaTreeItem::HasAttributeRows() const
+{
+    return m_pAttributeModel != nullptr;
+}
+
+void cQuessaTreeItem::CreateAttributes(cQuessaAttribute*)
+{
 }
 
 int cQuessaTreeItem::GetType() const

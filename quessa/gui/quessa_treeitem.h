@@ -25,9 +25,12 @@ class cQuessaAttribute;
 ///  - Constructor (shared pointer to the model object, tree model, parent,
 ///    position): call this constructor with the kind's code, the object's
 ///    name, the tree model, the parent, the position and no file item; keep
-///    the shared pointer; create the attribute rows in table order with
-///    GetAttributeModel()->GetRootAttribute() as parent; fill columns 1 to 3
-///    where the kind shows sizes (BytesText, alignment number, BitsText).
+///    the shared pointer; fill columns 1 to 3 where the kind shows sizes
+///    (BytesText, alignment number, BitsText).
+///  - CreateAttributes(pRoot): create the attribute rows in table order with
+///    pRoot as parent, with the values and choices the object has now. It
+///    runs when the table is first asked for (GetAttributeModel), not when
+///    the tree is built: a large file has far more rows than anyone looks at.
 ///  - onAttributeModified(pAttribute): identify the row by its name, write
 ///    the value through the model object's setter. On ddl::dd::Error call
 ///    pAttribute->RestoreOldValue() and, when it returns true, emit
@@ -35,8 +38,9 @@ class cQuessaAttribute;
 ///    true). Catch only ddl::dd::Error. Finally, in every case, call
 ///    cQuessaTreeItem::onAttributeModified (marks the file modified, which
 ///    refreshes every item of the file).
-///  - onResetAttributes(): refresh list values and columns 1 to 3 from the
-///    file (cQuessaFileTreeItem helpers). Runs after every edit of the file.
+///  - onResetAttributes(): refresh columns 1 to 3 and, when the rows exist
+///    (HasAttributeRows), their values and list values from the file
+///    (cQuessaFileTreeItem helpers). Runs after every edit of the file.
 class cQuessaTreeItem : public QObject {
     Q_OBJECT
 
@@ -105,7 +109,10 @@ public:
     /// Column 0 as UTF-8 text.
     std::string GetName() const;
     cQuessaTreeItem* GetParentItem() const;
+    /// The node's attribute table; the first call creates it with its rows.
     cQuessaAttrTableModel* GetAttributeModel() const;
+    /// True once the attribute table and its rows exist.
+    bool HasAttributeRows() const;
     int GetType() const;
     /// The cQuessaFileTreeItem of the node (the node itself for a file node,
     /// null for the root).
@@ -133,11 +140,14 @@ protected:
     /// Deletes every child now; for derived nodes whose children must go
     /// before the derived members they use.
     void DeleteChildren();
+    /// Creates the kind's rows below the table's root. Called once, by the
+    /// first GetAttributeModel(). The base creates none.
+    virtual void CreateAttributes(cQuessaAttribute* pRoot);
 
 private:
     cQuessaTreeItem* m_pParentItem;
     QList<cQuessaTreeItem*> m_lstChildren;
-    cQuessaAttrTableModel* m_pAttributeModel;
+    mutable cQuessaAttrTableModel* m_pAttributeModel;
     QVector<QVariant> m_vecColumnValues;
     QObject* m_pFileItem;
     int m_nType;
@@ -146,6 +156,8 @@ private:
     // of a parent for every child they show; with thousands of siblings a
     // search each time would make large files slow.
     mutable int m_nRowHint = -1;
+    // Whether the node stands in its parent's list of children.
+    bool m_bListed = false;
 };
 
 #endif // QUESSA_GUI_QUESSA_TREEITEM_H

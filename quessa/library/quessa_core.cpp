@@ -8,10 +8,10 @@
 
 #include <tessil/datetime/datetime.h>
 #include <tessil/filesystem/filesystem.h>
-#include <tessil/process/process.h>
 #include <tessil/system/system.h>
 
 #include <cstdio>
+#include <filesystem>
 
 namespace quessa {
 namespace oo {
@@ -19,6 +19,7 @@ namespace {
 TESSIL_RESULT_DECLARE_ERROR(ERR_INVALID_FILE)
 TESSIL_RESULT_DECLARE_ERROR(ERR_NOT_FOUND)
 TESSIL_RESULT_DECLARE_ERROR(ERR_FAILED)
+TESSIL_RESULT_DECLARE_ERROR(ERR_INVALID_STATE)
 } // namespace
 } // namespace oo
 } // namespace quessa
@@ -52,10 +53,23 @@ tessil::filesystem::Path findSiblingProgram(const char* name)
     return in_working_dir;
 }
 
-/// A failure of an outside tool: its standard error, no reporting place.
-tessil::result::Result toolFailure(const std::string& error)
+/// A failure told by its message alone (an outside tool's standard error
+/// has no reporting place).
+template <typename ErrorType>
+tessil::result::Result messageFailure(const tessil::result::ResultInfo<ErrorType>& code, const std::string& message)
 {
-    return tessil::result::Result(ERR_FAILED, error, -1, "", "");
+    return tessil::result::Result(code, message, -1, "", "");
+}
+
+/// Whether two path texts name one file: the same text, or both exist and
+/// are the same file (a relative and an absolute form, a link).
+bool sameFile(const std::string& first, const std::string& second)
+{
+    if (first == second) {
+        return true;
+    }
+    std::error_code error;
+    return std::filesystem::equivalent(first, second, error) && !error;
 }
 
 // The reporting line of a failed open after an import, fixed for the callers.
@@ -150,8 +164,11 @@ tessil::result::Result QuessaCore::saveFile(const tessil::filesystem::Path& file
         // The stamp stays in the model even when the write fails.
         model->getHeader()->setDateChange(tessil::datetime::getCurrentLocalDate().format("%d.%m.%Y"));
     }
-    if (tessil::result::isFailed(manager->printToDDFile(target))) {
-        return ERR_INVALID_FILE.getCode();
+    const tessil::result::Result written = manager->printToDDFile(target);
+    if (tessil::result::isFailed(written)) {
+        // The manager's text says why; the user is to read it.
+        return tessil::result::Result(ERR_INVALID_FILE, written.getDescription(), written.getLine(),
+                                      written.getFile(), written.getFunction());
     }
     if (target != file) {
         // The document that was open under the target, if any, is replaced
@@ -205,11 +222,14 @@ tessil::result::Result QuessaCore::generateDescriptionFile(const std::vector<std
                                                            const std::vector<std::string>& include_dirs,
                                                            const std::string& struct_name)
 {
+    const std::string refusal = importRefusal(description_file);
+    if (!refusal.empty()) {
+        return messageFailure(ERR_INVALID_STATE, refusal);
+    }
     std::string error;
-    std::string output;
     brantor::ImportJob job(description_file.toString(), include_dirs, header_files);
     if (brantor::runCastXml(job, settings, error) != 0) {
-        return toolFailure(error);
+        return messageFailure(ERR_FAILED, error);
     }
 
     tessil::filesystem::Path brantor_executable(settings.getValue("brantor_executable"));
@@ -229,8 +249,8 @@ tessil::result::Result QuessaCore::generateDescriptionFile(const std::vector<std
         arguments.push_back("-t");
         arguments.push_back(struct_name);
     }
-    if (tessil::process::execute(brantor_executable, arguments, tessil::filesystem::Path(), output, error) != 0) {
-        return toolFailure(error);
+    if (brantor::runProgram(brantor_executable, arguments, error) != 0) {
+        return messageFailure(ERR_FAILED, error);
     }
     // Only the file the import created for CastXML is removed.
     std::remove(job.castxml_file_path.c_str());
@@ -255,9 +275,21 @@ tessil::result::Result QuessaCore::generateHeaderFile(const tessil::filesystem::
     }
     arguments.push_back("--auto-base-types");
     arguments.push_back(description_file.toString());
-    std::string output;
-    if (tessil::process::execute(m_velkan_executable, arguments, tessil::filesystem::Path(), output) != 0) {
-        return ERR_INVALID_FILE.getCode();
+    std::string error;
+    if (brantor::runProgram(m_velkan_executable, arguments, error) != 0) {
+        return messageFailure(ERR_INVALID_FILE, error);
     }
     return tessil::result::SUCCESS;
+}
+
+std::string QuessaCore::importRefusal(const tessil::filesystem::Path& description_file) const
+{
+    const std::string target = description_file.toString();
+    for (const Entry& entry : m_documents) {
+        if (sameFile(entry.first, target)) {
+            return "The description file '" + target +
+                   "' is open in the editor. Close it first or choose another file; nothing was imported.";
+        }
+    }
+    return std::string();
 }

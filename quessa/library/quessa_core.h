@@ -50,7 +50,8 @@ public:
     /// Stamps today as the change date and writes the document to new_path
     /// (to file when new_path is empty); the document then lives under the
     /// path written to. ERR_NOT_FOUND when file is not open, ERR_INVALID_FILE
-    /// when the write fails (the file on disk is left as it was).
+    /// when the write fails (the file on disk is left as it was), with the
+    /// reason in its text.
     tessil::result::Result saveFile(const tessil::filesystem::Path& file,
                                     const tessil::filesystem::Path& new_path = tessil::filesystem::Path());
 
@@ -63,8 +64,12 @@ public:
     /// is not open (it stays open); empty when it cannot be loaded.
     std::set<std::string> getStructNames(const tessil::filesystem::Path& file);
 
-    /// Imports C/C++ headers: CastXML, then brantor, then opens (or merges)
-    /// the written description. A non-empty struct name goes to brantor.
+    /// Imports C/C++ headers: CastXML, then brantor, then opens the written
+    /// description. A non-empty struct name goes to brantor. A description
+    /// that is open (under this or another text of its path) is refused
+    /// with ERR_INVALID_STATE before any program runs: brantor would replace
+    /// the file under its open document. A tool that fails gives ERR_FAILED
+    /// with its standard error.
     tessil::result::Result generateDescriptionFile(const std::vector<std::string>& header_files,
                                                    const tessil::filesystem::Path& description_file,
                                                    const brantor::Settings& settings,
@@ -72,10 +77,14 @@ public:
                                                    const std::string& struct_name);
 
     /// Writes a C header from the description file on disk through velkan.
-    /// ERR_INVALID_FILE when velkan fails.
+    /// ERR_INVALID_FILE with velkan's standard error when it fails.
     tessil::result::Result generateHeaderFile(const tessil::filesystem::Path& description_file,
                                               const tessil::filesystem::Path& header_file,
                                               const std::string& struct_name);
+
+    /// Why headers cannot be imported into description_file now (it is
+    /// open); empty when they can.
+    std::string importRefusal(const tessil::filesystem::Path& description_file) const;
 
     /// True when file's path text is open.
     bool isOpen(const tessil::filesystem::Path& file) const;

@@ -7,6 +7,7 @@
 #include <tessil/datetime/datetime.h>
 #include <tessil/filesystem/filesystem.h>
 #include <tessil/system/system.h>
+#include <tessil/xml/dom.h>
 
 #include <stdexcept>
 
@@ -60,6 +61,31 @@ void addStruct(const std::shared_ptr<DataDefinition>& target_model,
     target.add(*struct_type, source);
 }
 
+/// True for the root element that the description writer writes: "ddl"
+/// with any namespace prefix.
+bool isDescriptionRoot(const std::string& name)
+{
+    const std::string::size_type colon = name.rfind(':');
+    return (colon == std::string::npos ? name : name.substr(colon + 1)) == "ddl";
+}
+
+/// Reads a description file (non-strict). Any other XML document is
+/// refused: the lenient reader would make an empty description of it, and a
+/// save would then replace the file by that.
+DataDefinition readDescriptionFile(const std::string& file_text)
+{
+    tessil::xml::DOM dom;
+    if (!dom.load(file_text)) {
+        throw ddl::dd::Error("readFromFile", {file_text}, dom.getLastError());
+    }
+    const std::string root_name = dom.getRoot().getName();
+    if (!isDescriptionRoot(root_name)) {
+        throw std::runtime_error("'" + file_text + "' is not a description file (root element '" + root_name
+                                 + "')");
+    }
+    return ddl::dd::DDFromXMLFactory::createNew(dom.getRoot(), ddl::dd::Version::version_not_set, false);
+}
+
 /// A file that exists and is read-only by its mode bits (or not writable by
 /// this process) is not replaced, as on a system with a read-only attribute.
 bool isReadOnlyFile(const std::string& path)
@@ -69,6 +95,18 @@ bool isReadOnlyFile(const std::string& path)
         return false;
     }
     return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+/// The writer's reason for a file it could not write (its problem that
+/// names the file), else the error's own text.
+std::string systemReason(const ddl::dd::Error& error, const std::string& file_text)
+{
+    for (const ddl::dd::Problem& problem : error.problems()) {
+        if (problem.item_name == file_text && !problem.message.empty()) {
+            return problem.message;
+        }
+    }
+    return error.what();
 }
 
 } // namespace
@@ -90,8 +128,7 @@ tessil::result::Result QuessaManager::mergeWithDDFile(const tessil::filesystem::
         }
         // The model read is taken over, not copied: a description can hold
         // hundreds of thousands of items.
-        const auto source =
-            std::make_shared<DataDefinition>(ddl::dd::DDFromXMLFactory::readFromFile(file_text, false));
+        const auto source = std::make_shared<DataDefinition>(readDescriptionFile(file_text));
         if (m_model) {
             if (struct_name.empty()) {
                 ddl::dd::DataDefinition target(m_model);
@@ -101,6 +138,8 @@ tessil::result::Result QuessaManager::mergeWithDDFile(const tessil::filesystem::
                 addStruct(m_model, source, struct_name, file_text);
             }
         } else if (struct_name.empty()) {
+            // The document is exactly the file: the read model itself, not a
+            // copy, so that a large file is not held twice while it opens.
             m_model = source;
         } else {
             // Only a complete first load makes the document.
@@ -135,17 +174,23 @@ tessil::result::Result QuessaManager::printToDDFile(const tessil::filesystem::Pa
             ERR_FAILED, tessil::strings::format("Data model is not initialized to save: %s", file_text.c_str()),
             line_save_no_model, __FILE__, __PRETTY_FUNCTION__);
     }
+    // The text names the system's reason where there is one, so that the
+    // user learns why (read-only, folder missing, disk full).
+    std::string reason;
     try {
         if (isReadOnlyFile(file_text)) {
-            throw ddl::dd::Error("writeToFile", {"xml_filepath"}, "the file is read-only");
+            reason = "cannot save " + file_text + ": the file is read-only";
+        } else {
+            ddl::dd::DDToXMLFactory::toXMLFileSorted(*m_model, file_text, false);
+            return tessil::result::SUCCESS;
         }
-        ddl::dd::DDToXMLFactory::toXMLFileSorted(*m_model, file_text, false);
+    } catch (const ddl::dd::Error& error) {
+        reason = systemReason(error, file_text);
     } catch (const std::exception& error) {
-        return tessil::result::Result(ERR_FAILED,
-                                      tessil::strings::format("Error while saving file: %s", error.what()),
-                                      line_save_error, __FILE__, __PRETTY_FUNCTION__);
+        reason = error.what();
     }
-    return tessil::result::SUCCESS;
+    return tessil::result::Result(ERR_FAILED, tessil::strings::format("Error while saving file: %s", reason.c_str()),
+                                  line_save_error, __FILE__, __PRETTY_FUNCTION__);
 }
 
 std::shared_ptr<DataDefinition> QuessaManager::createDefaultDataDefinition()

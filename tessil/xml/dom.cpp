@@ -27,6 +27,7 @@ struct DOMElement::Impl {
 struct DOM::Impl {
     pugi::xml_document document;
     std::string lastError;
+    std::string lastSaveReason;
 };
 
 /// Reaches into the handles for the free functions of this file.
@@ -519,8 +520,10 @@ bool DOM::save(const std::string& strFilePath)
     };
     if (!filesystem::detail::saveFileSafely(strFilePath, write, error)) {
         impl().lastError = saveFailedText;
+        impl().lastSaveReason = error;
         return false;
     }
+    impl().lastSaveReason.clear();
     return true;
 }
 
@@ -533,6 +536,8 @@ std::string DOM::toString() const
 }
 
 std::string DOM::getLastError() const { return impl().lastError; }
+
+std::string DOM::getLastSaveReason() const { return impl().lastSaveReason; }
 
 DOMElement DOM::getRoot() const { return Access::make(impl().document.first_child(), this); }
 

@@ -122,6 +122,10 @@ public:
     /// line, four blanks of indentation per level.
     std::string toString() const;
     std::string getLastError() const;
+    /// Why the last save failed, as the system tells it (the step, the file
+    /// and the system's error text); empty when the last save succeeded or
+    /// there was none.
+    std::string getLastSaveReason() const;
     DOMElement getRoot() const;
     void reset();
 

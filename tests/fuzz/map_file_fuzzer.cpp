@@ -5,6 +5,7 @@
 
 #include <ddl/dd/dd_file.h>
 #include <ddl/mapping/map_configuration.h>
+#include <ddl/mapping/map_transformation.h>
 
 #include <tessil/xml/dom.h>
 
@@ -30,9 +31,8 @@ const ddl::dd::DataDefinition& description()
     return definition;
 }
 
-/// Targets with the same names, types and assignments and as many triggers.
-/// Trigger values are compared through the written text: the file keeps six
-/// significant digits of a comparison value, by design.
+/// Targets with the same names, types, assignments and triggers; trigger
+/// values compare exactly, as the file keeps every number.
 bool sameTargets(const ddl::mapping::MapConfiguration& a, const ddl::mapping::MapConfiguration& b)
 {
     const auto& left = a.getTargetList();
@@ -41,10 +41,25 @@ bool sameTargets(const ddl::mapping::MapConfiguration& a, const ddl::mapping::Ma
         return false;
     }
     for (std::size_t index = 0; index < left.size(); ++index) {
-        if (left[index].getName() != right[index].getName()
-            || left[index].getType() != right[index].getType()
-            || left[index].getAssignmentList() != right[index].getAssignmentList()
-            || left[index].getTriggerList().size() != right[index].getTriggerList().size()) {
+        if (left[index] != right[index]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Transformations with the same names, kinds and values, coefficients
+/// compared exactly.
+bool sameTransformations(const ddl::mapping::MapConfiguration& a,
+                         const ddl::mapping::MapConfiguration& b)
+{
+    const auto& left = a.getTransformationList();
+    const auto& right = b.getTransformationList();
+    if (left.size() != right.size()) {
+        return false;
+    }
+    for (std::size_t index = 0; index < left.size(); ++index) {
+        if (!left[index]->isEqual(*right[index])) {
             return false;
         }
     }
@@ -118,8 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!sameTargets(again, config)) {
         finding("targets, assignments or triggers changed on the way back", written);
     }
-    if (again.getTransformationList().size() != config.getTransformationList().size()) {
-        finding("transformations lost on the way back", written);
+    if (!sameTransformations(again, config)) {
+        finding("transformations changed on the way back", written);
     }
     // What was read back must be written the same way again, triggers and
     // transformations included.

@@ -223,10 +223,19 @@ TEST_F(XmlFileTest, FailedSaveReportsAndKeepsTheOldFile)
     EXPECT_FALSE(dom.save(m_dir + "no_folder/x.xml"));
     EXPECT_EQ(dom.getLastError(), "Failed to save dom to file");
 
+    // The system's reason is kept apart from the fixed text.
+    EXPECT_NE(dom.getLastSaveReason().find("No such file or directory"), std::string::npos)
+        << dom.getLastSaveReason();
+
     DOM other = parsed("<b/>");
     EXPECT_FALSE(other.save(m_dir));
     EXPECT_EQ(other.getLastError(), "Failed to save dom to file");
+    EXPECT_NE(other.getLastSaveReason().find("not a regular file"), std::string::npos) << other.getLastSaveReason();
     EXPECT_TRUE(std::filesystem::is_directory(m_dir));
+
+    // A save that succeeds has no reason to tell.
+    EXPECT_TRUE(other.save(m_dir + "x.xml"));
+    EXPECT_EQ(other.getLastSaveReason(), "");
 }
 
 TEST_F(XmlFileTest, SaveThatCannotWriteEverythingKeepsTheOldFile)

@@ -87,22 +87,25 @@ TEST_F(BrantorFixture, SampleKeepsEveryMemberAtTheCompilersOffset)
     const auto sample = definition.getStructTypes().get("Sample");
     ASSERT_TRUE(sample);
     EXPECT_EQ(sample->getAlignment().getValue(), 8u);
-    // The skipped pointer and union leave room that a reserved array keeps,
-    // so "tail" stays at its offset in memory too.
+    // Padding and the room of the skipped pointer and union are reserved
+    // arrays, so every member stays at its offset in both layouts.
     expectElements(*sample, {{"u8", "uint8_t", 1, 0, 1},
                              {"i8", "int8_t", 1, 1, 1},
                              {"u16", "uint16_t", 1, 2, 2},
                              {"i16", "int16_t", 1, 4, 2},
+                             {"reserved_6", "uint8_t", 2, 6, 1},
                              {"u32", "uint32_t", 1, 8, 4},
                              {"i32", "int32_t", 1, 12, 4},
                              {"u64", "uint64_t", 1, 16, 8},
                              {"i64", "int64_t", 1, 24, 8},
                              {"gains", "float", 3, 32, 4},
+                             {"reserved_44", "uint8_t", 4, 44, 1},
                              {"weights", "double", 2, 48, 8},
                              {"grid", "int16_t", 6, 64, 2},
                              {"mode", "Mode", 1, 76, 4},
                              {"valid", "bool", 1, 80, 1},
                              {"tag", "char", 1, 81, 1},
+                             {"reserved_82", "uint8_t", 6, 82, 1},
                              {"origin", "Position", 1, 88, 8},
                              {"targets", "Target", 2, 104, 8},
                              {"reserved_152", "uint8_t", 12, 152, 1},
@@ -122,14 +125,15 @@ TEST_F(BrantorFixture, NestedAndTypedefAnonymousStructs)
     const auto definition = ddl::dd::DDFile::fromXMLFile(s_dir->file("fixture.description"));
     const auto target = definition.getStructTypes().get("Target");
     ASSERT_TRUE(target);
-    expectElements(*target, {{"id", "uint16_t", 1, 0, 2}, {"where", "Position", 1, 8, 8}});
+    expectElements(*target,
+                   {{"id", "uint16_t", 1, 0, 2}, {"reserved_2", "uint8_t", 6, 2, 1}, {"where", "Position", 1, 8, 8}});
     expectElements(*definition.getStructTypes().get("Position"), {{"x", "double", 1, 0, 8}, {"y", "double", 1, 8, 8}});
-    // Dependencies come first, then the declaration order of the header.
+    // Sorted by name, as the editor saves.
     std::vector<std::string> names;
     for (const auto& entry : definition.getStructTypes()) {
         names.push_back(entry.first);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"Position", "Target", "Sample", "Flags"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Flags", "Position", "Sample", "Target"}));
 }
 
 TEST_F(BrantorFixture, BitFieldsGetBitPositionAndCount)
@@ -161,6 +165,95 @@ TEST_F(BrantorFixture, BitFieldsGetBitPositionAndCount)
     }
 }
 
+/// A header through the real CastXML and brantor; the description's path.
+std::string importHeader(const TempDir& dir, const std::string& header, std::string& warnings)
+{
+    const ProcessResult castxml = runCastXml(header, dir.file("h.xml"));
+    EXPECT_EQ(castxml.exit_code, 0) << castxml.err;
+    const ProcessResult brantor =
+        runProcess({BRANTOR_PATH, "from_xml", "-x", dir.file("h.xml"), "-d", dir.file("h.description"), "-s", header});
+    EXPECT_EQ(brantor.exit_code, 0) << brantor.err;
+    warnings = brantor.err;
+    return dir.file("h.description");
+}
+
+std::string positionText(const ddl::dd::OptionalSize& position)
+{
+    return position ? std::to_string(position.getValue()) : std::string("-");
+}
+
+TEST(Brantor, PaddingAndUnusedBitsBecomeReservedElements)
+{
+    TempDir dir;
+    std::string warnings;
+    const auto definition = ddl::dd::DDFile::fromXMLFile(importHeader(dir, dataFile("padding.h"), warnings));
+    EXPECT_EQ(warnings, "");
+    const auto& structs = definition.getStructTypes();
+    expectElements(*structs.get("Gap"),
+                   {{"a", "uint8_t", 1, 0, 1}, {"reserved_1", "uint8_t", 3, 1, 1}, {"b", "uint32_t", 1, 4, 4}});
+    expectElements(*structs.get("Tail"),
+                   {{"x", "uint32_t", 1, 0, 4}, {"y", "uint8_t", 1, 4, 1}, {"reserved_5", "uint8_t", 3, 5, 1}});
+    expectElements(*structs.get("Nested"), {{"gap", "Gap", 1, 0, 4},
+                                            {"z", "uint8_t", 1, 8, 1},
+                                            {"reserved_9", "uint8_t", 3, 9, 1},
+                                            {"tails", "Tail", 2, 12, 4},
+                                            {"reserved_28", "uint8_t", 4, 28, 1},
+                                            {"d", "double", 1, 32, 8}});
+    EXPECT_EQ(definition.getStructTypeAccess("Nested").getTypeBitSize(), 40u * 8);
+
+    // A bit field that continues a bit field is placed in bits, so the bits
+    // between them are reserved; a new byte or unit after a bit field is
+    // reserved in bytes. "d" follows a whole byte: its bit position says it.
+    struct BitCase {
+        const char* name;
+        size_t byte_pos;
+        const char* bit_pos;
+        const char* bits;
+    };
+    const BitCase cases[] = {{"a", 0, "0", "3"},           {"reserved_0_3", 0, "3", "5"}, {"b", 1, "0", "7"},
+                             {"c", 2, "-", "-"},           {"d", 3, "2", "4"},            {"e", 3, "6", "1"},
+                             {"reserved_3_7", 3, "7", "1"}, {"f", 4, "0", "2"},            {"reserved_5", 5, "-", "-"},
+                             {"g", 6, "-", "-"}};
+    const auto& elements = structs.get("Bits")->getElements();
+    ASSERT_EQ(elements.getSize(), std::size(cases));
+    size_t index = 0;
+    for (const auto& element : elements) {
+        const BitCase& expected = cases[index++];
+        EXPECT_EQ(element->getName(), expected.name);
+        EXPECT_EQ(positionText(element->getBytePos()), std::to_string(expected.byte_pos)) << expected.name;
+        EXPECT_EQ(positionText(element->getBitPos()), expected.bit_pos) << expected.name;
+        EXPECT_EQ(positionText(element->getNumBits()), expected.bits) << expected.name;
+    }
+    EXPECT_EQ(definition.getStructTypeAccess("Bits").getTypeBitSize(), 8u * 8);
+}
+
+/// The editor drops a struct's stored byte positions and lays the struct out
+/// again whenever it refreshes it; what brantor wrote must come out of that
+/// unchanged.
+TEST(Brantor, ALayoutComputesEveryPositionBrantorWrote)
+{
+    for (const char* header : {"fixture.h", "edge_cases.hpp", "padding.h"}) {
+        TempDir dir;
+        std::string warnings;
+        ddl::dd::DataDefinition definition =
+            ddl::dd::DDFile::fromXMLFile(importHeader(dir, dataFile(header), warnings));
+        for (const auto& entry : definition.getModel()->getStructTypes()) {
+            std::vector<std::string> written;
+            for (const auto& element : entry.second->getElements()) {
+                written.push_back(positionText(element->getBytePos()) + "." + positionText(element->getBitPos()));
+                element->setBytePos(ddl::dd::OptionalSize(), true);
+            }
+            definition.recalculatePositions(entry.first, ddl::dd::TypeOfType::struct_type, true);
+            size_t index = 0;
+            for (const auto& element : entry.second->getElements()) {
+                EXPECT_EQ(positionText(element->getBytePos()) + "." + positionText(element->getBitPos()),
+                          written[index++])
+                    << header << ": " << entry.first << "." << element->getName();
+            }
+        }
+    }
+}
+
 TEST_F(BrantorFixture, EnumerationOverItsSizedIntegerWithValues)
 {
     ASSERT_EQ(s_result.exit_code, 0) << s_result.err;
@@ -173,7 +266,7 @@ TEST_F(BrantorFixture, EnumerationOverItsSizedIntegerWithValues)
         values.emplace_back(element.first, element.second->getValue());
     }
     EXPECT_EQ(values, (std::vector<std::pair<std::string, std::string>>{
-                          {"MODE_OFF", "0"}, {"MODE_ON", "1"}, {"MODE_FAULT", "-1"}}));
+                          {"MODE_FAULT", "-1"}, {"MODE_OFF", "0"}, {"MODE_ON", "1"}}));
     EXPECT_TRUE(definition.getDataTypes().get("int32_t"));
 }
 
@@ -217,9 +310,9 @@ TEST(Brantor, OnlyTheNamedHeadersAreConverted)
     };
     // Other comes along because Main uses it; nothing of the system headers
     // does. Without -s every header outside /usr counts.
-    const Case cases[] = {{{"-s", dir.file("main.h")}, {"Other", "Main", "Lone"}},
+    const Case cases[] = {{{"-s", dir.file("main.h")}, {"Lone", "Main", "Other"}},
                           {{"-s", dir.file("other.h")}, {"Other"}},
-                          {{}, {"Other", "Main", "Lone"}}};
+                          {{}, {"Lone", "Main", "Other"}}};
     for (const Case& c : cases) {
         std::vector<std::string> argv{BRANTOR_PATH,      "from_xml", "-x",
                                       dir.file("m.xml"), "-d",       dir.file("m.description")};
@@ -343,6 +436,7 @@ TEST(Brantor, CppDeclarationsKeepTheirLayout)
         {"Holder",
          16,
          {{"one", "Same", 1, 0, 1},
+          {"reserved_1", "uint8_t", 1, 1, 1},
           {"two", "second_Same", 1, 2, 2},
           {"anonymous", "Holder_anonymous", 1, 4, 2},
           {"small", "Small", 1, 6, 1},

@@ -31,8 +31,10 @@ const char* const usage_text =
     "  --help        show this text\n"
     "\n"
     "Pointers, references, unions, long double, templates and arrays without\n"
-    "size cannot be described: such members are skipped with a warning, and\n"
-    "their room, like padding, is kept by reserved_<offset> byte arrays.\n"
+    "size cannot be described: such members are skipped with a warning. Their\n"
+    "room and all padding are kept by reserved_<offset> byte arrays, unused bits\n"
+    "between bit fields by reserved_<offset>_<bit> bit fields, so that every\n"
+    "member keeps the compiler's offset when positions are recalculated.\n"
     "Exit codes: 0 written, 1 conversion or save failed, 2 faulty command line.\n";
 
 struct Options {
@@ -114,7 +116,9 @@ int convert(const Options& options, std::ostream& out, std::ostream& err)
                              exit_failure);
     }
     try {
-        ddl::dd::DDFile::toXMLFile(definition, options.description_file);
+        // Sorted as the editor saves, so that saving an imported description
+        // without edits changes nothing but the change date.
+        ddl::dd::DDFile::toXMLFileSorted(definition, options.description_file, false);
     }
     catch (const ddl::dd::Error& error) {
         return reportFailure(err, program, "cannot write '" + options.description_file + "': " + error.what(),

@@ -83,6 +83,138 @@ struct PlacedMember {
     OptionalSize bit_count;
 };
 
+/// Builds the element list of one struct so that a layout of the
+/// description, which places every element without a byte position right
+/// behind the one before it, computes the compiler's offsets: every gap
+/// between members and at the end is a reserved element. Whole bytes become
+/// "reserved_<offset>" byte arrays; where a bit field continues the bit
+/// field before it (a layout then counts in bits), unused bits become
+/// "reserved_<offset>_<bit>" bit fields. Without them, opening the
+/// description and laying it out again would move members onto the padding.
+class ElementPlanner {
+public:
+    static constexpr const char* reserved_type = "uint8_t";
+
+    explicit ElementPlanner(const std::vector<PlacedMember>& members)
+    {
+        for (const PlacedMember& member : members) {
+            m_names.insert(member.name);
+        }
+    }
+
+    /// Reserves the room before a member at `offset_bits`. False when the
+    /// member starts inside room already taken: a layout cannot place it
+    /// there.
+    bool reach(size_t offset_bits, bool bit_field)
+    {
+        if (landing(offset_bits, bit_field) >= offset_bits) {
+            return landing(offset_bits, bit_field) == offset_bits;
+        }
+        if (continuesInBits(bit_field) && m_end_bits % 8 != 0) {
+            const size_t byte_end = (m_end_bits / 8 + 1) * 8;
+            reserveBits(std::min(byte_end, offset_bits) - m_end_bits);
+        }
+        const size_t first_free = (m_end_bits + 7) / 8;
+        if (offset_bits / 8 > first_free) {
+            reserveBytes(first_free, offset_bits / 8 - first_free);
+        }
+        if (continuesInBits(bit_field) && m_end_bits < offset_bits) {
+            reserveBits(offset_bits - m_end_bits);
+        }
+        return landing(offset_bits, bit_field) == offset_bits;
+    }
+
+    void add(const PlacedMember& member, size_t alignment)
+    {
+        const size_t offset = member.offset_bits / 8;
+        OptionalSize bit_pos;
+        if (member.bit_count) {
+            bit_pos = OptionalSize(member.offset_bits % 8);
+            m_end_bits = member.offset_bits + member.bit_count.getValue();
+        }
+        else {
+            m_end_bits = member.offset_bits + member.type.count * member.type.item_bytes * 8;
+        }
+        m_bit_positioned = static_cast<bool>(member.bit_count);
+        m_elements.emplace_back(member.name, member.type.type_name, dm::StructType::DeserializedInfo(alignment),
+                                dm::StructType::SerializedInfo(OptionalSize(offset), ddl::dd::ByteOrder::little_endian,
+                                                               bit_pos, member.bit_count),
+                                ddl::dd::ArraySize(member.type.count));
+    }
+
+    /// Trailing padding: a description's struct ends with its last element,
+    /// and only with the padding reserved do arrays of the struct have the
+    /// compiler's stride.
+    void reserveUpTo(size_t struct_bytes)
+    {
+        const size_t first_free = (m_end_bits + 7) / 8;
+        if (struct_bytes > first_free) {
+            reserveBytes(first_free, struct_bytes - first_free);
+        }
+    }
+
+    bool hasReserved() const { return m_reserved; }
+    std::vector<dm::StructType::Element> takeElements() { return std::move(m_elements); }
+
+private:
+    /// A layout continues in bits only from a bit field to a bit field.
+    bool continuesInBits(bool bit_field) const { return m_bit_positioned && bit_field; }
+
+    /// Where a layout puts the next element, in bits; a bit field keeps the
+    /// bit position within its byte that it was given.
+    size_t landing(size_t offset_bits, bool bit_field) const
+    {
+        if (continuesInBits(bit_field)) {
+            return m_end_bits;
+        }
+        return (m_end_bits + 7) / 8 * 8 + (bit_field ? offset_bits % 8 : 0);
+    }
+
+    void reserveBytes(size_t position, size_t bytes)
+    {
+        m_elements.emplace_back(
+            uniqueName("reserved_" + std::to_string(position)), reserved_type, dm::StructType::DeserializedInfo(1),
+            dm::StructType::SerializedInfo(OptionalSize(position), ddl::dd::ByteOrder::little_endian),
+            ddl::dd::ArraySize(bytes));
+        m_end_bits = (position + bytes) * 8;
+        m_bit_positioned = false;
+        m_reserved = true;
+    }
+
+    /// Reserves `bits` (at most the rest of a byte) behind the last element.
+    void reserveBits(size_t bits)
+    {
+        const size_t byte = m_end_bits / 8;
+        const size_t bit = m_end_bits % 8;
+        m_elements.emplace_back(
+            uniqueName("reserved_" + std::to_string(byte) + "_" + std::to_string(bit)), reserved_type,
+            dm::StructType::DeserializedInfo(1),
+            dm::StructType::SerializedInfo(OptionalSize(byte), ddl::dd::ByteOrder::little_endian, OptionalSize(bit),
+                                           OptionalSize(bits)),
+            ddl::dd::ArraySize(1));
+        m_end_bits += bits;
+        m_bit_positioned = true;
+        m_reserved = true;
+    }
+
+    std::string uniqueName(std::string name)
+    {
+        while (m_names.count(name) > 0) {
+            name += "_";
+        }
+        m_names.insert(name);
+        return name;
+    }
+
+    std::unordered_set<std::string> m_names;
+    std::vector<dm::StructType::Element> m_elements;
+    /// Where a layout ends the last element, in bits.
+    size_t m_end_bits = 0;
+    /// The last element has a bit position.
+    bool m_bit_positioned = false;
+    bool m_reserved = false;
+};
+
 /// Outcome of converting one struct, class or enumeration node.
 struct TypeOutcome {
     bool in_progress = false;
@@ -425,7 +557,7 @@ private:
         dm::StructType struct_type(name, "1", OptionalSize(alignment));
         bool exact = true;
         for (dm::StructType::Element& element :
-             planElements(members, toSize(node.attribute("size").value()) / 8, exact)) {
+             planElements(members, toSize(node.attribute("size").value()) / 8, name, exact)) {
             struct_type.getElements().add(std::move(element));
         }
         m_model->getStructTypes().add(std::move(struct_type));
@@ -499,90 +631,52 @@ private:
         return record.child("Base") ? true : false;
     }
 
-    /// Chooses each element's alignment so that the description places it
-    /// at the compiler's offset, and fills room that no alignment explains
-    /// with reserved bytes. After a bit field (or a struct that has one) the
-    /// in-memory layouts part, since the description gives every bit field
-    /// storage of its own: from there on elements keep their type's
-    /// alignment, and `exact` turns false.
-    ///
-    /// Trailing padding is reserved too: a description's struct ends with
-    /// its last element in the serialized layout, and only so do arrays of
-    /// the struct have the compiler's stride there.
+    /// Places the members where the compiler did, in both layouts. Every gap
+    /// is an explicit reserved element (see ElementPlanner), so that the
+    /// serialized positions a layout recomputes are the compiler's offsets.
+    /// Each element's alignment is the largest its offset allows up to its
+    /// type's, so that the in-memory layout is the compiler's too. After a bit
+    /// field (or a struct that has one) the in-memory layouts part, since the
+    /// description gives every bit field storage of its own: from there on
+    /// elements keep their type's alignment, and `exact` turns false.
     std::vector<dm::StructType::Element> planElements(const std::vector<PlacedMember>& members, size_t struct_bytes,
-                                                      bool& exact)
+                                                      const std::string& struct_name, bool& exact)
     {
-        std::unordered_set<std::string> names;
-        for (const PlacedMember& member : members) {
-            names.insert(member.name);
-        }
-        std::vector<dm::StructType::Element> elements;
-        auto reserve = [&](size_t position, size_t bytes) {
-            std::string name = "reserved_" + std::to_string(position);
-            while (names.count(name) > 0) {
-                name += "_";
-            }
-            names.insert(name);
-            m_data_types.insert("uint8_t");
-            elements.emplace_back(
-                name, "uint8_t", dm::StructType::DeserializedInfo(1),
-                dm::StructType::SerializedInfo(OptionalSize(position), ddl::dd::ByteOrder::little_endian),
-                ddl::dd::ArraySize(bytes));
-        };
-        size_t end = 0;
-        size_t serialized_end_bits = 0;
+        ElementPlanner planner(members);
         exact = true;
         for (const PlacedMember& member : members) {
-            const size_t offset = member.offset_bits / 8;
-            serialized_end_bits = std::max(serialized_end_bits,
-                                           member.offset_bits + (member.bit_count ? member.bit_count.getValue()
-                                                                                  : member.type.count *
-                                                                                        member.type.item_bytes * 8));
-            size_t alignment = member.type.item_alignment;
-            if (member.bit_count) {
+            const bool bit_field = static_cast<bool>(member.bit_count);
+            if (bit_field) {
                 exact = false;
             }
+            if (!planner.reach(member.offset_bits, bit_field)) {
+                warn("struct '" + struct_name + "': member '" + member.name +
+                     "' shares room with the member before it; a recalculation of positions moves it");
+                exact = false;
+            }
+            size_t alignment = member.type.item_alignment;
             if (exact) {
-                alignment = alignmentReaching(end, offset, member.type.item_alignment);
-                if (alignment == 0 && offset > end) {
-                    reserve(end, offset - end);
-                    end = offset;
-                    alignment = alignmentReaching(end, offset, member.type.item_alignment);
-                }
-                if (alignment == 0) {
-                    exact = false;
-                    alignment = member.type.item_alignment;
-                }
-                end = offset + member.type.count * member.type.item_bytes;
+                alignment = largestAlignmentDividing(member.offset_bits / 8, member.type.item_alignment);
                 exact = member.type.exact;
             }
-            OptionalSize bit_pos;
-            if (member.bit_count) {
-                bit_pos = OptionalSize(member.offset_bits % 8);
-            }
-            elements.emplace_back(member.name, member.type.type_name, dm::StructType::DeserializedInfo(alignment),
-                                  dm::StructType::SerializedInfo(OptionalSize(offset),
-                                                                 ddl::dd::ByteOrder::little_endian, bit_pos,
-                                                                 member.bit_count),
-                                  ddl::dd::ArraySize(member.type.count));
+            planner.add(member, alignment);
         }
-        const size_t serialized_end = (serialized_end_bits + 7) / 8;
-        if (struct_bytes > serialized_end) {
-            reserve(serialized_end, struct_bytes - serialized_end);
+        planner.reserveUpTo(struct_bytes);
+        if (planner.hasReserved()) {
+            m_data_types.insert(ElementPlanner::reserved_type);
         }
-        return elements;
+        return planner.takeElements();
     }
 
-    /// The largest alignment up to `preferred` that moves `end` exactly to
-    /// `offset`; 0 when none does.
-    static size_t alignmentReaching(size_t end, size_t offset, size_t preferred)
+    /// The largest alignment up to `preferred` that `offset` is a multiple of.
+    static size_t largestAlignmentDividing(size_t offset, size_t preferred)
     {
-        for (size_t alignment = preferred; alignment >= 1; alignment /= 2) {
-            if (isDescribableAlignment(alignment) && ddl::dd::alignUp(end, alignment) == offset) {
+        for (size_t alignment = preferred; alignment > 1; alignment /= 2) {
+            if (isDescribableAlignment(alignment) && offset % alignment == 0) {
                 return alignment;
             }
         }
-        return 0;
+        return 1;
     }
 
     void keepOnlyStruct(const std::string& name)

@@ -40,11 +40,12 @@ struct Conversion {
 /// Member layout follows CastXML's: serialized byte and bit positions are
 /// the member offsets, and element alignments are chosen so that the
 /// description's in-memory layout places every member where the compiler
-/// did. Room the description cannot express otherwise (skipped members,
-/// hidden pointers of polymorphic classes, trailing padding) is kept by
-/// "reserved_<offset>" byte arrays, so that both layouts of every struct
-/// have the compiler's size. Members of a type the description cannot hold
-/// are skipped with a warning.
+/// did. Every gap (padding, skipped members, hidden pointers of polymorphic
+/// classes) is kept by a "reserved_<offset>" byte array, or by a
+/// "reserved_<offset>_<bit>" bit field between bit fields, so that laying
+/// the description out again computes the same positions and both layouts
+/// of every struct have the compiler's size. Members of a type the
+/// description cannot hold are skipped with a warning.
 ///
 /// @throw ConversionError when the file cannot be read, is no CastXML output,
 ///        names none of the headers, or lacks the requested struct type.

@@ -5,7 +5,9 @@
 
 #include <tessil/strings/strings.h>
 #include <tessil/xml/dom.h>
+#include <tessil/xml/dom_view.h>
 
+#include <cstring>
 #include <string>
 
 namespace ddl {
@@ -17,9 +19,17 @@ namespace detail {
 /// element's own getAttribute would give the first.
 inline std::string attribute(const tessil::xml::DOMElement& element, const char* name)
 {
-    const tessil::xml::DOMAttributes attributes = element.getAttributes();
-    const auto found = attributes.find(name);
-    return found == attributes.end() ? std::string() : found->second;
+    // One pass over the document's own texts: a file holds several
+    // attributes per assignment and trigger, and copying all of them for
+    // each one read was most of the reader's work.
+    const char* value = "";
+    for (tessil::xml::DOMAttributeView each = tessil::xml::DOMNodeView(element).getFirstAttribute();
+         !each.isNull(); each = each.getNext()) {
+        if (std::strcmp(each.getName(), name) == 0) {
+            value = each.getValue();
+        }
+    }
+    return value;
 }
 
 /// The file format treats an empty attribute like a missing one.
@@ -38,13 +48,6 @@ inline std::string trimmed(std::string text)
 inline std::string trimmedAttribute(const tessil::xml::DOMElement& element, const char* name)
 {
     return trimmed(attribute(element, name));
-}
-
-/// Numbers of the file: six significant digits, exponent form where "%g"
-/// chooses it, always in the "C" locale.
-inline std::string formatNumber(double value)
-{
-    return tessil::strings::format("%g", value);
 }
 
 /// A run of blanks; several messages of the format carry long fixed runs.

@@ -138,6 +138,16 @@ std::string writeWrapperHeader(const std::vector<std::string>& headers,
 
 } // namespace
 
+int runProgram(const tessil::filesystem::Path& program, const std::vector<std::string>& arguments, std::string& error)
+{
+    std::string output;
+    const int code = tessil::process::execute(program, arguments, tessil::filesystem::Path(), output, error);
+    if (code == -1) {
+        error += "Cannot start '" + program.toString() + "'\n";
+    }
+    return code;
+}
+
 int detectCompilerSettings(const std::string& compiler_path, Settings& settings, std::string& error)
 {
     const std::string compiler = locateProgram(compiler_path);
@@ -217,9 +227,7 @@ int runCastXml(ImportJob& job, const Settings& settings, std::string& error)
     }
     arguments.insert(arguments.end(), job.extra_castxml_args.begin(), job.extra_castxml_args.end());
 
-    std::string output;
-    const int code = tessil::process::execute(tessil::filesystem::Path(settings.getValue("castxml_executable")),
-                                              arguments, tessil::filesystem::Path(), output, error);
+    const int code = runProgram(tessil::filesystem::Path(settings.getValue("castxml_executable")), arguments, error);
     if (!wrapper.empty()) {
         std::remove(wrapper.c_str());
     }

@@ -4,7 +4,10 @@
 #include <quessa/library/brantor/import_job.h>
 #include <quessa/library/brantor/settings.h>
 
+#include <tessil/filesystem/path.h>
+
 #include <string>
+#include <vector>
 
 namespace brantor {
 
@@ -17,14 +20,19 @@ namespace brantor {
 /// and the compiler's standard error is appended to error.
 int detectCompilerSettings(const std::string& compiler_path, Settings& settings, std::string& error);
 
+/// Runs a program to its end in the current folder. Its standard error is
+/// appended to error; a program that cannot be started leaves the line
+/// "Cannot start '<program>'" there instead. Returns the exit code, -1 when
+/// the program cannot be started.
+int runProgram(const tessil::filesystem::Path& program, const std::vector<std::string>& arguments, std::string& error);
+
 /// Runs CastXML on the job's headers with the arguments of the settings.
 /// CastXML writes into a new file of a unique name next to the description,
 /// job.castxml_file_path, which the caller removes when done with it; it is
 /// left behind when CastXML fails. Several headers are read through one
 /// generated header that includes each (removed again). Returns CastXML's
-/// exit code, -1 when it cannot be started (or the new files cannot be made:
-/// then castxml_file_path is empty and error says why); CastXML's standard
-/// error is appended to error.
+/// exit code (see runProgram), or -1 when the new files cannot be made (then
+/// castxml_file_path is empty and error says why).
 int runCastXml(ImportJob& job, const Settings& settings, std::string& error);
 
 } // namespace brantor

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <istream>
 #include <system_error>
 
 namespace brantor {
@@ -23,6 +24,68 @@ const char* const default_castxml_args =
     "\"$HEADER_FILE_PATH$\"";
 const char* const default_brantor_args =
     " from_xml -x $CASTXML_FILE_PATH$ -d $DESCRIPTION_FILE_PATH$ -s $HEADER_FILE_PATH$";
+
+/// Objects and arrays nested deeper than this (the document's own object is
+/// the first level), or a key whose parts would nest as deep when saved,
+/// make the file unusable, like a file that is no JSON.
+constexpr size_t max_nesting = 64;
+
+/// Longer keys make the file unusable too. Every member of an object gets
+/// its own key with the names of all objects around it, so without a bound
+/// a long chain of names above many members would make the table grow with
+/// the square of the file's size; with it, a member of a few bytes in the
+/// file costs at most this much. Real keys are a few dozen characters.
+constexpr size_t max_key_length = 256;
+
+/// Thrown by readJson for a key that nests too deep or is too long; load
+/// keeps the values it had.
+struct KeyRefused {
+};
+
+/// Whether the first JSON value in the stream nests objects and arrays
+/// deeper than max_nesting. One pass over the characters up to that value's
+/// end; whether the text is valid JSON is left to the parser.
+bool nestsTooDeep(std::istream& stream)
+{
+    std::streambuf& buffer = *stream.rdbuf();
+    size_t depth = 0;
+    bool in_string = false;
+    for (int c = buffer.sbumpc(); c != std::char_traits<char>::eof(); c = buffer.sbumpc()) {
+        if (in_string) {
+            if (c == '\\') {
+                buffer.sbumpc();
+            } else if (c == '"') {
+                in_string = false;
+            }
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > max_nesting) {
+                return true;
+            }
+        } else if ((c == '}' || c == ']') && (depth == 0 || --depth == 0)) {
+            break;
+        }
+    }
+    return false;
+}
+
+/// The number of non-empty "_" parts of a key: the levels of objects it
+/// takes in the file.
+size_t keyDepth(const std::string& key)
+{
+    size_t parts = 0;
+    bool in_part = false;
+    for (const char c : key) {
+        if (c == '_') {
+            in_part = false;
+        } else if (!in_part) {
+            in_part = true;
+            ++parts;
+        }
+    }
+    return parts;
+}
 
 } // namespace
 
@@ -51,6 +114,13 @@ void Settings::load(const std::string& file_name)
     if (!stream.good()) {
         return;
     }
+    // Refused before it is parsed: walking a deep document would take as
+    // deep a recursion.
+    if (nestsTooDeep(stream)) {
+        return;
+    }
+    stream.clear();
+    stream.seekg(0);
     nlohmann::json document;
     try {
         // One value from the start of the file; what follows it is not read.
@@ -58,7 +128,12 @@ void Settings::load(const std::string& file_name)
     } catch (const std::exception&) {
         return;
     }
-    readJson(document, std::string());
+    const std::map<std::string, Entry> kept = m_settings;
+    try {
+        readJson(document, std::string());
+    } catch (const KeyRefused&) {
+        m_settings = kept;
+    }
 }
 
 void Settings::save(const std::string& file_name) const
@@ -141,6 +216,9 @@ void Settings::readJson(const nlohmann::json& object, const std::string& prefix)
     }
     for (const auto& member : object.items()) {
         const std::string key = prefix.empty() ? member.key() : prefix + "_" + member.key();
+        if (key.size() > max_key_length || keyDepth(key) > max_nesting) {
+            throw KeyRefused();
+        }
         if (member.value().is_object()) {
             readJson(member.value(), key);
         } else if (member.value().is_string()) {
@@ -165,19 +243,19 @@ void Settings::writeJsonValue(size_t depth,
                               nlohmann::json& object,
                               const nlohmann::json& value)
 {
-    if (depth >= parts.size()) {
-        return;
-    }
-    if (!object.is_object()) {
-        // A key that is the leading part of another ("castxml" next to
-        // "castxml_args") cannot keep its value in the nested layout: the
-        // longer key wins.
-        object = nlohmann::json::object();
-    }
-    if (depth + 1 < parts.size()) {
-        writeJsonValue(depth + 1, parts, object[parts[depth]], value);
-    } else {
-        object[parts[depth]] = value;
+    nlohmann::json* current = &object;
+    for (; depth < parts.size(); ++depth) {
+        if (!current->is_object()) {
+            // A key that is the leading part of another ("castxml" next to
+            // "castxml_args") cannot keep its value in the nested layout: the
+            // longer key wins.
+            *current = nlohmann::json::object();
+        }
+        if (depth + 1 == parts.size()) {
+            (*current)[parts[depth]] = value;
+            return;
+        }
+        current = &(*current)[parts[depth]];
     }
 }
 

@@ -386,6 +386,11 @@ TEST(DDToXMLFactoryTest, SaveIntoAMissingFolderThrows)
             FAIL() << "no exception";
         } catch (const Error& error) {
             EXPECT_STREQ(error.what(), "writeToFile(xml_filepath): Failed to save dom to file");
+            // The problems name the file with the system's reason.
+            ASSERT_EQ(error.problems().size(), 2u);
+            EXPECT_EQ(error.problems()[1].item_name, folder.file("missing/x.description"));
+            EXPECT_NE(error.problems()[1].message.find("No such file or directory"), std::string::npos)
+                << error.problems()[1].message;
         }
     }
 }

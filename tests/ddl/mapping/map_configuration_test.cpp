@@ -124,8 +124,8 @@ TEST_F(MapConfigurationTest, NameClashesAndUnknownTypes)
     EXPECT_TRUE(config.addSource(" c ", "tInner"));
     ASSERT_NE(config.getSource("c"), nullptr);
 
-    // Only empty and taken names are refused.
-    EXPECT_TRUE(config.addTarget("odd name.with[dots]", "tInner"));
+    // Names that would not read back from the file are refused too.
+    EXPECT_EQ(config.addTarget("odd name.with[dots]", "tInner").getErrorCode(), codes::ERR_INVALID_ARG);
     EXPECT_TRUE(config.addSource("A", "tInner"));
 
     MapConfiguration bare;

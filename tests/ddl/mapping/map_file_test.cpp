@@ -400,15 +400,17 @@ TEST_F(MapFileTest, PeriodsAreWrittenInTheLargestWholeUnit)
     }
 }
 
-TEST_F(MapFileTest, NumbersAreWrittenWithSixSignificantDigits)
+TEST_F(MapFileTest, NumbersAreWrittenSoThatTheyReadBack)
 {
     struct Case {
         const char* value;
         const char* written;
     };
+    // Six significant digits where they are exact, more only where needed.
     const Case cases[] = {
-        {"0.1234567", "0.123457"}, {"1e3", "1000"}, {"-2.5", "-2.5"},
-        {"1234567", "1.23457e+06"}, {"0.00001", "1e-05"}, {" 7", "7"},
+        {"0.1234567", "0.1234567"}, {"1e3", "1000"}, {"-2.5", "-2.5"},
+        {"1234567", "1234567"}, {"0.00001", "1e-05"}, {" 7", "7"},
+        {"1e6", "1e+06"}, {"0.123457", "0.123457"}, {"1.2345678e-9", "1.2345678e-09"},
     };
     for (const auto& c : cases) {
         const auto attributes = writtenTrigger(

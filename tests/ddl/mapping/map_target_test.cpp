@@ -345,6 +345,44 @@ TEST_F(MapTargetTest, ReferencedSources)
     EXPECT_EQ(t.getReferencedSources(), Names{"S"});  // the assignment still uses it
 }
 
+TEST_F(MapTargetTest, RemovingSelectedAssignmentsAtOnce)
+{
+    MapTarget& t = target("T");
+    for (const MapAssignment& assignment :
+         {connection("a", "S.a"), connection("b", "R.b"), constant("inner", "1"),
+          connection("arr", "S.arr"), connection("inner.x", "R.inner.x")}) {
+        ASSERT_TRUE(t.addAssignmentNoTypeCheck(assignment));
+    }
+    MapSignalTrigger* on_r = signalTrigger("R");
+    ASSERT_TRUE(t.addTrigger(on_r));
+    config.appendError("old");
+
+    // What removing each selected assignment gives: the others keep their
+    // order, a source stays referenced while anything uses it, the error
+    // list is emptied once.
+    EXPECT_EQ(t.removeAssignments([](const MapAssignment& assignment) {
+        return assignment.getTo() != "arr" && assignment.getTo() != "inner";
+    }),
+              3u);
+    EXPECT_EQ(paths(t), (std::vector<std::string>{"inner", "arr"}));
+    EXPECT_EQ(t.getReferencedSources(), (Names{"R", "S"}));  // the trigger uses R
+    EXPECT_TRUE(errors().empty());
+
+    // The index of assigned paths followed: "inner.x" is free again, and
+    // next to "inner" it is a double assignment once more.
+    ASSERT_TRUE(t.addAssignmentNoTypeCheck(constant("inner.x", "2")));
+    EXPECT_EQ(t.checkDoubleAssignments().getErrorCode(), codes::ERR_NOT_SUPPORTED);
+
+    config.appendError("kept");
+    EXPECT_EQ(t.removeAssignmentsNoErrorReset([](const MapAssignment&) { return true; }), 3u);
+    EXPECT_TRUE(t.getAssignmentList().empty());
+    EXPECT_EQ(t.getReferencedSources(), Names{"R"});
+    EXPECT_EQ(errors().back(), "kept");
+    EXPECT_EQ(t.removeAssignments([](const MapAssignment&) { return true; }), 0u);
+    ASSERT_TRUE(t.removeTrigger(*on_r));
+    delete on_r;
+}
+
 TEST_F(MapTargetTest, SourceRenameReachesEveryReference)
 {
     MapTarget& t = target("T");

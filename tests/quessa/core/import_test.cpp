@@ -19,6 +19,7 @@ using Arguments = std::vector<std::string>;
 
 constexpr int32_t err_invalid_file = -11;
 constexpr int32_t err_failed = -38;
+constexpr int32_t err_invalid_state = -40;
 
 /// Logs its arguments and copies the header it was given (its last
 /// argument) next to the log, then writes a small XML file behind "-o".
@@ -131,17 +132,33 @@ TEST_F(ImportTest, DescriptionNamedXmlIsNeverTakenForCastXmlsOutput)
     EXPECT_EQ(Arguments(arguments.end() - 2, arguments.end()), (Arguments{"-t", "Point"}));
 }
 
-TEST_F(ImportTest, ImportIntoAnOpenDescriptionMergesIntoIt)
+TEST_F(ImportTest, ImportIntoAnOpenDescriptionIsRefusedBeforeAnyProgramRuns)
 {
     const fs::path description = m_work / "shapes.description";
     ASSERT_TRUE(tessil::result::isOk(import(description, {(m_work / "shapes.h").string()})));
     auto model = core().getDataDefinition(description.string());
+    const std::string written = readFile(description);
+    fs::remove(m_tools / "brantor.log");
     writeFile(m_work / "more.h", "struct Extra { char c; };\n");
-    ASSERT_TRUE(tessil::result::isOk(import(description, {(m_work / "more.h").string()})));
+    fs::create_symlink(description, m_folder / "link.description");
+    fs::current_path(m_work);
+
+    // The open text, a relative text and a link of the same file.
+    for (const std::string& target :
+         {description.string(), std::string("shapes.description"), (m_folder / "link.description").string()}) {
+        const Result result = import(target, {(m_work / "more.h").string()});
+        EXPECT_EQ(result.getErrorCode(), err_invalid_state) << target;
+        EXPECT_EQ(result.getDescription(), "The description file '" + target +
+                                               "' is open in the editor. Close it first or choose another file; "
+                                               "nothing was imported.");
+        EXPECT_FALSE(fs::exists(m_tools / "brantor.log")) << target;
+        EXPECT_EQ(readFile(description), written) << target;
+        EXPECT_EQ(filesIn(m_work), (std::set<std::string>{"shapes.h", "more.h", "shapes.description"})) << target;
+        EXPECT_EQ(core().getOpenFiles(), std::vector<std::string>{description.string()}) << target;
+    }
     EXPECT_EQ(core().getDataDefinition(description.string()), model);
-    EXPECT_TRUE(model->getStructTypes().contains("Point"));
-    EXPECT_TRUE(model->getStructTypes().contains("Extra"));
-    EXPECT_EQ(core().getOpenFiles().size(), 1u);
+    EXPECT_FALSE(model->getStructTypes().contains("Extra"));
+    EXPECT_EQ(core().importRefusal((m_work / "other.description").string()), "");
 }
 
 TEST_F(ImportTest, SeveralHeadersGoThroughOneWrapperHeader)
@@ -218,11 +235,12 @@ TEST_F(ImportTest, FailingToolsReportTheirStandardError)
         std::string brantor;
         std::string expected_description;
     } cases[] = {
-        {"castxml cannot start", "/no/such/castxml", "", ""},
+        {"castxml cannot start", "/no/such/castxml", "", "Cannot start '/no/such/castxml'\n"},
         {"castxml fails", "echo 'cx broke' >&2; exit 4", "", "cx broke\n"},
         {"brantor fails after castxml warned", castxml_standin, "echo 'brantor broke' >&2; exit 3",
          "castxml warns\nbrantor broke\n"},
-        {"brantor cannot start", castxml_standin, "/no/such/brantor", "castxml warns\n"},
+        {"brantor cannot start", castxml_standin, "/no/such/brantor",
+         "castxml warns\nCannot start '" + core().getBrantorExecutable().toString() + "'\n"},
     };
     for (const Case& c : cases) {
         brantor::Settings settings = m_settings;
@@ -355,6 +373,8 @@ protected:
         TempFolderTest::SetUp();
         writeScript("velkan",
                     "printf '%s\\0' \"$@\" > \"$(dirname \"$0\")/velkan.log\"\n"
+                    "[ \"${VELKAN_STANDIN_EXIT:-0}\" = 0 ] ||\n"
+                    "  echo \"velkan: error: struct 'union' is a C/C++ keyword\" >&2\n"
                     "exit ${VELKAN_STANDIN_EXIT:-0}\n");
     }
 };
@@ -371,19 +391,20 @@ TEST_F(HeaderExportTest, VelkanGetsTheOptionsAsSeparateArguments)
               (Arguments{"--header=" + header, "--struct-name", "S", "--auto-base-types", description}));
 }
 
-TEST_F(HeaderExportTest, FailingOrMissingVelkanIsAnInvalidFile)
+TEST_F(HeaderExportTest, FailingOrMissingVelkanIsAnInvalidFileWithItsMessage)
 {
     QuessaCore core;
     ::setenv("VELKAN_STANDIN_EXIT", "1", 1);
     const Result failed = core.generateHeaderFile(inFolder("a.description"), inFolder("a.h"), "");
     ::unsetenv("VELKAN_STANDIN_EXIT");
     EXPECT_EQ(failed.getErrorCode(), err_invalid_file);
-    EXPECT_STREQ(failed.getDescription(), "");
+    EXPECT_STREQ(failed.getDescription(), "velkan: error: struct 'union' is a C/C++ keyword\n");
 
     fs::remove("velkan");
     QuessaCore without;
-    EXPECT_EQ(without.generateHeaderFile(inFolder("a.description"), inFolder("a.h"), "").getErrorCode(),
-              err_invalid_file);
+    const Result missing = without.generateHeaderFile(inFolder("a.description"), inFolder("a.h"), "");
+    EXPECT_EQ(missing.getErrorCode(), err_invalid_file);
+    EXPECT_EQ(missing.getDescription(), "Cannot start '" + without.getVelkanExecutable().toString() + "'\n");
 }
 
 } // namespace
@@ -407,8 +428,21 @@ TEST_F(ImportTest, RealHelperProgramsImportAndExport)
     const Result exported = core().generateHeaderFile(description.string(), header.string(), "");
     ASSERT_TRUE(tessil::result::isOk(exported));
     EXPECT_NE(readFile(header).find("Point"), std::string::npos);
-    EXPECT_EQ(core().generateHeaderFile(inFolder("missing.description"), header.string(), "").getErrorCode(),
-              err_invalid_file);
+
+    // velkan's own reason comes back with the failure.
+    const struct Case {
+        std::string description;
+        std::string reason;
+    } cases[] = {
+        {copyData("keyword.description"), "struct 'union' is a C/C++ keyword"},
+        {inFolder("missing.description"), "velkan: error: cannot read '" + inFolder("missing.description")},
+    };
+    for (const Case& c : cases) {
+        const Result failed = core().generateHeaderFile(c.description, (m_work / "failed.h").string(), "");
+        EXPECT_EQ(failed.getErrorCode(), err_invalid_file);
+        EXPECT_NE(std::string(failed.getDescription()).find(c.reason), std::string::npos) << failed.getDescription();
+        EXPECT_FALSE(fs::exists(m_work / "failed.h"));
+    }
 }
 
 } // namespace

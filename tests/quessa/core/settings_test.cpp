@@ -103,6 +103,74 @@ TEST_F(SettingsTest, LoadReadsTopLevelAndNestedKeysAndSkipsOtherTypes)
     EXPECT_EQ(values(settings), values(Settings()));
 }
 
+/// A settings file whose string member "value" sits in `levels` levels of
+/// objects (the document is the first; the others are named "a"), followed
+/// by a member that sets castxml_args.
+std::string nestedObjects(size_t levels)
+{
+    std::string text = "{";
+    for (size_t level = 1; level < levels; ++level) {
+        text += "\"a\": {";
+    }
+    text += "\"value\": \"deep\"" + std::string(levels - 1, '}');
+    return text + ", \"castxml_args\": \"set\"}";
+}
+
+/// A settings file with one member whose name has `parts` parts ("p_p_..."),
+/// which a save nests as deep, and a member that sets castxml_args.
+std::string longName(size_t parts)
+{
+    std::string name = "p";
+    for (size_t part = 1; part < parts; ++part) {
+        name += "_p";
+    }
+    return "{\"" + name + "\": \"v\", \"castxml_args\": \"set\"}";
+}
+
+TEST_F(SettingsTest, NestingDeeperThan64LevelsOrLongKeysKeepTheDefaults)
+{
+    const struct Case {
+        std::string label;
+        std::string json;
+        bool read;
+    } cases[] = {
+        {"64 levels", nestedObjects(64), true},
+        {"65 levels", nestedObjects(65), false},
+        // 140 KB: the whole file is refused and nothing overflows
+        {"20,000 levels", nestedObjects(20000), false},
+        // arrays hold no settings, but they nest all the same
+        {"arrays, 64 levels", "{\"castxml_args\": \"set\", \"x\": " + std::string(63, '[') + std::string(63, ']') + "}",
+         true},
+        {"arrays, 20,000 levels",
+         "{\"castxml_args\": \"set\", \"x\": " + std::string(19999, '[') + std::string(19999, ']') + "}", false},
+        {"name of 64 parts", longName(64), true},
+        {"name of 65 parts", longName(65), false},
+        {"name of 20,000 parts", longName(20000), false},
+        // keys of at most 256 bytes: every member below a chain of long
+        // names would otherwise hold a copy of them all
+        {"key of 256 bytes", "{\"castxml_args\": \"set\", \"" + std::string(251, 'k') + "\": {\"last\": \"v\"}}",
+         true},
+        {"key of 257 bytes", "{\"castxml_args\": \"set\", \"" + std::string(252, 'k') + "\": {\"last\": \"v\"}}",
+         false},
+    };
+    for (const Case& c : cases) {
+        writeFile("quessa.settings", c.json);
+        Settings settings;
+        settings.load("quessa.settings");
+        EXPECT_EQ(settings.getRawValue("castxml_args"), c.read ? "set" : Settings().getRawValue("castxml_args"))
+            << c.label;
+        if (!c.read) {
+            EXPECT_EQ(values(settings), values(Settings())) << c.label;
+            continue;
+        }
+        // What was read saves and reads back the same.
+        settings.save("again.settings");
+        Settings again;
+        again.load("again.settings");
+        EXPECT_EQ(values(again), values(settings)) << c.label;
+    }
+}
+
 TEST_F(SettingsTest, KeysThatCannotBothBeNestedStillSaveAValidFile)
 {
     Settings settings;

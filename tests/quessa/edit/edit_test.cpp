@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -138,13 +140,17 @@ private slots:
     void RemovesTheMatchingReferenceOfAUnit();
     void RemovedDataTypeStaysNamedByItsElements();
     void StaleNodeIsNotRemoved();
+    void RemovesEachKind_data();
+    void RemovesEachKind();
     void AddsUniqueNames();
     void BaseUnitClashingWithAUnitIsNotCreated();
     void NewUnitAndElementHaveTheirDefaults();
     void StreamsNeedTypes();
+    void NewEntriesHaveTheirDefaults();
     void CopiesDataTypeWithItsUnitIntoAnotherFile();
     void CopyClashingWithAStructNameFails();
     void DropsPlaceCopiesAmongElements();
+    void StructDroppedOnAnElementTakesItsAlignment();
     void CopiedStreamStructKeepsItsPlace();
     void CopiesEveryWholeKindWithinAFile();
     void CopiesValuesAndProperties();
@@ -152,6 +158,7 @@ private slots:
     void MovesElementsAmongTheirSiblings_data();
     void CancelledQuestionChangesNothing();
     void RefusesBrokenDrops();
+    void RefusesStaleDropWhenANewNodeTakesItsPlace();
     void TreeIsNotRebuilt();
     void UnitsAreNotCopied();
     void StructCopiedBetweenFilesSavesAsGolden();
@@ -236,6 +243,68 @@ void cEditTest::StaleNodeIsNotRemoved()
     QVERIFY(Node(pFile, {"data_types", "tUInt8"}) != nullptr);
 }
 
+void cEditTest::RemovesEachKind_data()
+{
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QString>("gone"); // what the model no longer holds
+    // (A base unit or prefix of a predefined name that a unit uses comes
+    // back from the predefined table with the next check; new ones do not.)
+    QTest::newRow("base unit") << QStringList({"units", "baseunits", "BaseUnit"}) << "base unit BaseUnit";
+    QTest::newRow("prefix") << QStringList({"units", "prefixes", "UnitPrefix"}) << "prefix UnitPrefix";
+    QTest::newRow("unit") << QStringList({"units", "units", "speed"}) << "unit speed";
+    QTest::newRow("stream") << QStringList({"streams", "s"}) << "stream s";
+    QTest::newRow("stream struct") << QStringList({"streams", "s", "first"}) << "stream struct first";
+    QTest::newRow("enum type") << QStringList({"enum_types", "colour"}) << "enum type colour";
+    QTest::newRow("enum value") << QStringList({"enum_types", "colour", "red"}) << "enum value red";
+    QTest::newRow("stream meta type") << QStringList({"stream_meta_types", "meta"}) << "stream meta type meta";
+    QTest::newRow("property") << QStringList({"stream_meta_types", "meta", "p"}) << "property p";
+}
+
+void cEditTest::RemovesEachKind()
+{
+    QFETCH(QStringList, path);
+    QFETCH(QString, gone);
+    cEditBench oBench;
+    cQuessaFileTreeItem* pFile = oBench.Open("source.description", "s.description");
+    QVERIFY(pFile != nullptr);
+    QVERIFY(oBench.Model()->AddNewNode(Node(pFile, {"units", "baseunits"})));
+    QVERIFY(oBench.Model()->AddNewNode(Node(pFile, {"units", "prefixes"})));
+    pFile->SetModified(false);
+    cQuessaTreeItem* pNode = Node(pFile, path);
+    QVERIFY(pNode != nullptr);
+    cQuessaTreeItem* pParent = pNode->GetParentItem();
+    const int nSiblings = pParent->ChildCount();
+
+    QVERIFY(oBench.Model()->RemoveNode(pNode));
+    QCOMPARE(Node(pFile, path), static_cast<cQuessaTreeItem*>(nullptr));
+    QCOMPARE(pParent->ChildCount(), nSiblings - 1);
+    QVERIFY(pFile->IsModified());
+    QVERIFY(oBench.vecConsole.empty());
+
+    const auto& oModel = *pFile->GetDataDefinition().getModel();
+    const std::map<QString, bool> mapHeld = {
+        {"base unit BaseUnit", oModel.getBaseUnits().contains("BaseUnit")},
+        {"prefix UnitPrefix", oModel.getUnitPrefixes().contains("UnitPrefix")},
+        {"unit speed", oModel.getUnits().contains("speed")},
+        {"stream s", oModel.getStreams().contains("s")},
+        {"stream struct first",
+         oModel.getStreams().contains("s") && oModel.getStreams().get("s")->getStructs().contains("first")},
+        {"enum type colour", oModel.getEnumTypes().contains("colour")},
+        {"enum value red",
+         oModel.getEnumTypes().contains("colour") && oModel.getEnumTypes().get("colour")->getElements().contains("red")},
+        {"stream meta type meta", oModel.getStreamMetaTypes().contains("meta")},
+        {"property p", oModel.getStreamMetaTypes().contains("meta")
+                           && oModel.getStreamMetaTypes().get("meta")->getProperties().contains("p")},
+    };
+    for (const auto& oEntry : mapHeld) {
+        // only the removed entry is gone (with what it held)
+        const bool bInside = (gone == "stream s" && oEntry.first == "stream struct first")
+                             || (gone == "enum type colour" && oEntry.first == "enum value red")
+                             || (gone == "stream meta type meta" && oEntry.first == "property p");
+        QVERIFY2(oEntry.second == (oEntry.first != gone && !bInside), qPrintable(oEntry.first));
+    }
+}
+
 void cEditTest::AddsUniqueNames()
 {
     cEditBench oBench;
@@ -254,7 +323,9 @@ void cEditTest::AddsUniqueNames()
     oDefinition.getEnumTypes().add(ddl::dd::datamodel::EnumType("DataType_2", "tUInt8"));
     oDefinition.getStreamMetaTypes().add(ddl::dd::datamodel::StreamMetaType("StructType", "1"));
     QVERIFY(oBench.Model()->AddNewNode(pDataTypes));
-    QCOMPARE(ChildTexts(pDataTypes).last(), QString("DataType_3"));
+    // The enum type made the check add the predefined tUInt8, which the tree
+    // shows after the new node.
+    QCOMPARE(ChildTexts(pDataTypes), QStringList({"DataType", "DataType_1", "DataType_3", "tUInt8"}));
     cQuessaTreeItem* pStructTypes = Node(pFile, {"struct_types"});
     QVERIFY(oBench.Model()->AddNewNode(pStructTypes));
     QCOMPARE(ChildTexts(pStructTypes), QStringList({"StructType_1"}));
@@ -352,6 +423,96 @@ void cEditTest::StreamsNeedTypes()
     QCOMPARE(oBench.vecConsole.size(), size_t(1));
 }
 
+void cEditTest::NewEntriesHaveTheirDefaults()
+{
+    cEditBench oBench;
+    cQuessaFileTreeItem* pFile = oBench.Open("source.description", "s.description");
+    QVERIFY(pFile != nullptr);
+    cQuessaTreeModel* pModel = oBench.Model();
+    const auto& oModel = *pFile->GetDataDefinition().getModel();
+    for (const QStringList& lstParent :
+         {QStringList{"units", "baseunits"}, QStringList{"units", "prefixes"}, QStringList{"data_types"},
+          QStringList{"struct_types"}, QStringList{"enum_types"}, QStringList{"enum_types", "colour"},
+          QStringList{"stream_meta_types"}, QStringList{"stream_meta_types", "meta"}, QStringList{"streams"},
+          QStringList{"streams", "s"}, QStringList{"struct_types", "abcd"}}) {
+        QVERIFY2(pModel->AddNewNode(Node(pFile, lstParent)), qPrintable(lstParent.join("/")));
+    }
+    // (units, their references and the other element attributes: above)
+
+    const auto pBaseUnit = oModel.getBaseUnits().get("BaseUnit");
+    QVERIFY(pBaseUnit);
+    QCOMPARE(pBaseUnit->getSymbol(), std::string());
+    QCOMPARE(pBaseUnit->getDescription(), std::string("Created with Quessa"));
+
+    const auto pPrefix = oModel.getUnitPrefixes().get("UnitPrefix");
+    QVERIFY(pPrefix);
+    QCOMPARE(pPrefix->getSymbol(), std::string());
+    QCOMPARE(pPrefix->getPower(), 1);
+
+    const auto pDataType = oModel.getDataTypes().get("DataType");
+    QVERIFY(pDataType);
+    QCOMPARE(pDataType->getBitSize(), size_t(8));
+    QCOMPARE(pDataType->getDescription(), std::string("Created with Quessa"));
+    QVERIFY(!pDataType->getArraySize().isValid());
+    QCOMPARE(pDataType->getUnitName(), std::string());
+    QCOMPARE(pDataType->getMin(), std::string());
+    QCOMPARE(pDataType->getMax(), std::string());
+    QVERIFY(!pDataType->getDefaultAlignment().isValid());
+
+    const auto pStructType = oModel.getStructTypes().get("StructType");
+    QVERIFY(pStructType);
+    QCOMPARE(pStructType->getVersion(), std::string("1"));
+    QVERIFY(!pStructType->getAlignment().isValid());
+    QCOMPARE(pStructType->getComment(), std::string());
+    QVERIFY(pStructType->getLanguageVersion() == ddl::dd::Version::version_zero);
+    QCOMPARE(pStructType->getElements().getSize(), size_t(0));
+
+    const auto pElement = oModel.getStructTypes().get("abcd")->getElements().get("element");
+    QVERIFY(pElement);
+    QCOMPARE(pElement->getTypeName(), std::string("tUInt8"));
+    QCOMPARE(pElement->getAlignment(), size_t(1));
+    // (its byte position is the layout's, set by the refresh that follows)
+    QVERIFY(!pElement->getBitPos().isValid());
+    QVERIFY(!pElement->getNumBits().isValid());
+    QVERIFY(pElement->getByteOrder() == ddl::dd::ByteOrder::little_endian);
+    QCOMPARE(pElement->getArraySize().getArraySizeValue(), size_t(1));
+    QVERIFY(!pElement->getArraySize().isDynamic());
+    for (const std::string* pText : {&pElement->getDescription(), &pElement->getComment(), &pElement->getUnitName(),
+                                     &pElement->getValue(), &pElement->getMin(), &pElement->getMax(),
+                                     &pElement->getDefault(), &pElement->getScale(), &pElement->getOffset()}) {
+        QCOMPARE(*pText, std::string());
+    }
+
+    const auto pEnumType = oModel.getEnumTypes().get("EnumType");
+    QVERIFY(pEnumType);
+    QCOMPARE(pEnumType->getDataTypeName(), std::string("tUInt8"));
+    QCOMPARE(pEnumType->getElements().getSize(), size_t(1));
+    QCOMPARE(pEnumType->getElements().get("element")->getValue(), std::string("1"));
+    QCOMPARE(ChildTexts(Node(pFile, {"enum_types", "EnumType"})), QStringList({"element"}));
+    QCOMPARE(oModel.getEnumTypes().get("colour")->getElements().get("element")->getValue(), std::string("1"));
+
+    const auto pMetaType = oModel.getStreamMetaTypes().get("StreamMetaType");
+    QVERIFY(pMetaType);
+    QCOMPARE(pMetaType->getVersion(), std::string("1"));
+    QCOMPARE(pMetaType->getParent(), std::string());
+    QCOMPARE(pMetaType->getProperties().getSize(), size_t(0));
+    QCOMPARE(oModel.getStreamMetaTypes().get("meta")->getProperties().get("property")->getType(),
+             std::string("cString"));
+
+    // A new stream takes the first stream meta type as its type.
+    const auto pStream = oModel.getStreams().get("Stream");
+    QVERIFY(pStream);
+    QCOMPARE(pStream->getStreamTypeName(), std::string("meta"));
+    QCOMPARE(pStream->getDescription(), std::string("Generated by Quessa"));
+    QCOMPARE(pStream->getStructs().getSize(), size_t(0));
+    // A new stream struct is "New", of the first struct type, at byte 0.
+    const auto pStreamStruct = oModel.getStreams().get("s")->getStructs().get("New");
+    QVERIFY(pStreamStruct);
+    QCOMPARE(pStreamStruct->getTypeName(), std::string("abcd"));
+    QVERIFY(pStreamStruct->getBytePos().isValid());
+    QCOMPARE(pStreamStruct->getBytePos().getValue(), size_t(0));
+}
+
 void cEditTest::CopiesDataTypeWithItsUnitIntoAnotherFile()
 {
     cEditBench oBench;
@@ -430,6 +591,34 @@ void cEditTest::DropsPlaceCopiesAmongElements()
     QVERIFY(!oBench.Drop(pAbcd, Node(pAbcd, {"a"})));
     QCOMPARE(ElementNames(pFile, "abcd"), ChildTexts(pAbcd));
     QCOMPARE(ChildTexts(pAbcd).size(), 7);
+}
+
+void cEditTest::StructDroppedOnAnElementTakesItsAlignment()
+{
+    cEditBench oBench;
+    cQuessaFileTreeItem* pFile = oBench.Open("source.description", "s.description");
+    QVERIFY(pFile != nullptr);
+    cQuessaTreeItem* pAbcd = Node(pFile, {"struct_types", "abcd"});
+    cQuessaTreeItem* pPair = Node(pFile, {"struct_types", "pair"});
+    pFile->Validate();
+    QVERIFY(pFile->GetProblems().empty());
+
+    // Without an alignment of its own a struct aligns as the file's rule
+    // for the type says; with one, by that.
+    QVERIFY(oBench.Drop(pPair, Node(pAbcd, {"a"})));
+    pFile->GetStructType("pair")->setAlignment(ddl::dd::OptionalSize(4));
+    QVERIFY(oBench.Drop(pPair, Node(pAbcd, {"a"})));
+    const auto& oElements = pFile->GetStructType("abcd")->getElements();
+    QCOMPARE(oElements.get("pair")->getAlignment(), size_t(1));
+    QCOMPARE(oElements.get("pair_1")->getAlignment(), size_t(4));
+    QCOMPARE(RowText(Node(pAbcd, {"pair"}), "Alignment"), QString("1"));
+
+    // The check finds nothing wrong with the new elements.
+    pFile->Validate();
+    for (const ddl::dd::Problem& oProblem : pFile->GetProblems()) {
+        QVERIFY2(oProblem.item_name.find("pair") == std::string::npos,
+                 (oProblem.item_name + ": " + oProblem.message).c_str());
+    }
 }
 
 void cEditTest::CopiedStreamStructKeepsItsPlace()
@@ -602,6 +791,38 @@ void cEditTest::RefusesBrokenDrops()
     QVERIFY(!pModel->dropMimeData(&oStale, Qt::CopyAction, -1, 0, pModel->IndexOfItem(Node(pFile, {"struct_types"}))));
     QCOMPARE(ChildTexts(Node(pFile, {"struct_types"})), QStringList({"abcd"}));
     QCOMPARE(ChildTexts(pDataTypes), QStringList({"tUInt8", "own"}));
+    QVERIFY(!pFile->IsModified());
+    QVERIFY(oBench.vecReports.empty());
+}
+
+void cEditTest::RefusesStaleDropWhenANewNodeTakesItsPlace()
+{
+    cEditBench oBench;
+    cQuessaFileTreeItem* pFile = oBench.Open("source.description", "s.description");
+    QVERIFY(pFile != nullptr);
+    cQuessaTreeModel* pModel = oBench.Model();
+    cQuessaTreeItem* pDataTypes = Node(pFile, {"data_types"});
+    cQuessaTreeItem* pDragged = Node(pDataTypes, {"own"});
+    const void* pDraggedAddress = pDragged;
+    std::unique_ptr<QMimeData> pData(pModel->mimeData({pModel->IndexOfItem(pDragged)}));
+    const auto* pQuessaData = qobject_cast<const cQuessaMimeData*>(pData.get());
+    QVERIFY(pQuessaData != nullptr);
+
+    // The dragged entry goes, a new one comes; the allocator may well give
+    // it the freed node's memory.
+    QVERIFY(pModel->RemoveNode(pDragged));
+    QVERIFY(pModel->AddNewNode(pDataTypes));
+    cQuessaTreeItem* pNew = Node(pDataTypes, {"DataType"});
+    QVERIFY(pNew != nullptr);
+    qInfo() << "the new node reuses the dragged one's memory:" << (static_cast<const void*>(pNew) == pDraggedAddress);
+    pFile->SetModified(false);
+    const QStringList lstBefore = ChildTexts(pDataTypes);
+
+    // The drag data no longer names any node.
+    QCOMPARE(pQuessaData->GetIndexes().size(), 1);
+    QVERIFY(!pQuessaData->GetIndexes().first().isValid());
+    QVERIFY(!pModel->dropMimeData(pData.get(), Qt::CopyAction, -1, 0, pModel->IndexOfItem(pDataTypes)));
+    QCOMPARE(ChildTexts(pDataTypes), lstBefore);
     QVERIFY(!pFile->IsModified());
     QVERIFY(oBench.vecReports.empty());
 }

@@ -1,6 +1,9 @@
 #include "scripted_prompt.h"
+#include "window_folder.h"
 
 #include <quessa/gui/quessa_application.h>
+#include <quessa/gui/quessa_attr_table_model.h>
+#include <quessa/gui/quessa_attribute.h>
 #include <quessa/gui/quessa_file_treeitem.h>
 #include <quessa/gui/quessa_main_widget.h>
 #include <quessa/gui/quessa_tree_model.h>
@@ -8,17 +11,23 @@
 
 #include <QtTest>
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
 
 #include <memory>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 namespace
 {
@@ -59,12 +68,18 @@ private slots:
     void initialState();
     void newOnCommandLineCreatesBeforeShowing();
     void loadFailureIsReported();
+    void samplesOpenWithoutProblems();
     void selectionRules();
     void modifiedTitle();
     void consoleForms();
     void problemListProcessesNoEvents();
+    void newThroughTheMenu();
     void openCancelledChangesNothing();
+    void openRefusesOtherRoots_data();
+    void openRefusesOtherRoots();
     void addAndRemoveFollowTheSelection();
+    void checkAndCorrectRecalculatesPositions();
+    void addAndRemoveKeysActInTheTreeOnly();
     void dropAsksThroughThePrompt();
     void closeQuestions_data();
     void closeQuestions();
@@ -72,7 +87,14 @@ private slots:
     void quitWithFailingSaveStaysOpen();
     void quitListsTheOpenFiles();
     void closeButtonAsksOnce();
+    void saveAndSaveAll();
+    void limitsOfPredefinedTypesAreWritten_data();
+    void limitsOfPredefinedTypesAreWritten();
+    void saveFailureNamesTheReason_data();
+    void saveFailureNamesTheReason();
+    void saveAsFailureNamesTheReason();
     void saveAsAppendsExtension();
+    void saveAsShowsTheNewFileAtOnce();
     void saveAsOntoReadOnlyFile_data();
     void saveAsOntoReadOnlyFile();
     void saveAsOntoAnotherOpenFileIsRefused();
@@ -83,6 +105,8 @@ private slots:
 
 private:
     QString CopyFixture(const QString& strFixture, const QString& strName, const QString& strFolder = QString());
+    /// A writable copy of a fixture of this folder's data in the test folder.
+    QString CopyWindowFixture(const QString& strFixture);
     void Open(const QStringList& lstFiles);
     QModelIndex FindRow(int nType) const;
     void Select(const QModelIndex& oIndex);
@@ -104,26 +128,12 @@ void cMainWidgetTest::initTestCase()
 
 void cMainWidgetTest::init()
 {
-    // Each test works in a fresh folder: the header commands read and write
-    // their settings file in the working directory.
-    m_pDir.reset(new QTemporaryDir);
-    QVERIFY(m_pDir->isValid());
-    m_strOldWorkingDir = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(m_pDir->path()));
-    // the document core takes the helper programs from the working directory
-    QVERIFY(QFile::link(QUESSA_BRANTOR, m_pDir->filePath("brantor")));
-    QVERIFY(QFile::link(QUESSA_VELKAN, m_pDir->filePath("velkan")));
-    m_pWindow.reset(new cQuessaMainWidget);
-    m_pPrompt = new cScriptedPrompt;
-    m_pWindow->SetPrompt(std::unique_ptr<cQuessaPrompt>(m_pPrompt));
+    OpenWindowInFolder(m_pDir, m_strOldWorkingDir, m_pWindow, m_pPrompt);
 }
 
 void cMainWidgetTest::cleanup()
 {
-    m_pWindow.reset();
-    m_pPrompt = nullptr;
-    QDir::setCurrent(m_strOldWorkingDir);
-    m_pDir.reset();
+    CloseWindowInFolder(m_pDir, m_strOldWorkingDir, m_pWindow, m_pPrompt);
 }
 
 QString cMainWidgetTest::CopyFixture(const QString& strFixture, const QString& strName, const QString& strFolder)
@@ -132,6 +142,14 @@ QString cMainWidgetTest::CopyFixture(const QString& strFixture, const QString& s
     QDir().mkpath(strDir);
     const QString strTarget = strDir + "/" + strName;
     QFile::copy(QString(TEST_DATA_DIR) + "/description/" + strFixture, strTarget);
+    QFile::setPermissions(strTarget, QFile::ReadOwner | QFile::WriteOwner);
+    return strTarget;
+}
+
+QString cMainWidgetTest::CopyWindowFixture(const QString& strFixture)
+{
+    const QString strTarget = m_pDir->filePath(strFixture);
+    QFile::copy(WINDOW_DATA_DIR "/" + strFixture, strTarget);
     QFile::setPermissions(strTarget, QFile::ReadOwner | QFile::WriteOwner);
     return strTarget;
 }
@@ -347,6 +365,28 @@ void cMainWidgetTest::loadFailureIsReported()
     QVERIFY(ConsoleText().endsWith("Error: File '" + strUnwritable + "' cannot be created"));
 }
 
+void cMainWidgetTest::samplesOpenWithoutProblems()
+{
+    // The sample files that the README offers open, and their check is clean.
+    const QStringList lstSamples = QDir(QUESSA_SAMPLES_DIR).entryList({"*.description"}, QDir::Files, QDir::Name);
+    QVERIFY(!lstSamples.isEmpty());
+    QStringList lstFiles;
+    for (const QString& strSample : lstSamples)
+    {
+        lstFiles << QDir(QUESSA_SAMPLES_DIR).filePath(strSample);
+    }
+    Open(lstFiles);
+    QCOMPARE(Model()->GetRootItem()->ChildCount(), lstFiles.size());
+    Action("actionClear_console")->trigger();
+    Action("actionCheck_All")->trigger();
+    QString strExpected;
+    for (const QString& strFile : lstFiles)
+    {
+        strExpected += s_strSeparator + "\n" + strFile + ":\nNo warnings or errors detected.";
+    }
+    QCOMPARE(ConsoleText(), strExpected);
+}
+
 // ---------------------------------------------------------------------------
 // Selection, title and console
 
@@ -468,6 +508,39 @@ void cMainWidgetTest::problemListProcessesNoEvents()
     QCOMPARE(oProbe.nEvents, 1);
 }
 
+void cMainWidgetTest::newThroughTheMenu()
+{
+    const QString strFile = CopyFixture("sorted_4_1.description", "a.description");
+    Open({strFile});
+
+    // A name without extension gets one; the new file is written at once,
+    // shows as modified and is selected.
+    const QString strNew = m_pDir->filePath("created");
+    m_pPrompt->lstAnswers << strNew;
+    Action("actionNew")->trigger();
+    QCOMPARE(m_pPrompt->lstCalls.size(), 1);
+    QCOMPARE(m_pPrompt->lstCalls[0].strKind, QString("save"));
+    QCOMPARE(m_pPrompt->lstCalls[0].strTitle, QString("Save"));
+    QCOMPARE(m_pPrompt->lstCalls[0].strFilter, QString("DDL File (*.description);;All Files (*.*)"));
+    QVERIFY(ReadFile(strNew + ".description").contains("ddl:ddl"));
+    QCOMPARE(Model()->GetRootItem()->ChildCount(), 2);
+    QCOMPARE(FileItem(1)->GetFilePath().toString(), (strNew + ".description").toStdString());
+    QVERIFY(FileItem(1)->IsModified());
+    QCOMPARE(m_pWindow->windowTitle(), "Quessa - " + strNew + ".description[*]");
+    QVERIFY(m_pWindow->isWindowModified());
+
+    // Cancelled: nothing is created, the last file is selected.
+    Select(Model()->IndexOfItem(FileItem(0)));
+    Action("actionNew")->trigger();
+    QCOMPARE(Model()->GetRootItem()->ChildCount(), 2);
+    QCOMPARE(m_pWindow->windowTitle(), "Quessa - " + strNew + ".description[*]");
+
+    // A file that is open already is not created again.
+    m_pPrompt->lstAnswers << strFile;
+    Action("actionNew")->trigger();
+    QCOMPARE(Model()->GetRootItem()->ChildCount(), 2);
+}
+
 void cMainWidgetTest::openCancelledChangesNothing()
 {
     Action("actionLoad")->trigger();
@@ -478,6 +551,65 @@ void cMainWidgetTest::openCancelledChangesNothing()
     QCOMPARE(ConsoleText(), QString());
     QCOMPARE(Model()->GetRootItem()->ChildCount(), 0);
     QCOMPARE(m_pWindow->windowTitle(), QString("Quessa"));
+}
+
+void cMainWidgetTest::openRefusesOtherRoots_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("root"); // empty: the file opens
+
+    const QString strDescription = QString(TEST_DATA_DIR) + "/description/sorted_4_1.description";
+    QTest::newRow("as written") << strDescription << QString() << QString() << QString();
+    QTest::newRow("without prefix") << strDescription << "ddl:ddl xmlns:ddl=\"ddl\"" << "ddl" << QString();
+    QTest::newRow("another prefix") << strDescription << "ddl:ddl xmlns:ddl=\"ddl\"" << "d:ddl xmlns:d=\"ddl\""
+                                    << QString();
+    QTest::newRow("mapping") << QString(TEST_DATA_DIR) + "/mapping/rich.map" << QString() << QString() << "mapping";
+    QTest::newRow("one struct") << QString(TEST_DATA_DIR) + "/description/root_struct.description" << QString()
+                                << QString() << "struct";
+    QTest::newRow("longer name") << strDescription << "ddl:ddl xmlns:ddl=\"ddl\"" << "ddlx" << "ddlx";
+}
+
+void cMainWidgetTest::openRefusesOtherRoots()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, root);
+
+    QByteArray strContent = ReadFile(fixture);
+    QVERIFY(!strContent.isEmpty());
+    if (!from.isEmpty())
+    {
+        // the start tag and, without its attributes, the end tag
+        strContent.replace(from.toUtf8(), to.toUtf8());
+        strContent.replace(("</" + from.section(' ', 0, 0) + ">").toUtf8(),
+                           ("</" + to.section(' ', 0, 0) + ">").toUtf8());
+    }
+    const QString strFile = m_pDir->filePath("opened" + QFileInfo(fixture).suffix().prepend('.'));
+    {
+        QFile oFile(strFile);
+        QVERIFY(oFile.open(QIODevice::WriteOnly));
+        oFile.write(strContent);
+    }
+
+    m_pPrompt->lstAnswers << QVariant(QStringList{strFile});
+    Action("actionLoad")->trigger();
+
+    if (root.isEmpty())
+    {
+        QCOMPARE(Model()->GetRootItem()->ChildCount(), 1);
+        QVERIFY(Model()->GetItem(FindRow(cQuessaTreeItem::ItemStructType)) != nullptr);
+        return;
+    }
+    QCOMPARE(Model()->GetRootItem()->ChildCount(), 0);
+    QVERIFY2(ConsoleText().contains("'" + strFile + "' is not a description file (root element '" + root + "')"),
+             qPrintable(ConsoleText()));
+    QVERIFY(ConsoleText().endsWith("Error: File '" + strFile + "' cannot be loaded"));
+    QCOMPARE(ReadFile(strFile), strContent);
+    // with nothing open there is nothing that Save could write
+    QVERIFY(!Action("actionSave")->isEnabled());
 }
 
 void cMainWidgetTest::addAndRemoveFollowTheSelection()
@@ -505,6 +637,68 @@ void cMainWidgetTest::addAndRemoveFollowTheSelection()
     QVERIFY(pTree->selectionModel()->selectedRows().isEmpty());
     QCOMPARE(m_pWindow->windowTitle(), QString("Quessa"));
     QVERIFY(!Action("actionRemove")->isEnabled());
+}
+
+void cMainWidgetTest::addAndRemoveKeysActInTheTreeOnly()
+{
+    const QString strFile = CopyFixture("sorted_4_1.description", "a.description");
+    Open({strFile});
+    m_pWindow->show();
+    m_pWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_pWindow.get()));
+    QTreeView* pTree = m_pWindow->findChild<QTreeView*>("treeView");
+    QTableView* pTable = m_pWindow->findChild<QTableView*>("attributeTableView");
+    QTextEdit* pConsole = m_pWindow->findChild<QTextEdit*>("m_pTextEditConsole");
+    const QModelIndex oStructs = Model()->parent(FindRow(cQuessaTreeItem::ItemStructType));
+    const int nStructs = Model()->rowCount(oStructs);
+    cQuessaTreeItem* pStruct = Model()->GetItem(Model()->index(0, 0, oStructs));
+    const int nElements = pStruct->ChildCount();
+    Select(Model()->IndexOfItem(pStruct));
+    QVERIFY(Action("actionRemove")->isEnabled());
+
+    // In the attribute table and the console the keys are theirs (a "+"
+    // may start an edit of the current cell): no entry comes or goes.
+    for (QWidget* pWidget : {static_cast<QWidget*>(pTable), static_cast<QWidget*>(pConsole)})
+    {
+        pWidget->setFocus();
+        QTRY_VERIFY(pWidget->hasFocus());
+        QTest::keyClick(pWidget, Qt::Key_Delete);
+        QTest::keyClick(pWidget, Qt::Key_Plus);
+        QCOMPARE(Model()->rowCount(oStructs), nStructs);
+        QCOMPARE(pStruct->ChildCount(), nElements);
+    }
+
+    // In the tree they add and remove.
+    pTree->setFocus();
+    QTRY_VERIFY(pTree->hasFocus());
+    QTest::keyClick(pTree, Qt::Key_Plus);
+    QCOMPARE(pStruct->ChildCount(), nElements + 1);
+    Select(Model()->IndexOfItem(pStruct));
+    QTest::keyClick(pTree, Qt::Key_Delete);
+    QCOMPARE(Model()->rowCount(oStructs), nStructs - 1);
+}
+
+void cMainWidgetTest::checkAndCorrectRecalculatesPositions()
+{
+    const QString strFile = CopyWindowFixture("point.description");
+    Open({strFile});
+    auto pStruct = FileItem(0)->GetStructType("tPoint");
+    QVERIFY(pStruct);
+    // A position set in the model behind the items' back (the refresh of
+    // the open has laid the struct out already) stands until the check.
+    pStruct->getElements().access("y")->setBytePos(ddl::dd::OptionalSize(9));
+    QCOMPARE(pStruct->getElements().get("y")->getBytePos().getValue(), size_t(9));
+    QVERIFY(!FileItem(0)->IsModified());
+    Action("actionClear_console")->trigger();
+
+    Action("actionCheck_and_correct")->trigger();
+    QCOMPARE(pStruct->getElements().get("y")->getBytePos().getValue(), size_t(4));
+    QVERIFY(FileItem(0)->IsModified());
+    QVERIFY(m_pWindow->isWindowModified());
+    QCOMPARE(ConsoleText(), s_strSeparator + "\n" + strFile + ":\nNo warnings or errors detected.");
+
+    Action("actionSave")->trigger();
+    QVERIFY(ReadFile(strFile).contains("<serialized bytepos=\"4\""));
 }
 
 void cMainWidgetTest::dropAsksThroughThePrompt()
@@ -654,6 +848,186 @@ void cMainWidgetTest::closeButtonAsksOnce()
 }
 
 // ---------------------------------------------------------------------------
+// Save
+
+void cMainWidgetTest::saveAndSaveAll()
+{
+    // a has problems (references to unknown prefixes), b has none
+    const QString strA = CopyFixture("sorted_4_1.description", "a.description");
+    const QString strB = CopyWindowFixture("point.description");
+    Open({strA, strB});
+    const QString strToday = QDate::currentDate().toString("dd.MM.yyyy");
+
+    // Save: the selected file only.
+    FileItem(0)->SetModified(true);
+    FileItem(1)->SetModified(true);
+    QVERIFY(m_pWindow->isWindowModified());
+    Action("actionClear_console")->trigger();
+    Action("actionSave")->trigger();
+    QCOMPARE(ConsoleText(), s_strSeparator + "\n" + strB + ":\nInfo: Description saved in file " + strB + "\n");
+    QVERIFY(FileItem(0)->IsModified());
+    QVERIFY(!FileItem(1)->IsModified());
+    QVERIFY(!m_pWindow->isWindowModified());
+    QVERIFY(!Action("actionSave")->isEnabled());
+    QVERIFY(ReadFile(strB).contains(("<date_change>" + strToday + "</date_change>").toUtf8()));
+
+    // Save All: every file in tree order; a file with problems says so and
+    // lists them. The path line of a message is the selected file's.
+    FileItem(1)->SetModified(true);
+    Action("actionClear_console")->trigger();
+    Action("actionSave_All")->trigger();
+    FileItem(0)->Validate();
+    QString strProblems;
+    for (const ddl::dd::Problem& oProblem : FileItem(0)->GetProblems())
+    {
+        strProblems += "\nError for " + QString::fromStdString(oProblem.item_name) + " : " +
+                       QString::fromStdString(oProblem.message);
+    }
+    QVERIFY(!strProblems.isEmpty());
+    QCOMPARE(ConsoleText(), s_strSeparator + "\n" + strB + ":\nError: Description saved in file " + strA +
+                                " with problems!\n" + s_strSeparator + "\n" + strA + ":" + strProblems +
+                                s_strSeparator + "\n" + strB + ":\nInfo: Description saved in file " + strB + "\n");
+    QVERIFY(!FileItem(0)->IsModified());
+    QVERIFY(!FileItem(1)->IsModified());
+    QVERIFY(!m_pWindow->isWindowModified());
+    QVERIFY(ReadFile(strA).contains(("<date_change>" + strToday + "</date_change>").toUtf8()));
+}
+
+void cMainWidgetTest::limitsOfPredefinedTypesAreWritten_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("minimum");
+    QTest::addColumn<QString>("maximum");
+
+    QTest::newRow("tBool") << "tBool" << "false" << "true";
+    QTest::newRow("tChar") << "tChar" << "-128" << "127";
+    QTest::newRow("tInt8") << "tInt8" << "-128" << "127";
+    QTest::newRow("tUInt8") << "tUInt8" << "0" << "255";
+    QTest::newRow("tInt16") << "tInt16" << "-32768" << "32767";
+    QTest::newRow("tUInt16") << "tUInt16" << "0" << "65535";
+    QTest::newRow("tInt32") << "tInt32" << "-2147483648" << "2147483647";
+    QTest::newRow("tUInt32") << "tUInt32" << "0" << "4294967295";
+    QTest::newRow("tInt64") << "tInt64" << "-9223372036854775808" << "9223372036854775807";
+    QTest::newRow("tUInt64") << "tUInt64" << "0" << "18446744073709551615";
+    QTest::newRow("tFloat32") << "tFloat32" << "-3.40282e+38" << "3.40282e+38";
+    QTest::newRow("tFloat64") << "tFloat64" << "-1.79769e+308" << "1.79769e+308";
+}
+
+void cMainWidgetTest::limitsOfPredefinedTypesAreWritten()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, minimum);
+    QFETCH(QString, maximum);
+
+    const QString strFile = CopyWindowFixture("predefined.description");
+    Open({strFile});
+    cQuessaTreeItem* pDataTypes = Model()->GetItem(Model()->parent(FindRow(cQuessaTreeItem::ItemDataType)));
+    cQuessaTreeItem* pType = nullptr;
+    for (cQuessaTreeItem* pChild : pDataTypes->Children())
+    {
+        if (pChild->GetName() == type.toStdString())
+        {
+            pType = pChild;
+        }
+    }
+    QVERIFY(pType != nullptr);
+    Select(Model()->IndexOfItem(pType));
+
+    // A limit that does not read as a value of the type becomes the type's
+    // limit, in the model and so in the file.
+    cQuessaAttrTableModel* pTable = pType->GetAttributeModel();
+    for (const char* strRow : {"Minimum", "Maximum"})
+    {
+        cQuessaAttribute* pRow = pTable->GetRootAttribute()->FindChild(strRow);
+        QVERIFY2(pRow != nullptr, strRow);
+        QVERIFY(pTable->setData(pTable->index(pRow->Row(), 0), "no number", Qt::EditRole));
+    }
+    Action("actionSave")->trigger();
+    const QByteArray strLine = ("<datatype name=\"" + type + "\" size=\"") .toUtf8();
+    const QByteArray strWritten = ReadFile(strFile);
+    const int nStart = strWritten.indexOf(strLine);
+    QVERIFY(nStart >= 0);
+    const QByteArray strElement = strWritten.mid(nStart, strWritten.indexOf('\n', nStart) - nStart);
+    QVERIFY2(strElement.contains(("min=\"" + minimum + "\" max=\"" + maximum + "\"").toUtf8()), strElement.constData());
+}
+
+void cMainWidgetTest::saveFailureNamesTheReason_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("reason"); // %1: the file's path, %2: its folder
+
+    QTest::newRow("read-only") << "read-only" << "cannot save %1: the file is read-only";
+    QTest::newRow("folder missing") << "folder" << "cannot create a temporary file in %2: No such file or directory";
+    QTest::newRow("no room for the file") << "limit" << ": File too large";
+}
+
+void cMainWidgetTest::saveFailureNamesTheReason()
+{
+    QFETCH(QString, cause);
+    QFETCH(QString, reason);
+
+    const QString strFolder = m_pDir->filePath("files");
+    const QString strFile = CopyFixture("sorted_4_1.description", "a.description", strFolder);
+    const QByteArray strBefore = ReadFile(strFile);
+    Open({strFile});
+    FileItem(0)->SetModified(true);
+    Action("actionClear_console")->trigger();
+
+    rlimit oPrevious{};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &oPrevious), 0);
+    auto fnPreviousHandler = ::signal(SIGXFSZ, SIG_IGN);
+    if (cause == "read-only")
+    {
+        QVERIFY(QFile::setPermissions(strFile, QFile::ReadOwner));
+    }
+    else if (cause == "folder")
+    {
+        QVERIFY(QDir(strFolder).removeRecursively());
+    }
+    else
+    {
+        // the write of the new content fails half-way, as on a full disk
+        rlimit oSmall = oPrevious;
+        oSmall.rlim_cur = 64;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &oSmall), 0);
+    }
+    Action("actionSave")->trigger();
+    ::setrlimit(RLIMIT_FSIZE, &oPrevious);
+    ::signal(SIGXFSZ, fnPreviousHandler);
+
+    // The fixed line, then the system's reason.
+    const QString strExpected = "\n" + strFile + ":\nError for  : File cannot be saved, validity checks give the "
+                                "following messages:\nError for  : Error while saving file: ";
+    QVERIFY2(ConsoleText().startsWith(s_strSeparator + strExpected), qPrintable(ConsoleText()));
+    const QString strReason = QString(reason).replace("%1", strFile).replace("%2", strFolder);
+    QVERIFY2(ConsoleText().contains(strReason), qPrintable(ConsoleText()));
+    QVERIFY(!ConsoleText().contains("Description saved"));
+    QVERIFY(FileItem(0)->IsModified());
+    QVERIFY(m_pWindow->isWindowModified());
+    if (cause != "folder")
+    {
+        QCOMPARE(ReadFile(strFile), strBefore);
+    }
+}
+
+void cMainWidgetTest::saveAsFailureNamesTheReason()
+{
+    const QString strFile = CopyFixture("sorted_4_1.description", "a.description");
+    Open({strFile});
+    Action("actionClear_console")->trigger();
+    const QString strTarget = m_pDir->filePath("missing/b.description");
+
+    m_pPrompt->lstAnswers << strTarget;
+    Action("actionSave_As")->trigger();
+    QCOMPARE(ConsoleText(), s_strSeparator + "\n" + strTarget +
+                                ":\nError for  : File cannot be saved, validity checks give the following messages:"
+                                "\nError for  : Error while saving file: cannot create a temporary file in " +
+                                m_pDir->filePath("missing") + ": No such file or directory");
+    QCOMPARE(FileItem(0)->GetFilePath().toString(), strFile.toStdString());
+    QVERIFY(!QFile::exists(strTarget));
+}
+
+// ---------------------------------------------------------------------------
 // Save As
 
 void cMainWidgetTest::saveAsAppendsExtension()
@@ -670,7 +1044,42 @@ void cMainWidgetTest::saveAsAppendsExtension()
     QCOMPARE(m_pPrompt->lstCalls[0].strText, strFile);
     QVERIFY(ReadFile(strTarget + ".description").contains("ddl:ddl"));
     QCOMPARE(FileItem(0)->GetFilePath().toString(), (strTarget + ".description").toStdString());
-    QCOMPARE(m_pWindow->windowTitle(), QString("Quessa")); // the selection is cleared
+    QCOMPARE(m_pWindow->windowTitle(), "Quessa - " + strTarget + ".description[*]");
+}
+
+void cMainWidgetTest::saveAsShowsTheNewFileAtOnce()
+{
+    const QString strFile = CopyFixture("sorted_4_1.description", "a.description");
+    Open({strFile});
+    const QModelIndex oStruct = FindRow(cQuessaTreeItem::ItemStructType);
+    Select(oStruct);
+    FileItem(0)->SetModified(true);
+    QVERIFY(m_pWindow->isWindowModified());
+    QSignalSpy oLayout(Model(), &QAbstractItemModel::layoutChanged);
+    QSignalSpy oData(Model(), &QAbstractItemModel::dataChanged);
+
+    const QString strTarget = m_pDir->filePath("b.description");
+    m_pPrompt->lstAnswers << strTarget;
+    Action("actionSave_As")->trigger();
+
+    // The views hear of the new name, the title shows the new path, and the
+    // saved document is no longer modified; the selection stays.
+    QVERIFY(oLayout.count() + oData.count() > 0);
+    QCOMPARE(Model()->data(Model()->IndexOfItem(FileItem(0))).toString(), QString("b.description"));
+    QCOMPARE(m_pWindow->windowTitle(), "Quessa - " + strTarget + "[*]");
+    QVERIFY(!m_pWindow->isWindowModified());
+    QVERIFY(!FileItem(0)->IsModified());
+    QVERIFY(!Action("actionSave")->isEnabled());
+    const QModelIndexList lstSelected =
+        m_pWindow->findChild<QTreeView*>("treeView")->selectionModel()->selectedRows();
+    QCOMPARE(lstSelected.size(), 1);
+    QCOMPARE(lstSelected.first(), oStruct);
+
+    // Save goes to the new file from now on.
+    FileItem(0)->SetModified(true);
+    Action("actionClear_console")->trigger();
+    Action("actionSave")->trigger();
+    QVERIFY2(ConsoleText().contains("Description saved in file " + strTarget), qPrintable(ConsoleText()));
 }
 
 void cMainWidgetTest::saveAsOntoReadOnlyFile_data()
@@ -872,7 +1281,8 @@ void cMainWidgetTest::saveAsHeader()
     QVERIFY(QFile::remove(strFile));
     m_pPrompt->lstAnswers << m_pDir->filePath("gone.h");
     Action("actionSave_As_Header")->trigger();
-    QVERIFY(ConsoleText().endsWith("Error: Header file '" + m_pDir->filePath("gone.h") + "' cannot be written."));
+    QVERIFY(ConsoleText().contains("Error: Header file '" + m_pDir->filePath("gone.h") + "' cannot be written.\n"
+                                   "velkan: error: cannot read '" + strFile + "'"));
     QVERIFY(!QFile::exists(m_pDir->filePath("gone.h")));
 
     // A cancelled dialog writes nothing.

@@ -6,6 +6,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <csignal>
+
+#include <pthread.h>
+
 namespace
 {
 
@@ -62,6 +66,7 @@ private slots:
     void usage_data();
     void usage();
     void newFileIsCreatedAtStartUp();
+    void lastFilesOnStandardOutput();
 };
 
 void cProgramTest::usage_data()
@@ -110,6 +115,39 @@ void cProgramTest::newFileIsCreatedAtStartUp()
     QFile oFile(strFile);
     QVERIFY(oFile.open(QIODevice::ReadOnly));
     QVERIFY(oFile.readAll().contains("ddl:ddl"));
+}
+
+void cProgramTest::lastFilesOnStandardOutput()
+{
+    QTemporaryDir oDir;
+    const QString strA = oDir.filePath("a.description");
+    const QString strB = oDir.filePath("b.description");
+    for (const QString& strFile : {strA, strB})
+    {
+        QVERIFY(QFile::copy(QString(TEST_DATA_DIR) + "/description/sorted_4_1.description", strFile));
+    }
+
+    // The termination request waits, blocked, until the program has set up
+    // its answer to it (the child inherits the blocked signal).
+    sigset_t oTerminate;
+    sigset_t oPrevious;
+    sigemptyset(&oTerminate);
+    sigaddset(&oTerminate, SIGTERM);
+    QCOMPARE(pthread_sigmask(SIG_BLOCK, &oTerminate, &oPrevious), 0);
+    QProcess oProcess;
+    Start(oProcess, {"-d", strA, "-d", strB, "--lastfilestostdout"}, oDir.path());
+    const bool bStarted = oProcess.waitForStarted();
+    QCOMPARE(pthread_sigmask(SIG_SETMASK, &oPrevious, nullptr), 0);
+    QVERIFY(bStarted);
+
+    // A polite request to end closes the window as its close button does;
+    // nothing is modified, so nothing is asked.
+    oProcess.terminate();
+    QVERIFY(oProcess.waitForFinished(60000));
+    QCOMPARE(oProcess.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(oProcess.exitCode(), 0);
+    QCOMPARE(oProcess.readAllStandardOutput(),
+             ("json_result:{ \"ddl_files\":{\n\"1\":\"" + strA + "\",\n\"2\":\"" + strB + "\"} \n}:end").toUtf8());
 }
 
 QTEST_MAIN(cProgramTest)

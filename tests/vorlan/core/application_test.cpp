@@ -66,7 +66,7 @@ private slots:
         QVERIFY(oRecorder.vecModified.empty());
         QVERIFY(oApplication.IsModified());
         if (!bFolderMissing) {
-            QVERIFY(QString(oResult.getDescription()).contains("writeToFile"));
+            QVERIFY(QString(oResult.getDescription()).contains("'" + strMap + ".description'"));
         }
     }
 
@@ -75,10 +75,13 @@ private slots:
         QTest::addColumn<QString>("strMapName");
         QTest::addColumn<QString>("strBaseCompanion");
         QTest::addColumn<bool>("bBaseCompanion");
-        QTest::newRow("base name first") << "x.map" << "x.description" << true;
+        QTest::addColumn<bool>("bSavedCompanion");
+        QTest::newRow("the saved companion first") << "x.map" << "x.description" << true << true;
+        QTest::newRow("base name without a saved companion") << "x.map" << "x.description" << true
+                                                             << false;
         QTest::newRow("base name ends at the first point") << "a.b.map" << "a.description"
-                                                           << true;
-        QTest::newRow("fallback to the saved name") << "x.map" << "x.description" << false;
+                                                           << true << false;
+        QTest::newRow("the saved companion alone") << "x.map" << "x.description" << false << true;
     }
 
     void CompanionRule()
@@ -86,6 +89,7 @@ private slots:
         QFETCH(QString, strMapName);
         QFETCH(QString, strBaseCompanion);
         QFETCH(bool, bBaseCompanion);
+        QFETCH(bool, bSavedCompanion);
         QTemporaryDir oDir;
         const QString strMap = oDir.filePath(strMapName);
         SaveSample(strMap);
@@ -93,12 +97,15 @@ private slots:
         if (bBaseCompanion) {
             QVERIFY(QFile::copy(CoreData("trees.description"), strBase));
         }
+        if (!bSavedCompanion) {
+            QVERIFY(QFile::remove(strMap + ".description"));
+        }
 
         cApplication oApplication;
         tRecorder oRecorder(oApplication);
         QVERIFY(oApplication.LoadMapping(strMap));
 
-        const QString strExpected = bBaseCompanion ? strBase : strMap + ".description";
+        const QString strExpected = bSavedCompanion ? strMap + ".description" : strBase;
         QCOMPARE(oApplication.GetDDLModel()->stringList(),
                  QStringList{QDir::toNativeSeparators(strExpected)});
         QVERIFY(oApplication.GetSourceModel()->GetItem("Sig.pos.x") != nullptr);

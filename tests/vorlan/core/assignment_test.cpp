@@ -11,7 +11,13 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
+
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -527,5 +533,339 @@ private slots:
 };
 
 VORLAN_REGISTER_TEST(cAssignmentTest)
+
+namespace {
+
+/// Every row of both trees with its status, for target elements the
+/// assignment the state keeps, and for source rows the targets they feed.
+struct tStateSnapshot {
+    std::map<QString, QString> mapRows;
+    std::map<QString, QString> mapStatuses;
+    std::map<QString, QStringList> mapConnected;
+};
+
+tStateSnapshot Snapshot(cApplication& oApplication)
+{
+    tStateSnapshot oSnapshot;
+    cAssignmentModel* pState = oApplication.GetAssignmentModel();
+    const auto fnRows = [&](cSignalModel* pModel, const QString& strTree) {
+        const tItemMap& mapItems = pModel->GetItemMap();
+        for (auto it = mapItems.begin(); it != mapItems.end(); ++it) {
+            QStandardItem* pItem = it.value();
+            oSnapshot.mapRows[strTree + it.key()] =
+                pItem->background().color().name() + " " +
+                pItem->foreground().color().name() + " " + pItem->toolTip();
+            if (const cAssignmentStatus* pStatus = pState->GetStatus(pItem)) {
+                oSnapshot.mapStatuses[it.key()] =
+                    QStringList{pStatus->GetSource(), pStatus->GetConstant(),
+                                pStatus->GetFunction(), pStatus->GetTransformation(),
+                                pStatus->GetAssignment()->isValid() ? "valid" : "invalid"}
+                        .join("|");
+            }
+            if (pModel == oApplication.GetSourceModel()) {
+                QStringList lstTargets;
+                for (cElementItem* pTarget : pState->GetConnectedTargets(it.key())) {
+                    lstTargets.append(pTarget->GetPath());
+                }
+                lstTargets.sort();
+                if (!lstTargets.isEmpty()) {
+                    oSnapshot.mapConnected[it.key()] = lstTargets;
+                }
+            }
+        }
+    };
+    fnRows(oApplication.GetSourceModel(), "source:");
+    fnRows(oApplication.GetTargetModel(), "target:");
+    return oSnapshot;
+}
+
+void CompareSnapshots(const tStateSnapshot& oEdited, const tStateSnapshot& oFresh)
+{
+    for (const auto& oRow : oEdited.mapRows) {
+        const auto it = oFresh.mapRows.find(oRow.first);
+        const QString strFresh = it == oFresh.mapRows.end() ? QString("no row") : it->second;
+        QVERIFY2(oRow.second == strFresh,
+                 qPrintable(oRow.first + ": " + oRow.second + " but " + strFresh));
+    }
+    QCOMPARE(oEdited.mapRows.size(), oFresh.mapRows.size());
+    const auto fnText = [](const auto& mapEntries) {
+        QStringList lstText;
+        for (const auto& oEntry : mapEntries) {
+            lstText.append(oEntry.first + "=" + QVariant(oEntry.second).toString());
+        }
+        return lstText;
+    };
+    for (const auto& oPair : {std::make_pair(fnText(oEdited.mapStatuses), fnText(oFresh.mapStatuses)),
+                              std::make_pair(fnText(oEdited.mapConnected),
+                                             fnText(oFresh.mapConnected))}) {
+        QVERIFY2(oPair.first == oPair.second,
+                 qPrintable(oPair.first.join(", ") + "\nbut\n" + oPair.second.join(", ")));
+    }
+}
+
+/// Out, Pos and Pos2 with connections, constants, functions, whole-signal
+/// connections, elements missing on both sides, two connections into
+/// Car.wheels of which the later one (in document order) is invalid, and two
+/// into Aux, the later one a function.
+const char* const g_strRefreshTargets = R"xml(
+        <target name="Out" type="tOut">
+            <assignment to="velocity" from="Car.speed" transformation="scale" />
+            <assignment to="where" from="Aux" />
+            <assignment to="wheels" from="Car.wheels" />
+            <assignment to="alive" function="received(Car)" />
+            <assignment to="fixed" constant="1" />
+            <assignment to="nothing" constant="2" />
+        </target>
+        <target name="Pos" type="tVec">
+            <assignment to="x" from="Car.pos.x" />
+            <assignment to="y" from="Car.missing" />
+        </target>
+        <target name="Pos2" type="tVec">
+            <assignment to="x" from="Car.wheels" />
+            <assignment to="y" function="received(Aux)" />
+        </target>)xml";
+
+/// Renames a signal in its tree cell, as the in-place editor does.
+void Rename(cSignalModel* pModel, const QString& strOld, const QString& strNew)
+{
+    pModel->setData(pModel->indexFromItem(Row(pModel, strOld)), strNew, Qt::EditRole);
+}
+
+/// Records what a tree model tells its views.
+struct tViewSpy {
+    explicit tViewSpy(cSignalModel* pModel) : m_pModel(pModel)
+    {
+        QObject::connect(pModel, &QAbstractItemModel::dataChanged,
+                         [this](const QModelIndex& oTopLeft, const QModelIndex& oBottomRight) {
+                             vecChanged.emplace_back(oTopLeft, oBottomRight);
+                         });
+        QObject::connect(pModel, &QAbstractItemModel::layoutChanged, [this]() { ++nLayouts; });
+    }
+    /// The names of the rows the notifications cover.
+    QStringList Covered() const
+    {
+        QStringList lstRows;
+        for (const auto& oRange : vecChanged) {
+            for (int nRow = oRange.first.row(); nRow <= oRange.second.row(); ++nRow) {
+                const QModelIndex oIndex = oRange.first.sibling(nRow, 0);
+                lstRows.append(m_pModel->GetPath(m_pModel->itemFromIndex(oIndex)));
+            }
+        }
+        lstRows.sort();
+        return lstRows;
+    }
+    void Reset()
+    {
+        vecChanged.clear();
+        nLayouts = 0;
+    }
+
+    cSignalModel* m_pModel;
+    std::vector<std::pair<QPersistentModelIndex, QPersistentModelIndex>> vecChanged;
+    int nLayouts = 0;
+};
+
+} // namespace
+
+/// The assignment state after an edit, compared with the state recomputed
+/// from scratch on the same trees, and what the trees tell their views.
+class cAssignmentRefreshTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void EditsGiveTheSameStateAsARecomputation()
+    {
+        // The same edits on a second application whose every update
+        // recomputes both trees from scratch.
+        QTemporaryDir oDir;
+        cApplication oApplication;
+        cApplication oReference;
+        oReference.GetAssignmentModel()->SetRecomputeAll(true);
+        LoadRichMapping(oApplication, oDir, g_strRefreshTargets);
+        oReference.LoadMapping(oDir.filePath("m.map"));
+        tOverrideAnswer oAnswer(oApplication, true);
+        tOverrideAnswer oReferenceAnswer(oReference, true);
+        QCOMPARE(ColorName(Row(oApplication.GetSourceModel(), "Car.wheels")), QString("#ff781e"));
+
+        using tEdit = std::function<void(cApplication&)>;
+        const std::vector<std::pair<const char*, tEdit>> vecEdits = {
+            {"remove a valid connection", [](cApplication& o) { o.RemoveAssignment("Pos.x"); }},
+            {"remove the later, invalid connection (rebuilds)",
+             [](cApplication& o) { o.RemoveAssignment("Pos2.x"); }},
+            {"connect an array item",
+             [](cApplication& o) { o.Connect("Pos2.x", "Car.wheels[1]", ""); }},
+            {"connect a missing source element",
+             [](cApplication& o) { o.SetReceived("Out.counter", "Aux"); }},
+            {"connect the whole array again",
+             [](cApplication& o) { o.Connect("Pos2.x", "Car.wheels", ""); }},
+            {"disconnect two", [](cApplication& o) { o.Disconnect({"Out.velocity", "Out.fixed"}); }},
+            {"override a connection with a constant",
+             [](cApplication& o) { o.SetConstant("Pos2.y", "5"); }},
+            {"received from another signal",
+             [](cApplication& o) { o.SetReceived("Out.time", "Aux"); }},
+            {"auto connect", [](cApplication& o) { o.AutoConnect(); }},
+            {"remove a placeholder's assignment",
+             [](cApplication& o) { o.RemoveAssignment("Out.nothing"); }},
+            {"rename a source in its tree", [](cApplication& o) { Rename(o.GetSourceModel(), "Car", "Vehicle"); }},
+            {"rename a target in its tree", [](cApplication& o) { Rename(o.GetTargetModel(), "Out", "Exit"); }},
+            {"change a source's type", [](cApplication& o) { o.SetSignalType("Aux", "tCar"); }},
+            {"clear", [](cApplication& o) { o.ClearAssignments(); }},
+        };
+        for (const auto& oEdit : vecEdits) {
+            qInfo("%s", oEdit.first);
+            oEdit.second(oApplication);
+            oEdit.second(oReference);
+            CompareSnapshots(Snapshot(oApplication), Snapshot(oReference));
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+        }
+    }
+
+    void ViewsHearOfTheChangedRowsOnly()
+    {
+        QTemporaryDir oDir;
+        cApplication oApplication;
+        LoadRichMapping(oApplication, oDir, g_strRefreshTargets);
+        // The load added placeholder rows; the next update summarises them
+        // into their parents, as a recomputation from scratch would.
+        oApplication.GetAssignmentModel()->Update();
+        tViewSpy oTargets(oApplication.GetTargetModel());
+        tViewSpy oSources(oApplication.GetSourceModel());
+
+        QVERIFY(oApplication.RemoveAssignment("Pos.x"));
+        QCOMPARE(oTargets.Covered(), QStringList{"Pos.x"});
+        QCOMPARE(oTargets.vecChanged.size(), std::size_t(1));
+        QCOMPARE(oSources.Covered(), (QStringList{"Car.pos", "Car.pos.x"}));
+
+        // The later connection into Aux goes: the source row shows the
+        // earlier one again.
+        oTargets.Reset();
+        oSources.Reset();
+        QCOMPARE(ColorName(Row(oApplication.GetSourceModel(), "Aux")), QString("#d2dcff"));
+        QVERIFY(oApplication.RemoveAssignment("Pos2.y"));
+        QCOMPARE(oTargets.Covered(), QStringList{"Pos2.y"});
+        QCOMPARE(oSources.Covered(), QStringList{"Aux"});
+        QCOMPARE(ColorName(Row(oApplication.GetSourceModel(), "Aux")), QString("#9dffa5"));
+        QCOMPARE(oTargets.nLayouts + oSources.nLayouts, 0);
+
+        // An edit that changes nothing tells nothing.
+        oTargets.Reset();
+        oSources.Reset();
+        oApplication.GetAssignmentModel()->Update();
+        QVERIFY(oTargets.vecChanged.empty());
+        QVERIFY(oSources.vecChanged.empty());
+    }
+
+    void RenameMovesTheRowsAlong()
+    {
+        QTemporaryDir oDir;
+        cApplication oApplication;
+        LoadRichMapping(oApplication, oDir, g_strRefreshTargets);
+        cSourceModel* pSources = oApplication.GetSourceModel();
+        cTargetModel* pTargets = oApplication.GetTargetModel();
+        cAssignmentModel* pState = oApplication.GetAssignmentModel();
+        QTreeView oView;
+        oView.setModel(pTargets);
+        oView.expandAll();
+        QStandardItem* pSpeed = Row(pSources, "Car.speed");
+        QStandardItem* pVelocity = Row(pTargets, "Out.velocity");
+        tRecorder oRecorder(oApplication);
+
+        // The rows stay; their paths, the index and the state follow.
+        Rename(pSources, "Car", "Vehicle");
+        QCOMPARE(pSources->GetItem("Vehicle.speed"), pSpeed);
+        QVERIFY(pSources->GetItem("Car.speed") == nullptr);
+        QVERIFY(pSources->GetItem("Car") == nullptr);
+        QCOMPARE(dynamic_cast<cElementItem*>(pSpeed)->GetSignalName(), QString("Vehicle"));
+        QCOMPARE(dynamic_cast<cElementItem*>(pSpeed)->GetPath(), QString("Vehicle.speed"));
+        QCOMPARE(ColorName(pSpeed), QString("#9dffa5"));
+        QCOMPARE(pState->GetStatus(pVelocity)->GetSource(), QString("Vehicle.speed"));
+        QCOMPARE(pState->GetConnectedTargets("Vehicle.speed"),
+                 std::vector<cElementItem*>{dynamic_cast<cElementItem*>(pVelocity)});
+        QCOMPARE(pSources->GetElementPaths("Vehicle").size(), pSources->GetElementItems("Vehicle").size());
+        QVERIFY(pSources->GetElementPaths("Car").isEmpty());
+
+        Rename(pTargets, "Out", "Exit");
+        QCOMPARE(pTargets->GetItem("Exit.velocity"), pVelocity);
+        QCOMPARE(pTargets->GetPath(pVelocity), QString("Exit.velocity"));
+        QVERIFY(pTargets->GetItem("Out") == nullptr);
+        QVERIFY(oView.isExpanded(pTargets->indexFromItem(Row(pTargets, "Exit"))));
+        QCOMPARE(pState->GetStatus(pVelocity)->GetTargetElement(), QString("velocity"));
+        QCOMPARE(oApplication.GetTargetNames().first(), QString("Exit"));
+        QCOMPARE(oRecorder.vecModified, (std::vector<bool>{true, true}));
+    }
+
+    void RebuiltTreeIsNotReadThroughTheOldState()
+    {
+        QTemporaryDir oDir;
+        cApplication oApplication;
+        LoadRichMapping(oApplication, oDir, g_strRefreshTargets);
+        cAssignmentModel* pState = oApplication.GetAssignmentModel();
+        QStandardItem* pVelocity = Row(oApplication.GetTargetModel(), "Out.velocity");
+        QCOMPARE(pState->GetConnectedTargets("Car.speed").size(), std::size_t(1));
+
+        // Between a rebuild and the next refresh the state's source rows are
+        // freed: it answers nothing rather than read them.
+        oApplication.GetSourceModel()->Update(&oApplication);
+        QVERIFY(pState->GetConnectedTargets("Car.speed").empty());
+        QVERIFY(pState->GetStatus(pVelocity) == nullptr);
+
+        pState->Update();
+        QCOMPARE(pState->GetConnectedTargets("Car.speed"),
+                 std::vector<cElementItem*>{dynamic_cast<cElementItem*>(pVelocity)});
+        QVERIFY(pState->GetStatus(pVelocity) != nullptr);
+    }
+
+    void ManyChangedRunsAreOneLayoutChange()
+    {
+        cApplication oApplication;
+        PrepareRich(oApplication);
+        for (int i = 0; i < 70; ++i) {
+            const QString strName = QString("P%1").arg(i);
+            QVERIFY(oApplication.AddTarget(strName, "tVec"));
+            QVERIFY(oApplication.SetConstant(strName + ".y", "1"));
+        }
+        tViewSpy oTargets(oApplication.GetTargetModel());
+        oApplication.ClearAssignments();
+        QCOMPARE(oTargets.nLayouts, 1);
+        QVERIFY(oTargets.vecChanged.empty());
+        QCOMPARE(Row(oApplication.GetTargetModel(), "P69.y")->toolTip(), QString("No Assignment"));
+    }
+
+    void DetailedTableKeepsCellsThatStayTheSame()
+    {
+        QTemporaryDir oDir;
+        cApplication oApplication;
+        LoadRichMapping(oApplication, oDir, g_strRefreshTargets);
+        cDetailedTargetModel* pTable = oApplication.GetDetailedTargetModel();
+        for (const char* strPath : {"Out.velocity", "Pos.y", "Pos2.y"}) {
+            pTable->AddTargetElement(
+                dynamic_cast<cElementItem*>(Row(oApplication.GetTargetModel(), strPath)));
+        }
+        pTable->Refresh();
+        QCOMPARE(pTable->index(1, 0).data(Qt::BackgroundRole).value<QBrush>().color().name(),
+                 QString("#bc1732"));
+        const QStandardItem* pKept = pTable->item(0, 0);
+        const QStandardItem* pInvalidKept = pTable->item(1, 0);
+        const QStandardItem* pChanged = pTable->item(2, 5);
+
+        QVERIFY(oApplication.RemoveAssignment("Pos2.y"));
+        QCOMPARE(pTable->item(0, 0), pKept);
+        QCOMPARE(pTable->item(1, 0), pInvalidKept);
+        QVERIFY(pTable->item(2, 5) != pChanged);
+        QCOMPARE(pTable->item(0, 0)->text(), QString("Car.speed"));
+        QCOMPARE(pTable->item(0, 4)->text(), QString("scale"));
+        QCOMPARE(pTable->item(2, 5)->text(), QString());
+        // A row that turns valid gets new cells without the error colour.
+        tOverrideAnswer oAnswer(oApplication, true);
+        QVERIFY(oApplication.SetConstant("Pos.y", "4"));
+        QCOMPARE(pTable->item(1, 2)->text(), QString("4"));
+        QVERIFY(!pTable->item(1, 0)->data(Qt::BackgroundRole).isValid());
+        QVERIFY(!pTable->item(1, 2)->data(Qt::BackgroundRole).isValid());
+    }
+};
+
+VORLAN_REGISTER_TEST(cAssignmentRefreshTest)
 
 #include "assignment_test.moc"

@@ -179,7 +179,8 @@ private slots:
         tRecorder oRecorder(oApplication);
         cDDLModel* pModel = oApplication.GetDDLModel();
         pModel->AddFile(CoreData("trees.description"));
-        QCOMPARE(oRecorder.vecModified.back(), false);
+        // A description file is part of what a save writes.
+        QCOMPARE(oRecorder.vecModified.back(), true);
 
         QVERIFY(oApplication.AddSource("Sig", "tShape"));
         QCOMPARE(oRecorder.vecModified.back(), true);

@@ -190,7 +190,7 @@ private slots:
         tRecorder oRecorder(oApplication);
         cSourceModel* pModel = oApplication.GetSourceModel();
 
-        // The edit rebuilds the tree and so deletes the edited item.
+        // The edit renames the rows in place; the edited item stays.
         pModel->setData(pModel->index(0, 0), strNewName, Qt::EditRole);
 
         const QString strExpected = bAccepted ? strNewName : QString("Sig");

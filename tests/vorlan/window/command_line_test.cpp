@@ -44,6 +44,11 @@ void cCommandLineTest::ParseOptions_data()
     row("-h stops reading", {"a.map", "-h", "b.map", "c.map"}, true, true, "a.map");
     row("two bare files before -h", {"a.map", "b.map", "-h"}, false, false, "a.map");
     row("-n alone", {"-n"}, true, false, "", {}, true);
+    // An empty value is a value like any other.
+    row("empty bare value then bare file", {"", "b.map"}, false, false, "");
+    row("-m empty then bare file", {"-m", "", "b.map"}, false, false, "");
+    row("empty bare value then -m file", {"", "-m", "b.map"}, false, false, "");
+    row("-d empty", {"-d", ""}, true, false, "", {""});
 }
 
 void cCommandLineTest::ParseOptions()

@@ -55,6 +55,29 @@ void cListDialogsTest::FailedImportLeavesTheGoodFileAndShowsOneBox()
     QCOMPARE(oDialog.Form().listView->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
+void cListDialogsTest::EachFailedImportNamesItsFileAndReasonOnce()
+{
+    cApplication oApplication;
+    cScriptedPrompt oPrompt;
+    cDialogDDL oDialog(oApplication.GetDDLModel(), nullptr);
+    oDialog.SetPrompt(&oPrompt);
+    const QString strMalformed = data_dir + "/description/malformed.description";
+    const QString strUnknownType = data_dir + "/mapping/unknown_type.description";
+    oPrompt.lstFileLists.enqueue({strMalformed, strUnknownType});
+    oDialog.Form().btnAdd->click();
+    const QList<QMessageBox*> lstBoxes = oDialog.findChildren<QMessageBox*>();
+    QCOMPARE(lstBoxes.size(), 2);
+    QCOMPARE(lstBoxes[0]->text(), "DDL Import failed with error:\n'" + strMalformed +
+                                      "': fromXMLString(xml_string): Start-end tags mismatch");
+    // The second box is about the second file alone.
+    QVERIFY2(lstBoxes[1]->text().startsWith("DDL Import failed with error:\n'" + strUnknownType + "': "),
+             qPrintable(lstBoxes[1]->text()));
+    QVERIFY(lstBoxes[1]->text().contains("tMissing"));
+    QVERIFY(!lstBoxes[1]->text().contains(strMalformed));
+    QVERIFY(!lstBoxes[1]->text().contains("Start-end tags mismatch"));
+    QCOMPARE(oApplication.GetDDLModel()->rowCount(), 0);
+}
+
 void cListDialogsTest::RemoveWithoutCurrentRowChangesNothing()
 {
     cApplication oApplication;

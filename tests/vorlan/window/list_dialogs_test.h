@@ -10,6 +10,7 @@ class cListDialogsTest : public QObject {
 
 private slots:
     void FailedImportLeavesTheGoodFileAndShowsOneBox();
+    void EachFailedImportNamesItsFileAndReasonOnce();
     void RemoveWithoutCurrentRowChangesNothing();
     void AddedTransformationGetsTheDialogsValues();
     void RefusedTransformationNameEndsSilently();

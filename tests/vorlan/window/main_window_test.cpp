@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QSignalSpy>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,6 +27,23 @@ const QString data_dir = TEST_DATA_DIR;
 const QString rich_description = data_dir + "/mapping/rich.description";
 const QString rich_mapping = data_dir + "/mapping/rich.map";
 const QString empty_description = data_dir + "/description/empty_4_1.description";
+const QString extra_description = data_dir + "/mapping/extra.description";
+
+QByteArray ReadAll(const QString& strPath)
+{
+    QFile oFile(strPath);
+    return oFile.open(QIODevice::ReadOnly) ? oFile.readAll() : QByteArray();
+}
+
+/// Copies a sample mapping into the folder, with the rich description as its
+/// companion; returns the copy's path.
+QString CopyMapping(const QTemporaryDir& oDir, const QString& strName)
+{
+    const QString strBase = QFileInfo(strName).completeBaseName();
+    QFile::copy(data_dir + "/mapping/" + strName, oDir.filePath(strName));
+    QFile::copy(rich_description, oDir.filePath(strBase + ".description"));
+    return oDir.filePath(strName);
+}
 
 /// A window whose every question is answered by the test.
 struct Window {
@@ -408,14 +426,14 @@ void cMainWindowTest::SaveAppendsTheExtension()
     QCOMPARE(w.oWindow.GetCurrentFile(), oDir.filePath("copy.MAP.map"));
     QCOMPARE(w.oWindow.windowTitle(), "vorlan - " + oDir.filePath("copy.MAP.map"));
 
-    // A save that cannot be written is refused with the box, and the
-    // changes stay marked.
+    // A save that cannot be written is refused with the box, which names the
+    // file and the system's reason, and the changes stay marked.
     emit w.App()->modifiedChanged(true);
     w.oPrompt.lstFiles.enqueue(oDir.filePath("missing/folder/x"));
     w.Ui().actionSaveAs->trigger();
     QCOMPARE(w.oPrompt.Kinds().last(), QString("critical"));
-    QCOMPARE(w.oPrompt.lstAsked.last().strText,
-             QString("Mapping configuration is invalid, can't save configuration."));
+    QVERIFY(w.oPrompt.lstAsked.last().strText.startsWith("'" + oDir.filePath("missing/folder/x.map") + "'"));
+    QVERIFY(w.oPrompt.lstAsked.last().strText.endsWith("No such file or directory"));
     QVERIFY(w.oWindow.IsModified());
 }
 
@@ -596,4 +614,280 @@ void cMainWindowTest::ClearRemovesEverySelectedRow()
     QCOMPARE(pView->model()->rowCount(), 2);
     QCOMPARE(pView->model()->index(0, 0).data().toString(), QString());
     QVERIFY(w.oWindow.IsModified());
+}
+
+void cMainWindowTest::RenameRefusesNamesThatCannotBeReadBack()
+{
+    Window w;
+    w.LoadRich();
+    const Ui_MainWindow& ui = w.Ui();
+    w.oWindow.show();
+    QTreeView* pTree = ui.treeViewSource;
+    const QPoint oCar = pTree->visualRect(w.SourceIndex("Car")).center();
+    QMetaObject::invokeMethod(&w.oWindow, "onSourceContextMenuRequested", Qt::DirectConnection,
+                              Q_ARG(QPoint, oCar));
+    w.oWindow.GetContextMenu()->hide();
+    QVERIFY(w.App()->GetErrors().isEmpty());
+
+    // Cancelled: nothing is renamed and nothing is reported.
+    QMetaObject::invokeMethod(&w.oWindow, "onRenameSourceSignal", Qt::DirectConnection);
+    QCOMPARE(w.oPrompt.Kinds(), QStringList{"text"});
+    QCOMPARE(w.App()->GetSourceNames(), (QStringList{"Car", "Aux"}));
+    QVERIFY(w.App()->GetErrors().isEmpty());
+    QVERIFY(!w.oWindow.IsModified());
+
+    w.oPrompt.lstTexts.enqueue("A.B");
+    QMetaObject::invokeMethod(&w.oWindow, "onRenameSourceSignal", Qt::DirectConnection);
+    QCOMPARE(w.App()->GetSourceNames(), (QStringList{"Car", "Aux"}));
+    QCOMPARE(w.App()->GetErrors(), QStringList{"'A.B' is not a valid signal name"});
+    QVERIFY(ui.labelMappingStatus->text().contains("1 Mapping Errors"));
+    QVERIFY(!w.oWindow.IsModified());
+}
+
+void cMainWindowTest::TakenOverLoadBecomesTheSaveTarget()
+{
+    QTemporaryDir oDir;
+    const QString strRich = CopyMapping(oDir, "rich.map");
+    const QString strOverlap = CopyMapping(oDir, "overlap.map");
+    const QByteArray aRich = ReadAll(strRich);
+    Window w;
+    w.oPrompt.lstFiles.enqueue(strRich);
+    w.Ui().actionOpen->trigger();
+    QCOMPARE(w.oWindow.GetCurrentFile(), strRich);
+
+    // The check fails after the document took the file over: it is the
+    // current file, shown and saved as such, without a failure box.
+    w.oPrompt.lstFiles.enqueue(strOverlap);
+    w.Ui().actionOpen->trigger();
+    QVERIFY(!w.oPrompt.Kinds().contains("critical"));
+    QCOMPARE(w.oWindow.GetCurrentFile(), strOverlap);
+    QCOMPARE(w.App()->GetCurrentFile(), strOverlap);
+    QCOMPARE(w.oWindow.windowTitle(), "vorlan - " + strOverlap);
+    QCOMPARE(w.App()->GetSourceNames(), QStringList{"Car"});
+    QVERIFY(!w.oWindow.GetApplication()->GetErrors().isEmpty());
+
+    QVERIFY(w.App()->RemoveAssignment("Out.where.x"));
+    QVERIFY(w.oWindow.windowTitle().endsWith("*"));
+    w.Ui().actionSave->trigger();
+    QCOMPARE(ReadAll(strRich), aRich);
+    const QByteArray aSaved = ReadAll(strOverlap);
+    QVERIFY(aSaved.contains("to=\"where\""));
+    QVERIFY(!aSaved.contains("where.x"));
+    QVERIFY(!w.oWindow.IsModified());
+}
+
+void cMainWindowTest::RefusedLoadKeepsTheFileAndItsChanges()
+{
+    QTemporaryDir oDir;
+    const QString strRich = CopyMapping(oDir, "rich.map");
+    const QString strBroken = oDir.filePath("broken.map");
+    QVERIFY(QFile::copy(data_dir + "/mapping/broken.map", strBroken));
+    Window w;
+    w.oPrompt.lstFiles.enqueue(strRich);
+    w.Ui().actionOpen->trigger();
+    QVERIFY(w.App()->AddSource("Extra", "tVec"));
+    QVERIFY(w.oWindow.IsModified());
+
+    w.oPrompt.lstButtons.enqueue(QMessageBox::No);  // do not save first
+    w.oPrompt.lstFiles.enqueue(strBroken);
+    w.Ui().actionOpen->trigger();
+    QCOMPARE(w.oPrompt.Kinds().last(), QString("critical"));
+    QCOMPARE(w.oPrompt.lstAsked.last().strText, "Mapping could not be loaded'" + strBroken + "'!");
+    QCOMPARE(w.oWindow.GetCurrentFile(), strRich);
+    QVERIFY(w.App()->GetSourceNames().contains("Extra"));
+    QVERIFY(w.oWindow.IsModified());
+    QCOMPARE(w.oWindow.windowTitle(), "vorlan - " + strRich + "*");
+}
+
+void cMainWindowTest::EveryChangeMarksTheOneModifiedState()
+{
+    Window w;
+    w.LoadRich();
+    QVERIFY(!w.oWindow.IsModified());
+    // The command line's description files did not mark it either.
+    QVERIFY(!w.App()->IsModified());
+
+    w.oPrompt.lstDialogs.enqueue([](QDialog* pDialog) {
+        dynamic_cast<cDialogHeader*>(pDialog)->Form().editDescription->setText("edited");
+        return int(QDialog::Accepted);
+    });
+    w.Ui().actionEditHeader->trigger();
+    QVERIFY(w.App()->IsModified());
+
+    // A description file added and removed again: still unsaved, and Close
+    // asks.
+    cDDLModel* pList = w.App()->GetDDLModel();
+    pList->AddFile(extra_description);
+    QVERIFY(w.oWindow.IsModified());
+    pList->removeRows(pList->rowCount() - 1, 1);
+    QVERIFY(w.oWindow.IsModified());
+    QVERIFY(w.oWindow.windowTitle().endsWith("*"));
+    w.oWindow.show();
+    QVERIFY(!w.oWindow.close());
+    QCOMPARE(w.oPrompt.lstAsked.last().strTitle, QString("Close Editor"));
+    QCOMPARE(w.App()->GetHeader().getDescription(), std::string("edited"));
+}
+
+void cMainWindowTest::DescriptionChangesMarkAndFailedImportsDoNot()
+{
+    Window w;
+    w.LoadRich();
+    cDDLModel* pList = w.App()->GetDDLModel();
+    // A failed import leaves the list as it was: nothing changed.
+    pList->AddFile(data_dir + "/description/malformed.description");
+    QVERIFY(!w.oWindow.IsModified());
+    pList->AddFile(extra_description);
+    QVERIFY(w.oWindow.IsModified());
+    QVERIFY(w.App()->IsModified());
+}
+
+void cMainWindowTest::SaveFailuresNameTheirCause_data()
+{
+    QTest::addColumn<QString>("strCase");
+    QTest::addColumn<QString>("strText");       // %1 is the mapping's path
+    QTest::addColumn<bool>("bMappingWritten");
+    QTest::newRow("read-only mapping") << "mapping" << "'%1' is read-only." << false;
+    QTest::newRow("read-only companion") << "companion" << "'%1.description' is read-only." << false;
+    QTest::newRow("companion cannot be written")
+        << "folder" << "The mapping was saved, but its description file '%1.description' could not be saved: "
+        << true;
+    QTest::newRow("invalid mapping") << "invalid" << "Mapping configuration is invalid, can't save configuration."
+                                     << false;
+}
+
+void cMainWindowTest::SaveFailuresNameTheirCause()
+{
+    QFETCH(QString, strCase);
+    QFETCH(QString, strText);
+    QFETCH(bool, bMappingWritten);
+    QTemporaryDir oDir;
+    const QString strMap = oDir.filePath("rich.map");
+    QVERIFY(QFile::copy(data_dir + "/mapping/rich.map", strMap));
+    if (strCase != "invalid") {
+        // Without its types the mapping does not pass the checks.
+        QVERIFY(QFile::copy(rich_description, oDir.filePath("rich.description")));
+    }
+    Window w;
+    w.oPrompt.lstFiles.enqueue(strMap);
+    w.Ui().actionOpen->trigger();
+    QVERIFY(w.App()->SetHeaderDescription("changed"));
+    QVERIFY(w.oWindow.IsModified());
+    const QString strCompanion = strMap + ".description";
+    if (strCase == "mapping") {
+        QVERIFY(QFile::setPermissions(strMap, QFile::ReadOwner | QFile::ReadGroup));
+    } else if (strCase == "companion") {
+        QVERIFY(QFile::copy(rich_description, strCompanion));
+        QVERIFY(QFile::setPermissions(strCompanion, QFile::ReadOwner | QFile::ReadGroup));
+    } else if (strCase == "folder") {
+        QVERIFY(QDir(oDir.path()).mkdir("rich.map.description"));
+    }
+    const QByteArray aBefore = ReadAll(strMap);
+
+    w.Ui().actionSave->trigger();
+
+    QCOMPARE(w.oPrompt.Kinds().last(), QString("critical"));
+    QVERIFY2(w.oPrompt.lstAsked.last().strText.startsWith(strText.arg(strMap)),
+             qPrintable(w.oPrompt.lstAsked.last().strText));
+    QCOMPARE(ReadAll(strMap) != aBefore, bMappingWritten);
+    if (strCase == "mapping") {
+        QVERIFY(!QFile::exists(strCompanion));
+    }
+    QVERIFY(w.oWindow.IsModified());
+    QVERIFY(w.App()->IsModified());
+}
+
+void cMainWindowTest::LongErrorListGoesToTheDetails()
+{
+    Window w;
+    QStringList lstErrors;
+    for (int nError = 1; nError <= 1000; ++nError) {
+        lstErrors.append(QString("error %1").arg(nError));
+    }
+    emit w.App()->mappingChanged(lstErrors);
+    QVERIFY(w.Ui().labelMappingStatus->text().contains("1000 Mapping Errors"));
+    emit w.Ui().labelMappingStatus->linkActivated("status");
+    QCOMPARE(w.oPrompt.Kinds(), QStringList{"information"});
+    const cScriptedPrompt::Asked& oAsked = w.oPrompt.lstAsked[0];
+    QCOMPARE(oAsked.strTitle, QString("Error Information"));
+    QCOMPARE(oAsked.strText.split("\n").mid(0, 10), lstErrors.mid(0, 10));
+    QVERIFY(!oAsked.strText.contains("error 11"));
+    QVERIFY(oAsked.strText.endsWith("... and 990 more; the details list all 1000."));
+    QCOMPARE(w.oPrompt.lstDetails, QStringList{lstErrors.join("\n")});
+}
+
+namespace {
+
+/// Paths of the selected rows of a tree, sorted.
+QStringList SelectedPaths(QTreeView* pTree, cSignalModel* pModel)
+{
+    QStringList lstPaths;
+    for (const QModelIndex& oIndex : pTree->selectionModel()->selectedRows()) {
+        lstPaths.append(pModel->GetPath(pModel->itemFromIndex(oIndex)));
+    }
+    lstPaths.sort();
+    return lstPaths;
+}
+
+bool IsExpanded(QTreeView* pTree, cSignalModel* pModel, const QString& strPath)
+{
+    return pTree->isExpanded(pModel->GetItem(strPath)->index());
+}
+
+} // namespace
+
+void cMainWindowTest::RebuildKeepsExpansionSelectionAndScrolling()
+{
+    Window w;
+    w.LoadRich();
+    const Ui_MainWindow& ui = w.Ui();
+    QTreeView* pSources = ui.treeViewSource;
+    QTreeView* pTargets = ui.treeViewTarget;
+    cSourceModel* pSourceModel = w.App()->GetSourceModel();
+    cTargetModel* pTargetModel = w.App()->GetTargetModel();
+    pSources->setFixedHeight(120);  // a few rows: the expanded tree scrolls
+    w.oWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.oWindow));
+
+    for (const char* strPath : {"Car", "Car.pos", "Car.wheels"}) {
+        pSources->expand(w.SourceIndex(strPath));
+    }
+    for (const char* strPath : {"Out", "Out.where"}) {
+        pTargets->expand(w.TargetIndex(strPath));
+    }
+    pSources->selectionModel()->select(w.SourceIndex("Car.pos.x"),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    // Not the targets connected to Car.pos.x: the user's own choice.
+    pTargets->selectionModel()->clearSelection();
+    for (const char* strPath : {"Out.where.y", "Out.velocity"}) {
+        pTargets->selectionModel()->select(w.TargetIndex(strPath),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    QScrollBar* pScroll = pSources->verticalScrollBar();
+    QVERIFY(pScroll->maximum() > 2);
+    pScroll->setValue(2);
+    const QModelIndex oTopBefore = pSources->indexAt(QPoint(0, 0));
+    const QString strTop = pSourceModel->GetPath(pSourceModel->itemFromIndex(oTopBefore));
+
+    // An edit: both trees are built anew.
+    QVERIFY(w.App()->AddSource("Extra", "tVec"));
+    QCOMPARE(pSourceModel->rowCount(), 3);
+
+    for (const char* strPath : {"Car", "Car.pos", "Car.wheels"}) {
+        QVERIFY2(IsExpanded(pSources, pSourceModel, strPath), strPath);
+    }
+    QVERIFY(!IsExpanded(pSources, pSourceModel, "Aux"));
+    QVERIFY(!IsExpanded(pSources, pSourceModel, "Extra"));
+    for (const char* strPath : {"Out", "Out.where"}) {
+        QVERIFY2(IsExpanded(pTargets, pTargetModel, strPath), strPath);
+    }
+    QVERIFY(!IsExpanded(pTargets, pTargetModel, "Pos"));
+    QCOMPARE(SelectedPaths(pSources, pSourceModel), QStringList{"Car.pos.x"});
+    QCOMPARE(SelectedPaths(pTargets, pTargetModel), (QStringList{"Out.velocity", "Out.where.y"}));
+    QCOMPARE(pScroll->value(), 2);
+    QCOMPARE(pSourceModel->GetPath(pSourceModel->itemFromIndex(pSources->indexAt(QPoint(0, 0)))), strTop);
+
+    // A path that is gone is skipped; the rest stays.
+    QVERIFY(w.App()->RemoveTarget("Pos"));
+    QVERIFY(IsExpanded(pTargets, pTargetModel, "Out.where"));
+    QCOMPARE(SelectedPaths(pTargets, pTargetModel), (QStringList{"Out.velocity", "Out.where.y"}));
 }

@@ -30,6 +30,15 @@ private slots:
     void TableEditorsFollowTheRow_data();
     void TableEditorsFollowTheRow();
     void ChosenSourceIsAppliedAtOnce();
+    void RenameRefusesNamesThatCannotBeReadBack();
+    void TakenOverLoadBecomesTheSaveTarget();
+    void RefusedLoadKeepsTheFileAndItsChanges();
+    void EveryChangeMarksTheOneModifiedState();
+    void DescriptionChangesMarkAndFailedImportsDoNot();
+    void SaveFailuresNameTheirCause_data();
+    void SaveFailuresNameTheirCause();
+    void LongErrorListGoesToTheDetails();
+    void RebuildKeepsExpansionSelectionAndScrolling();
 };
 
 #endif

@@ -32,6 +32,8 @@ public:
     QQueue<std::function<int(QDialog*)>> lstDialogs;
 
     QList<Asked> lstAsked;
+    /// The detail areas of the information boxes that had one, in order.
+    QStringList lstDetails;
 
     QMessageBox::StandardButton Question(QWidget*, const QString& strTitle, const QString& strText,
                                          QMessageBox::StandardButtons oButtons) override
@@ -49,6 +51,12 @@ public:
     void Information(QWidget*, const QString& strTitle, const QString& strText) override
     {
         lstAsked.append({"information", strTitle, strText, QMessageBox::Ok});
+    }
+    void InformationWithDetails(QWidget*, const QString& strTitle, const QString& strText,
+                                const QString& strDetails) override
+    {
+        lstAsked.append({"information", strTitle, strText, QMessageBox::Ok});
+        lstDetails.append(strDetails);
     }
     QString GetOpenFileName(QWidget*, const QString& strCaption, const QString&,
                             const QString& strFilter) override

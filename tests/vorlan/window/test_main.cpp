@@ -1,5 +1,6 @@
 #include "command_line_test.h"
 #include "dialogs_test.h"
+#include "document_test.h"
 #include "list_dialogs_test.h"
 #include "main_window_test.h"
 #include "transformation_dialog_test.h"
@@ -23,6 +24,10 @@ int main(int argc, char** argv)
     }
     {
         cDialogsTest oTest;
+        nFailed += QTest::qExec(&oTest, argc, argv);
+    }
+    {
+        cDocumentTest oTest;
         nFailed += QTest::qExec(&oTest, argc, argv);
     }
     {

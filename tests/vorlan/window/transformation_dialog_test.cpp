@@ -7,7 +7,10 @@
 #include <ddl/mapping/map_configuration.h>
 #include <ddl/mapping/map_transformation.h>
 
+#include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTest>
 
 using EnumTypes = cDialogModifyTransformation::EnumTypes;
@@ -143,6 +146,21 @@ void cTransformationDialogTest::ExistingPolynomialShowsItsCoefficients()
     QVERIFY(oUi.buttonBox->button(QDialogButtonBox::Ok)->isEnabled());
 }
 
+void cTransformationDialogTest::UnchangedPolynomialKeepsEveryDigit()
+{
+    RichMapping oRich;
+    auto* pPolynom = oRich.Add<MapPolynomTransformation>("scale", "polynomial");
+    pPolynom->setCoefficients({"0.1234567", "0.30000000000000004", "1234567", "1e6", "-2.5"});
+    cDialogModifyTransformation oDialog(pPolynom, oRich.Enums(), nullptr);
+    QCOMPARE(oDialog.Form().editA->text(), QString("0.1234567"));
+    QVERIFY(oDialog.Apply());
+    QCOMPARE(pPolynom->getA(), 0.1234567);
+    QCOMPARE(pPolynom->getB(), 0.1 + 0.2);
+    QCOMPARE(pPolynom->getC(), 1234567.0);
+    QCOMPARE(pPolynom->getD(), 1e6);
+    QCOMPARE(pPolynom->getE(), -2.5);
+}
+
 void cTransformationDialogTest::HeightFollowsTheRows_data()
 {
     QTest::addColumn<int>("nFromSize");
@@ -176,6 +194,43 @@ void cTransformationDialogTest::HeightFollowsTheRows()
     oUi.comboFrom->setCurrentIndex(0);
     QVERIFY(Rows(oUi).isEmpty());
     QVERIFY(oDialog.height() >= 14 + 160);
+}
+
+void cTransformationDialogTest::WheelScrollsTheRowsInsteadOfChangingThem()
+{
+    cDialogModifyTransformation oDialog(nullptr, CountedEnums({3, 40}), nullptr);
+    const Ui_ModifyTransformationDialog& oUi = oDialog.Form();
+    oUi.comboType->setCurrentIndex(1);
+    oUi.comboTo->setCurrentIndex(oUi.comboTo->findText("e3"));
+    oUi.comboFrom->setCurrentIndex(oUi.comboFrom->findText("e40"));
+    oDialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&oDialog));
+    QScrollBar* pScroll = oUi.scrollArea->verticalScrollBar();
+    QVERIFY(pScroll->maximum() > 0);
+    const QList<QComboBox*> lstRows = oUi.conversionWidget->findChildren<QComboBox*>();
+    QComboBox* pRow = lstRows.at(2);
+    QCOMPARE(pRow->currentIndex(), 0);
+
+    const auto fnWheel = [pRow]() {
+        const QPoint oCenter = pRow->rect().center();
+        QWheelEvent oEvent(oCenter, pRow->mapToGlobal(oCenter), QPoint(), QPoint(0, -120), Qt::NoButton,
+                           Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(pRow, &oEvent);
+    };
+    fnWheel();
+    QCOMPARE(pRow->currentIndex(), 0);
+    QVERIFY(pScroll->value() > 0);
+    QVERIFY(!pRow->hasFocus());
+    QCOMPARE(pRow->focusPolicy(), Qt::StrongFocus);
+
+    // A row the user clicked into takes the wheel as a combo box does.
+    QApplication::setActiveWindow(&oDialog);
+    pRow->setFocus();
+    QVERIFY(pRow->hasFocus());
+    const int nScrolled = pScroll->value();
+    fnWheel();
+    QCOMPARE(pRow->currentIndex(), 1);
+    QCOMPARE(pScroll->value(), nScrolled);
 }
 
 void cTransformationDialogTest::ExistingEnumTableShowsItsChoices()

@@ -12,8 +12,10 @@ private slots:
     void SwitchingTheTypeResetsThePages();
     void CommaAndPointGiveTheSameCoefficient();
     void ExistingPolynomialShowsItsCoefficients();
+    void UnchangedPolynomialKeepsEveryDigit();
     void HeightFollowsTheRows_data();
     void HeightFollowsTheRows();
+    void WheelScrollsTheRowsInsteadOfChangingThem();
     void ExistingEnumTableShowsItsChoices();
     void UnchangedTableWithMissingEnumsStaysAsItWas();
     void NoConversionRowsAreDropped();

@@ -1,0 +1,21 @@
+#ifndef DDL_MAPPING_MAP_SIGNAL_NAME_H
+#define DDL_MAPPING_MAP_SIGNAL_NAME_H
+
+#include <string>
+
+namespace ddl {
+namespace mapping {
+
+/// Whether a signal of this name reads back from a mapping file as the same
+/// signal: not empty, no "." (an element path starts after the signal name's
+/// first point), no "[" or "]" (array indices) and no white space (the reader
+/// trims names and paths).
+bool isValidSignalName(const std::string& name);
+
+/// "'<name>' is not a valid signal name".
+std::string invalidSignalNameMessage(const std::string& name);
+
+} // namespace mapping
+} // namespace ddl
+
+#endif // DDL_MAPPING_MAP_SIGNAL_NAME_H

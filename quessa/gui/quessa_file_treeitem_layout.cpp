@@ -1,0 +1,219 @@
+// The byte positions of a file's struct types: laid out for the whole file at
+// once, inner struct types first, so that a refresh (and above all the open of
+// a file whose stored positions are stale) lays out each struct type once and
+// tells nobody of each moved element.
+
+#include "quessa_file_treeitem.h"
+
+#include <ddl/dd/predefined_data_types.h>
+#include <ddl/dd/type_info.h>
+#include <tessil/strings/strings.h>
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+using Model = ddl::dd::datamodel::DataDefinition;
+using StructType = ddl::dd::datamodel::StructType;
+
+/// Whether an element of this type has a size without looking further: a
+/// data type, an enumeration, or a predefined data type (the check adds
+/// those to the model when an element uses them).
+bool IsSizedType(const Model& oModel, const std::string& strTypeName)
+{
+    switch (oModel.getTypeOfType(strTypeName)) {
+    case ddl::dd::TypeOfType::data_type:
+    case ddl::dd::TypeOfType::enum_type:
+        return true;
+    case ddl::dd::TypeOfType::none:
+        return ddl::PredefinedDataTypes::getInstance().getPredefinedType(strTypeName) != nullptr;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+cQuessaFileTreeItem::StructTypesWithoutLayout cQuessaFileTreeItem::FindStructTypesWithoutLayout(const Model& oModel)
+{
+    StructTypesWithoutLayout mapWithout;
+    const auto& oStructTypes = oModel.getStructTypes();
+    enum class State { OnPath, Done };
+    std::unordered_map<const StructType*, State> mapState;
+    // A walk through what each struct type contains, without recursion so
+    // that deeply nested files cannot exhaust the stack.
+    struct Frame {
+        std::shared_ptr<const StructType> pStructType;
+        StructType::Elements::const_iterator itNext;
+        MissingType oMissing;
+    };
+    std::vector<Frame> vecPath;
+    const auto fnEnter = [&](const std::shared_ptr<const StructType>& pStructType) {
+        mapState[pStructType.get()] = State::OnPath;
+        vecPath.push_back({pStructType, pStructType->getElements().cbegin(), MissingType()});
+    };
+    for (const auto& oEntry : oStructTypes) {
+        if (mapState.count(oEntry.second.get()) != 0) {
+            continue;
+        }
+        fnEnter(oEntry.second);
+        while (!vecPath.empty()) {
+            Frame& oTop = vecPath.back();
+            if (oTop.itNext == oTop.pStructType->getElements().cend()) {
+                mapState[oTop.pStructType.get()] = State::Done;
+                const MissingType oMissing = oTop.oMissing;
+                const bool bMissing = !oMissing.strType.empty();
+                if (bMissing) {
+                    mapWithout.emplace(oTop.pStructType->getName(), oMissing);
+                }
+                vecPath.pop_back();
+                if (bMissing && !vecPath.empty() && vecPath.back().oMissing.strType.empty()) {
+                    vecPath.back().oMissing = oMissing;
+                }
+                continue;
+            }
+            const std::string& strType = (*oTop.itNext++)->getTypeName();
+            if (IsSizedType(oModel, strType) || !oTop.oMissing.strType.empty()) {
+                continue;
+            }
+            const auto pUsed = oStructTypes.get(strType);
+            if (!pUsed) {
+                // An unknown name (or a stream meta type) has no size. An
+                // empty name is shown as such.
+                oTop.oMissing = {strType.empty() ? std::string("<none>") : strType, false};
+                continue;
+            }
+            const auto itState = mapState.find(pUsed.get());
+            if (itState == mapState.end()) {
+                fnEnter(pUsed);
+            } else if (itState->second == State::OnPath) {
+                oTop.oMissing = {strType, true};
+            } else {
+                // A struct type that is done passes on what it misses.
+                const auto itMissing = mapWithout.find(strType);
+                if (itMissing != mapWithout.end()) {
+                    oTop.oMissing = itMissing->second;
+                }
+            }
+        }
+    }
+    return mapWithout;
+}
+
+void cQuessaFileTreeItem::ClearBytePositions(Model& oModel, const StructTypesWithoutLayout& mapKept)
+{
+    for (const auto& oEntry : oModel.getStructTypes()) {
+        if (mapKept.count(oEntry.first) != 0) {
+            continue;
+        }
+        for (const auto& pElement : oEntry.second->getElements()) {
+            // Not announced: the layout that follows computes every position
+            // anew and lays out each struct type once.
+            pElement->setBytePos(ddl::dd::OptionalSize(), true);
+        }
+    }
+}
+
+void cQuessaFileTreeItem::LayOutOnOpen()
+{
+    // Attached before the data definition, so that it hears of a rename
+    // before the rewritten uses.
+    m_pLayoutWatch = std::make_unique<cQuessaLayoutWatch>(m_pModel);
+    StructTypesWithoutLayout mapWithout = FindStructTypesWithoutLayout(*m_pModel);
+    // A model that was laid out before (a merge made it) keeps its layout
+    // through setModel; it must be laid out again with the cleared positions.
+    bool bLaidOutBefore = false;
+    for (const auto& oEntry : m_pModel->getStructTypes()) {
+        if (oEntry.second->getInfo<ddl::dd::TypeInfo>() != nullptr) {
+            bLaidOutBefore = true;
+            break;
+        }
+    }
+    ClearBytePositions(*m_pModel, mapWithout);
+    m_oDataDefinition.setModel(m_pModel);
+    if (bLaidOutBefore) {
+        m_oDataDefinition.recalculatePositions(std::string(), ddl::dd::TypeOfType::struct_type, true);
+    }
+    m_pLayoutWatch->Restart();
+    // In the order of the file.
+    for (const auto& oEntry : m_pModel->getStructTypes()) {
+        const auto itWithout = mapWithout.find(oEntry.first);
+        if (itWithout != mapWithout.end()) {
+            ReportWithoutLayout(itWithout->first, itWithout->second);
+        }
+    }
+    m_mapWithoutLayout = std::move(mapWithout);
+}
+
+namespace {
+
+bool SameStructTypes(const cQuessaFileTreeItem::StructTypesWithoutLayout& mapOne,
+                     const cQuessaFileTreeItem::StructTypesWithoutLayout& mapOther)
+{
+    return mapOne.size() == mapOther.size() &&
+           std::equal(mapOne.begin(), mapOne.end(), mapOther.begin(),
+                      [](const auto& oOne, const auto& oOther) { return oOne.first == oOther.first; });
+}
+
+} // namespace
+
+void cQuessaFileTreeItem::LayOutStructTypes()
+{
+    const bool bChanged = !m_pLayoutWatch || m_pLayoutWatch->HasLayoutChanged();
+    // A rename moves nothing, unless a struct type could not be laid out for
+    // want of a type of the new name.
+    bool bNamesMissingType = false;
+    if (m_pLayoutWatch) {
+        const std::unordered_set<std::string>& setRenamedTo = m_pLayoutWatch->GetRenamedTo();
+        for (const auto& oWithout : m_mapWithoutLayout) {
+            bNamesMissingType = bNamesMissingType || setRenamedTo.count(oWithout.second.strType) != 0;
+        }
+    }
+    m_bLayoutMoved = false;
+    if (bChanged || bNamesMissingType) {
+        StructTypesWithoutLayout mapWithout = FindStructTypesWithoutLayout(*m_pModel);
+        m_bLayoutMoved = bChanged || !SameStructTypes(mapWithout, m_mapWithoutLayout);
+        if (m_bLayoutMoved) {
+            ClearBytePositions(*m_pModel, mapWithout);
+            m_oDataDefinition.recalculatePositions(std::string(), ddl::dd::TypeOfType::struct_type, true);
+        }
+        m_mapWithoutLayout = std::move(mapWithout);
+    }
+    if (m_pLayoutWatch) {
+        m_pLayoutWatch->Restart();
+    }
+}
+
+bool cQuessaFileTreeItem::HasLayoutMoved() const
+{
+    return m_bLayoutMoved;
+}
+
+bool cQuessaFileTreeItem::CanBeLaidOut(const std::string& strStructName)
+{
+    const StructTypesWithoutLayout mapWithout = FindStructTypesWithoutLayout(*m_pModel);
+    const auto itWithout = mapWithout.find(strStructName);
+    if (itWithout == mapWithout.end()) {
+        return true;
+    }
+    ReportWithoutLayout(itWithout->first, itWithout->second);
+    return false;
+}
+
+void cQuessaFileTreeItem::ReportWithoutLayout(const std::string& strStructName, const MissingType& oMissing)
+{
+    const char* const strStruct = strStructName.c_str();
+    const char* const strType = oMissing.strType.c_str();
+    emit SetMessageToConsole(
+        oMissing.bContainsItself
+            ? tessil::strings::format("Struct '%s' cannot be laid out, type '%s' contains itself: "
+                                      "its byte positions are kept as stored",
+                                      strStruct, strType)
+            : tessil::strings::format("Struct '%s' cannot be laid out, type '%s' is unknown: "
+                                      "its byte positions are kept as stored",
+                                      strStruct, strType),
+        true);
+}

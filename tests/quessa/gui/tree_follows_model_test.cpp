@@ -1,0 +1,244 @@
+// The tree shows every entry its file's model holds, also those the model
+// gains on its own: predefined types and units the check adds, what a copy
+// from another file or a merge brings along, and a predefined type that the
+// check puts back right after its removal.
+
+#include "quessa_application.h"
+#include "quessa_attribute.h"
+#include "quessa_file_treeitem.h"
+#include "quessa_tree_model.h"
+#include "../tree_path.h"
+
+#include <ddl/dd/datamodel/data_definition.h>
+#include <ddl/dd/dd_from_xml_factory.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace ddl::dd::datamodel;
+
+QStringList ChildTexts(const cQuessaTreeItem* pItem)
+{
+    QStringList lstTexts;
+    if (pItem != nullptr) {
+        for (const cQuessaTreeItem* pChild : pItem->Children()) {
+            lstTexts << pChild->Data(0).toString();
+        }
+    }
+    return lstTexts;
+}
+
+/// Names of a container of the model, in its order.
+template <typename Container>
+QStringList Names(const Container& oContainer)
+{
+    QStringList lstNames;
+    for (const auto& oEntry : oContainer) {
+        lstNames << QString::fromStdString(oEntry.first);
+    }
+    return lstNames;
+}
+
+/// A tree model with its console lines.
+struct cTree {
+    cTree()
+    {
+        QObject::connect(&oModel, &cQuessaTreeModel::SetMessageToConsole,
+                         [this](const std::string& strText, bool) { lstConsole << QString::fromStdString(strText); });
+    }
+    cQuessaFileTreeItem* Open(const char* strPath, const std::shared_ptr<DataDefinition>& pModel)
+    {
+        auto* pFile = new cQuessaFileTreeItem(tessil::filesystem::Path(strPath), pModel, &oModel,
+                                              oModel.GetRootItem(), -1);
+        pFile->SetModified(false);
+        return pFile;
+    }
+    cQuessaTreeModel oModel{nullptr};
+    QStringList lstConsole;
+};
+
+const char* const s_strDescription = R"(<?xml version="1.0"?>
+<ddl:ddl xmlns:ddl="ddl">
+    <header>
+        <language_version>4.01</language_version>
+        <author>tests</author>
+        <date_creation>01.01.2020</date_creation>
+        <date_change>02.02.2021</date_change>
+        <description>merged</description>
+    </header>
+    <units />
+    <datatypes>
+        <datatype name="tUInt8" size="8" />
+        %1
+    </datatypes>
+    <enums />
+    <structs>
+        <struct name="first" version="1">
+            <element name="a" type="tUInt8" arraysize="1">
+                <serialized bytepos="0" byteorder="LE" />
+                <deserialized alignment="1" />
+            </element>
+        </struct>
+        %2
+    </structs>
+    <streammetatypes />
+    <streams />
+</ddl:ddl>
+)";
+
+bool Write(const QString& strPath, const QString& strText)
+{
+    QFile oFile(strPath);
+    return oFile.open(QIODevice::WriteOnly | QIODevice::Truncate) && oFile.write(strText.toUtf8()) > 0;
+}
+
+} // namespace
+
+class TreeFollowsModelTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_oDir;
+
+private slots:
+    void initTestCase() { QVERIFY(m_oDir.isValid()); }
+
+    void newFileWithOneElementShowsItsDataType()
+    {
+        const std::string strPath = m_oDir.filePath("new.description").toStdString();
+        cApplication oApplication;
+        QVERIFY(tessil::result::isOk(oApplication.NewFile(strPath)));
+        cQuessaTreeModel* pTree = oApplication.GetTreeModel();
+        cQuessaFileTreeItem* pFile = pTree->GetFileItemByPath(strPath);
+        QVERIFY(pFile != nullptr);
+        const QStringList lstDataTypesBefore = ChildTexts(NodeByPath(pFile, {"data_types"}));
+        QVERIFY(!lstDataTypesBefore.contains("tUInt8"));
+
+        QVERIFY(tessil::result::isOk(pTree->AddNewNode(NodeByPath(pFile, {"struct_types"}))));
+        QVERIFY(tessil::result::isOk(pTree->AddNewNode(NodeByPath(pFile, {"struct_types", "StructType"}))));
+
+        const DataDefinition& oModel = *oApplication.GetFileData(strPath);
+        QVERIFY(oModel.getDataTypes().contains("tUInt8"));
+        QCOMPARE(ChildTexts(NodeByPath(pFile, {"data_types"})), Names(oModel.getDataTypes()));
+    }
+
+    void crossFileDropBringsUnitNodes()
+    {
+        auto pSource = std::make_shared<DataDefinition>();
+        pSource->getBaseUnits().add(BaseUnit("Metre", "m", "length"));
+        pSource->getUnitPrefixes().add(UnitPrefix("kilo", "k", 3));
+        pSource->getUnits().add(Unit("km", "1", "1", "0", {Unit::RefUnit("Metre", 1, "kilo")}));
+        pSource->getDataTypes().add(DataType("tDistance", 32, "a distance", {}, "km"));
+        cTree oTree;
+        cQuessaFileTreeItem* pSourceFile = oTree.Open("/tmp/source.description", pSource);
+        auto pTarget = std::make_shared<DataDefinition>();
+        cQuessaFileTreeItem* pTargetFile = oTree.Open("/tmp/target.description", pTarget);
+
+        QVERIFY(tessil::result::isOk(oTree.oModel.CopyNode(NodeByPath(pSourceFile, {"data_types", "tDistance"}),
+                                                            NodeByPath(pTargetFile, {"data_types"}))));
+
+        QCOMPARE(Names(pTarget->getUnits()), QStringList({"km"}));
+        QCOMPARE(ChildTexts(NodeByPath(pTargetFile, {"units", "baseunits"})), QStringList({"Metre"}));
+        QCOMPARE(ChildTexts(NodeByPath(pTargetFile, {"units", "prefixes"})), QStringList({"kilo"}));
+        QCOMPARE(ChildTexts(NodeByPath(pTargetFile, {"units", "units"})), QStringList({"km"}));
+        QCOMPARE(ChildTexts(NodeByPath(pTargetFile, {"units", "units", "km"})), QStringList({"kilo-Metre"}));
+        QCOMPARE(ChildTexts(NodeByPath(pTargetFile, {"data_types"})), QStringList({"tDistance"}));
+    }
+
+    void failedCopyShowsWhatItBroughtAlong()
+    {
+        // A stream struct takes its stream's meta type along first; its own
+        // struct type then clashes with another one of the same name.
+        auto pSource = std::make_shared<DataDefinition>();
+        pSource->getDataTypes().add(DataType("tUInt8", 8));
+        pSource->getStreamMetaTypes().add(StreamMetaType("video", "1"));
+        pSource->getStructTypes().add(StructType("frame", "1", {}, "", ddl::dd::Version::version_not_set,
+                                                 {StructType::Element("a", "tUInt8")}));
+        pSource->getStreams().add(Stream("camera", "video", "", {Stream::Struct("picture", "frame")}));
+        auto pTarget = std::make_shared<DataDefinition>();
+        pTarget->getDataTypes().add(DataType("tUInt8", 8));
+        pTarget->getStructTypes().add(StructType("frame", "2"));
+        pTarget->getStreams().add(Stream("recorder", "frame"));
+        cTree oTree;
+        cQuessaFileTreeItem* pSourceFile = oTree.Open("/tmp/source.description", pSource);
+        cQuessaFileTreeItem* pTargetFile = oTree.Open("/tmp/target.description", pTarget);
+
+        QVERIFY(!oTree.oModel.CopyNode(NodeByPath(pSourceFile, {"streams", "camera", "picture"}),
+                                       NodeByPath(pTargetFile, {"streams", "recorder"})));
+        QCOMPARE(Names(pTarget->getStreamMetaTypes()), QStringList({"video"}));
+        QCOMPARE(ChildTexts(NodeByPath(pTargetFile, {"stream_meta_types"})), QStringList({"video"}));
+        QCOMPARE(ChildTexts(NodeByPath(pTargetFile, {"streams", "recorder"})), QStringList());
+    }
+
+    void predefinedTypeStillInUseKeepsItsNode()
+    {
+        auto pModel = std::make_shared<DataDefinition>();
+        pModel->getDataTypes().add(DataType("tUInt16", 16));
+        pModel->getDataTypes().add(DataType("tUInt8", 8, "my own byte"));
+        pModel->getDataTypes().add(DataType("tUnused", 8));
+        pModel->getEnumTypes().add(EnumType("E", "tUInt8", {KeyValuePair("one", "1")}));
+        pModel->getStructTypes().add(StructType(
+            "rec", "1", {}, "", ddl::dd::Version::version_not_set,
+            {StructType::Element("a", "tUInt8"), StructType::Element("w", "tUInt16"),
+             StructType::Element("b", "tUInt8")}));
+        cTree oTree;
+        cQuessaFileTreeItem* pFile = oTree.Open("/tmp/predefined.description", pModel);
+
+        QVERIFY(tessil::result::isOk(oTree.oModel.RemoveNode(NodeByPath(pFile, {"data_types", "tUInt8"}))));
+        // The check put the predefined type back: it keeps its place.
+        QVERIFY(pModel->getDataTypes().contains("tUInt8"));
+        QCOMPARE(ChildTexts(NodeByPath(pFile, {"data_types"})), QStringList({"tUInt16", "tUInt8", "tUnused"}));
+        QCOMPARE(oTree.lstConsole.filter("is used by"), QStringList({"tUInt8 is used by rec.a, rec.b, E"}));
+        QVERIFY(pFile->IsModified());
+        // The node shows the entry the model holds now, not the removed one.
+        cQuessaTreeItem* pNode = NodeByPath(pFile, {"data_types", "tUInt8"});
+        QCOMPARE(pNode->GetAttributeModel()->GetRootAttribute()->FindChild("Description")->GetValue(0).toString(),
+                 QString::fromStdString(pModel->getDataTypes().get("tUInt8")->getDescription()));
+        QVERIFY(pModel->getDataTypes().get("tUInt8")->getDescription() != "my own byte");
+
+        // An unused one goes.
+        oTree.lstConsole.clear();
+        QVERIFY(tessil::result::isOk(oTree.oModel.RemoveNode(NodeByPath(pFile, {"data_types", "tUnused"}))));
+        QVERIFY(!pModel->getDataTypes().contains("tUnused"));
+        QCOMPARE(ChildTexts(NodeByPath(pFile, {"data_types"})), QStringList({"tUInt16", "tUInt8"}));
+        QCOMPARE(oTree.lstConsole.filter("is used by"), QStringList());
+    }
+
+    void mergeIntoAnOpenFileShowsWhatItAdds()
+    {
+        const QString strPath = m_oDir.filePath("merged.description");
+        QVERIFY(Write(strPath, QString(s_strDescription).arg(QString(), QString())));
+        cApplication oApplication;
+        QVERIFY(tessil::result::isOk(oApplication.LoadFile(strPath.toStdString())));
+        cQuessaFileTreeItem* pFile = oApplication.GetTreeModel()->GetFileItemByPath(strPath.toStdString());
+        QVERIFY(pFile != nullptr);
+        QVERIFY(!pFile->IsModified());
+
+        QVERIFY(Write(strPath, QString(s_strDescription)
+                                   .arg(R"(<datatype name="tWord" size="16" />)",
+                                        R"(<struct name="second" version="1">
+            <element name="w" type="tWord" arraysize="1">
+                <serialized bytepos="0" byteorder="LE" />
+                <deserialized alignment="1" />
+            </element>
+        </struct>)")));
+        QVERIFY(tessil::result::isOk(oApplication.LoadFile(strPath.toStdString())));
+        QCOMPARE(ChildTexts(NodeByPath(pFile, {"struct_types"})), QStringList({"first", "second"}));
+        QVERIFY(ChildTexts(NodeByPath(pFile, {"data_types"})).contains("tWord"));
+        QCOMPARE(ChildTexts(NodeByPath(pFile, {"struct_types", "second"})), QStringList({"w"}));
+        QVERIFY(pFile->IsModified());
+
+        // The same file once more adds nothing and changes nothing.
+        pFile->SetModified(false);
+        QVERIFY(tessil::result::isOk(oApplication.LoadFile(strPath.toStdString())));
+        QVERIFY(!pFile->IsModified());
+    }
+};
+
+QTEST_MAIN(TreeFollowsModelTest)
+#include "tree_follows_model_test.moc"

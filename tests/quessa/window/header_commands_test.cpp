@@ -1,0 +1,333 @@
+#include "scripted_prompt.h"
+#include "window_folder.h"
+
+#include <quessa/gui/quessa_application.h>
+#include <quessa/gui/quessa_file_treeitem.h>
+#include <quessa/gui/quessa_main_widget.h>
+#include <quessa/gui/quessa_tree_model.h>
+#include <quessa/gui/quessa_treeitem.h>
+#include <quessa/library/brantor/castxml.h>
+#include <quessa/library/brantor/settings.h>
+
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTreeView>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+
+/// Padding between members, at the end, in nested structs and arrays of
+/// them, and around bit fields.
+const char* const s_strPaddedHeader =
+    "#include <stdint.h>\n"
+    "struct tGap { uint8_t a; uint32_t b; };\n"
+    "struct tTail { uint32_t x; uint8_t y; };\n"
+    "struct tNested { struct tGap gap; uint8_t z; struct tTail tails[2]; double d; };\n"
+    "struct tBits { uint8_t head; uint32_t ready : 1; uint32_t level : 4; uint8_t : 0;\n"
+    "               uint8_t mode : 3; uint8_t late : 7; uint16_t tail; };\n";
+
+const char* const s_strImportFailed = "Header file(s) cannot be read, or ddl cannot be written.\n";
+
+QByteArray ReadFile(const QString& strPath)
+{
+    QFile oFile(strPath);
+    return oFile.open(QIODevice::ReadOnly) ? oFile.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& strPath, const QByteArray& baText)
+{
+    QFile oFile(strPath);
+    QVERIFY(oFile.open(QIODevice::WriteOnly));
+    oFile.write(baText);
+}
+
+/// The file without its change date, which every save stamps.
+QByteArray WithoutChangeDate(QByteArray baText)
+{
+    return QString::fromUtf8(baText)
+        .replace(QRegularExpression("<date_change>[^<]*</date_change>"), "<date_change/>")
+        .toUtf8();
+}
+
+} // namespace
+
+/// The header import and export commands of the main window, through the
+/// real CastXML, brantor and velkan.
+class cHeaderCommandsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void importedPaddedHeaderReopensUnchanged();
+    void importSucceedsWhenTheOpenDocumentHoldsStructs_data();
+    void importSucceedsWhenTheOpenDocumentHoldsStructs();
+    void repeatedImportIntoAnOpenDescriptionIsRefused();
+    void failedImportShowsTheToolsMessage_data();
+    void failedImportShowsTheToolsMessage();
+    void failedExportShowsVelkansMessage();
+
+private:
+    QString WriteHeader(const QString& strName, const QByteArray& baText);
+    /// New from Header with one header and no include folder; the number
+    /// of answers the command did not ask for.
+    int Import(const QString& strHeader, const QString& strDescription);
+    /// The console's error lines, but for those of the data type rows.
+    QStringList ConsoleErrors() const;
+    QStringList StructNames() const;
+    QString ConsoleText() const;
+    cApplication* Application() const;
+    cQuessaTreeModel* Model() const;
+
+    std::unique_ptr<QTemporaryDir> m_pDir;
+    QString m_strOldWorkingDir;
+    std::unique_ptr<cQuessaMainWidget> m_pWindow;
+    cScriptedPrompt* m_pPrompt = nullptr;
+};
+
+void cHeaderCommandsTest::init()
+{
+    OpenWindowInFolder(m_pDir, m_strOldWorkingDir, m_pWindow, m_pPrompt);
+    // CastXML where it is installed and the system's compiler: no tool
+    // dialog comes up.
+    brantor::Settings oSettings;
+    std::string strError;
+    QCOMPARE(brantor::detectCompilerSettings("c++", oSettings, strError), 0);
+    oSettings.setValue("castxml_executable", "/usr/bin/castxml");
+    oSettings.save("quessa.settings");
+}
+
+void cHeaderCommandsTest::cleanup()
+{
+    CloseWindowInFolder(m_pDir, m_strOldWorkingDir, m_pWindow, m_pPrompt);
+}
+
+QString cHeaderCommandsTest::WriteHeader(const QString& strName, const QByteArray& baText)
+{
+    const QString strPath = m_pDir->filePath(strName);
+    WriteFile(strPath, baText);
+    return strPath;
+}
+
+int cHeaderCommandsTest::Import(const QString& strHeader, const QString& strDescription)
+{
+    m_pPrompt->lstCalls.clear();
+    m_pPrompt->lstAnswers.clear();
+    m_pPrompt->lstAnswers << strHeader << QString() << strDescription << QString();
+    m_pWindow->findChild<QAction*>("actionNew_from_Header")->trigger();
+    return m_pPrompt->lstAnswers.size();
+}
+
+QStringList cHeaderCommandsTest::ConsoleErrors() const
+{
+    QStringList lstErrors;
+    for (const QString& strLine : ConsoleText().split('\n'))
+    {
+        // The data type rows know the limits of the legacy type names only.
+        static const QRegularExpression oUnknownLimit("^Error: Unknown (Minimum|Maximum) for datatype ");
+        if ((strLine.startsWith("Error") || strLine.contains("Can not")) && !oUnknownLimit.match(strLine).hasMatch())
+        {
+            lstErrors << strLine;
+        }
+    }
+    return lstErrors;
+}
+
+QStringList cHeaderCommandsTest::StructNames() const
+{
+    QStringList lstNames;
+    QList<QModelIndex> lstQueue{QModelIndex()};
+    while (!lstQueue.isEmpty())
+    {
+        const QModelIndex oParent = lstQueue.takeFirst();
+        for (int nRow = 0; nRow < Model()->rowCount(oParent); ++nRow)
+        {
+            const QModelIndex oIndex = Model()->index(nRow, 0, oParent);
+            if (Model()->GetItem(oIndex)->GetType() == cQuessaTreeItem::ItemStructType)
+            {
+                lstNames << QString::fromStdString(Model()->GetItem(oIndex)->GetName());
+            }
+            lstQueue.append(oIndex);
+        }
+    }
+    return lstNames;
+}
+
+QString cHeaderCommandsTest::ConsoleText() const
+{
+    return m_pWindow->findChild<QTextEdit*>("m_pTextEditConsole")->toPlainText();
+}
+
+cApplication* cHeaderCommandsTest::Application() const
+{
+    return m_pWindow->GetApplication();
+}
+
+cQuessaTreeModel* cHeaderCommandsTest::Model() const
+{
+    return Application()->GetTreeModel();
+}
+
+void cHeaderCommandsTest::importedPaddedHeaderReopensUnchanged()
+{
+    const QString strDescription = m_pDir->filePath("padded.description");
+    QCOMPARE(Import(WriteHeader("padded.h", s_strPaddedHeader), strDescription), 0);
+
+    // Opening laid out every struct; nothing failed.
+    QCOMPARE(ConsoleErrors(), QStringList());
+    QCOMPARE(StructNames(), (QStringList{"tBits", "tGap", "tNested", "tTail"}));
+    const QByteArray baWritten = ReadFile(strDescription);
+    QVERIFY(baWritten.contains("name=\"reserved_1\""));
+
+    // Saved without an edit, the file is brantor's but for the change date;
+    // so it is after closing and opening it again.
+    const tessil::filesystem::Path oPath(strDescription.toStdString());
+    for (int nRound = 0; nRound < 2; ++nRound)
+    {
+        QVERIFY(Application()->SaveFile(oPath));
+        QCOMPARE(WithoutChangeDate(ReadFile(strDescription)), WithoutChangeDate(baWritten));
+        QVERIFY(Application()->RemoveFile(oPath));
+        QVERIFY(Application()->LoadFile(oPath));
+    }
+    QCOMPARE(ConsoleErrors(), QStringList());
+}
+
+void cHeaderCommandsTest::importSucceedsWhenTheOpenDocumentHoldsStructs_data()
+{
+    QTest::addColumn<QByteArray>("baStructs");
+    QTest::addColumn<bool>("bReported");
+    // A description whose positions opening recomputes: the file on disk
+    // then differs from the open document, which still holds the struct.
+    QTest::newRow("positions change on opening")
+        << QByteArray("<struct name=\"tGap\" version=\"1\">"
+                      "<element name=\"a\" type=\"tUInt8\" arraysize=\"1\">"
+                      "<serialized bytepos=\"0\" byteorder=\"LE\"/><deserialized alignment=\"1\"/></element>"
+                      "<element name=\"b\" type=\"tUInt8\" arraysize=\"1\">"
+                      "<serialized bytepos=\"4\" byteorder=\"LE\"/><deserialized alignment=\"1\"/></element>"
+                      "</struct>")
+        << false;
+    QTest::newRow("no struct") << QByteArray() << true;
+}
+
+void cHeaderCommandsTest::importSucceedsWhenTheOpenDocumentHoldsStructs()
+{
+    QFETCH(QByteArray, baStructs);
+    QFETCH(bool, bReported);
+    // A brantor that writes the given structs.
+    const QString strStructs = m_pDir->filePath("structs.xml");
+    WriteFile(strStructs, baStructs);
+    const QString strBrantor = m_pDir->filePath("brantor-standin");
+    WriteFile(strBrantor,
+              "#!/bin/sh\n"
+              "{ echo '<?xml version=\"1.0\"?><ddl:ddl xmlns:ddl=\"ddl\"><header>"
+              "<language_version>4.01</language_version><author>a</author><date_creation>d</date_creation>"
+              "<date_change>d</date_change><description>imported</description></header><units/>"
+              "<datatypes><datatype name=\"tUInt8\" size=\"8\"/></datatypes><enums/><structs>'\n"
+              "  cat '" + strStructs.toUtf8() + "'\n"
+              "  echo '</structs><streammetatypes/><streams/></ddl:ddl>'; } > \"$5\"\n");
+    QVERIFY(QFile::setPermissions(strBrantor, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    brantor::Settings oSettings;
+    oSettings.load("quessa.settings");
+    oSettings.setValue("brantor_executable", strBrantor.toStdString());
+    oSettings.save("quessa.settings");
+
+    const QString strDescription = m_pDir->filePath("gap.description");
+    QCOMPARE(Import(WriteHeader("gap.h", "struct tGap { char a; int b; };\n"), strDescription), 0);
+
+    QCOMPARE(Model()->GetRootItem()->ChildCount(), 1);
+    QCOMPARE(StructNames().isEmpty(), bReported);
+    QCOMPARE(ConsoleText().contains("No structure could be imported from header, default description was created"),
+             bReported);
+    QCOMPARE(ConsoleErrors().size(), bReported ? 1 : 0);
+}
+
+void cHeaderCommandsTest::repeatedImportIntoAnOpenDescriptionIsRefused()
+{
+    const QString strHeader = WriteHeader("padded.h", s_strPaddedHeader);
+    const QString strDescription = m_pDir->filePath("padded.description");
+    QCOMPARE(Import(strHeader, strDescription), 0);
+    QCOMPARE(StructNames().size(), 4);
+    const QByteArray baWritten = ReadFile(strDescription);
+    const QStringList lstFiles = QDir(m_pDir->path()).entryList(QDir::Files);
+
+    WriteHeader("padded.h", QByteArray(s_strPaddedHeader) + "struct tMore { char c; };\n");
+    QCOMPARE(Import(strHeader, strDescription), 1);
+
+    // Refused once the description is chosen: no include folder is asked
+    // for, no program runs, the file and the open document stay.
+    QCOMPARE(m_pPrompt->lstCalls.size(), 3);
+    QVERIFY2(ConsoleText().endsWith("Error for  : The description file '" + strDescription +
+                                    "' is open in the editor. Close it first or choose another file; nothing "
+                                    "was imported."),
+             qPrintable(ConsoleText()));
+    QCOMPARE(ReadFile(strDescription), baWritten);
+    QCOMPARE(QDir(m_pDir->path()).entryList(QDir::Files), lstFiles);
+    QCOMPARE(Model()->GetRootItem()->ChildCount(), 1);
+    QCOMPARE(StructNames().size(), 4);
+
+    // Closed, the description takes the import again.
+    QVERIFY(Application()->RemoveFile(tessil::filesystem::Path(strDescription.toStdString())));
+    QCOMPARE(Import(strHeader, strDescription), 0);
+    QCOMPARE(StructNames().size(), 5);
+}
+
+void cHeaderCommandsTest::failedImportShowsTheToolsMessage_data()
+{
+    QTest::addColumn<QByteArray>("baHeader");
+    QTest::addColumn<QString>("strMessage");
+    QTest::newRow("castxml") << QByteArray("struct tBroken { int x }\n") << "error: expected ';'";
+    // Nothing is declared in the header itself.
+    QTest::newRow("brantor") << QByteArray("#include \"other.h\"\n")
+                             << "brantor: error: none of the headers '%1' occurs";
+}
+
+void cHeaderCommandsTest::failedImportShowsTheToolsMessage()
+{
+    QFETCH(QByteArray, baHeader);
+    QFETCH(QString, strMessage);
+    WriteHeader("other.h", "struct tOther { int a; };\n");
+    const QString strHeader = WriteHeader("tool.h", baHeader);
+    QCOMPARE(Import(strHeader, m_pDir->filePath("tool.description")), 0);
+    if (strMessage.contains("%1"))
+    {
+        strMessage = strMessage.arg(strHeader);
+    }
+
+    const QString strConsole = ConsoleText();
+    const int nAt = strConsole.indexOf("Error for  : " + QString(s_strImportFailed));
+    QVERIFY2(nAt >= 0, qPrintable(strConsole));
+    QVERIFY2(strConsole.indexOf(strMessage, nAt) > nAt, qPrintable(strConsole));
+    QVERIFY2(!strConsole.endsWith("\n"), qPrintable(strConsole));
+    QCOMPARE(Model()->GetRootItem()->ChildCount(), 0);
+}
+
+void cHeaderCommandsTest::failedExportShowsVelkansMessage()
+{
+    const QString strDescription = m_pDir->filePath("keyword.description");
+    WriteFile(strDescription, ReadFile(KEYWORD_DESCRIPTION));
+    QVERIFY(Application()->LoadFile(tessil::filesystem::Path(strDescription.toStdString())));
+    QTreeView* pTree = m_pWindow->findChild<QTreeView*>("treeView");
+    pTree->selectionModel()->select(Model()->index(0, 0, QModelIndex()),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+
+    const QString strHeader = m_pDir->filePath("keyword.h");
+    m_pPrompt->lstAnswers << strHeader;
+    m_pWindow->findChild<QAction*>("actionSave_As_Header")->trigger();
+    QVERIFY2(ConsoleText().endsWith("Error: Header file '" + strHeader + "' cannot be written.\nvelkan: error: cannot "
+                                    "write '" + strDescription + "' as a header: struct 'union' is a C/C++ keyword"),
+             qPrintable(ConsoleText()));
+    QVERIFY(!QFile::exists(strHeader));
+}
+
+QTEST_MAIN(cHeaderCommandsTest)
+#include "header_commands_test.moc"
