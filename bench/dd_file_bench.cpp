@@ -3,6 +3,7 @@
 
 #include <ddl/dd/dd_file.h>
 
+#include <support/peak_memory.h>
 #include <support/synthetic_description.h>
 
 #include <benchmark/benchmark.h>
@@ -17,7 +18,6 @@
 #include <vector>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -139,18 +139,6 @@ void BM_FromXMLFile(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fileSize(path)));
 }
 
-size_t statusKilobytes(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key, 0) == 0) {
-            return std::stoul(line.substr(std::string(key).size()));
-        }
-    }
-    return 0;
-}
-
 /// Peak memory of one read, measured in a child process so that the
 /// benchmark's own allocations do not count: the growth of the peak resident
 /// set over the resident set before the read.
@@ -159,36 +147,11 @@ void BM_FromXMLFilePeakMemory(benchmark::State& state)
     const std::string& path = descriptionFile(state);
     double growth_kb = 0;
     for (auto _ : state) {
-        int pipe_ends[2];
-        if (pipe(pipe_ends) != 0) {
-            state.SkipWithError("pipe failed");
-            return;
-        }
-        const pid_t child = fork();
-        if (child == 0) {
-            close(pipe_ends[0]);
-            // Give back what earlier benchmarks freed, so that the read has
-            // to grow the resident set for what it keeps.
-            malloc_trim(0);
-            // Restart the peak resident set from the current one.
-            std::ofstream("/proc/self/clear_refs") << "5";
-            const size_t before = statusKilobytes("VmRSS:");
-            {
-                DataDefinition definition = DDFile::fromXMLFile(path);
-                benchmark::DoNotOptimize(definition.getModel().get());
-            }
-            const size_t peak = statusKilobytes("VmHWM:");
-            const size_t grown = peak > before ? peak - before : 0;
-            const ssize_t written = write(pipe_ends[1], &grown, sizeof grown);
-            _exit(written == sizeof grown ? 0 : 1);
-        }
-        close(pipe_ends[1]);
-        size_t grown = 0;
-        const ssize_t got = read(pipe_ends[0], &grown, sizeof grown);
-        close(pipe_ends[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (got != sizeof grown) {
+        const std::size_t grown = bench::peakGrowthInChild([&path] {
+            DataDefinition definition = DDFile::fromXMLFile(path);
+            benchmark::DoNotOptimize(definition.getModel().get());
+        });
+        if (grown == 0) {
             state.SkipWithError("the child did not report");
             return;
         }
