@@ -737,6 +737,10 @@ void DataDefinition::refresh(const Seeds& seeds,
             layoutEnumType(*enum_type, true);
         }
     }
+    // Checking and laying out change no type: one memory of the struct
+    // types' cycles serves every layout of the refresh, so that the outer
+    // types do not walk again what their inner ones walked.
+    const detail::StructCycleMemoScope cycle_memo;
     for (auto& struct_type : inDependencyOrder(&extra_structs)) {
         if (ValidationInfo* info = getValidationInfo(*struct_type)) {
             info->validate(*struct_type, *_model, false);
