@@ -3,11 +3,14 @@
 
 #include <ddl/dd/dd_file.h>
 
+#include <support/peak_memory.h>
 #include <support/synthetic_description.h>
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <malloc.h>
 #include <fstream>
@@ -15,29 +18,40 @@
 #include <vector>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 using namespace ddl::dd;
 
-/// The synthetic description of n structs of 20 elements, written once per
-/// process into the temporary folder.
-const std::string& descriptionFile(size_t struct_count)
+/// The synthetic description of n structs of 20 elements, of the mixed
+/// element mix (mix 0) or the lean, mostly predefined one (mix 1), written
+/// once per process into the temporary folder.
+const std::string& descriptionFile(size_t struct_count, int64_t mix)
 {
-    static std::map<size_t, std::string> files;
-    auto found = files.find(struct_count);
+    static std::map<std::pair<size_t, int64_t>, std::string> files;
+    const auto key = std::make_pair(struct_count, mix);
+    auto found = files.find(key);
     if (found == files.end()) {
         const std::string path = "/tmp/dd_file_bench_" + std::to_string(getpid()) + "_"
-                                 + std::to_string(struct_count) + ".description";
+                                 + std::to_string(struct_count) + (mix != 0 ? "_lean" : "")
+                                 + ".description";
         bench::SyntheticDescriptionShape shape;
         shape.struct_count = struct_count;
         shape.elements_per_struct = 20;
+        if (mix != 0) {
+            shape.element_mix = bench::SyntheticElementMix::mostly_predefined;
+        }
         bench::writeSyntheticDescription(shape, path);
-        found = files.emplace(struct_count, path).first;
+        found = files.emplace(key, path).first;
     }
     return found->second;
+}
+
+/// The file of a benchmark whose arguments are the struct count and the mix.
+const std::string& descriptionFile(const benchmark::State& state)
+{
+    return descriptionFile(static_cast<size_t>(state.range(0)), state.range(1));
 }
 
 size_t fileSize(const std::string& path)
@@ -46,37 +60,78 @@ size_t fileSize(const std::string& path)
     return stat(path.c_str(), &info) == 0 ? static_cast<size_t>(info.st_size) : 0;
 }
 
+/// Parses the file with pugixml and visits every element and attribute: the
+/// floor's work, once.
+size_t parseAndWalk(const std::string& path)
+{
+    pugi::xml_document document;
+    document.load_file(path.c_str());
+    size_t visited = 0;
+    struct Walker : pugi::xml_tree_walker {
+        size_t* count;
+        bool for_each(pugi::xml_node& node) override
+        {
+            for (pugi::xml_attribute attribute : node.attributes()) {
+                *count += attribute.value()[0] != 0;
+            }
+            ++*count;
+            return true;
+        }
+    } walker;
+    walker.count = &visited;
+    document.traverse(walker);
+    return visited;
+}
+
 /// The floor: parsing the same file with pugixml and visiting every element
 /// and attribute.
 void BM_PugixmlParseAndWalk(benchmark::State& state)
 {
-    const std::string& path = descriptionFile(static_cast<size_t>(state.range(0)));
+    const std::string& path = descriptionFile(state);
     for (auto _ : state) {
-        pugi::xml_document document;
-        document.load_file(path.c_str());
-        size_t visited = 0;
-        struct Walker : pugi::xml_tree_walker {
-            size_t* count;
-            bool for_each(pugi::xml_node& node) override
-            {
-                for (pugi::xml_attribute attribute : node.attributes()) {
-                    *count += attribute.value()[0] != 0;
-                }
-                ++*count;
-                return true;
-            }
-        } walker;
-        walker.count = &visited;
-        document.traverse(walker);
-        benchmark::DoNotOptimize(visited);
+        benchmark::DoNotOptimize(parseAndWalk(path));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fileSize(path)));
+}
+
+/// The floor and fromXMLFile in turn, each pair timed in the same moment of
+/// the machine: on a shared machine the load changes faster than separate
+/// benchmarks run, so their ratio is taken per pair. Reports the median of
+/// the pairs' ratios and the medians of both times.
+void BM_FromXMLFileAgainstFloor(benchmark::State& state)
+{
+    const std::string& path = descriptionFile(state);
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration duration) { return std::chrono::duration<double>(duration).count(); };
+    std::vector<double> floors;
+    std::vector<double> reads;
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(parseAndWalk(path));
+        const auto parsed = Clock::now();
+        {
+            DataDefinition definition = DDFile::fromXMLFile(path);
+            benchmark::DoNotOptimize(definition.getModel().get());
+        }
+        const auto read = Clock::now();
+        floors.push_back(seconds(parsed - start));
+        reads.push_back(seconds(read - parsed));
+        ratios.push_back(reads.back() / floors.back());
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    };
+    state.counters["floor_ms"] = median(floors) * 1e3;
+    state.counters["read_ms"] = median(reads) * 1e3;
+    state.counters["read_per_floor"] = median(ratios);
 }
 
 /// Read, validate and lay out.
 void BM_FromXMLFile(benchmark::State& state)
 {
-    const std::string& path = descriptionFile(static_cast<size_t>(state.range(0)));
+    const std::string& path = descriptionFile(state);
     for (auto _ : state) {
         DataDefinition definition = DDFile::fromXMLFile(path);
         benchmark::DoNotOptimize(definition.getModel().get());
@@ -84,56 +139,19 @@ void BM_FromXMLFile(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fileSize(path)));
 }
 
-size_t statusKilobytes(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key, 0) == 0) {
-            return std::stoul(line.substr(std::string(key).size()));
-        }
-    }
-    return 0;
-}
-
 /// Peak memory of one read, measured in a child process so that the
 /// benchmark's own allocations do not count: the growth of the peak resident
 /// set over the resident set before the read.
 void BM_FromXMLFilePeakMemory(benchmark::State& state)
 {
-    const std::string& path = descriptionFile(static_cast<size_t>(state.range(0)));
+    const std::string& path = descriptionFile(state);
     double growth_kb = 0;
     for (auto _ : state) {
-        int pipe_ends[2];
-        if (pipe(pipe_ends) != 0) {
-            state.SkipWithError("pipe failed");
-            return;
-        }
-        const pid_t child = fork();
-        if (child == 0) {
-            close(pipe_ends[0]);
-            // Give back what earlier benchmarks freed, so that the read has
-            // to grow the resident set for what it keeps.
-            malloc_trim(0);
-            // Restart the peak resident set from the current one.
-            std::ofstream("/proc/self/clear_refs") << "5";
-            const size_t before = statusKilobytes("VmRSS:");
-            {
-                DataDefinition definition = DDFile::fromXMLFile(path);
-                benchmark::DoNotOptimize(definition.getModel().get());
-            }
-            const size_t peak = statusKilobytes("VmHWM:");
-            const size_t grown = peak > before ? peak - before : 0;
-            const ssize_t written = write(pipe_ends[1], &grown, sizeof grown);
-            _exit(written == sizeof grown ? 0 : 1);
-        }
-        close(pipe_ends[1]);
-        size_t grown = 0;
-        const ssize_t got = read(pipe_ends[0], &grown, sizeof grown);
-        close(pipe_ends[0]);
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (got != sizeof grown) {
+        const std::size_t grown = bench::peakGrowthInChild([&path] {
+            DataDefinition definition = DDFile::fromXMLFile(path);
+            benchmark::DoNotOptimize(definition.getModel().get());
+        });
+        if (grown == 0) {
             state.SkipWithError("the child did not report");
             return;
         }
@@ -234,9 +252,22 @@ void BM_MergeSharedDependencies(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_PugixmlParseAndWalk)->Arg(1000)->Arg(10000)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FromXMLFile)->Arg(1000)->Arg(10000)->Repetitions(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FromXMLFilePeakMemory)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+/// Struct counts 1,000 and 10,000, each with the mixed (0) and the lean (1)
+/// element mix.
+void loadShapes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgNames({"structs", "lean"});
+    for (const int64_t mix : {0, 1}) {
+        for (const int64_t structs : {1000, 10000}) {
+            benchmark->Args({structs, mix});
+        }
+    }
+}
+
+BENCHMARK(BM_PugixmlParseAndWalk)->Apply(loadShapes)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FromXMLFile)->Apply(loadShapes)->Repetitions(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FromXMLFileAgainstFloor)->Apply(loadShapes)->MinTime(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FromXMLFilePeakMemory)->Apply(loadShapes)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenameUsedDataType)->RangeMultiplier(4)->Range(500, 8000)->Complexity()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChangeBitSizeOfUsedDataType)
     ->RangeMultiplier(4)

@@ -2,7 +2,9 @@
 // program does one thing and exits, so that start-up, the reading itself and
 // freeing at exit are all counted, as a user who opens a file sees them.
 //
-//   dd_load generate N FILE   writes the synthetic description of N structs
+//   dd_load generate N FILE [lean]
+//                             writes the synthetic description of N structs
+//                             (lean: the mostly-predefined element mix)
 //   dd_load read FILE         DDFile::fromXMLFile, then exit
 //   dd_load walk FILE         the floor: pugixml parses and visits every node
 //                             and attribute once, then exit
@@ -34,7 +36,7 @@ namespace {
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: dd_load generate N FILE | read FILE | walk FILE | pair RUNS FILE\n");
+                 "usage: dd_load generate N FILE [lean] | read FILE | walk FILE | pair RUNS FILE\n");
     return 2;
 }
 
@@ -151,10 +153,13 @@ int main(int argc, char** argv)
 {
     try {
         const std::string mode = argc > 1 ? argv[1] : "";
-        if (mode == "generate" && argc == 4) {
+        if (mode == "generate" && (argc == 4 || (argc == 5 && std::string(argv[4]) == "lean"))) {
             bench::SyntheticDescriptionShape shape;
             shape.struct_count = std::strtoul(argv[2], nullptr, 10);
             shape.elements_per_struct = 20;
+            if (argc == 5) {
+                shape.element_mix = bench::SyntheticElementMix::mostly_predefined;
+            }
             bench::writeSyntheticDescription(shape, argv[3]);
             return 0;
         }

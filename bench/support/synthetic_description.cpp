@@ -44,10 +44,50 @@ struct ElementPlan {
     bool floating = false;
 };
 
+bool isLean(const SyntheticDescriptionShape& shape)
+{
+    return shape.element_mix == SyntheticElementMix::mostly_predefined;
+}
+
+ElementPlan predefinedElement(std::size_t i, std::size_t j)
+{
+    ElementPlan plan;
+    const Predefined& type = predefined_types[(i + j) % predefined_count];
+    plan.type = type.name;
+    plan.bytes = type.bytes;
+    plan.alignment = type.bytes;
+    plan.array_size = j % 7 == 3 ? 2 : 1;
+    plan.floating = plan.type == "tFloat32" || plan.type == "tFloat64";
+    return plan;
+}
+
+ElementPlan planLeanElement(const SyntheticDescriptionShape& shape,
+                            const std::vector<std::size_t>& struct_bytes, std::size_t i,
+                            std::size_t j)
+{
+    ElementPlan plan;
+    if (j == 0 && i > 0) {
+        const std::size_t inner = (i - 1) / 2;
+        plan.type = syntheticStructName(inner);
+        plan.bytes = struct_bytes[inner];
+        plan.alignment = struct_alignment;
+    } else if (j == 1) {
+        plan.type = "E" + std::to_string(i % enumCount(shape.struct_count));
+        plan.bytes = enum_bytes;
+        plan.alignment = enum_bytes;
+    } else {
+        plan = predefinedElement(i, j);
+    }
+    return plan;
+}
+
 ElementPlan planElement(const SyntheticDescriptionShape& shape,
                         const std::vector<std::size_t>& struct_bytes, std::size_t i,
                         std::size_t j)
 {
+    if (isLean(shape)) {
+        return planLeanElement(shape, struct_bytes, i, j);
+    }
     ElementPlan plan;
     const bool chain = shape.nesting == SyntheticNesting::chain;
     // The struct types this struct holds as elements 0 and 1 (none: N).
@@ -67,27 +107,24 @@ ElementPlan planElement(const SyntheticDescriptionShape& shape,
         plan.bytes = enum_bytes;
         plan.alignment = enum_bytes;
     } else {
-        const Predefined& type = predefined_types[(i + j) % predefined_count];
-        plan.type = type.name;
-        plan.bytes = type.bytes;
-        plan.alignment = type.bytes;
-        plan.array_size = j % 7 == 3 ? 2 : 1;
-        plan.floating = plan.type == "tFloat32" || plan.type == "tFloat64";
+        plan = predefinedElement(i, j);
     }
     return plan;
 }
 
-// The struct indexes, innermost first: every struct after those it holds.
+// The struct indexes in the order they are written, innermost first: every
+// struct after those it holds (the highest index first for the mixed tree,
+// the lowest for the lean shape and the chain).
 std::vector<std::size_t> innermostFirst(const SyntheticDescriptionShape& shape)
 {
     std::vector<std::size_t> order(shape.struct_count);
     for (std::size_t k = 0; k < shape.struct_count; ++k) {
-        order[k] = shape.nesting == SyntheticNesting::chain ? k : shape.struct_count - 1 - k;
+        order[k] = isLean(shape) || shape.nesting == SyntheticNesting::chain ? k : shape.struct_count - 1 - k;
     }
     return order;
 }
 
-// Serialized sizes of all structs.
+// Serialized sizes of all structs, computed innermost first.
 std::vector<std::size_t> structSizes(const SyntheticDescriptionShape& shape)
 {
     std::vector<std::size_t> sizes(shape.struct_count, 0);
@@ -156,10 +193,9 @@ void appendEnums(std::string& out, std::size_t struct_count)
     out += "    </enums>\n";
 }
 
-void appendElement(std::string& out, const ElementPlan& plan, std::size_t i, std::size_t j,
-                   std::size_t byte_pos)
+// The optional texts of the mixed shape's elements.
+void appendElementTexts(std::string& out, const ElementPlan& plan, std::size_t i, std::size_t j)
 {
-    out += "            <element name=\"e" + std::to_string(j) + "\" type=\"" + plan.type + "\"";
     if (j % 3 == 0) {
         out += " description=\"element " + std::to_string(j) + " of S" + std::to_string(i) + "\"";
     }
@@ -169,6 +205,13 @@ void appendElement(std::string& out, const ElementPlan& plan, std::size_t i, std
     if (j % 4 == 0) {
         out += " comment=\"generated\"";
     }
+}
+
+void appendElement(std::string& out, const ElementPlan& plan, std::size_t i, std::size_t j,
+                   std::size_t byte_pos)
+{
+    out += "            <element name=\"e" + std::to_string(j) + "\" type=\"" + plan.type + "\"";
+    appendElementTexts(out, plan, i, j);
     out += " arraysize=\"" + std::to_string(plan.array_size) + "\"";
     if (j % 6 == 1 && plan.type[0] == 't') {
         out += " default=\"0\"";
@@ -179,14 +222,31 @@ void appendElement(std::string& out, const ElementPlan& plan, std::size_t i, std
            "\" />\n            </element>\n";
 }
 
+// The lean shape's element: two blanks of indentation per level, and the
+// array size only where it is not 1.
+void appendLeanElement(std::string& out, const ElementPlan& plan, std::size_t j,
+                       std::size_t byte_pos)
+{
+    out += "      <element name=\"e" + std::to_string(j) + "\" type=\"" + plan.type + "\"";
+    if (plan.array_size != 1) {
+        out += " arraysize=\"" + std::to_string(plan.array_size) + "\"";
+    }
+    out += ">\n        <serialized bytepos=\"" + std::to_string(byte_pos) + "\" byteorder=\"" +
+           (j % 4 == 3 ? "BE" : "LE") + "\" />\n";
+    out += "        <deserialized alignment=\"" + std::to_string(plan.alignment) +
+           "\" />\n      </element>\n";
+}
+
 void appendStructs(std::string& out, const SyntheticDescriptionShape& shape)
 {
     const std::vector<std::size_t> sizes = structSizes(shape);
+    const char* const indentation = isLean(shape) ? "    " : "        ";
     const bool stale = shape.positions == SyntheticPositions::stale;
     out += "    <structs>\n";
     for (const std::size_t i : innermostFirst(shape)) {
-        out += "        <struct name=\"" + syntheticStructName(i) +
-               "\" version=\"1\" alignment=\"" + std::to_string(struct_alignment) + "\"";
+        out += indentation;
+        out += "<struct name=\"" + syntheticStructName(i) + "\" version=\"1\" alignment=\"" +
+               std::to_string(struct_alignment) + "\"";
         if (i % 2 == 0) {
             out += " comment=\"struct " + std::to_string(i) + "\"";
         }
@@ -194,10 +254,15 @@ void appendStructs(std::string& out, const SyntheticDescriptionShape& shape)
         std::size_t byte_pos = 0;
         for (std::size_t j = 0; j < shape.elements_per_struct; ++j) {
             const ElementPlan plan = planElement(shape, sizes, i, j);
-            appendElement(out, plan, i, j, stale ? 0 : byte_pos);
+            if (isLean(shape)) {
+                appendLeanElement(out, plan, j, stale ? 0 : byte_pos);
+            } else {
+                appendElement(out, plan, i, j, stale ? 0 : byte_pos);
+            }
             byte_pos += plan.bytes * plan.array_size;
         }
-        out += "        </struct>\n";
+        out += indentation;
+        out += "</struct>\n";
     }
     out += "    </structs>\n";
 }

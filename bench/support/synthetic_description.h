@@ -27,18 +27,31 @@ enum class SyntheticPositions {
 
 /// Shape of a synthetic description of language version 4.01.
 ///
-/// The description holds `struct_count` struct types "S0" .. "S<N-1>" of
-/// `elements_per_struct` elements each. Element types mix predefined data
-/// types (declared in "datatypes"), enumerations ("E0" ..., one per ten
-/// structs, at least one) and nested struct types as `nesting` says. Structs
-/// are written innermost first, and the document also carries a few units,
-/// one stream meta type and a few streams, so that it reads and validates
-/// without problems.
+/// With the `mixed` element mix, the description holds `struct_count` struct
+/// types "S0" .. "S<N-1>" of `elements_per_struct` elements each. Element
+/// types mix predefined data types (declared in "datatypes"), enumerations
+/// ("E0" ..., one per ten structs, at least one) and nested struct types as
+/// `nesting` says. Structs are written innermost first, and the document also
+/// carries a few units, one stream meta type and a few streams, so that it
+/// reads and validates without problems.
+///
+/// With the `mostly_predefined` mix, the elements are leaner and their types
+/// are predefined data types but for two per struct: element 0 of struct i
+/// (i > 0) has the struct type "S<(i-1)/2>", so that the nesting depth is
+/// about log2(N), now with "S0" innermost and written first (`nesting` does
+/// not apply), and element 1 has an enumeration type. No element carries a
+/// description, comment, unit or default, an array size is written only where
+/// it is not 1, and the structs are indented by two blanks per level: the
+/// file is about 70% of the mixed one, and the model is larger in proportion
+/// to it.
+enum class SyntheticElementMix { mixed, mostly_predefined };
+
 struct SyntheticDescriptionShape {
     std::size_t struct_count = 1000;
     std::size_t elements_per_struct = 20;
     SyntheticNesting nesting = SyntheticNesting::tree;
     SyntheticPositions positions = SyntheticPositions::computed;
+    SyntheticElementMix element_mix = SyntheticElementMix::mixed;
 };
 
 /// The description as XML text.

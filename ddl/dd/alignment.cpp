@@ -1,6 +1,6 @@
 #include <ddl/dd/alignment.h>
 
-#include <stdexcept>
+#include <ddl/dd/detail/leading_int.h>
 
 namespace ddl {
 namespace dd {
@@ -17,10 +17,14 @@ bool isPowerOfTwoUpTo64(long long value)
 
 size_t toAlignment(const std::string& text, size_t default_alignment)
 {
+    return toAlignment(text.c_str(), default_alignment);
+}
+
+size_t toAlignment(const char* text, size_t default_alignment)
+{
+    // As std::stoi reads it, without a string and an exception per text.
     int value = 0;
-    try {
-        value = std::stoi(text, nullptr, 10);
-    } catch (const std::logic_error&) {
+    if (!detail::readLeadingInt(text, value)) {
         return default_alignment;
     }
     if (value < 1) {

@@ -18,6 +18,8 @@ constexpr size_t invalid_alignment = 255;
 /// with a number, or whose number does not fit an int, gives
 /// default_alignment.
 size_t toAlignment(const std::string& text, size_t default_alignment);
+/// The same for a text that ends at its first zero byte.
+size_t toAlignment(const char* text, size_t default_alignment);
 
 /// True for 0, 1, 2, 4, 8, 16, 32 and 64.
 bool isValidAlignment(size_t alignment);

@@ -25,6 +25,17 @@ ByteOrder toByteOrder(const std::string& text, ByteOrder default_byte_order)
     return default_byte_order;
 }
 
+ByteOrder toByteOrder(const char* text, ByteOrder default_byte_order)
+{
+    if (std::strcmp(text, "LE") == 0 || std::strcmp(text, "Intel") == 0) {
+        return ByteOrder::little_endian;
+    }
+    if (std::strcmp(text, "BE") == 0 || std::strcmp(text, "Motorola") == 0) {
+        return ByteOrder::big_endian;
+    }
+    return default_byte_order;
+}
+
 ByteOrder getPlatformByteOrder()
 {
     const uint16_t one = 1;

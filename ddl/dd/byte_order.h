@@ -22,6 +22,8 @@ std::string toString(ByteOrder byte_order);
 /// Case-sensitive on the whole text: "LE" and "Intel" give little endian, "BE"
 /// and "Motorola" big endian; any other text gives default_byte_order.
 ByteOrder toByteOrder(const std::string& text, ByteOrder default_byte_order);
+/// The same for a text that ends at its first zero byte.
+ByteOrder toByteOrder(const char* text, ByteOrder default_byte_order);
 
 /// The byte order of the running machine.
 ByteOrder getPlatformByteOrder();

@@ -229,8 +229,14 @@ void DataDefinition::setModel(std::shared_ptr<datamodel::DataDefinition> model)
         _model->setInfo(std::make_shared<ValidationServiceInfo>());
     }
     _current_version = _model->getVersion();
-    validate(false);
-    recalculateAll(TypeOfType::none, false, true);
+    if (_model->isPristine()) {
+        return;
+    }
+    // Checking adds no struct type and changes no element, so the check and
+    // the layout share one order of the struct types.
+    const StructOrder order = structOrder();
+    validateAll(false, &order);
+    recalculateAll(TypeOfType::none, false, true, &order);
 }
 
 std::shared_ptr<datamodel::DataDefinition> DataDefinition::getModel() const
@@ -437,6 +443,18 @@ void DataDefinition::registerNewState(Item& item)
 
 void DataDefinition::validate(bool force)
 {
+    validateAll(force, nullptr);
+}
+
+DataDefinition::StructOrder DataDefinition::structOrder() const
+{
+    StructOrder order;
+    order.types = inDependencyOrder(nullptr, &order.acyclic);
+    return order;
+}
+
+void DataDefinition::validateAll(bool force, const StructOrder* order)
+{
     if (!_model || _model->isPristine()) {
         return;
     }
@@ -454,17 +472,14 @@ void DataDefinition::validate(bool force)
     // deep nesting of struct types cannot exhaust the call stack. A type that
     // leads into a cycle waits for its turn in the container's order, so the
     // recursion is reported where checking in that order meets it again.
+    const StructOrder own_order = order == nullptr ? structOrder() : StructOrder();
+    const StructOrder& ordered = order == nullptr ? own_order : *order;
     std::unordered_set<const datamodel::StructType*> checked_ahead;
-    for (auto& item : inDependencyOrder(nullptr)) {
-        bool acyclic = true;
-        const auto& elements = item->getElements();
-        for (auto element = elements.cbegin(); acyclic && element != elements.cend(); ++element) {
-            auto used = _model->getStructTypes().access((*element)->getTypeName());
-            acyclic = !used || checked_ahead.count(used.get()) != 0;
-        }
-        if (acyclic) {
-            validateItem(*item, force);
-            checked_ahead.insert(item.get());
+    checked_ahead.reserve(ordered.types.size());
+    for (size_t index = 0; index < ordered.types.size(); ++index) {
+        if (ordered.acyclic[index]) {
+            validateItem(*ordered.types[index], force);
+            checked_ahead.insert(ordered.types[index].get());
         }
     }
     for (auto& item : snapshot(_model->getStructTypes())) {
@@ -549,8 +564,20 @@ void DataDefinition::layoutStructType(datamodel::StructType& struct_type,
     }
 }
 
+std::shared_ptr<datamodel::StructType> DataDefinition::usedStructType(const std::string& type_name) const
+{
+    // Data, enumeration and struct types share one name space, so a name
+    // that a data type carries names no struct type. Most elements have data
+    // types, whose small container answers from the cache, where the
+    // container of a large description's struct types would not.
+    if (_model->getDataTypes().contains(type_name)) {
+        return nullptr;
+    }
+    return _model->getStructTypes().access(type_name);
+}
+
 std::vector<std::shared_ptr<datamodel::StructType>> DataDefinition::inDependencyOrder(
-    const std::vector<std::string>* names) const
+    const std::vector<std::string>* names, std::vector<bool>* acyclic) const
 {
     auto& struct_types = _model->getStructTypes();
     std::vector<std::shared_ptr<datamodel::StructType>> roots;
@@ -565,16 +592,17 @@ std::vector<std::shared_ptr<datamodel::StructType>> DataDefinition::inDependency
         }
     } else {
         roots = snapshot(struct_types);
-        for (const auto& struct_type : roots) {
-            wanted.insert(struct_type->getName());
-        }
     }
 
     // Depth-first post order without recursion, so that deep nesting cannot
     // exhaust the stack; a type met again while on the path closes a cycle
     // and is not followed.
-    enum class Mark : uint8_t { on_path, done };
+    struct Mark {
+        bool done;
+        bool acyclic;
+    };
     std::unordered_map<const datamodel::StructType*, Mark> marks;
+    marks.reserve(roots.size());
     struct Frame {
         std::shared_ptr<datamodel::StructType> struct_type;
         std::vector<std::shared_ptr<datamodel::StructType>> uses;
@@ -585,13 +613,13 @@ std::vector<std::shared_ptr<datamodel::StructType>> DataDefinition::inDependency
         const auto& elements = struct_type->getElements();
         for (auto element = elements.cbegin(); element != elements.cend(); ++element) {
             const std::string& type_name = (*element)->getTypeName();
-            if (wanted.count(type_name) != 0) {
-                if (auto used = struct_types.access(type_name)) {
-                    frame.uses.push_back(used);
+            if (names == nullptr || wanted.count(type_name) != 0) {
+                if (auto used = usedStructType(type_name)) {
+                    frame.uses.push_back(std::move(used));
                 }
             }
         }
-        marks[struct_type.get()] = Mark::on_path;
+        marks[struct_type.get()] = Mark{false, false};
         return frame;
     };
 
@@ -612,15 +640,24 @@ std::vector<std::shared_ptr<datamodel::StructType>> DataDefinition::inDependency
                 }
                 continue;
             }
-            marks[top.struct_type.get()] = Mark::done;
-            ordered.push_back(top.struct_type);
+            // Acyclic: every type it uses is done, and acyclic, before it.
+            bool all_acyclic = true;
+            for (const auto& used : top.uses) {
+                const Mark& mark = marks[used.get()];
+                all_acyclic = all_acyclic && mark.done && mark.acyclic;
+            }
+            marks[top.struct_type.get()] = Mark{true, all_acyclic};
+            if (acyclic != nullptr) {
+                acyclic->push_back(all_acyclic);
+            }
+            ordered.push_back(std::move(top.struct_type));
             path.pop_back();
         }
     }
     return ordered;
 }
 
-void DataDefinition::recalculateAll(TypeOfType kind, bool force, bool tolerant)
+void DataDefinition::recalculateAll(TypeOfType kind, bool force, bool tolerant, const StructOrder* order)
 {
     if (!_model || _model->isPristine()) {
         return;
@@ -639,7 +676,8 @@ void DataDefinition::recalculateAll(TypeOfType kind, bool force, bool tolerant)
         // One memory of the struct types' cycles for all layouts: they only
         // place elements.
         const detail::StructCycleMemoScope cycle_memo;
-        for (auto& struct_type : inDependencyOrder(nullptr)) {
+        const auto own_order = order == nullptr ? inDependencyOrder(nullptr) : decltype(order->types)();
+        for (auto& struct_type : order == nullptr ? own_order : order->types) {
             const bool known = struct_type->getInfo<TypeInfo>() != nullptr;
             layoutStructType(*struct_type,
                              !known || force ? TypeInfo::all_elements
@@ -699,6 +737,10 @@ void DataDefinition::refresh(const Seeds& seeds,
             layoutEnumType(*enum_type, true);
         }
     }
+    // Checking and laying out change no type: one memory of the struct
+    // types' cycles serves every layout of the refresh, so that the outer
+    // types do not walk again what their inner ones walked.
+    const detail::StructCycleMemoScope cycle_memo;
     for (auto& struct_type : inDependencyOrder(&extra_structs)) {
         if (ValidationInfo* info = getValidationInfo(*struct_type)) {
             info->validate(*struct_type, *_model, false);

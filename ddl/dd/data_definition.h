@@ -185,16 +185,30 @@ private:
     template <typename Item>
     void registerNewState(Item& item);
 
+    /// All struct types in dependency order, and whether each is acyclic (see
+    /// inDependencyOrder).
+    struct StructOrder {
+        std::vector<std::shared_ptr<datamodel::StructType>> types;
+        std::vector<bool> acyclic;
+    };
+    StructOrder structOrder() const;
+    /// validate, with the struct types' order when it is known already.
+    void validateAll(bool force, const StructOrder* order);
     /// Lays out everything of the kind; tolerant layouts swallow layout errors
-    /// so that validation, not the layout, reports a faulty description.
-    void recalculateAll(TypeOfType kind, bool force, bool tolerant);
+    /// so that validation, not the layout, reports a faulty description. The
+    /// struct types' order is taken when given.
+    void recalculateAll(TypeOfType kind, bool force, bool tolerant, const StructOrder* order = nullptr);
     void layoutDataType(datamodel::DataType& data_type, bool force);
     void layoutEnumType(datamodel::EnumType& enum_type, bool force);
     void layoutStructType(datamodel::StructType& struct_type, TypeInfo::UpdateMode mode, bool tolerant);
     /// The struct types of the names (all when null), each after the struct
-    /// types its elements use; cycles are cut where they close.
+    /// types its elements use; cycles are cut where they close. With
+    /// `acyclic`, also whether each of them, in the same order, uses only
+    /// struct types that come before it and are acyclic themselves.
     std::vector<std::shared_ptr<datamodel::StructType>> inDependencyOrder(
-        const std::vector<std::string>* names) const;
+        const std::vector<std::string>* names, std::vector<bool>* acyclic = nullptr) const;
+    /// The struct type that an element of that type name uses, or empty.
+    std::shared_ptr<datamodel::StructType> usedStructType(const std::string& type_name) const;
     /// Resets every type that depends on the seeds, then checks and lays out
     /// those types and the extra ones: enumeration types first, then struct
     /// types inner before outer.

@@ -29,15 +29,21 @@ struct Source {
     const char* validation_context;
 };
 
-/// Reads the loaded document, then validates and lays out the result.
-DataDefinition readDocument(const tessil::xml::DOM& document,
+/// Reads the loaded document, then validates and lays out the result. The
+/// document is emptied once it is read: the model keeps copies of its texts,
+/// and the parsed document, several times the size of the text, need not
+/// stay next to the model while that is checked and laid out.
+DataDefinition readDocument(tessil::xml::DOM& document,
                             const Version& version,
                             bool strict,
                             const Source& source)
 {
     datamodel::DataDefinition read;
     std::vector<Problem> problems;
-    if (!DDFromXMLFactory::createNewWithProblems(read, document.getRoot(), problems, version, strict)) {
+    const bool read_ok =
+        DDFromXMLFactory::createNewWithProblems(read, document.getRoot(), problems, version, strict);
+    document.reset();
+    if (!read_ok) {
         throw Error(source.load_context, {source.item}, source.read_message, problems);
     }
     DataDefinition definition;

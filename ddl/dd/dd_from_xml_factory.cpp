@@ -4,6 +4,7 @@
 #include <ddl/dd/array_size.h>
 #include <ddl/dd/byte_order.h>
 #include <ddl/dd/dd_error.h>
+#include <ddl/dd/detail/leading_int.h>
 #include <ddl/dd/optional_size.h>
 #include <ddl/dd/predefined_data_types.h>
 
@@ -24,54 +25,19 @@ using tessil::xml::DOMAttributeView;
 using tessil::xml::DOMElement;
 using tessil::xml::DOMNodeView;
 
-/// Reads the leading decimal integer of `text` as the standard string-to-int
-/// conversion does (leading white space, an optional sign, digits; trailing
-/// text ignored). False when the text does not begin with a number or the
-/// number leaves the 32-bit signed range. Independent of the locale.
-bool readLeadingInt(const std::string& text, int& value)
-{
-    size_t pos = 0;
-    while (pos < text.size() &&
-           (text[pos] == ' ' || (text[pos] >= '\t' && text[pos] <= '\r'))) {
-        ++pos;
-    }
-    bool negative = false;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-        negative = text[pos] == '-';
-        ++pos;
-    }
-    const size_t first_digit = pos;
-    int64_t magnitude = 0;
-    constexpr int64_t limit = int64_t{std::numeric_limits<int>::max()} + 1;
-    while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
-        if (magnitude <= limit) {
-            magnitude = magnitude * 10 + (text[pos] - '0');
-        }
-        ++pos;
-    }
-    if (pos == first_digit) {
-        return false;
-    }
-    const int64_t signed_value = negative ? -magnitude : magnitude;
-    if (signed_value < std::numeric_limits<int>::min() ||
-        signed_value > std::numeric_limits<int>::max()) {
-        return false;
-    }
-    value = static_cast<int>(signed_value);
-    return true;
-}
+using detail::readLeadingInt;
 
 template <typename T>
-bool convertText(const std::string& text, T& value);
+bool convertText(const char* text, T& value);
 
 template <>
-bool convertText<int>(const std::string& text, int& value)
+bool convertText<int>(const char* text, int& value)
 {
     return readLeadingInt(text, value);
 }
 
 template <>
-bool convertText<size_t>(const std::string& text, size_t& value)
+bool convertText<size_t>(const char* text, size_t& value)
 {
     int signed_value = 0;
     if (!readLeadingInt(text, signed_value) || signed_value < 0) {
@@ -88,7 +54,7 @@ utility::Optional<T> convertOrDefault(std::string&& text,
                                       const utility::Optional<T>& default_value)
 {
     T value{};
-    if (convertText<T>(text, value)) {
+    if (convertText<T>(text.c_str(), value)) {
         return utility::Optional<T>(value);
     }
     return default_value;
@@ -165,20 +131,41 @@ const std::array<SectionName, section_count> section_names = {{
 
 using SectionElements = std::array<std::vector<DOMNodeView>, section_count>;
 
+/// Two texts are equal; the first two characters tell most names apart
+/// without a call.
 bool sameText(const char* left, const char* right)
 {
-    return left[0] == right[0] && std::strcmp(left, right) == 0;
+    if (left[0] != right[0]) {
+        return false;
+    }
+    if (left[0] == 0) {
+        return true;
+    }
+    return left[1] == right[1] && (left[1] == 0 || std::strcmp(left + 2, right + 2) == 0);
 }
 
-/// Files the element under its section when its parent is a section
-/// element and its name is one of that section's items.
-void fileSectionElement(DOMNodeView element, SectionElements& sections)
+/// The section of which an element of this name is the parent: the index of
+/// its first kind in section_names, or section_count for none.
+size_t sectionOf(const char* name)
 {
-    const char* parent = element.getParent().getName();
-    const char* name = element.getName();
     for (size_t i = 0; i < section_count; ++i) {
+        if (sameText(name, section_names[i].parent)) {
+            return i;
+        }
+    }
+    return section_count;
+}
+
+/// Files the element under the kind of its parent's section (one of the kinds
+/// from `section` on with that parent) whose item name it has.
+void fileSectionElement(DOMNodeView element, const char* name, size_t section, SectionElements& sections)
+{
+    for (size_t i = section; i < section_count; ++i) {
+        if (std::strcmp(section_names[i].parent, section_names[section].parent) != 0) {
+            return;
+        }
         // Every kind below "units" takes any element there, sorted out by name.
-        if (sameText(parent, section_names[i].parent) && sameText(name, section_names[i].item)) {
+        if (sameText(name, section_names[i].item)) {
             sections[i].push_back(element);
             return;
         }
@@ -196,22 +183,32 @@ SectionElements findSectionElements(DOMNodeView start)
     while (!top.isNull() && !top.getParent().isNull()) {
         top = top.getParent();
     }
+    if (top.isNull()) {
+        return sections;
+    }
     // One pre-order walk without recursion, so deep nesting cannot exhaust
-    // the stack.
-    DOMNodeView node = top.isNull() ? DOMNodeView() : top.getFirstChild();
+    // the stack. It keeps the section of every node on the way down, so that
+    // each node is asked for its name once.
+    std::vector<size_t> parent_sections{sectionOf(top.getName())};
+    DOMNodeView node = top.getFirstChild();
     while (!node.isNull()) {
-        if (node.isElement()) {
-            fileSectionElement(node, sections);
+        const char* name = node.getName();
+        if (parent_sections.back() != section_count && node.isElement()) {
+            fileSectionElement(node, name, parent_sections.back(), sections);
         }
         const DOMNodeView child = node.getFirstChild();
         if (!child.isNull()) {
+            parent_sections.push_back(sectionOf(name));
             node = child;
             continue;
         }
-        while (node != top && node.getNextSibling().isNull()) {
+        DOMNodeView next = node.getNextSibling();
+        while (next.isNull() && node != top) {
             node = node.getParent();
+            parent_sections.pop_back();
+            next = node == top ? DOMNodeView() : node.getNextSibling();
         }
-        node = node == top ? DOMNodeView() : node.getNextSibling();
+        node = next;
     }
     return sections;
 }
@@ -255,7 +252,11 @@ private:
 template <typename T>
 utility::Optional<T> convertedText(const char* text)
 {
-    return text[0] == 0 ? utility::Optional<T>() : convertOrDefault<T>(std::string(text), {});
+    T value{};
+    if (text[0] != 0 && convertText<T>(text, value)) {
+        return utility::Optional<T>(value);
+    }
+    return utility::Optional<T>();
 }
 
 /// Reads the elements of one section into the model's container of that
@@ -623,39 +624,14 @@ datamodel::KeyValuePair DDFromXMLFactory::createEnumElement(const DOMElement& el
 
 namespace {
 
-datamodel::StructType::Element readStructElement(DOMNodeView element, const Version& version, bool strict);
-
-datamodel::StructType readStructType(DOMNodeView element, const Version& version, bool strict)
-{
-    enum { a_name, a_type, a_version, a_alignment, a_comment, a_ddlversion, a_count };
-    static constexpr std::array<const char*, a_count> attribute_names = {
-        {"name", "type", "version", "alignment", "comment", "ddlversion"}};
-    const AttributeTexts<a_count> texts(element, attribute_names);
-
-    const char* name = texts[a_name];
-    if (name[0] == 0) {
-        name = texts[a_type];
+/// Builds a struct element from the arguments of its constructor.
+struct MakeElement {
+    template <typename... Args>
+    datamodel::StructType::Element operator()(Args&&... args) const
+    {
+        return datamodel::StructType::Element(std::forward<Args>(args)...);
     }
-    if (name[0] == 0) {
-        throwMissingAttribute("name", "struct tag has no mandatory 'name' attribute");
-    }
-    const char* struct_version = texts.isEmpty(a_version) ? "1" : texts[a_version];
-    OptionalSize alignment;
-    if (!texts.isEmpty(a_alignment)) {
-        alignment = OptionalSize(toAlignment(texts[a_alignment], 255));
-    }
-    const Version language_version = texts.isEmpty(a_ddlversion)
-                                         ? Version::version_not_set
-                                         : Version::fromString(texts[a_ddlversion], Version::version_not_set);
-
-    datamodel::StructType struct_type(name, struct_version, alignment, texts[a_comment], language_version, {});
-    for (DOMNodeView child = element.getFirstChild(); !child.isNull(); child = child.getNextSibling()) {
-        if (std::strcmp(child.getName(), "element") == 0) {
-            struct_type.getElements().add(readStructElement(child, version, strict));
-        }
-    }
-    return struct_type;
-}
+};
 
 /// The serialized placement's attribute texts of a struct element, from the
 /// element itself or from its "serialized" child.
@@ -674,7 +650,10 @@ SerializedTexts serializedChildTexts(DOMNodeView serialized)
     return SerializedTexts{texts[a_bytepos], texts[a_byteorder], texts[a_bitpos], texts[a_numbits]};
 }
 
-datamodel::StructType::Element readStructElement(DOMNodeView element, const Version& version, bool strict)
+/// Reads the element's attributes and hands the arguments of the element's
+/// constructor to build, whose result it returns.
+template <typename Build>
+auto readStructElement(DOMNodeView element, const Version& version, bool strict, Build build)
 {
     enum {
         a_name, a_type, a_arraysize, a_description, a_comment, a_unit, a_value, a_min, a_max,
@@ -689,7 +668,7 @@ datamodel::StructType::Element readStructElement(DOMNodeView element, const Vers
     if (texts.isEmpty(a_name)) {
         throwMissingAttribute("name", "struct/element tag has no mandatory 'name' attribute");
     }
-    const std::string name = texts[a_name];
+    std::string name = texts[a_name];
     // The messages name the element, so they are only composed when needed.
     const auto missing = [&name](const char* attribute, const char* prefix, const char* suffix) {
         throwMissingAttribute(attribute, prefix + name + suffix);
@@ -741,7 +720,7 @@ datamodel::StructType::Element readStructElement(DOMNodeView element, const Vers
     if (!texts.isEmpty(a_arraysize)) {
         const std::string array_size_text = texts[a_arraysize];
         size_t fixed_size = 0;
-        if (isInteger(array_size_text) && convertText<size_t>(array_size_text, fixed_size)) {
+        if (isInteger(array_size_text) && convertText<size_t>(array_size_text.c_str(), fixed_size)) {
             array_size = ArraySize(fixed_size);
         } else if (version >= Version::version_2_0 || version == Version::version_not_set || !strict) {
             array_size = ArraySize(array_size_text);
@@ -754,16 +733,59 @@ datamodel::StructType::Element readStructElement(DOMNodeView element, const Vers
     const bool with_value = element_version >= Version::version_2_0 || lenient;
     const bool with_limits = element_version >= Version::version_3_0 || lenient;
     const auto text = [&texts](size_t attribute, bool known) {
-        return std::string(known ? texts[attribute] : "");
+        return known && !texts.isEmpty(attribute) ? std::string(texts[attribute]) : std::string();
     };
-    return datamodel::StructType::Element(
-        name, texts[a_type], datamodel::StructType::DeserializedInfo(toAlignment(alignment, 1)),
+    return build(
+        std::move(name), std::string(texts[a_type]), datamodel::StructType::DeserializedInfo(toAlignment(alignment, 1)),
         datamodel::StructType::SerializedInfo(toBytePos(byte_pos),
                                               toByteOrder(placement.byte_order, ByteOrder::little_endian),
                                               OptionalSize(bit_pos), OptionalSize(num_bits)),
         array_size, text(a_description, true), text(a_comment, true), text(a_unit, true),
         text(a_value, with_value), text(a_min, with_limits), text(a_max, with_limits),
         text(a_default, with_limits), text(a_scale, with_limits), text(a_offset, with_limits));
+}
+
+datamodel::StructType readStructType(DOMNodeView element, const Version& version, bool strict)
+{
+    enum { a_name, a_type, a_version, a_alignment, a_comment, a_ddlversion, a_count };
+    static constexpr std::array<const char*, a_count> attribute_names = {
+        {"name", "type", "version", "alignment", "comment", "ddlversion"}};
+    const AttributeTexts<a_count> texts(element, attribute_names);
+
+    const char* name = texts[a_name];
+    if (name[0] == 0) {
+        name = texts[a_type];
+    }
+    if (name[0] == 0) {
+        throwMissingAttribute("name", "struct tag has no mandatory 'name' attribute");
+    }
+    const char* struct_version = texts.isEmpty(a_version) ? "1" : texts[a_version];
+    OptionalSize alignment;
+    if (!texts.isEmpty(a_alignment)) {
+        alignment = OptionalSize(toAlignment(texts[a_alignment], 255));
+    }
+    const Version language_version = texts.isEmpty(a_ddlversion)
+                                         ? Version::version_not_set
+                                         : Version::fromString(texts[a_ddlversion], Version::version_not_set);
+
+    datamodel::StructType struct_type(name, struct_version, alignment, texts[a_comment], language_version, {});
+    auto& elements = struct_type.getElements();
+    // Room for every child: nearly all of them are elements, and the names
+    // are compared once, below.
+    size_t child_count = 0;
+    for (DOMNodeView child = element.getFirstChild(); !child.isNull(); child = child.getNextSibling()) {
+        ++child_count;
+    }
+    elements.reserve(child_count);
+    for (DOMNodeView child = element.getFirstChild(); !child.isNull(); child = child.getNextSibling()) {
+        if (sameText(child.getName(), "element")) {
+            // Built in its place in the list, not moved there.
+            readStructElement(child, version, strict, [&elements](auto&&... args) {
+                elements.emplace(std::forward<decltype(args)>(args)...);
+            });
+        }
+    }
+    return struct_type;
 }
 
 } // namespace
@@ -778,7 +800,7 @@ datamodel::StructType::Element DDFromXMLFactory::createStructElement(const DOMEl
                                                                      const Version& version,
                                                                      bool strict)
 {
-    return readStructElement(DOMNodeView(element), version, strict);
+    return readStructElement(DOMNodeView(element), version, strict, MakeElement());
 }
 
 datamodel::StreamMetaType DDFromXMLFactory::createStreamMetaType(const DOMElement& element)

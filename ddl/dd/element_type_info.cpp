@@ -3,10 +3,10 @@
 #include <ddl/dd/datamodel/data_definition.h>
 #include <ddl/dd/dd_error.h>
 #include <ddl/dd/detail/layout_helpers.h>
+#include <ddl/dd/utility/name_index.h>
 
 #include <algorithm>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -52,9 +52,9 @@ bool walksBackToItself(const std::string& name, const datamodel::DataDefinition&
 struct StructCycleMemo {
     enum class Closure : uint8_t { on_path, acyclic, cyclic };
     /// Whether everything a struct type contains is free of cycles.
-    std::unordered_map<std::string, Closure> closures;
+    utility::FlatNameMap<Closure> closures;
     /// The walk's answer for struct types whose content has a cycle.
-    std::unordered_map<std::string, bool> recursive;
+    utility::FlatNameMap<bool> recursive;
 };
 
 thread_local StructCycleMemo* active_memo = nullptr;
@@ -258,28 +258,28 @@ TypeInfo* getTypeInfoOfElementType(const Element& element,
     if (type_name.empty()) {
         return nullptr;
     }
-    const TypeOfType kind = model.getTypeOfType(type_name);
-    resolved_type.setTypeOfType(kind);
-    switch (kind) {
-    case TypeOfType::data_type: {
-        const auto data_type = model.getDataTypes().access(type_name);
-        resolved_type.setDataType(data_type);
-        return typeInfoOf(*data_type, model);
+    // The kinds in the order of DataDefinition::getTypeOfType, each looked up
+    // once.
+    if (auto data_type = model.getDataTypes().access(type_name)) {
+        resolved_type.setTypeOfType(TypeOfType::data_type);
+        TypeInfo* info = typeInfoOf(*data_type, model);
+        resolved_type.setDataType(std::move(data_type));
+        return info;
     }
-    case TypeOfType::enum_type: {
-        const auto enum_type = model.getEnumTypes().access(type_name);
-        resolved_type.setEnumType(enum_type);
+    if (auto enum_type = model.getEnumTypes().access(type_name)) {
+        resolved_type.setTypeOfType(TypeOfType::enum_type);
         resolved_type.setDataType(model.getDataTypes().get(enum_type->getDataTypeName()));
-        return typeInfoOf(*enum_type, model);
+        TypeInfo* info = typeInfoOf(*enum_type, model);
+        resolved_type.setEnumType(std::move(enum_type));
+        return info;
     }
-    case TypeOfType::struct_type: {
+    if (const auto struct_type = model.getStructTypes().access(type_name)) {
         // A struct type that contains itself stays unresolved: its layout
         // would never end.
         if (isRecursiveStructType(type_name, model)) {
-            resolved_type.clear();
             return nullptr;
         }
-        const auto struct_type = model.getStructTypes().access(type_name);
+        resolved_type.setTypeOfType(TypeOfType::struct_type);
         resolved_type.setStructType(struct_type);
         TypeInfo* info = struct_type->getInfo<TypeInfo>();
         if (info == nullptr) {
@@ -290,9 +290,10 @@ TypeInfo* getTypeInfoOfElementType(const Element& element,
         }
         return info;
     }
-    default:
-        return nullptr;
+    if (model.getStreamMetaTypes().contains(type_name)) {
+        resolved_type.setTypeOfType(TypeOfType::stream_meta_type);
     }
+    return nullptr;
 }
 
 // Placement
@@ -479,18 +480,18 @@ void ElementTypeInfo::update(Element& element,
             element.setBitPos(serialized.bit_pos, true);
         }
     }
-    m_serialized_byte_pos = serialized.byte_pos;
-    m_serialized_bit_pos = isSet(serialized.byte_pos)
-                              ? OptionalSize(valueOf(serialized.byte_pos) * 8 +
-                                             valueOf(serialized.bit_pos))
-                              : OptionalSize();
-    m_serialized_bit_size = serialized.bit_size;
+    m_placement.set(serialized_byte_pos, serialized.byte_pos);
+    m_placement.set(serialized_bit_pos,
+                    isSet(serialized.byte_pos)
+                        ? OptionalSize(valueOf(serialized.byte_pos) * 8 + valueOf(serialized.bit_pos))
+                        : OptionalSize());
+    m_placement.set(serialized_bit_size, serialized.bit_size);
     m_serialized_item_bit_size = valueOf(serialized.item_bit_size);
 
     const DeserializedPlacement deserialized =
         deserializedPlacement(element, previous, previous_info, type_info, version, model);
-    m_deserialized_byte_pos = deserialized.byte_pos;
-    m_deserialized_byte_size = deserialized.byte_size;
+    m_placement.set(deserialized_byte_pos, deserialized.byte_pos);
+    m_placement.set(deserialized_byte_size, deserialized.byte_size);
     m_deserialized_type_byte_size = deserialized.type_byte_size;
     m_deserialized_item_size = deserialized.type_aligned_byte_size;
     m_dynamic = deserialized.dynamic;
@@ -523,15 +524,16 @@ bool ElementTypeInfo::relinkType(const Element& element, const datamodel::DataDe
 
 OptionalSize ElementTypeInfo::getDeserializedBytePos(size_t array_pos) const
 {
-    if (!isSet(m_deserialized_byte_pos) || array_pos == 0) {
-        return m_deserialized_byte_pos;
+    const OptionalSize byte_pos = m_placement.get(deserialized_byte_pos);
+    if (!isSet(byte_pos) || array_pos == 0) {
+        return byte_pos;
     }
-    return OptionalSize(valueOf(m_deserialized_byte_pos) + array_pos * m_deserialized_item_size);
+    return OptionalSize(valueOf(byte_pos) + array_pos * m_deserialized_item_size);
 }
 
 OptionalSize ElementTypeInfo::getDeserializedByteSize() const
 {
-    return m_deserialized_byte_size;
+    return m_placement.get(deserialized_byte_size);
 }
 
 size_t ElementTypeInfo::getDeserializedTypeByteSize() const
@@ -546,24 +548,26 @@ size_t ElementTypeInfo::getDeserializedItemSize() const
 
 OptionalSize ElementTypeInfo::getSerializedBytePos(size_t array_pos) const
 {
-    if (!isSet(m_serialized_byte_pos) || array_pos == 0) {
-        return m_serialized_byte_pos;
+    const OptionalSize byte_pos = m_placement.get(serialized_byte_pos);
+    if (!isSet(byte_pos) || array_pos == 0) {
+        return byte_pos;
     }
     const size_t bits = array_pos * m_serialized_item_bit_size;
-    return OptionalSize(valueOf(m_serialized_byte_pos) + bits / 8 + (bits % 8 != 0 ? 1 : 0));
+    return OptionalSize(valueOf(byte_pos) + bits / 8 + (bits % 8 != 0 ? 1 : 0));
 }
 
 OptionalSize ElementTypeInfo::getSerializedBitPos(size_t array_pos) const
 {
-    if (!isSet(m_serialized_bit_pos) || array_pos == 0) {
-        return m_serialized_bit_pos;
+    const OptionalSize bit_pos = m_placement.get(serialized_bit_pos);
+    if (!isSet(bit_pos) || array_pos == 0) {
+        return bit_pos;
     }
-    return OptionalSize(valueOf(m_serialized_bit_pos) + array_pos * m_serialized_item_bit_size);
+    return OptionalSize(valueOf(bit_pos) + array_pos * m_serialized_item_bit_size);
 }
 
 size_t ElementTypeInfo::getSerializedBitSize() const
 {
-    return valueOf(m_serialized_bit_size);
+    return valueOf(m_placement.get(serialized_bit_size));
 }
 
 size_t ElementTypeInfo::getSerializedItemBitSize() const

@@ -98,13 +98,18 @@ public:
     const ResolvedType& getResolvedType() const;
 
 private:
-    OptionalSize m_deserialized_byte_pos;
-    OptionalSize m_deserialized_byte_size;
+    // The optional positions and sizes, packed: every struct element has this
+    // information.
+    enum Placement : unsigned char {
+        deserialized_byte_pos,
+        deserialized_byte_size,
+        serialized_byte_pos,
+        serialized_bit_pos,
+        serialized_bit_size
+    };
+    utility::PackedOptionals<size_t, 5> m_placement;
     size_t m_deserialized_type_byte_size = 0;
     size_t m_deserialized_item_size = 0;
-    OptionalSize m_serialized_byte_pos;
-    OptionalSize m_serialized_bit_pos;
-    OptionalSize m_serialized_bit_size;
     size_t m_serialized_item_bit_size = 0;
     bool m_dynamic = false;
     bool m_after_dynamic = false;

@@ -22,8 +22,7 @@ namespace {
 template <typename T, typename Item>
 std::shared_ptr<const T> sharedInfo(const Item& item)
 {
-    const T* info = item.template getInfo<T>();
-    return info != nullptr ? info->weak_from_this().lock() : nullptr;
+    return item.template getSharedInfo<T>();
 }
 
 /// `start` + `offset`, or 0 when either is unknown.

@@ -4,6 +4,7 @@
 #include <ddl/dd/dd_error.h>
 #include <ddl/dd/element_type_info.h>
 #include <ddl/dd/detail/layout_helpers.h>
+#include <ddl/dd/utility/item_block.h>
 
 #include <iterator>
 
@@ -158,6 +159,13 @@ void TypeInfo::update(datamodel::StructType& struct_type,
         }
     }
 
+    // The elements without layout information get theirs built together.
+    size_t missing = 0;
+    for (auto it = start; it != elements.end(); ++it) {
+        missing += getElementTypeInfo(**it) == nullptr ? 1 : 0;
+    }
+    const auto block = missing > 1 ? utility::ItemBlock<ElementTypeInfo>::create(missing) : nullptr;
+
     const Version version = struct_type.getLanguageVersion();
     bool recompute_all = (mode == all_elements);
     for (auto it = start; it != elements.end(); ++it) {
@@ -166,9 +174,9 @@ void TypeInfo::update(datamodel::StructType& struct_type,
         if (info == nullptr || recompute_all) {
             recompute_all = true;
             if (info == nullptr) {
-                auto created = std::make_shared<ElementTypeInfo>();
+                auto created = utility::ItemBlock<ElementTypeInfo>::make(block);
                 info = created.get();
-                element.setInfo(created);
+                element.setInfo(std::move(created));
             }
             info->update(element, previous, version, model);
         }

@@ -4,6 +4,7 @@
 #include <ddl/dd/predefined_data_types.h>
 #include <ddl/dd/predefined_units.h>
 
+#include <algorithm>
 #include <unordered_set>
 #include <utility>
 
@@ -21,42 +22,108 @@ constexpr uint8_t highest_stored_severity = 2;
 
 OrderedNameSet::OrderedNameSet(const OrderedNameSet& other)
 {
-    for (const std::string& name : other._names) {
-        insert(name);
-    }
+    *this = other;
 }
 
 OrderedNameSet& OrderedNameSet::operator=(const OrderedNameSet& other)
 {
     if (this != &other) {
-        _names.clear();
-        _index.clear();
-        for (const std::string& name : other._names) {
-            insert(name);
+        _entries.clear();
+        _entries.reserve(other._size);
+        for (const std::string& name : other) {
+            _entries.push_back(Entry{name, true});
         }
+        _size = other._size;
+        rebuild();
     }
     return *this;
 }
 
+OrderedNameSet::OrderedNameSet(OrderedNameSet&& other) noexcept
+    : _entries(std::move(other._entries)), _table(std::move(other._table)), _size(other._size)
+{
+    other._entries.clear();
+    other._table.clear();
+    other._size = 0;
+}
+
+OrderedNameSet& OrderedNameSet::operator=(OrderedNameSet&& other) noexcept
+{
+    if (this != &other) {
+        _entries = std::move(other._entries);
+        _table = std::move(other._table);
+        _size = other._size;
+        other._entries.clear();
+        other._table.clear();
+        other._size = 0;
+    }
+    return *this;
+}
+
+size_t OrderedNameSet::position(const std::string& name) const
+{
+    if (_table.empty()) {
+        for (size_t index = 0; index < _entries.size(); ++index) {
+            if (_entries[index].present && _entries[index].name == name) {
+                return index;
+            }
+        }
+        return npos;
+    }
+    return _table.find(utility::PositionTable::hashOf(name),
+                       [&](size_t entry) { return _entries[entry].present && _entries[entry].name == name; });
+}
+
 bool OrderedNameSet::insert(const std::string& name)
 {
-    if (_index.count(name) != 0) {
+    if (position(name) != npos) {
         return false;
     }
-    _names.push_back(name);
-    _index.emplace(name, std::prev(_names.end()));
+    _entries.push_back(Entry{name, true});
+    ++_size;
+    if (_table.empty() ? _entries.size() > scan_limit : _table.needsGrowthFor(_entries.size())) {
+        rebuild();
+    } else if (!_table.empty()) {
+        _table.insert(utility::PositionTable::hashOf(name), _entries.size() - 1);
+    }
     return true;
 }
 
 bool OrderedNameSet::erase(const std::string& name)
 {
-    auto found = _index.find(name);
-    if (found == _index.end()) {
+    const size_t found = position(name);
+    if (found == npos) {
         return false;
     }
-    _names.erase(found->second);
-    _index.erase(found);
+    if (!_table.empty()) {
+        _table.erase(utility::PositionTable::hashOf(name), found);
+    }
+    // A gap keeps the order of the others; the gaps go once they outnumber
+    // the names.
+    _entries[found].present = false;
+    _entries[found].name.clear();
+    --_size;
+    if (_entries.size() > 2 * _size + scan_limit) {
+        rebuild();
+    }
     return true;
+}
+
+void OrderedNameSet::rebuild()
+{
+    if (_size != _entries.size()) {
+        _entries.erase(std::remove_if(_entries.begin(), _entries.end(),
+                                      [](const Entry& entry) { return !entry.present; }),
+                       _entries.end());
+    }
+    if (_entries.size() <= scan_limit) {
+        _table.clear();
+        return;
+    }
+    _table.reset(_entries.size());
+    for (size_t entry = 0; entry < _entries.size(); ++entry) {
+        _table.insert(utility::PositionTable::hashOf(_entries[entry].name), entry);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -491,30 +558,35 @@ ValidationInfo* getValidationInfoOfType(const std::string& type_name,
     if (type_name.empty()) {
         return nullptr;
     }
-    type_kind = model.getTypeOfType(type_name);
-    if (!stream_meta_types_allowed) {
-        if (type_kind == TypeOfType::none || type_kind == TypeOfType::data_type) {
-            auto data_type = findOrAddPredefinedDataType(type_name, model);
-            if (!data_type) {
-                return nullptr;
-            }
-            type_kind = TypeOfType::data_type;
-            return validatedStateOf(*data_type, model);
-        }
-        if (type_kind == TypeOfType::enum_type) {
-            auto enum_type = model.getEnumTypes().access(type_name);
-            return enum_type ? validatedStateOf(*enum_type, model) : nullptr;
-        }
+    // The kinds in the order of DataDefinition::getTypeOfType, each looked up
+    // once.
+    if (const auto data_type = model.getDataTypes().access(type_name)) {
+        type_kind = TypeOfType::data_type;
+        return stream_meta_types_allowed ? nullptr : validatedStateOf(*data_type, model);
     }
-    if (type_kind == TypeOfType::struct_type) {
-        auto struct_type = model.getStructTypes().access(type_name);
-        return struct_type ? validatedRecursiveStateOf(*struct_type, model, false) : nullptr;
+    if (const auto enum_type = model.getEnumTypes().access(type_name)) {
+        type_kind = TypeOfType::enum_type;
+        return stream_meta_types_allowed ? nullptr : validatedStateOf(*enum_type, model);
     }
-    if (type_kind == TypeOfType::stream_meta_type && stream_meta_types_allowed) {
-        auto stream_meta_type = model.getStreamMetaTypes().access(type_name);
-        return stream_meta_type ? validatedRecursiveStateOf(*stream_meta_type, model) : nullptr;
+    if (const auto struct_type = model.getStructTypes().access(type_name)) {
+        type_kind = TypeOfType::struct_type;
+        return validatedRecursiveStateOf(*struct_type, model, false);
     }
-    return nullptr;
+    if (const auto stream_meta_type = model.getStreamMetaTypes().access(type_name)) {
+        type_kind = TypeOfType::stream_meta_type;
+        return stream_meta_types_allowed ? validatedRecursiveStateOf(*stream_meta_type, model) : nullptr;
+    }
+    type_kind = TypeOfType::none;
+    if (stream_meta_types_allowed) {
+        return nullptr;
+    }
+    // An unknown name may be a predefined data type, which the model takes in.
+    const auto data_type = findOrAddPredefinedDataType(type_name, model);
+    if (!data_type) {
+        return nullptr;
+    }
+    type_kind = TypeOfType::data_type;
+    return validatedStateOf(*data_type, model);
 }
 
 namespace {

@@ -6,9 +6,12 @@
 #include <ddl/dd/datamodel/struct_type.h>
 #include <ddl/dd/datamodel/type_base.h>
 #include <ddl/dd/problem.h>
+#include <ddl/dd/utility/name_index.h>
+#include <ddl/dd/utility/position_table.h>
 
+#include <cstddef>
 #include <cstdint>
-#include <list>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -43,30 +46,90 @@ enum class ValidationLevel : uint8_t {
 /// A set of names that keeps the order of inserting, so that everything
 /// derived from the dependency records (re-check order, problem order) is
 /// reproducible.
+///
+/// The names lie in one array in the order of inserting; an erased name stays
+/// there as a gap until the gaps outnumber the names, and a set of more than a
+/// few names finds them through a flat hash table of positions.
 class OrderedNameSet {
+    struct Entry {
+        std::string name;
+        bool present;
+    };
+
 public:
-    using const_iterator = std::list<std::string>::const_iterator;
+    /// Walks the names in the order of inserting.
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = std::string;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const std::string*;
+        using reference = const std::string&;
+
+        const_iterator() = default;
+        reference operator*() const { return _entry->name; }
+        pointer operator->() const { return &_entry->name; }
+        const_iterator& operator++()
+        {
+            ++_entry;
+            skipGaps();
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const const_iterator& other) const { return _entry == other._entry; }
+        bool operator!=(const const_iterator& other) const { return _entry != other._entry; }
+
+    private:
+        friend class OrderedNameSet;
+        const_iterator(const Entry* entry, const Entry* end) : _entry(entry), _end(end) { skipGaps(); }
+        void skipGaps()
+        {
+            while (_entry != _end && !_entry->present) {
+                ++_entry;
+            }
+        }
+        const Entry* _entry = nullptr;
+        const Entry* _end = nullptr;
+    };
 
     /// True when the name was not there yet.
     bool insert(const std::string& name);
     /// True when the name was there.
     bool erase(const std::string& name);
-    bool contains(const std::string& name) const { return _index.count(name) != 0; }
-    bool empty() const { return _names.empty(); }
-    size_t size() const { return _names.size(); }
-    const_iterator begin() const { return _names.begin(); }
-    const_iterator end() const { return _names.end(); }
-    std::vector<std::string> toVector() const { return {_names.begin(), _names.end()}; }
+    bool contains(const std::string& name) const { return position(name) != npos; }
+    bool empty() const { return _size == 0; }
+    size_t size() const { return _size; }
+    const_iterator begin() const { return {_entries.data(), _entries.data() + _entries.size()}; }
+    const_iterator end() const
+    {
+        return {_entries.data() + _entries.size(), _entries.data() + _entries.size()};
+    }
+    std::vector<std::string> toVector() const { return {begin(), end()}; }
 
     OrderedNameSet() = default;
     OrderedNameSet(const OrderedNameSet& other);
     OrderedNameSet& operator=(const OrderedNameSet& other);
-    OrderedNameSet(OrderedNameSet&&) = default;
-    OrderedNameSet& operator=(OrderedNameSet&&) = default;
+    OrderedNameSet(OrderedNameSet&& other) noexcept;
+    OrderedNameSet& operator=(OrderedNameSet&& other) noexcept;
 
 private:
-    std::list<std::string> _names;
-    std::unordered_map<std::string, std::list<std::string>::iterator> _index;
+    static constexpr size_t npos = static_cast<size_t>(-1);
+    /// Up to this many entries a set is searched without a table.
+    static constexpr size_t scan_limit = 8;
+
+    /// The position of the present entry of name, or npos.
+    size_t position(const std::string& name) const;
+    /// Closes the gaps and builds the table anew when the set needs one.
+    void rebuild();
+
+    std::vector<Entry> _entries;
+    utility::PositionTable _table;
+    size_t _size = 0;
 };
 
 /// The validation state of a whole model: every problem of every item (the
@@ -118,7 +181,7 @@ public:
     };
 
     /// Referenced name -> names of the dependents.
-    using DependencyRecords = std::unordered_map<std::string, OrderedNameSet>;
+    using DependencyRecords = utility::FlatNameMap<OrderedNameSet>;
 
     /// Problems by severity (ascending), each severity in the order of
     /// recording. Removal by identity keeps the others in order.
@@ -309,9 +372,13 @@ public:
 
 private:
     void addShared(std::shared_ptr<ValidationProblem> problem);
+    /// What one run of a struct type's rule learnt about the types that its
+    /// elements name (defined in the rules).
+    struct ElementTypeMemo;
     void validateElement(const datamodel::StructType& struct_type,
                          const std::string& element_name,
-                         datamodel::DataDefinition& model);
+                         datamodel::DataDefinition& model,
+                         ElementTypeMemo* memo = nullptr);
     void validateStreamStruct(const datamodel::Stream& stream,
                               const std::string& struct_name,
                               datamodel::DataDefinition& model);

@@ -209,6 +209,51 @@ void ValidationInfo::validate(const datamodel::EnumType& enum_type, datamodel::D
     _validated = true;
 }
 
+/// Elements of one struct type mostly name a few types many times. Within one
+/// run of the struct type's rule, a type found valid is not looked up again
+/// while it stays valid, and a dependency is recorded once; both give what
+/// the full look-up and the repeated record would.
+struct ValidationInfo::ElementTypeMemo {
+    struct KnownType {
+        std::string name;
+        TypeOfType kind;
+        const ValidationInfo* state;
+    };
+    std::vector<KnownType> types;
+    std::vector<std::pair<DependencyKind, std::string>> recorded;
+
+    const ValidationInfo* stateOf(const std::string& type_name,
+                                  TypeOfType& type_kind,
+                                  datamodel::DataDefinition& model)
+    {
+        for (const KnownType& known : types) {
+            if (known.name == type_name && known.state->getLevel() == ValidationLevel::valid) {
+                type_kind = known.kind;
+                return known.state;
+            }
+        }
+        const ValidationInfo* state = getValidationInfoOfType(type_name, type_kind, model, false);
+        if (state != nullptr && state->getLevel() == ValidationLevel::valid) {
+            types.push_back(KnownType{type_name, type_kind, state});
+        }
+        return state;
+    }
+
+    void record(DependencyKind kind,
+                const std::string& dependent,
+                const std::string& referenced,
+                datamodel::DataDefinition& model)
+    {
+        for (const auto& done : recorded) {
+            if (done.first == kind && done.second == referenced) {
+                return;
+            }
+        }
+        addModelDependency({kind, dependent, referenced}, model);
+        recorded.emplace_back(kind, referenced);
+    }
+};
+
 void ValidationInfo::validate(const datamodel::StructType& struct_type,
                               datamodel::DataDefinition& model,
                               bool only_last_element)
@@ -237,11 +282,15 @@ void ValidationInfo::validate(const datamodel::StructType& struct_type,
         // Names first: checking an element may add items to the model, whose
         // observers must not find the list being walked.
         std::vector<std::string> names;
+        names.reserve(elements.getSize());
         for (auto element = elements.cbegin(); element != elements.cend(); ++element) {
             names.push_back((*element)->getName());
         }
+        ElementTypeMemo memo;
+        memo.types.reserve(names.size());
+        memo.recorded.reserve(names.size());
         for (const std::string& element_name : names) {
-            validateElement(struct_type, element_name, model);
+            validateElement(struct_type, element_name, model, &memo);
         }
         const OptionalSize alignment = struct_type.getAlignment();
         if (alignment.isValid() && !isValidAlignment(alignment.getValue())) {
@@ -277,7 +326,8 @@ void ValidationInfo::validate(const datamodel::Stream& stream,
 
 void ValidationInfo::validateElement(const datamodel::StructType& struct_type,
                                      const std::string& element_name,
-                                     datamodel::DataDefinition& model)
+                                     datamodel::DataDefinition& model,
+                                     ElementTypeMemo* memo)
 {
     auto element = struct_type.getElements().get(element_name);
     if (!element) {
@@ -285,38 +335,48 @@ void ValidationInfo::validateElement(const datamodel::StructType& struct_type,
     }
     static const char* const kind = "StructType::Element";
     const std::string& struct_name = struct_type.getName();
-    const std::string item_name = struct_name + "." + element_name;
-    const std::string type_name = element->getTypeName();
+    // Only problems name the element.
+    const auto item_name = [&struct_name, &element_name] { return struct_name + "." + element_name; };
+    const std::string& type_name = element->getTypeName();
+    const auto record = [&](DependencyKind dependency_kind) {
+        if (memo != nullptr) {
+            memo->record(dependency_kind, struct_name, type_name, model);
+        } else {
+            addModelDependency({dependency_kind, struct_name, type_name}, model);
+        }
+    };
 
     TypeOfType type_kind = TypeOfType::none;
-    const ValidationInfo* type_state = getValidationInfoOfType(type_name, type_kind, model, false);
+    const ValidationInfo* type_state = memo != nullptr
+                                           ? memo->stateOf(type_name, type_kind, model)
+                                           : getValidationInfoOfType(type_name, type_kind, model, false);
     if (type_state != nullptr) {
         const DependencyKind dependency_kind = type_kind == TypeOfType::data_type
                                                    ? ValidationServiceInfo::struct_to_data_type
                                                    : type_kind == TypeOfType::enum_type
                                                          ? ValidationServiceInfo::struct_to_enum_type
                                                          : ValidationServiceInfo::struct_to_struct_type;
-        addModelDependency({dependency_kind, struct_name, type_name}, model);
+        record(dependency_kind);
         const ValidationLevel level = type_state->getLevel();
         if (level != ValidationLevel::valid) {
             addProblem(makeProblem(
-                severityOf(level), kind, item_name, "The used data type '" + type_name + "' has a problem"));
+                severityOf(level), kind, item_name(), "The used data type '" + type_name + "' has a problem"));
         }
     } else if (type_name.empty()) {
-        addProblem(makeProblem(error_severity, kind, item_name, "The used data_type is not set"));
+        addProblem(makeProblem(error_severity, kind, item_name(), "The used data_type is not set"));
     } else {
         // Recorded under every kind the name could take, so that the struct
         // type is checked and laid out again when such a type arrives.
-        addModelDependency({ValidationServiceInfo::struct_to_data_type, struct_name, type_name}, model);
-        addModelDependency({ValidationServiceInfo::struct_to_enum_type, struct_name, type_name}, model);
-        addModelDependency({ValidationServiceInfo::struct_to_struct_type, struct_name, type_name}, model);
+        record(ValidationServiceInfo::struct_to_data_type);
+        record(ValidationServiceInfo::struct_to_enum_type);
+        record(ValidationServiceInfo::struct_to_struct_type);
         addProblem(makeProblem(error_severity,
                                kind,
-                               item_name,
+                               item_name(),
                                "The used data_type '" + type_name + "' is not defined in DataDefinition"));
     }
 
-    const std::string unit_name = element->getUnitName();
+    const std::string& unit_name = element->getUnitName();
     if (!unit_name.empty()) {
         checkUnitReference(unit_name,
                            struct_name,
@@ -325,7 +385,7 @@ void ValidationInfo::validateElement(const datamodel::StructType& struct_type,
                            model,
                            *this,
                            kind,
-                           item_name);
+                           item_name());
     }
 
     const ArraySize& array_size = element->getArraySize();
@@ -333,12 +393,12 @@ void ValidationInfo::validateElement(const datamodel::StructType& struct_type,
         if (!struct_type.getElements().get(array_size.getArraySizeElementName())) {
             addProblem(makeProblem(error_severity,
                                    kind,
-                                   item_name,
+                                   item_name(),
                                    "The array_size_element_name '" + array_size.getArraySizeElementName()
                                        + "' element does not exist!"));
         }
     } else if (array_size.getArraySizeValue() == 0) {
-        addProblem(makeProblem(error_severity, kind, item_name, "The array_size with 0 is invalid!"));
+        addProblem(makeProblem(error_severity, kind, item_name(), "The array_size with 0 is invalid!"));
     }
 
     const std::string& value = element->getValue();
@@ -346,11 +406,11 @@ void ValidationInfo::validateElement(const datamodel::StructType& struct_type,
         auto enum_type = model.getEnumTypes().get(type_name);
         if (!enum_type) {
             addProblem(makeProblem(
-                error_severity, kind, item_name, "The value is set, but the type is not an enum_type!"));
+                error_severity, kind, item_name(), "The value is set, but the type is not an enum_type!"));
         } else if (!enum_type->getElements().contains(value)) {
             addProblem(makeProblem(error_severity,
                                    kind,
-                                   item_name,
+                                   item_name(),
                                    "The value is set to '" + value + "' but this element is not in enum_type '"
                                        + type_name + "'!"));
         }
@@ -360,7 +420,7 @@ void ValidationInfo::validateElement(const datamodel::StructType& struct_type,
     if (!isValidAlignment(alignment)) {
         addProblem(makeProblem(error_severity,
                                kind,
-                               item_name,
+                               item_name(),
                                "The alignment with '" + std::to_string(alignment) + "' is invalid!"));
     }
 }

@@ -47,17 +47,17 @@ std::string today()
 /// Adds the struct struct_name of source, with everything it needs, into
 /// target_model.
 void addStruct(const std::shared_ptr<DataDefinition>& target_model,
-               const DataDefinition& source_model,
+               const std::shared_ptr<DataDefinition>& source_model,
                const std::string& struct_name,
                const std::string& file_text)
 {
-    auto struct_type = source_model.getStructTypes().get(struct_name);
+    auto struct_type = source_model->getStructTypes().get(struct_name);
     if (!struct_type) {
         throw std::runtime_error("Struct (" + struct_name + ") not found in given description file ("
                                  + file_text + ") ");
     }
     ddl::dd::DataDefinition target(target_model);
-    ddl::dd::DataDefinition source(std::make_shared<DataDefinition>(source_model));
+    ddl::dd::DataDefinition source(source_model);
     target.add(*struct_type, source);
 }
 
@@ -126,11 +126,13 @@ tessil::result::Result QuessaManager::mergeWithDDFile(const tessil::filesystem::
         if (!tessil::filesystem::exists(file)) {
             throw std::runtime_error("File not found (" + file_text + ")");
         }
-        DataDefinition source = readDescriptionFile(file_text);
+        // The model read is taken over, not copied: a description can hold
+        // hundreds of thousands of items.
+        const auto source = std::make_shared<DataDefinition>(readDescriptionFile(file_text));
         if (m_model) {
             if (struct_name.empty()) {
                 ddl::dd::DataDefinition target(m_model);
-                ddl::dd::DataDefinition source_definition(std::make_shared<DataDefinition>(source));
+                ddl::dd::DataDefinition source_definition(source);
                 target.add(source_definition);
             } else {
                 addStruct(m_model, source, struct_name, file_text);
@@ -138,7 +140,7 @@ tessil::result::Result QuessaManager::mergeWithDDFile(const tessil::filesystem::
         } else if (struct_name.empty()) {
             // The document is exactly the file: the read model itself, not a
             // copy, so that a large file is not held twice while it opens.
-            m_model = std::make_shared<DataDefinition>(std::move(source));
+            m_model = source;
         } else {
             // Only a complete first load makes the document.
             auto model = createDefaultDataDefinition();

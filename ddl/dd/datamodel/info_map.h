@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -46,8 +47,8 @@ public:
 class InfoMap {
 public:
     InfoMap() = default;
-    InfoMap(const InfoMap&) : m_infos() {}
-    InfoMap(InfoMap&&) noexcept : m_infos() {}
+    InfoMap(const InfoMap&) noexcept {}
+    InfoMap(InfoMap&&) noexcept {}
     InfoMap& operator=(const InfoMap&) { return *this; }
     InfoMap& operator=(InfoMap&&) noexcept { return *this; }
     virtual ~InfoMap() = default;
@@ -55,21 +56,12 @@ public:
     /// The information of that info type, or null. Valid while the entry stays.
     IInfo* getInfo(uint8_t info_type)
     {
-        for (auto& entry : m_infos) {
-            if (entry.first == info_type) {
-                return entry.second.get();
-            }
-        }
-        return nullptr;
+        return const_cast<IInfo*>(static_cast<const InfoMap*>(this)->getInfo(info_type));
     }
     const IInfo* getInfo(uint8_t info_type) const
     {
-        for (const auto& entry : m_infos) {
-            if (entry.first == info_type) {
-                return entry.second.get();
-            }
-        }
-        return nullptr;
+        const Entry* entry = findEntry(info_type);
+        return entry != nullptr ? entry->second.get() : nullptr;
     }
 
     /// The information of class T, or null, also when the entry of T's info
@@ -77,12 +69,35 @@ public:
     template <typename T>
     T* getInfo()
     {
-        return dynamic_cast<T*>(getInfo(T::INFO_TYPE));
+        return const_cast<T*>(static_cast<const InfoMap*>(this)->getInfo<T>());
     }
     template <typename T>
     const T* getInfo() const
     {
-        return dynamic_cast<const T*>(getInfo(T::INFO_TYPE));
+        const IInfo* info = getInfo(T::INFO_TYPE);
+        // Nearly always the entry is of class T itself, which the type
+        // identity tells without the search of a dynamic cast.
+        if (info != nullptr && typeid(*info) == typeid(T)) {
+            return static_cast<const T*>(info);
+        }
+        return dynamic_cast<const T*>(info);
+    }
+
+    /// The information of class T as the shared pointer it was stored with,
+    /// or empty; see getInfo.
+    template <typename T>
+    std::shared_ptr<T> getSharedInfo()
+    {
+        return std::const_pointer_cast<T>(static_cast<const InfoMap*>(this)->getSharedInfo<T>());
+    }
+    template <typename T>
+    std::shared_ptr<const T> getSharedInfo() const
+    {
+        const T* info = getInfo<T>();
+        if (info == nullptr) {
+            return nullptr;
+        }
+        return std::shared_ptr<const T>(findEntry(T::INFO_TYPE)->second, info);
     }
 
     /// Stores info under its info type, replacing what was there. Throws Error
@@ -98,20 +113,46 @@ public:
             throw Error("InfoMap::setInfo",
                         "Registration not possible, runtime info is differnt then compiletime info");
         }
-        for (auto& entry : m_infos) {
+        if (!m_first.second || m_first.first == T::INFO_TYPE) {
+            m_first = Entry(T::INFO_TYPE, std::move(info));
+            return;
+        }
+        if (!m_more) {
+            m_more.reset(new std::vector<Entry>());
+        }
+        for (auto& entry : *m_more) {
             if (entry.first == T::INFO_TYPE) {
                 entry.second = std::move(info);
                 return;
             }
         }
-        m_infos.emplace_back(T::INFO_TYPE, std::move(info));
+        m_more->emplace_back(T::INFO_TYPE, std::move(info));
     }
 
 private:
-    // An item holds a few kinds of information at most, and a description
-    // has hundreds of thousands of items: a short list is both smaller and
-    // quicker than a hash table.
-    std::vector<std::pair<uint8_t, std::shared_ptr<IInfo>>> m_infos;
+    using Entry = std::pair<uint8_t, std::shared_ptr<IInfo>>;
+
+    const Entry* findEntry(uint8_t info_type) const
+    {
+        if (m_first.second && m_first.first == info_type) {
+            return &m_first;
+        }
+        if (m_more) {
+            for (const auto& entry : *m_more) {
+                if (entry.first == info_type) {
+                    return &entry;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    // An item holds a few kinds of information at most (a struct element
+    // one, its layout), and a description has hundreds of thousands of
+    // items: the first entry is kept inline, the others in a short list.
+    // Entries are never removed, so the inline one is the first stored.
+    Entry m_first;
+    std::unique_ptr<std::vector<Entry>> m_more;
 };
 
 } // namespace datamodel

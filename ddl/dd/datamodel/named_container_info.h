@@ -2,10 +2,8 @@
 #define DDL_DD_DATAMODEL_NAMED_CONTAINER_INFO_H
 
 #include <ddl/dd/datamodel/info_map.h>
+#include <ddl/dd/utility/name_index.h>
 
-#include <memory>
-#include <string>
-#include <unordered_map>
 
 namespace ddl {
 namespace dd {
@@ -22,7 +20,7 @@ template <typename Item>
 class NamedContainerInfo : public Info<NamedContainerInfo<Item>> {
 public:
     static constexpr uint8_t INFO_TYPE = info_type::named_container_info;
-    using NameIndex = std::unordered_map<std::string, std::shared_ptr<Item>>;
+    using NameIndex = utility::NameIndex<Item>;
 
     NameIndex& getNameIndex() { return m_name_index; }
     const NameIndex& getNameIndex() const { return m_name_index; }

@@ -6,6 +6,7 @@
 #include <ddl/dd/type_info.h>
 
 #include <memory>
+#include <new>
 #include <utility>
 
 namespace ddl {
@@ -23,43 +24,46 @@ using ElementSubject =
 
 StructType::SerializedInfo::SerializedInfo() = default;
 
-StructType::SerializedInfo::SerializedInfo(OptionalSize byte_pos,
+StructType::SerializedInfo::SerializedInfo(OptionalSize byte_pos_value,
                                            ByteOrder byte_order,
-                                           OptionalSize bit_pos,
-                                           OptionalSize num_bits)
-    : m_byte_pos(byte_pos), m_bit_pos(bit_pos), m_num_bits(num_bits), m_byte_order(byte_order)
+                                           OptionalSize bit_pos_value,
+                                           OptionalSize num_bits_value)
+    : m_byte_order(byte_order)
 {
+    m_positions.set(byte_pos, byte_pos_value);
+    m_positions.set(bit_pos, bit_pos_value);
+    m_positions.set(num_bits, num_bits_value);
 }
 
 StructType::SerializedInfo::SerializedInfo(const std::vector<size_t>& values)
 {
     if (values.size() > 0) {
-        m_byte_pos = OptionalSize(values[0]);
+        m_positions.set(byte_pos, OptionalSize(values[0]));
     }
     if (values.size() > 1) {
         m_byte_order = static_cast<ByteOrder>(values[1]);
     }
     if (values.size() > 2) {
-        m_bit_pos = OptionalSize(values[2]);
+        m_positions.set(bit_pos, OptionalSize(values[2]));
     }
     if (values.size() > 3) {
-        m_num_bits = OptionalSize(values[3]);
+        m_positions.set(num_bits, OptionalSize(values[3]));
     }
 }
 
 OptionalSize StructType::SerializedInfo::getBytePos() const
 {
-    return m_byte_pos;
+    return m_positions.get(byte_pos);
 }
 
 OptionalSize StructType::SerializedInfo::getBitPos() const
 {
-    return m_bit_pos;
+    return m_positions.get(bit_pos);
 }
 
 OptionalSize StructType::SerializedInfo::getNumBits() const
 {
-    return m_num_bits;
+    return m_positions.get(num_bits);
 }
 
 ByteOrder StructType::SerializedInfo::getByteOrder() const
@@ -67,30 +71,30 @@ ByteOrder StructType::SerializedInfo::getByteOrder() const
     return m_byte_order;
 }
 
-void StructType::SerializedInfo::setBytePos(OptionalSize byte_pos, bool suppress_notification)
+void StructType::SerializedInfo::setBytePos(OptionalSize value, bool suppress_notification)
 {
-    if (m_byte_pos != byte_pos) {
-        m_byte_pos = byte_pos;
+    if (getBytePos() != value) {
+        m_positions.set(byte_pos, value);
         if (!suppress_notification) {
             notifyAttributeChanged("byte_pos");
         }
     }
 }
 
-void StructType::SerializedInfo::setBitPos(OptionalSize bit_pos, bool suppress_notification)
+void StructType::SerializedInfo::setBitPos(OptionalSize value, bool suppress_notification)
 {
-    if (m_bit_pos != bit_pos) {
-        m_bit_pos = bit_pos;
+    if (getBitPos() != value) {
+        m_positions.set(bit_pos, value);
         if (!suppress_notification) {
             notifyAttributeChanged("bit_pos");
         }
     }
 }
 
-void StructType::SerializedInfo::setNumBits(OptionalSize num_bits)
+void StructType::SerializedInfo::setNumBits(OptionalSize value)
 {
-    if (m_num_bits != num_bits) {
-        m_num_bits = num_bits;
+    if (getNumBits() != value) {
+        m_positions.set(num_bits, value);
         notifyAttributeChanged("num_bits");
     }
 }
@@ -105,8 +109,8 @@ void StructType::SerializedInfo::setByteOrder(ByteOrder byte_order)
 
 bool StructType::SerializedInfo::operator==(const SerializedInfo& other) const
 {
-    return m_byte_pos == other.m_byte_pos && m_byte_order == other.m_byte_order &&
-           m_bit_pos == other.m_bit_pos && m_num_bits == other.m_num_bits;
+    return getBytePos() == other.getBytePos() && m_byte_order == other.m_byte_order &&
+           getBitPos() == other.getBitPos() && getNumBits() == other.getNumBits();
 }
 
 bool StructType::SerializedInfo::operator!=(const SerializedInfo& other) const
@@ -164,18 +168,60 @@ void StructType::DeserializedInfo::notifyAttributeChanged(const std::string&)
 // ---------------------------------------------------------------------------
 // Element
 
-/// Only the texts an element has are stored, each in its own node that lives
-/// as long as the element: most elements of a large description have two or
-/// three of the nine, and a reference handed out for a stored text stays
-/// valid as one to a member would. A text set back to empty keeps its node.
+/// Only the texts an element has are stored: most elements of a large
+/// description have two or three of the nine. The texts given when an element
+/// is made or copied lie together in one group; a text set later that the
+/// element did not have gets a group of one in front. Entries never move, so
+/// a reference handed out for a stored text stays valid as one to a member
+/// would; a text set back to empty keeps its entry.
 struct StructType::Element::OptionalText {
-    TextKind kind;
-    std::string text;
+    struct Entry {
+        TextKind kind;
+        std::string text;
+    };
+
+    /// A group with room for count texts, in front of next.
+    static std::unique_ptr<OptionalText> make(size_t count, std::unique_ptr<OptionalText> next)
+    {
+        void* room = ::operator new(sizeof(OptionalText) + count * sizeof(Entry));
+        return std::unique_ptr<OptionalText>(::new (room) OptionalText(std::move(next)));
+    }
+    ~OptionalText()
+    {
+        for (size_t index = count; index > 0; --index) {
+            entries()[index - 1].~Entry();
+        }
+    }
+    static void operator delete(void* room) { ::operator delete(room); }
+
+    /// Builds the next entry; the group must have room for it.
+    void add(TextKind kind, const std::string& text)
+    {
+        ::new (static_cast<void*>(entries() + count)) Entry{kind, text};
+        ++count;
+    }
+    Entry* find(TextKind kind)
+    {
+        for (OptionalText* group = this; group != nullptr; group = group->next.get()) {
+            for (size_t index = 0; index < group->count; ++index) {
+                if (group->entries()[index].kind == kind) {
+                    return &group->entries()[index];
+                }
+            }
+        }
+        return nullptr;
+    }
+    Entry* entries() { return std::launder(reinterpret_cast<Entry*>(this + 1)); }
+
     std::unique_ptr<OptionalText> next;
+    size_t count = 0;
+
+private:
+    explicit OptionalText(std::unique_ptr<OptionalText> next_group) : next(std::move(next_group)) {}
 };
 
-StructType::Element::Element(const std::string& name,
-                             const std::string& type_name,
+StructType::Element::Element(std::string name,
+                             std::string type_name,
                              const DeserializedInfo& deserialized_info,
                              const SerializedInfo& serialized_info,
                              const ArraySize& array_size,
@@ -190,19 +236,27 @@ StructType::Element::Element(const std::string& name,
                              const std::string& offset)
     : SerializedInfo(serialized_info),
       DeserializedInfo(deserialized_info),
-      m_name(name),
-      m_type_name(type_name),
+      m_name(std::move(name)),
+      m_type_name(std::move(type_name)),
       m_array_size(array_size)
 {
-    storeOptionalText(text_description, description);
-    storeOptionalText(text_unit_name, unit_name);
-    storeOptionalText(text_comment, comment);
-    storeOptionalText(text_value, value);
-    storeOptionalText(text_min, min);
-    storeOptionalText(text_max, max);
-    storeOptionalText(text_default, default_value);
-    storeOptionalText(text_scale, scale);
-    storeOptionalText(text_offset, offset);
+    const std::pair<TextKind, const std::string*> texts[] = {
+        {text_description, &description}, {text_unit_name, &unit_name}, {text_comment, &comment},
+        {text_value, &value},             {text_min, &min},             {text_max, &max},
+        {text_default, &default_value},   {text_scale, &scale},         {text_offset, &offset}};
+    size_t count = 0;
+    for (const auto& text : texts) {
+        count += text.second->empty() ? 0 : 1;
+    }
+    if (count == 0) {
+        return;
+    }
+    m_optional_texts = OptionalText::make(count, nullptr);
+    for (const auto& text : texts) {
+        if (!text.second->empty()) {
+            m_optional_texts->add(text.first, *text.second);
+        }
+    }
 }
 
 StructType::Element::Element(const Element& other)
@@ -214,8 +268,21 @@ StructType::Element::Element(const Element& other)
       m_type_name(other.m_type_name),
       m_array_size(other.m_array_size)
 {
-    for (const OptionalText* node = other.m_optional_texts.get(); node != nullptr; node = node->next.get()) {
-        storeOptionalText(node->kind, node->text);
+    size_t count = 0;
+    for (const OptionalText* group = other.m_optional_texts.get(); group != nullptr; group = group->next.get()) {
+        count += group->count;
+    }
+    if (count == 0) {
+        return;
+    }
+    m_optional_texts = OptionalText::make(count, nullptr);
+    for (OptionalText* group = other.m_optional_texts.get(); group != nullptr; group = group->next.get()) {
+        for (size_t index = 0; index < group->count; ++index) {
+            const OptionalText::Entry& entry = group->entries()[index];
+            if (!entry.text.empty()) {
+                m_optional_texts->add(entry.kind, entry.text);
+            }
+        }
     }
 }
 
@@ -233,9 +300,9 @@ StructType::Element::Element(Element&& other)
 
 const std::string& StructType::Element::getOptionalText(TextKind kind) const
 {
-    for (const OptionalText* node = m_optional_texts.get(); node != nullptr; node = node->next.get()) {
-        if (node->kind == kind) {
-            return node->text;
+    if (m_optional_texts) {
+        if (const OptionalText::Entry* entry = m_optional_texts->find(kind)) {
+            return entry->text;
         }
     }
     static const std::string empty;
@@ -244,14 +311,15 @@ const std::string& StructType::Element::getOptionalText(TextKind kind) const
 
 void StructType::Element::storeOptionalText(TextKind kind, const std::string& value)
 {
-    for (OptionalText* node = m_optional_texts.get(); node != nullptr; node = node->next.get()) {
-        if (node->kind == kind) {
-            node->text = value;
+    if (m_optional_texts) {
+        if (OptionalText::Entry* entry = m_optional_texts->find(kind)) {
+            entry->text = value;
             return;
         }
     }
     if (!value.empty()) {
-        m_optional_texts.reset(new OptionalText{kind, value, std::move(m_optional_texts)});
+        m_optional_texts = OptionalText::make(1, std::move(m_optional_texts));
+        m_optional_texts->add(kind, value);
     }
 }
 
@@ -466,11 +534,18 @@ StructType::StructType(StructType&& other)
       m_alignment(other.m_alignment),
       m_elements(this, elements_container_name)
 {
-    registerNameIndex();
-    m_elements = std::move(other.m_elements);
-    m_elements.setParent(this);
-    // The source's index still names the elements it gave away.
-    other.m_elements.clear();
+    // The elements take their name index along, and the source gets a new,
+    // empty one: the index need not be built again.
+    auto index = other.getSharedInfo<NamedContainerInfoStructType>();
+    other.registerNameIndex();
+    if (index) {
+        setInfo(std::move(index));
+        m_elements.adopt(std::move(other.m_elements), this);
+    } else {
+        registerNameIndex();
+        m_elements = std::move(other.m_elements);
+        m_elements.setParent(this);
+    }
 }
 
 StructType& StructType::operator=(const StructType& other)

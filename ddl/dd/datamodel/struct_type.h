@@ -67,9 +67,10 @@ public:
         virtual void notifyAttributeChanged(const std::string& attribute_name);
 
     private:
-        OptionalSize m_byte_pos;
-        OptionalSize m_bit_pos;
-        OptionalSize m_num_bits;
+        // Byte position, bit position and bit count, packed: a description
+        // has hundreds of thousands of elements.
+        enum Position : unsigned char { byte_pos, bit_pos, num_bits };
+        utility::PackedOptionals<size_t, 3> m_positions;
         ByteOrder m_byte_order = ByteOrder::little_endian;
     };
 
@@ -109,8 +110,8 @@ public:
                     public utility::ModelSubjectUtility<Element, utility::TypeAccessListEventCode>,
                     public InfoMap {
     public:
-        Element(const std::string& name,
-                const std::string& type_name,
+        Element(std::string name,
+                std::string type_name,
                 const DeserializedInfo& deserialized_info = {},
                 const SerializedInfo& serialized_info = {},
                 const ArraySize& array_size = {},

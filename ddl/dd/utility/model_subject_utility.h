@@ -4,6 +4,7 @@
 #include <ddl/dd/utility/model_observer_utility.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,8 @@ public:
     using Observer = ModelObserverUtility<T, EventCode>;
 
     ModelSubjectUtility() = default;
-    ModelSubjectUtility(const ModelSubjectUtility&) : m_observers() {}
-    ModelSubjectUtility(ModelSubjectUtility&&) noexcept : m_observers() {}
+    ModelSubjectUtility(const ModelSubjectUtility&) noexcept {}
+    ModelSubjectUtility(ModelSubjectUtility&&) noexcept {}
     ModelSubjectUtility& operator=(const ModelSubjectUtility&) { return *this; }
     ModelSubjectUtility& operator=(ModelSubjectUtility&&) noexcept { return *this; }
     /// Notifies nobody and detaches nothing.
@@ -35,19 +36,39 @@ public:
     /// ignored.
     void attachObserver(Observer* observer)
     {
-        if (observer == nullptr
-            || std::find(m_observers.begin(), m_observers.end(), observer) != m_observers.end()) {
+        if (observer == nullptr || isAttached(observer)) {
             return;
         }
-        m_observers.push_back(observer);
+        if (m_first == nullptr) {
+            m_first = observer;
+            return;
+        }
+        if (!m_more) {
+            m_more.reset(new std::vector<Observer*>());
+        }
+        m_more->push_back(observer);
     }
 
     /// Removes the observer; nothing when it is not attached.
     void detachObserver(Observer* observer)
     {
-        auto found = std::find(m_observers.begin(), m_observers.end(), observer);
-        if (found != m_observers.end()) {
-            m_observers.erase(found);
+        if (observer == nullptr) {
+            return;
+        }
+        if (observer == m_first) {
+            if (m_more && !m_more->empty()) {
+                m_first = m_more->front();
+                m_more->erase(m_more->begin());
+            } else {
+                m_first = nullptr;
+            }
+            return;
+        }
+        if (m_more) {
+            auto found = std::find(m_more->begin(), m_more->end(), observer);
+            if (found != m_more->end()) {
+                m_more->erase(found);
+            }
         }
     }
 
@@ -59,7 +80,20 @@ public:
     /// reaches the caller.
     void notify(EventCode event_code, T& changed_subject, const std::string& additional_info)
     {
-        const std::vector<Observer*> observers = m_observers;
+        if (m_first == nullptr) {
+            return;
+        }
+        if (!m_more || m_more->empty()) {
+            // The usual case, one watcher (the holding container): the copy
+            // of the list is this one pointer.
+            Observer* const only = m_first;
+            only->modelChanged(event_code, changed_subject, additional_info);
+            return;
+        }
+        std::vector<Observer*> observers;
+        observers.reserve(m_more->size() + 1);
+        observers.push_back(m_first);
+        observers.insert(observers.end(), m_more->begin(), m_more->end());
         for (Observer* observer : observers) {
             observer->modelChanged(event_code, changed_subject, additional_info);
         }
@@ -72,16 +106,39 @@ public:
     {
         // Reverting observers neither attach nor detach, so no copy is needed
         // (and none can fail here).
-        for (size_t index = 0; index < m_observers.size(); ++index) {
-            try {
-                m_observers[index]->modelRenameReverted(subject, refused_name);
-            } catch (...) {
+        revertFor(m_first, subject, refused_name);
+        if (m_more) {
+            for (size_t index = 0; index < m_more->size(); ++index) {
+                revertFor((*m_more)[index], subject, refused_name);
             }
         }
     }
 
 private:
-    std::vector<Observer*> m_observers;
+    bool isAttached(const Observer* observer) const
+    {
+        return observer == m_first
+               || (m_more && std::find(m_more->begin(), m_more->end(), observer) != m_more->end());
+    }
+
+    static void revertFor(Observer* observer, T& subject, const std::string& refused_name) noexcept
+    {
+        if (observer == nullptr) {
+            return;
+        }
+        try {
+            observer->modelRenameReverted(subject, refused_name);
+        } catch (...) {
+        }
+    }
+
+    // Nearly every model object has one watcher at most (the container that
+    // holds it, or the validated definition), and a description has hundreds
+    // of thousands of objects: the first observer is kept inline, further
+    // ones (rare) in a list of their own. m_first is null only while nobody
+    // watches.
+    Observer* m_first = nullptr;
+    std::unique_ptr<std::vector<Observer*>> m_more;
 };
 
 } // namespace utility

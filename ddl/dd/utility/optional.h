@@ -1,6 +1,7 @@
 #ifndef DDL_DD_UTILITY_OPTIONAL_H
 #define DDL_DD_UTILITY_OPTIONAL_H
 
+#include <cstddef>
 #include <utility>
 
 namespace ddl {
@@ -56,6 +57,29 @@ public:
 private:
     bool m_valid;
     T m_value;
+};
+
+/// N optional values kept as N plain values and one set of validity flags:
+/// half the size of N Optional objects, which pad each flag to a word. An
+/// unset value reads as an empty Optional, as it was stored.
+template <typename T, size_t N>
+class PackedOptionals {
+    static_assert(N <= 8, "one byte of flags");
+
+public:
+    Optional<T> get(size_t index) const
+    {
+        return (m_valid >> index) & 1u ? Optional<T>(m_values[index]) : Optional<T>();
+    }
+    void set(size_t index, const Optional<T>& value)
+    {
+        m_values[index] = value.isValid() ? value.getValue() : T();
+        m_valid = static_cast<unsigned char>(value.isValid() ? m_valid | (1u << index) : m_valid & ~(1u << index));
+    }
+
+private:
+    T m_values[N] = {};
+    unsigned char m_valid = 0;
 };
 
 } // namespace utility

@@ -2,15 +2,16 @@
 #define DDL_DD_UTILITY_TYPE_ACCESS_LIST_H
 
 #include <ddl/dd/dd_error.h>
+#include <ddl/dd/utility/item_block.h>
 #include <ddl/dd/utility/model_observer_utility.h>
 #include <ddl/dd/utility/model_subject_utility.h>
+#include <ddl/dd/utility/name_index.h>
 #include <ddl/dd/utility/type_access_list_event_code.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -36,11 +37,11 @@ namespace utility {
 /// `bool validateContains(const T&) const`,
 /// `void notifyChanged(TypeAccessListEventCode, T&, const std::string&)`, and
 /// `getNamedContainer()` with a const overload, giving the name index
-/// (std::unordered_map<std::string, std::shared_ptr<T>>) by reference.
+/// (NameIndex<T>) by reference.
 template <typename T, typename Parent>
 class TypeAccessList : public ModelObserverUtility<T, TypeAccessListEventCode> {
 public:
-    using NameIndex = std::unordered_map<std::string, std::shared_ptr<T>>;
+    using NameIndex = utility::NameIndex<T>;
     using iterator = typename std::vector<std::shared_ptr<T>>::iterator;
     using const_iterator = typename std::vector<std::shared_ptr<T>>::const_iterator;
 
@@ -79,6 +80,22 @@ public:
     /// Stops watching the items. The parent's index goes with the parent.
     ~TypeAccessList() override { detachAll(); }
 
+    /// Takes the other list's items over as the move assignment does, then
+    /// sets the parent without refilling its name index: for an owner that
+    /// took the other owner's index along, which lists exactly these items.
+    /// The other owner must have an index of its own by then.
+    void adopt(TypeAccessList&& other, Parent* parent)
+    {
+        if (this == &other) {
+            return;
+        }
+        detachAll();
+        m_items.clear();
+        m_block.reset();
+        moveFrom(other);
+        m_parent = parent;
+    }
+
     /// Copy-assigns target from this list, then sets its parent.
     void copyTo(TypeAccessList& target, Parent* parent) const
     {
@@ -93,6 +110,7 @@ public:
         if (m_parent != nullptr) {
             NameIndex& index = getNameIndex();
             index.clear();
+            index.reserve(m_items.size());
             for (const std::shared_ptr<T>& item : m_items) {
                 index.emplace(item->getName(), item);
             }
@@ -123,14 +141,26 @@ public:
     void add(const T& item)
     {
         if (!checkAdd(item)) {
-            place(m_items.size(), std::make_shared<T>(item), list_item_added);
+            place(m_items.size(), makeItem(item), list_item_added);
         }
     }
     /// Appends a new object moved from item; as the copying form otherwise.
     void add(T&& item)
     {
         if (!checkAdd(item)) {
-            place(m_items.size(), std::make_shared<T>(std::move(item)), list_item_added);
+            place(m_items.size(), makeItem(std::move(item)), list_item_added);
+        }
+    }
+
+    /// Appends a new item built from args, as the moving add does with an item
+    /// built from them; the built item is dropped when an equal item carries
+    /// its name, or when the name is taken (then with the add error).
+    template <typename... Args>
+    void emplace(Args&&... args)
+    {
+        auto item = makeItem(std::forward<Args>(args)...);
+        if (!checkAdd(*item)) {
+            place(m_items.size(), std::move(item), list_item_added);
         }
     }
 
@@ -148,7 +178,7 @@ public:
             return;
         }
         if (!checkAdd(item)) {
-            place(pos_idx, std::make_shared<T>(item), list_item_inserted);
+            place(pos_idx, makeItem(item), list_item_inserted);
         }
     }
 
@@ -192,6 +222,20 @@ public:
 
     size_t getSize() const { return m_items.size(); }
 
+    /// Room for count items, in the list and in the parent's index, so that
+    /// adding up to that many grows neither; the items added up to that
+    /// count are built together in one block (see ItemBlock).
+    void reserve(size_t count)
+    {
+        m_items.reserve(count);
+        if (m_parent != nullptr) {
+            getNameIndex().reserve(count);
+        }
+        if (count > m_items.size() + 1) {
+            m_block = ItemBlock<T>::create(count - m_items.size());
+        }
+    }
+
     /// The parent's name index. Throws Error when the list has no parent.
     NameIndex& getNameIndex()
     {
@@ -213,6 +257,7 @@ public:
             getNameIndex().clear();
         }
         m_items.clear();
+        m_block.reset();
     }
 
     /// Same length and pairwise equal in list order.
@@ -263,7 +308,7 @@ public:
         NameIndex& index = getNameIndex();
         auto found = index.find(refused_name);
         if (found != index.end() && found->second.get() == &item && index.count(item.getName()) == 0) {
-            rekey(index, refused_name, item.getName());
+            index.rekey(refused_name, item.getName());
         }
     }
 
@@ -334,24 +379,16 @@ private:
         auto found = index.find(old_name);
         const bool indexed = found != index.end() && found->second.get() == &item;
         if (indexed) {
-            rekey(index, old_name, new_name);
+            index.rekey(old_name, new_name);
         }
         try {
             m_parent->notifyChanged(list_item_renamed, item, old_name);
         } catch (...) {
             if (indexed) {
-                rekey(index, new_name, old_name);
+                index.rekey(new_name, old_name);
             }
             throw;
         }
-    }
-
-    static void rekey(NameIndex& index, const std::string& from, const std::string& to)
-    {
-        const std::string old_key = from;
-        std::shared_ptr<T> item = index.at(old_key);
-        index.emplace(to, item);
-        index.erase(old_key);
     }
 
     void detachAll()
@@ -365,8 +402,10 @@ private:
     {
         m_container_name = other.m_container_name;
         m_items.reserve(other.m_items.size());
+        // The copies are built together.
+        const auto block = other.m_items.size() > 1 ? ItemBlock<T>::create(other.m_items.size()) : nullptr;
         for (const std::shared_ptr<T>& source : other.m_items) {
-            auto item = std::make_shared<T>(*source);
+            auto item = ItemBlock<T>::make(block, *source);
             m_items.push_back(item);
             subjectOf(*item).attachObserver(this);
         }
@@ -378,6 +417,8 @@ private:
         m_container_name = other.m_container_name;
         m_items = std::move(other.m_items);
         other.m_items.clear();
+        m_block = std::move(other.m_block);
+        other.m_block.reset();
         // The other list keeps its parent, whose index must not go on naming
         // items that the other list no longer holds.
         if (other.m_parent != nullptr) {
@@ -390,7 +431,20 @@ private:
         m_parent = nullptr;
     }
 
+    /// A new item, built in the block of reserved room while it has some.
+    template <typename... Args>
+    std::shared_ptr<T> makeItem(Args&&... args)
+    {
+        auto item = ItemBlock<T>::make(m_block, std::forward<Args>(args)...);
+        if (m_block && m_block->getFreeRoom() == 0) {
+            m_block.reset();
+        }
+        return item;
+    }
+
     std::vector<std::shared_ptr<T>> m_items;
+    /// Room reserved for items still to come, or null.
+    std::shared_ptr<ItemBlock<T>> m_block;
     Parent* m_parent = nullptr;
     std::string m_container_name;
 };

@@ -4,12 +4,12 @@
 #include <ddl/dd/dd_error.h>
 #include <ddl/dd/utility/model_observer_utility.h>
 #include <ddl/dd/utility/model_subject_utility.h>
+#include <ddl/dd/utility/name_index.h>
 #include <ddl/dd/utility/type_access_map_event_code.h>
 
 #include <list>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 namespace ddl {
@@ -352,7 +352,8 @@ private:
     }
 
     std::list<value_type> m_entries;
-    std::unordered_map<std::string, iterator> m_index;
+    /// Each entry under its name, in one flat array.
+    FlatNameMap<iterator> m_index;
     Parent* m_parent = nullptr;
     std::string m_container_name;
 };

@@ -86,6 +86,27 @@ TEST(ItemCopiesTest, StructTypeMoveLeavesNoStaleIndex)
     EXPECT_EQ(moved.getElements().get("y"), nullptr);
 }
 
+// The moved type takes the index of its elements along; the source starts a
+// new one. With more elements than an index searches in turn.
+TEST(ItemCopiesTest, StructTypeMoveTakesTheIndexAlong)
+{
+    StructType source("s");
+    for (int i = 0; i < 40; ++i) {
+        source.getElements().add(StructType::Element("e" + std::to_string(i), "tUInt8"));
+    }
+    StructType moved(std::move(source));
+    EXPECT_EQ(moved.getNamedContainer().size(), 40u);
+    EXPECT_EQ(moved.getElements().get("e39")->getName(), "e39");
+    moved.getElements().access("e7")->setName("seven");
+    EXPECT_TRUE(moved.getElements().contains("seven"));
+    EXPECT_FALSE(moved.getElements().contains("e7"));
+    EXPECT_TRUE(source.getNamedContainer().empty());
+    source.getElements().add(StructType::Element("e7", "tUInt8"));
+    EXPECT_TRUE(source.getElements().contains("e7"));
+    EXPECT_EQ(source.getNamedContainer().size(), 1u);
+    EXPECT_EQ(moved.getNamedContainer().size(), 40u);
+}
+
 TEST(ItemCopiesTest, StreamCopyAndMove)
 {
     Stream source("s", "st", "", {Stream::Struct("a", "st"), Stream::Struct("b", "st")});

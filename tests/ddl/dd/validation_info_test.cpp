@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -364,6 +366,38 @@ TEST(ValidationServiceInfoTest, Dependencies)
 
     Service::removeDependent("c", records);
     EXPECT_TRUE(records.at("u").empty());
+}
+
+// Large sets, with names erased and inserted again in a long random sequence,
+// keep the order of inserting, as a plain list of the names does.
+TEST(ValidationServiceInfoTest, NameSetsKeepTheOrderOfInsertingThroughErasesAndGrowth)
+{
+    std::mt19937 random(34);
+    OrderedNameSet set;
+    std::vector<std::string> reference;
+    for (int step = 0; step < 5000; ++step) {
+        const std::string name = "s" + std::to_string(random() % 60);
+        const auto found = std::find(reference.begin(), reference.end(), name);
+        if (random() % 3 == 0) {
+            EXPECT_EQ(set.erase(name), found != reference.end());
+            if (found != reference.end()) {
+                reference.erase(found);
+            }
+        } else {
+            EXPECT_EQ(set.insert(name), found == reference.end());
+            if (found == reference.end()) {
+                reference.push_back(name);
+            }
+        }
+        ASSERT_EQ(set.toVector(), reference) << "after step " << step;
+        ASSERT_EQ(set.size(), reference.size());
+        EXPECT_EQ(set.contains(name), std::find(reference.begin(), reference.end(), name) != reference.end());
+    }
+    const OrderedNameSet copy = set;
+    EXPECT_EQ(copy.toVector(), reference);
+    OrderedNameSet moved = std::move(set);
+    EXPECT_EQ(moved.toVector(), reference);
+    EXPECT_TRUE(set.empty());  // NOLINT: moved from on purpose
 }
 
 TEST(ValidationServiceInfoTest, ModelChangedResetsDependentsTransitivelyOnce)
