@@ -21,6 +21,8 @@
 #include <QSet>
 #include <QVector>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -320,13 +322,14 @@ Result cApplication::LoadMapping(const QString& strPath)
     ReportErrors();
     // A failed load keeps the previous document: its triggers must be listed
     // again, or the ones a later edit takes off its targets are never freed.
+    // The reload ends in the trigger list's refresh; nothing between it and
+    // the other models' refresh changes a trigger, so it is not run twice.
     ReloadTriggers();
     if (IsLoaded(oResult)) {
         SetCurrentFile(strPath);
         m_pSourceModel->Update(this);
         m_pTargetModel->Update(this);
         m_pTransformationModel->Update();
-        RefreshTriggers();
         RefreshAssignments();
         SetModified(false);
     }
@@ -464,8 +467,8 @@ Result cApplication::RenameSignal(const QString& strOldName, const QString& strN
     const std::string strOld = ToStd(strOldName);
     if (ddl::mapping::MapSource* pSource = m_oMapping.getSource(strOld)) {
         oResult = pSource->setName(ToStd(strNewName));
+        // The reload ends in the refresh of the trigger list.
         ReloadTriggers();
-        RefreshTriggers();
     }
     if (ddl::mapping::MapTarget* pTarget = m_oMapping.getTarget(strOld)) {
         oResult = pTarget->setName(ToStd(strNewName));
@@ -503,10 +506,14 @@ Result cApplication::SetSignalType(const QString& strName, const QString& strTyp
 void cApplication::onSignalRenamed(const QString& strOldName, const QString& strNewName)
 {
     // A tree that does not know the old name is rebuilt, as for any change.
-    if (!m_pSourceModel->RenameSignal(strOldName, strNewName) &&
-        !m_pTargetModel->RenameSignal(strOldName, strNewName)) {
+    const bool bSource = m_pSourceModel->RenameSignal(strOldName, strNewName);
+    if (!bSource && !m_pTargetModel->RenameSignal(strOldName, strNewName)) {
         onMappingChanged(true);
         return;
+    }
+    // The targets' trigger cells name the sources their triggers use.
+    if (bSource) {
+        m_pTargetModel->RefreshTriggerTexts(strNewName);
     }
     // RenameSignal has reloaded the triggers after a source's rename; a
     // target's name is in no trigger.
@@ -728,13 +735,12 @@ QVector<QPair<cElementItem*, QString>> cApplication::FindAutoConnections() const
     // trees' indexes hold, so the search copies no text.
     QHash<QStringView, QStringView> mapSuffixes;
     QSet<QStringView> setAmbiguous;
-    const tItemMap& mapSources = m_pSourceModel->GetItemMap();
-    for (auto it = mapSources.begin(); it != mapSources.end(); ++it) {
-        auto* pSource = dynamic_cast<cElementItem*>(it.value());
+    m_pSourceModel->ForEachItem([&](const QString& strItemPath, QStandardItem* pItem) {
+        auto* pSource = dynamic_cast<cElementItem*>(pItem);
         if (pSource == nullptr || !pSource->IsVisible()) {
-            continue;
+            return;
         }
-        const QStringView strPath(it.key());
+        const QStringView strPath(strItemPath);
         for (int nDot = strPath.indexOf('.'); nDot >= 0; nDot = strPath.indexOf('.', nDot + 1)) {
             const QStringView strSuffix = strPath.mid(nDot);
             if (mapSuffixes.contains(strSuffix)) {
@@ -744,15 +750,12 @@ QVector<QPair<cElementItem*, QString>> cApplication::FindAutoConnections() const
                 mapSuffixes.insert(strSuffix, strPath);
             }
         }
-    }
-    // In ascending order of the target path, so that a run always writes
-    // the assignments in the same order.
+    });
     QVector<QPair<cElementItem*, QString>> vecConnections;
-    const tItemMap& mapTargets = m_pTargetModel->GetItemMap();
-    for (auto it = mapTargets.begin(); it != mapTargets.end(); ++it) {
-        auto* pTarget = dynamic_cast<cElementItem*>(it.value());
+    m_pTargetModel->ForEachItem([&](const QString&, QStandardItem* pItem) {
+        auto* pTarget = dynamic_cast<cElementItem*>(pItem);
         if (pTarget == nullptr || !pTarget->IsVisible() || !pTarget->IsLeaf()) {
-            continue;
+            return;
         }
         // "." and the path in the signal.
         const QString& strPath = pTarget->GetPath();
@@ -763,7 +766,13 @@ QVector<QPair<cElementItem*, QString>> cApplication::FindAutoConnections() const
         if (nDot >= 0 && itSource != mapSuffixes.constEnd() && !setAmbiguous.contains(strSearch)) {
             vecConnections.append({pTarget, itSource.value().toString()});
         }
-    }
+    });
+    // In ascending order of the target path, so that a run always writes
+    // the assignments in the same order.
+    std::sort(vecConnections.begin(), vecConnections.end(),
+              [](const QPair<cElementItem*, QString>& oLeft, const QPair<cElementItem*, QString>& oRight) {
+                  return oLeft.first->GetPath() < oRight.first->GetPath();
+              });
     return vecConnections;
 }
 

@@ -47,8 +47,15 @@ QString FromStd(const std::string& strText)
 // cAssignmentStatus
 
 cAssignmentStatus::cAssignmentStatus(ddl::mapping::MapAssignment* pAssignment)
-    : m_pAssignment(pAssignment), m_strTargetElement(FromStd(pAssignment->getTo()))
+    : cAssignmentStatus(*pAssignment)
 {
+    m_pOwned.reset(pAssignment);
+}
+
+cAssignmentStatus::cAssignmentStatus(ddl::mapping::MapAssignment& oAssignment)
+    : m_pAssignment(&oAssignment), m_strTargetElement(FromStd(oAssignment.getTo()))
+{
+    const ddl::mapping::MapAssignment* pAssignment = &oAssignment;
     if (!pAssignment->getFunction().empty()) {
         m_nKind = KindFunction;
     }
@@ -123,7 +130,7 @@ QString cAssignmentStatus::GetStatusText() const
 
 ddl::mapping::MapAssignment* cAssignmentStatus::GetAssignment() const
 {
-    return m_pAssignment.get();
+    return m_pAssignment;
 }
 
 // ---------------------------------------------------------------------------
@@ -162,11 +169,17 @@ void cAssignmentModel::Update()
         }
     }
     // The links of changed targets left their source signals out of date.
-    QSet<QString> setSources;
-    setSources.swap(m_setDirtySources);
-    for (const QString& strSource : setSources) {
+    std::vector<QString> vecSources;
+    vecSources.swap(m_vecDirtySources);
+    for (const QString& strSource : vecSources) {
+        const auto it = m_mapSources.find(strSource);
+        if (it != m_mapSources.end()) {
+            it->bDirty = false;
+        }
+    }
+    for (const QString& strSource : vecSources) {
         if (!RecomputeSource(strSource)) {
-            m_setDirtySources.insert(strSource);
+            MarkDirty(strSource);
         }
     }
     m_pSourceModel->EndStatusBatch();
@@ -181,22 +194,44 @@ void cAssignmentModel::SetRecomputeAll(bool bRecomputeAll)
     m_bRecomputeAll = bRecomputeAll;
 }
 
+namespace {
+
+/// Every row of the tree that carries an assignment slot.
+void ClearSlots(cSignalModel* pModel)
+{
+    std::vector<QStandardItem*> vecRows{pModel->invisibleRootItem()};
+    while (!vecRows.empty()) {
+        QStandardItem* pRow = vecRows.back();
+        vecRows.pop_back();
+        if (tAssignmentSlot* pSlot = AssignmentSlotOf(pRow)) {
+            *pSlot = tAssignmentSlot();
+        }
+        for (int nRow = 0; nRow < pRow->rowCount(); ++nRow) {
+            if (QStandardItem* pChild = pRow->child(nRow)) {
+                vecRows.push_back(pChild);
+            }
+        }
+    }
+}
+
+} // namespace
+
 void cAssignmentModel::Restart()
 {
-    m_mapConnections.clear();
-    m_mapStatus.clear();
-    m_vecTargets.clear();
-    m_mapLinks.clear();
-    m_setDirtySources.clear();
-    // A rebuilt tree is white already.
+    // A rebuilt tree is white already and its rows know nothing yet; the
+    // rows of a tree that stays forget what they knew before the statuses
+    // they point to go.
     if (m_bRecomputeAll || m_nSourceGeneration == m_pSourceModel->GetGeneration()) {
         m_pSourceModel->ResetAssignmentState();
+        ClearSlots(m_pSourceModel);
     }
     if (m_bRecomputeAll || m_nTargetGeneration == m_pTargetModel->GetGeneration()) {
         m_pTargetModel->ResetAssignmentState();
+        ClearSlots(m_pTargetModel);
     }
-    // Every row is white now: no parent has an assigned or a bad child.
-    m_mapCounts.clear();
+    m_vecTargets.clear();
+    m_mapSources.clear();
+    m_vecDirtySources.clear();
     m_bRestarted = true;
     m_nSourceGeneration = m_pSourceModel->GetGeneration();
     m_nTargetGeneration = m_pTargetModel->GetGeneration();
@@ -226,10 +261,10 @@ void cAssignmentModel::Retract(int nTarget)
         ResetSignalRows(oState.pSignalItem, true);
     }
     for (const QString& strSource : oState.vecSources) {
-        tLinks& vecLinks = m_mapLinks[strSource];
+        tLinks& vecLinks = m_mapSources[strSource].vecLinks;
         const auto itFirst = LinksOf(vecLinks, nTarget);
         vecLinks.erase(itFirst, LinksOf(vecLinks, nTarget + 1));
-        m_setDirtySources.insert(strSource);
+        MarkDirty(strSource);
     }
     oState = tTargetState();
 }
@@ -240,25 +275,38 @@ void cAssignmentModel::Apply(int nTarget, const ddl::mapping::MapTarget& oTarget
     oState.bApplied = true;
     oState.strName = oTarget.getName();
     const QString strTarget = FromStd(oState.strName);
-    oState.pSignalItem = dynamic_cast<cSignalItem*>(m_pTargetModel->GetItem(strTarget));
-    const auto& lstAssignments = oTarget.getAssignmentList();
-    oState.vecAssignments = lstAssignments;
-    oState.vecValid.reserve(lstAssignments.size());
-    QHash<QString, tLinks> mapNewLinks;
-    for (std::size_t i = 0; i < lstAssignments.size(); ++i) {
-        oState.vecValid.push_back(lstAssignments[i].isValid());
-        if (!lstAssignments[i].getTo().empty()) {
-            ApplyAssignment(nTarget, static_cast<int>(i), strTarget, lstAssignments[i],
-                            mapNewLinks);
+    oState.pSignalItem = AsSignalItem(m_pTargetModel->GetItem(strTarget));
+    oState.vecAssignments = oTarget.getAssignmentList();
+    const std::size_t nAssignments = oState.vecAssignments.size();
+    oState.vecValid.reserve(nAssignments);
+    oState.vecStatuses.reserve(nAssignments);
+    std::vector<std::pair<QString, tSourceLink>> vecNewLinks;
+    for (std::size_t i = 0; i < nAssignments; ++i) {
+        ddl::mapping::MapAssignment& oAssignment = oState.vecAssignments[i];
+        oState.vecValid.push_back(oAssignment.isValid());
+        if (!oAssignment.getTo().empty()) {
+            ApplyAssignment(nTarget, static_cast<int>(i), strTarget, oAssignment, vecNewLinks);
         }
     }
-    // The target's links go in one piece between those of the targets
-    // before and after it.
-    for (auto it = mapNewLinks.cbegin(); it != mapNewLinks.cend(); ++it) {
-        tLinks& vecLinks = m_mapLinks[it.key()];
-        vecLinks.insert(LinksOf(vecLinks, nTarget), it.value().begin(), it.value().end());
-        m_setDirtySources.insert(it.key());
-        oState.vecSources.push_back(it.key());
+    // The target's links go in one piece per source between those of the
+    // targets before and after it, in the order of its assignments.
+    std::stable_sort(vecNewLinks.begin(), vecNewLinks.end(),
+                     [](const std::pair<QString, tSourceLink>& oLeft,
+                        const std::pair<QString, tSourceLink>& oRight) {
+                         return oLeft.first < oRight.first;
+                     });
+    for (auto itFirst = vecNewLinks.begin(); itFirst != vecNewLinks.end();) {
+        auto itEnd = itFirst;
+        tLinks vecGroup;
+        while (itEnd != vecNewLinks.end() && itEnd->first == itFirst->first) {
+            vecGroup.push_back(itEnd->second);
+            ++itEnd;
+        }
+        tLinks& vecLinks = m_mapSources[itFirst->first].vecLinks;
+        vecLinks.insert(LinksOf(vecLinks, nTarget), vecGroup.begin(), vecGroup.end());
+        MarkDirty(itFirst->first);
+        oState.vecSources.push_back(itFirst->first);
+        itFirst = itEnd;
     }
 }
 
@@ -272,12 +320,12 @@ cAssignmentModel::tLinks::iterator cAssignmentModel::LinksOf(tLinks& vecLinks, i
 void cAssignmentModel::ApplyAssignment(int nTarget,
                                        int nAssignment,
                                        const QString& strTarget,
-                                       const ddl::mapping::MapAssignment& oAssignment,
-                                       QHash<QString, tLinks>& mapNewLinks)
+                                       ddl::mapping::MapAssignment& oAssignment,
+                                       std::vector<std::pair<QString, tSourceLink>>& vecNewLinks)
 {
     tTargetState& oState = m_vecTargets[static_cast<std::size_t>(nTarget)];
-    auto pStatus =
-        std::make_unique<cAssignmentStatus>(new ddl::mapping::MapAssignment(oAssignment));
+    oState.vecStatuses.emplace_back(oAssignment);
+    cAssignmentStatus* pStatus = &oState.vecStatuses.back();
     QStandardItem* pFound =
         m_pTargetModel->GetItem(oState.pSignalItem, strTarget, pStatus->GetTargetElement());
     if (pFound == nullptr) {
@@ -285,49 +333,50 @@ void cAssignmentModel::ApplyAssignment(int nTarget,
             FindOrCreateItem(pStatus->GetTargetElement(), strTarget, m_pTargetModel);
         oState.bAddedPlaceholder = oState.bAddedPlaceholder || pPlaceholder != nullptr;
         if (pPlaceholder != nullptr) {
-            m_mapStatus[pPlaceholder] = std::move(pStatus);
+            pPlaceholder->AssignmentSlot().pStatus = pStatus;
         }
         return;
     }
-    auto* pElement = dynamic_cast<cElementItem*>(pFound);
+    auto* pElement = AsElementItem(pFound);
     if (pElement != nullptr) {
         SetItemStatus(pElement, *pStatus);
+        // A later assignment of the same row takes its place.
+        pElement->AssignmentSlot().pStatus = pStatus;
     }
     // The source side shows the connection once every changed target is
     // applied, in document order.
     if (!oAssignment.getSource().empty()) {
-        mapNewLinks[FromStd(oAssignment.getSource())].push_back(
-            {nTarget, nAssignment, pStatus.get(), pElement});
+        vecNewLinks.emplace_back(FromStd(oAssignment.getSource()),
+                                 tSourceLink{nTarget, nAssignment, pStatus, pElement});
     }
-    // A status that a link points to lives as long as the target's state.
-    if (pElement == nullptr) {
-        oState.vecUnplaced.push_back(std::move(pStatus));
-        return;
+}
+
+void cAssignmentModel::MarkDirty(const QString& strSource)
+{
+    tSourceState& oSource = m_mapSources[strSource];
+    if (!oSource.bDirty) {
+        oSource.bDirty = true;
+        m_vecDirtySources.push_back(strSource);
     }
-    std::unique_ptr<cAssignmentStatus>& pKept = m_mapStatus[pElement];
-    if (pKept != nullptr) {
-        oState.vecUnplaced.push_back(std::move(pKept));
-    }
-    pKept = std::move(pStatus);
 }
 
 bool cAssignmentModel::RecomputeSource(const QString& strSource)
 {
-    const auto itLinks = m_mapLinks.find(strSource);
+    const auto itSource = m_mapSources.find(strSource);
     QStandardItem* pRow = m_pSourceModel->GetItem(strSource);
     // After a restart every row is white, and each source is coloured once.
-    if (!m_bRestarted && dynamic_cast<cSignalItem*>(pRow) != nullptr) {
+    if (!m_bRestarted && AsSignalItem(pRow) != nullptr) {
         ResetSignalRows(pRow, false);
     }
-    if (itLinks == m_mapLinks.end()) {
+    if (itSource == m_mapSources.end()) {
         return true;
     }
-    if (itLinks->empty()) {
-        m_mapLinks.erase(itLinks);
+    if (itSource->vecLinks.empty()) {
+        m_mapSources.erase(itSource);
         return true;
     }
     bool bFound = true;
-    for (const tSourceLink& oLink : *itLinks) {
+    for (const tSourceLink& oLink : itSource->vecLinks) {
         bFound = ConnectSource(oLink, pRow, strSource) && bFound;
     }
     return bFound;
@@ -340,16 +389,20 @@ bool cAssignmentModel::ConnectSource(const tSourceLink& oLink,
     const QString strFrom = FromStd(oLink.pStatus->GetAssignment()->getFrom());
     QStandardItem* pSource = m_pSourceModel->GetItem(pSignal, strSource, strFrom);
     bool bFound = true;
-    if (auto* pElement = dynamic_cast<cElementItem*>(pSource)) {
+    if (auto* pElement = AsElementItem(pSource)) {
         SetItemStatus(pElement, *oLink.pStatus);
     }
-    else if (dynamic_cast<cSignalItem*>(pSource) != nullptr) {
+    else if (AsSignalItem(pSource) != nullptr) {
         SetRowStatus(pSource, oLink.pStatus->GetColor(), oLink.pStatus->GetStatusText());
     }
     else {
         bFound = FindOrCreateItem(strFrom, strSource, m_pSourceModel) == nullptr;
     }
-    m_mapConnections[oLink.pTargetItem] = pSource;
+    if (oLink.pTargetItem != nullptr) {
+        tAssignmentSlot& oSlot = oLink.pTargetItem->AssignmentSlot();
+        oSlot.pSource = pSource;
+        oSlot.bConnected = true;
+    }
     return bFound;
 }
 
@@ -358,20 +411,26 @@ void cAssignmentModel::ResetSignalRows(QStandardItem* pSignal, bool bTarget)
     const QColor oWhite = vorlan::colors::None();
     const QString strText = vorlan::colors::NoAssignmentText();
     const tRowStatus oReset;
-    std::vector<QStandardItem*> vecRows{pSignal};
-    while (!vecRows.empty()) {
-        QStandardItem* pRow = vecRows.back();
-        vecRows.pop_back();
-        for (int nRow = 0; nRow < pRow->rowCount(); ++nRow) {
-            vecRows.push_back(pRow->child(nRow));
+    m_vecRows.assign(1, pSignal);
+    while (!m_vecRows.empty()) {
+        QStandardItem* pRow = m_vecRows.back();
+        m_vecRows.pop_back();
+        // Most rows are leaves: asking them for children would read a part
+        // of each row that nothing else here needs.
+        const cElementItem* pElement = AsElementItem(pRow);
+        for (int nRow = 0, nRows = pElement != nullptr && pElement->IsLeaf() ? 0 : pRow->rowCount();
+             nRow < nRows; ++nRow) {
+            m_vecRows.push_back(pRow->child(nRow));
         }
         const tRowStatus* pStatus = RowStatusOf(pRow);
         if (pStatus != nullptr && *pStatus != oReset) {
             SetRowStatus(pRow, oWhite, strText);
         }
-        if (bTarget) {
-            m_mapStatus.erase(pRow);
-            m_mapConnections.erase(pRow);
+        tAssignmentSlot* pSlot = bTarget ? AssignmentSlotOf(pRow) : nullptr;
+        if (pSlot != nullptr) {
+            pSlot->pStatus = nullptr;
+            pSlot->pSource = nullptr;
+            pSlot->bConnected = false;
         }
     }
 }
@@ -384,11 +443,11 @@ bool cAssignmentModel::IsStale() const
 
 cAssignmentStatus* cAssignmentModel::GetStatus(QStandardItem* pTargetItem) const
 {
-    if (IsStale()) {
+    auto* pElement = AsElementItem(pTargetItem);
+    if (IsStale() || pElement == nullptr || pElement->model() != m_pTargetModel) {
         return nullptr;
     }
-    const auto it = m_mapStatus.find(pTargetItem);
-    return it == m_mapStatus.end() ? nullptr : it->second.get();
+    return pElement->AssignmentSlot().pStatus;
 }
 
 ddl::mapping::MapAssignment* cAssignmentModel::GetAssignment(QStandardItem* pTargetItem) const
@@ -399,23 +458,32 @@ ddl::mapping::MapAssignment* cAssignmentModel::GetAssignment(QStandardItem* pTar
 
 std::vector<cElementItem*> cAssignmentModel::GetConnectedTargets(const QString& strSource) const
 {
+    // Every connected target element row is the target of a link; its slot
+    // holds the source row it was connected to last.
     std::vector<cElementItem*> vecTargets;
     if (IsStale()) {
         return vecTargets;
     }
-    for (const auto& oEntry : m_mapConnections) {
-        bool bMatch = false;
-        if (auto* pElement = dynamic_cast<cElementItem*>(oEntry.second)) {
-            bMatch = pElement->GetPath() == strSource;
-        }
-        else if (auto* pSignal = dynamic_cast<cSignalItem*>(oEntry.second)) {
-            bMatch = pSignal->GetName() == strSource;
-        }
-        auto* pTarget = dynamic_cast<cElementItem*>(oEntry.first);
-        if (bMatch && pTarget != nullptr) {
-            vecTargets.push_back(pTarget);
+    for (const tSourceState& oSource : m_mapSources) {
+        for (const tSourceLink& oLink : oSource.vecLinks) {
+            if (oLink.pTargetItem == nullptr || !oLink.pTargetItem->AssignmentSlot().bConnected) {
+                continue;
+            }
+            QStandardItem* pSource = oLink.pTargetItem->AssignmentSlot().pSource;
+            bool bMatch = false;
+            if (auto* pElement = AsElementItem(pSource)) {
+                bMatch = pElement->GetPath() == strSource;
+            }
+            else if (auto* pSignal = AsSignalItem(pSource)) {
+                bMatch = pSignal->GetName() == strSource;
+            }
+            if (bMatch) {
+                vecTargets.push_back(oLink.pTargetItem);
+            }
         }
     }
+    std::sort(vecTargets.begin(), vecTargets.end(), std::less<cElementItem*>());
+    vecTargets.erase(std::unique(vecTargets.begin(), vecTargets.end()), vecTargets.end());
     return vecTargets;
 }
 
@@ -434,14 +502,16 @@ void cAssignmentModel::UpdateParentStatus(QStandardItem* pItem)
 {
     for (QStandardItem* pParent = pItem->parent(); pParent != nullptr;
          pParent = pParent->parent()) {
-        const tCounts oCounts = m_mapCounts.value(pParent);
+        const tAssignmentSlot* pCounts = AssignmentSlotOf(pParent);
+        const int nBad = pCounts == nullptr ? 0 : pCounts->nBadChildren;
+        const int nAssigned = pCounts == nullptr ? 0 : pCounts->nAssignedChildren;
         QColor oColor = vorlan::colors::PartlyAssigned();
         QString strText = QStringLiteral("Some elements assigned");
-        if (oCounts.nBad > 0) {
+        if (nBad > 0) {
             oColor = vorlan::colors::BadChildren();
             strText = QStringLiteral("Contains bad assignments");
         }
-        else if (oCounts.nAssigned == pParent->rowCount()) {
+        else if (nAssigned == pParent->rowCount()) {
             oColor = vorlan::colors::AllAssigned();
             strText = QStringLiteral("All elements assigned");
         }
@@ -464,30 +534,33 @@ void cAssignmentModel::SetRowStatus(QStandardItem* pItem, const QColor& oColor,
         return;
     }
     const eRowClass eOld = ClassOf(pOld->oBackground);
-    if (auto* pModel = dynamic_cast<cSignalModel*>(pItem->model())) {
+    QStandardItemModel* pOwner = pItem->model();
+    cSignalModel* pModel = pOwner == m_pSourceModel   ? static_cast<cSignalModel*>(m_pSourceModel)
+                           : pOwner == m_pTargetModel ? static_cast<cSignalModel*>(m_pTargetModel)
+                                                      : dynamic_cast<cSignalModel*>(pOwner);
+    if (pModel != nullptr) {
         pModel->SetRowStatus(pItem, oColor, strText);
     }
-    else if (auto* pElement = dynamic_cast<cElementItem*>(pItem)) {
+    else if (auto* pElement = AsElementItem(pItem)) {
         pElement->SetStatus(oColor, strText);
     }
-    else if (auto* pSignal = dynamic_cast<cSignalItem*>(pItem)) {
+    else if (auto* pSignal = AsSignalItem(pItem)) {
         pSignal->SetStatus(oColor, strText);
     }
     const eRowClass eNew = ClassOf(oColor);
-    QStandardItem* pParent = pItem->parent();
-    if (pParent == nullptr || eOld == eNew) {
+    tAssignmentSlot* pCounts = eOld == eNew ? nullptr : AssignmentSlotOf(pItem->parent());
+    if (pCounts == nullptr) {
         return;
     }
-    tCounts& oCounts = m_mapCounts[pParent];
-    oCounts.nBad += (eNew == RowBad) - (eOld == RowBad);
-    oCounts.nAssigned += (eNew == RowAssigned) - (eOld == RowAssigned);
+    pCounts->nBadChildren += (eNew == RowBad) - (eOld == RowBad);
+    pCounts->nAssignedChildren += (eNew == RowAssigned) - (eOld == RowAssigned);
 }
 
 cElementItem* cAssignmentModel::FindOrCreateItem(const QString& strElementPath,
                                                  const QString& strSignalName,
                                                  cSignalModel* pModel)
 {
-    auto* pSignal = dynamic_cast<cSignalItem*>(pModel->GetItem(strSignalName));
+    auto* pSignal = AsSignalItem(pModel->GetItem(strSignalName));
     if (pSignal == nullptr || strElementPath.isEmpty()) {
         return nullptr;
     }

@@ -38,6 +38,10 @@ public:
 
     /// Takes the copy over.
     explicit cAssignmentStatus(ddl::mapping::MapAssignment* pAssignment);
+    /// Refers to a copy that someone else keeps for as long as the status.
+    explicit cAssignmentStatus(ddl::mapping::MapAssignment& oAssignment);
+    cAssignmentStatus(cAssignmentStatus&&) = default;
+    cAssignmentStatus& operator=(cAssignmentStatus&&) = default;
 
     int GetKind() const;
     const QString& GetTargetElement() const;
@@ -53,7 +57,8 @@ public:
 
 private:
     int m_nKind = KindNone;
-    std::unique_ptr<ddl::mapping::MapAssignment> m_pAssignment;
+    std::unique_ptr<ddl::mapping::MapAssignment> m_pOwned;
+    ddl::mapping::MapAssignment* m_pAssignment;
     QString m_strTargetElement;
 };
 
@@ -103,13 +108,6 @@ private:
     /// may be freed, and a new row may sit at a freed row's address.
     bool IsStale() const;
 
-    /// Per parent row: how many of its children are bad and how many are
-    /// assigned; the rest count as unassigned. Kept up to date with every
-    /// colour change, so that a summary never re-reads all children.
-    struct tCounts {
-        int nBad = 0;
-        int nAssigned = 0;
-    };
     /// What one target contributed at the last update.
     struct tTargetState {
         /// False until applied: a new state never matches a target.
@@ -123,11 +121,12 @@ private:
         /// Copies of its assignments with their valid flags, in list order.
         std::vector<ddl::mapping::MapAssignment> vecAssignments;
         std::vector<bool> vecValid;
+        /// One status per applied assignment, referring to the copies above;
+        /// rows and links point to them, so the vector never grows once
+        /// filled.
+        std::vector<cAssignmentStatus> vecStatuses;
         /// The source signals its connections reach.
         std::vector<QString> vecSources;
-        /// Statuses of assignments whose path names a row that is no
-        /// element row: they keep no row's status but show on the source.
-        std::vector<std::unique_ptr<cAssignmentStatus>> vecUnplaced;
     };
     /// A connection of a target element to a source row, as the source
     /// side shows it. The status belongs to the state of the target.
@@ -135,11 +134,16 @@ private:
         int nTarget;
         int nAssignment;
         const cAssignmentStatus* pStatus;
-        QStandardItem* pTargetItem;
+        cElementItem* pTargetItem;
     };
     /// Links into one source signal, in document order: by target position,
     /// then assignment position.
     using tLinks = std::vector<tSourceLink>;
+    struct tSourceState {
+        tLinks vecLinks;
+        /// Listed among the sources to colour again.
+        bool bDirty = false;
+    };
 
     /// Drops everything and resets both trees.
     void Restart();
@@ -151,8 +155,10 @@ private:
     void ApplyAssignment(int nTarget,
                          int nAssignment,
                          const QString& strTarget,
-                         const ddl::mapping::MapAssignment& oAssignment,
-                         QHash<QString, tLinks>& mapNewLinks);
+                         ddl::mapping::MapAssignment& oAssignment,
+                         std::vector<std::pair<QString, tSourceLink>>& vecNewLinks);
+    /// The source signal is coloured again at the end of the update.
+    void MarkDirty(const QString& strSource);
     /// Recolours the source signal's rows from the links into it; false
     /// when a placeholder row was added.
     bool RecomputeSource(const QString& strSource);
@@ -169,17 +175,16 @@ private:
     cApplication* m_pApplication;
     cSourceModel* m_pSourceModel;
     cTargetModel* m_pTargetModel;
-    std::map<QStandardItem*, std::unique_ptr<cAssignmentStatus>> m_mapStatus;
-    std::map<QStandardItem*, QStandardItem*> m_mapConnections;
-    QHash<QStandardItem*, tCounts> m_mapCounts;
     /// The trees' generations the state was computed on (-1: none yet).
     int m_nSourceGeneration = -1;
     int m_nTargetGeneration = -1;
     std::vector<tTargetState> m_vecTargets;
-    QHash<QString, tLinks> m_mapLinks;
+    QHash<QString, tSourceState> m_mapSources;
     /// Source signals whose links changed since they were last coloured, or
     /// that got a placeholder row then.
-    QSet<QString> m_setDirtySources;
+    std::vector<QString> m_vecDirtySources;
+    /// Rows waiting in ResetSignalRows, kept for its next call.
+    std::vector<QStandardItem*> m_vecRows;
     bool m_bRecomputeAll = false;
     /// This update started from white trees.
     bool m_bRestarted = false;

@@ -34,6 +34,7 @@ constexpr int g_nFlagsRole = Qt::UserRole - 1;
 const int g_nReadOnlyFlags =
     static_cast<int>(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled |
                      Qt::ItemIsDropEnabled);
+const int g_nLeafFlags = g_nReadOnlyFlags | static_cast<int>(Qt::ItemNeverHasChildren);
 
 /// The three texts in one allocation: a tree builds a path per row.
 QString JoinPath(QStringView strFirst, QStringView strSecond, QStringView strThird)
@@ -151,11 +152,44 @@ bool tRowStatus::operator!=(const tRowStatus& oOther) const
 
 const tRowStatus* RowStatusOf(const QStandardItem* pItem)
 {
-    if (auto* pElement = dynamic_cast<const cElementItem*>(pItem)) {
+    if (const cElementItem* pElement = AsElementItem(pItem)) {
         return &pElement->GetRowStatus();
     }
-    if (auto* pSignal = dynamic_cast<const cSignalItem*>(pItem)) {
+    if (const cSignalItem* pSignal = AsSignalItem(pItem)) {
         return &pSignal->GetRowStatus();
+    }
+    return nullptr;
+}
+
+cElementItem* AsElementItem(QStandardItem* pItem)
+{
+    return pItem != nullptr && pItem->type() == cElementItem::ItemType ? static_cast<cElementItem*>(pItem)
+                                                                       : nullptr;
+}
+
+const cElementItem* AsElementItem(const QStandardItem* pItem)
+{
+    return AsElementItem(const_cast<QStandardItem*>(pItem));
+}
+
+cSignalItem* AsSignalItem(QStandardItem* pItem)
+{
+    return pItem != nullptr && pItem->type() == cSignalItem::ItemType ? static_cast<cSignalItem*>(pItem)
+                                                                      : nullptr;
+}
+
+const cSignalItem* AsSignalItem(const QStandardItem* pItem)
+{
+    return AsSignalItem(const_cast<QStandardItem*>(pItem));
+}
+
+tAssignmentSlot* AssignmentSlotOf(QStandardItem* pItem)
+{
+    if (cElementItem* pElement = AsElementItem(pItem)) {
+        return &pElement->AssignmentSlot();
+    }
+    if (cSignalItem* pSignal = AsSignalItem(pItem)) {
+        return &pSignal->AssignmentSlot();
     }
     return nullptr;
 }
@@ -227,7 +261,7 @@ cElementItem::cElementItem(const QString& strName, QStandardItem* pParentItem)
 
 void cElementItem::SetPlace()
 {
-    if (auto* pParentElement = dynamic_cast<cElementItem*>(m_pParentItem)) {
+    if (cElementItem* pParentElement = AsElementItem(m_pParentItem)) {
         if (!m_bDefined) {
             return;
         }
@@ -253,7 +287,9 @@ QVariant cElementItem::data(int nRole) const
         return m_strName;
     }
     if (nRole == g_nFlagsRole && !m_bFlagsSet) {
-        return g_nReadOnlyFlags;
+        // A view lays out a leaf without asking for its children or
+        // whether it is expanded: on an expanded tree that is most rows.
+        return m_bLeaf ? g_nLeafFlags : g_nReadOnlyFlags;
     }
     const QVariant oStatus = m_oStatus.Data(nRole, true);
     return oStatus.isValid() ? oStatus : QStandardItem::data(nRole);
@@ -268,6 +304,11 @@ void cElementItem::setData(const QVariant& oValue, int nRole)
         return;
     }
     QStandardItem::setData(oValue, nRole);
+}
+
+int cElementItem::type() const
+{
+    return ItemType;
 }
 
 void cElementItem::SetStatus(const QColor& oColor, const QString& strText)
@@ -285,6 +326,11 @@ void cElementItem::SetStatusQuietly(const QColor& oColor, const QString& strText
 const tRowStatus& cElementItem::GetRowStatus() const
 {
     return m_oStatus;
+}
+
+tAssignmentSlot& cElementItem::AssignmentSlot()
+{
+    return m_oSlot;
 }
 
 const QString& cElementItem::GetName() const
@@ -369,10 +415,10 @@ QModelIndex cElementItem::GetIndex(const QString& strPath) const
 // ---------------------------------------------------------------------------
 // cSignalItem
 
-cSignalItem::cSignalItem(cApplication* pApplication, tItemMap& mapItems, const QString& strName)
+cSignalItem::cSignalItem(cApplication* pApplication, cItemIndex& oIndex, const QString& strName)
     : m_pApplication(pApplication), m_strName(strName), m_pTypeItem(new cSignalTypeItem(this))
 {
-    BuildElements(mapItems);
+    BuildElements(oIndex);
 }
 
 QVariant cSignalItem::data(int nRole) const
@@ -415,6 +461,11 @@ void cSignalItem::setData(const QVariant& oValue, int nRole)
     m_pApplication->onSignalRenamed(strOldName, strNewName);
 }
 
+int cSignalItem::type() const
+{
+    return ItemType;
+}
+
 cSignalTypeItem* cSignalItem::GetTypeItem() const
 {
     return m_pTypeItem;
@@ -447,6 +498,11 @@ const tRowStatus& cSignalItem::GetRowStatus() const
     return m_oStatus;
 }
 
+tAssignmentSlot& cSignalItem::AssignmentSlot()
+{
+    return m_oSlot;
+}
+
 cApplication* cSignalItem::GetApplication() const
 {
     return m_pApplication;
@@ -457,7 +513,7 @@ bool cSignalItem::IsValid() const
     return m_pApplication->IsSignalValid(m_strName);
 }
 
-void cSignalItem::BuildElements(tItemMap& mapItems)
+void cSignalItem::BuildElements(cItemIndex& oIndex)
 {
     removeRows(0, rowCount());
     const auto pStruct = m_pApplication->GetStruct(m_pApplication->GetSignalType(m_strName));
@@ -465,40 +521,57 @@ void cSignalItem::BuildElements(tItemMap& mapItems)
         return;
     }
     m_vecExpanding.assign(1, pStruct.get());
-    AddElementItems(this, mapItems, pStruct->getElements(), m_pApplication->GetDataDefinition(), 0,
+    AddElementItems(this, oIndex, pStruct->getElements(), m_pApplication->GetDataDefinition(), 0,
                     false);
     m_vecExpanding.clear();
 }
 
 void cSignalItem::AddElementItems(QStandardItem* pParent,
-                                  tItemMap& mapItems,
+                                  cItemIndex& oIndex,
                                   const ddl::dd::datamodel::StructType::Elements& lstElements,
                                   const ddl::dd::DataDefinition& oDefinition,
                                   std::size_t nIndex,
                                   bool bArrayElement)
 {
+    int nRow = MakeRows(pParent, static_cast<int>(lstElements.getSize()));
     for (const auto& pElement : lstElements) {
-        AddElementItem(pParent, mapItems, pElement, oDefinition, nIndex, bArrayElement);
+        AddElementItem(pParent, nRow++, oIndex, pElement, oDefinition, nIndex, bArrayElement);
     }
+}
+
+int cSignalItem::MakeRows(QStandardItem* pParent, int nCount)
+{
+    // The rows of a parent are made in one step, before any item: the
+    // parent is not in a model yet, so the items then take their places
+    // without a notice, and its list of children is sized once.
+    const int nFirst = pParent->rowCount();
+    if (pParent->columnCount() < 2) {
+        pParent->setColumnCount(2);
+    }
+    pParent->setRowCount(nFirst + nCount);
+    return nFirst;
 }
 
 void cSignalItem::AddElementItem(
     QStandardItem* pParent,
-    tItemMap& mapItems,
+    int nRow,
+    cItemIndex& oIndex,
     const std::shared_ptr<ddl::dd::datamodel::StructType::Element>& pElement,
     const ddl::dd::DataDefinition& oDefinition,
     std::size_t nIndex,
     bool bArrayElement)
 {
     auto* pItem = new cElementItem(pElement, bArrayElement, nIndex, pParent);
-    mapItems.insert(pItem->GetPath(), pItem);
-    pParent->appendRow({pItem, pItem->GetTypeItem()});
+    oIndex.Insert(pItem->GetPath(), pItem);
+    pParent->setChild(nRow, 0, pItem);
+    pParent->setChild(nRow, 1, pItem->GetTypeItem());
 
     const std::size_t nSize = pElement->getArraySize().getArraySizeValue();
     if (!bArrayElement && nSize >= 2) {
         // One row per entry, each expanded like a single element.
+        int nEntryRow = MakeRows(pItem, static_cast<int>(nSize));
         for (std::size_t i = 0; i < nSize; ++i) {
-            AddElementItem(pItem, mapItems, pElement, oDefinition, i, true);
+            AddElementItem(pItem, nEntryRow++, oIndex, pElement, oDefinition, i, true);
         }
         return;
     }
@@ -510,7 +583,7 @@ void cSignalItem::AddElementItem(
         return;
     }
     m_vecExpanding.push_back(pStruct.get());
-    AddElementItems(pItem, mapItems, pStruct->getElements(), oDefinition, 0, false);
+    AddElementItems(pItem, oIndex, pStruct->getElements(), oDefinition, 0, false);
     m_vecExpanding.pop_back();
 }
 
@@ -567,8 +640,8 @@ void cSignalTypeItem::StatusChanged()
 // ---------------------------------------------------------------------------
 // cTargetItem
 
-cTargetItem::cTargetItem(cApplication* pApplication, tItemMap& mapItems, const QString& strName)
-    : cSignalItem(pApplication, mapItems, strName), m_pTriggerItem(new cTargetTriggerItem(this))
+cTargetItem::cTargetItem(cApplication* pApplication, cItemIndex& oIndex, const QString& strName)
+    : cSignalItem(pApplication, oIndex, strName), m_pTriggerItem(new cTargetTriggerItem(this))
 {
 }
 
@@ -585,6 +658,20 @@ const QString& cTargetItem::GetName() const
 ddl::mapping::MapTarget* cTargetItem::FindTarget() const
 {
     return GetApplication()->GetMappingConfiguration().getTarget(GetName().toStdString());
+}
+
+bool cTargetItem::HasTriggerOn(const QString& strSource) const
+{
+    const ddl::mapping::MapTarget* pTarget = FindTarget();
+    if (pTarget == nullptr) {
+        return false;
+    }
+    const std::string strDependency = strSource.toStdString();
+    const auto& lstTriggers = pTarget->getTriggerList();
+    return std::any_of(lstTriggers.begin(), lstTriggers.end(),
+                       [&strDependency](const ddl::mapping::MapTriggerBase* pTrigger) {
+                           return pTrigger->getSourceDependency() == strDependency;
+                       });
 }
 
 QStringList cTargetItem::GetTriggerTexts() const

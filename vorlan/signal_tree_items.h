@@ -1,6 +1,9 @@
 #ifndef VORLAN_SIGNAL_TREE_ITEMS_H
 #define VORLAN_SIGNAL_TREE_ITEMS_H
 
+#include "item_pool.h"
+#include "signal_tree_index.h"
+
 #include <ddl/dd/data_definition.h>
 #include <ddl/dd/datamodel/struct_type.h>
 
@@ -26,7 +29,10 @@ class MapTriggerBase;
 } // namespace ddl
 
 class cApplication;
+class cAssignmentStatus;
+class cElementItem;
 class cElementTypeItem;
+class cSignalItem;
 class cSignalTypeItem;
 class cTargetTriggerItem;
 
@@ -58,6 +64,33 @@ struct tRowStatus {
 /// The status of a signal or element row; null for any other item.
 const tRowStatus* RowStatusOf(const QStandardItem* pItem);
 
+/// The element row or signal row (target rows included) an item is, or
+/// null: one virtual call instead of a search of the class tree, for walks
+/// over every row of a large tree.
+cElementItem* AsElementItem(QStandardItem* pItem);
+const cElementItem* AsElementItem(const QStandardItem* pItem);
+cSignalItem* AsSignalItem(QStandardItem* pItem);
+const cSignalItem* AsSignalItem(const QStandardItem* pItem);
+
+/// What the assignment state keeps on a signal or element row. It lives and
+/// dies with the row, so that the state needs no map from rows to what it
+/// knows of them; the state clears it when it starts from scratch on rows
+/// it coloured before.
+struct tAssignmentSlot {
+    /// A target element row's assignment (owned by the state), or null.
+    cAssignmentStatus* pStatus = nullptr;
+    /// A target element row fed by a source: the source row (null when the
+    /// source has no row).
+    QStandardItem* pSource = nullptr;
+    bool bConnected = false;
+    /// How many children are bad, and how many are assigned.
+    int nBadChildren = 0;
+    int nAssignedChildren = 0;
+};
+
+/// The slot of a signal or element row; null for any other item.
+tAssignmentSlot* AssignmentSlotOf(QStandardItem* pItem);
+
 /// The texts a row shows for a struct element.
 struct tElementTexts {
     QString strName;
@@ -87,6 +120,8 @@ private:
 /// One element row of a signal tree: a struct element, one entry of an
 /// array, or a placeholder for an assigned element the description lacks.
 class cElementItem : public QStandardItem {
+    VORLAN_POOLED_ALLOCATION(cElementItem)
+
 public:
     /// A struct element; an array entry is named with its index.
     cElementItem(const std::shared_ptr<const ddl::dd::datamodel::StructType::Element>& pElement,
@@ -96,14 +131,19 @@ public:
     /// A placeholder named with the assigned path, typed "unknown".
     cElementItem(const QString& strName, QStandardItem* pParentItem);
 
+    /// The type that tells element rows from other items.
+    static constexpr int ItemType = QStandardItem::UserType + 1;
+
     QVariant data(int nRole = Qt::UserRole + 1) const override;
     /// Status roles change the row status; others are stored.
     void setData(const QVariant& oValue, int nRole = Qt::UserRole + 1) override;
+    int type() const override;
 
     void SetStatus(const QColor& oColor, const QString& strText);
     /// As SetStatus, without telling the model; the caller announces it.
     void SetStatusQuietly(const QColor& oColor, const QString& strText);
     const tRowStatus& GetRowStatus() const;
+    tAssignmentSlot& AssignmentSlot();
 
     const QString& GetName() const;
     QString GetType() const;
@@ -139,11 +179,14 @@ private:
     /// Element rows are read-only unless flags were set explicitly.
     bool m_bFlagsSet = false;
     tRowStatus m_oStatus;
+    tAssignmentSlot m_oSlot;
 };
 
 /// The "Type" cell of an element row: read-only, its colours are the
 /// element's.
 class cElementTypeItem : public QStandardItem {
+    VORLAN_POOLED_ALLOCATION(cElementTypeItem)
+
 public:
     cElementTypeItem(const QString& strType, const tRowStatus* pStatus);
 
@@ -160,11 +203,15 @@ private:
 /// application and turn an edit into a rename or a type change.
 class cSignalItem : public QStandardItem {
 public:
-    /// Builds the element rows and registers them in the map.
-    cSignalItem(cApplication* pApplication, tItemMap& mapItems, const QString& strName);
+    /// The type that tells signal rows (target rows too) from other items.
+    static constexpr int ItemType = QStandardItem::UserType + 2;
+
+    /// Builds the element rows and registers them in the index.
+    cSignalItem(cApplication* pApplication, cItemIndex& oIndex, const QString& strName);
 
     QVariant data(int nRole = Qt::UserRole + 1) const override;
     void setData(const QVariant& oValue, int nRole = Qt::UserRole + 1) override;
+    int type() const override;
 
     cSignalTypeItem* GetTypeItem() const;
     QString GetType() const;
@@ -173,23 +220,27 @@ public:
     /// As SetStatus, without telling the model; the caller announces it.
     void SetStatusQuietly(const QColor& oColor, const QString& strText);
     const tRowStatus& GetRowStatus() const;
+    tAssignmentSlot& AssignmentSlot();
 
     cApplication* GetApplication() const;
     bool IsValid() const;
 
-    void BuildElements(tItemMap& mapItems);
+    void BuildElements(cItemIndex& oIndex);
     /// Element rows below pParent for the elements in list order; arrays of
     /// two or more entries get one row per entry below their own row.
     void AddElementItems(QStandardItem* pParent,
-                         tItemMap& mapItems,
+                         cItemIndex& oIndex,
                          const ddl::dd::datamodel::StructType::Elements& lstElements,
                          const ddl::dd::DataDefinition& oDefinition,
                          std::size_t nIndex,
                          bool bArrayElement);
 
 private:
+    /// Adds nCount empty rows below the parent; the first new row's number.
+    static int MakeRows(QStandardItem* pParent, int nCount);
     void AddElementItem(QStandardItem* pParent,
-                        tItemMap& mapItems,
+                        int nRow,
+                        cItemIndex& oIndex,
                         const std::shared_ptr<ddl::dd::datamodel::StructType::Element>& pElement,
                         const ddl::dd::DataDefinition& oDefinition,
                         std::size_t nIndex,
@@ -199,6 +250,7 @@ private:
     QString m_strName;
     cSignalTypeItem* m_pTypeItem;
     tRowStatus m_oStatus;
+    tAssignmentSlot m_oSlot;
     /// Struct types being expanded, so that a cycle cannot recurse forever.
     std::vector<const ddl::dd::datamodel::StructType*> m_vecExpanding;
 };
@@ -222,12 +274,14 @@ private:
 /// A target row, with its trigger cell.
 class cTargetItem : public cSignalItem {
 public:
-    cTargetItem(cApplication* pApplication, tItemMap& mapItems, const QString& strName);
+    cTargetItem(cApplication* pApplication, cItemIndex& oIndex, const QString& strName);
 
     cTargetTriggerItem* GetTriggerItem() const;
     const QString& GetName() const;
     /// "Periodic(10ms)", "Signal(Car)", "Data(Car.speed >= 30)" per trigger.
     QStringList GetTriggerTexts() const;
+    /// Whether one of its triggers depends on that source.
+    bool HasTriggerOn(const QString& strSource) const;
     /// Takes every trigger with the trigger model entry's description off
     /// the target (without deleting it).
     void RemoveTrigger(const QString& strDescription);

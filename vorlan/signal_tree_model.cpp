@@ -28,7 +28,7 @@ cElementItem* ChildNamed(const QStandardItem* pParent, QStringView strName)
         return nullptr;
     }
     for (int nRow = 0; nRow < pParent->rowCount(); ++nRow) {
-        auto* pChild = dynamic_cast<cElementItem*>(pParent->child(nRow));
+        auto* pChild = AsElementItem(pParent->child(nRow));
         if (pChild != nullptr && QStringView(pChild->GetName()) == strName) {
             return pChild;
         }
@@ -97,7 +97,7 @@ cSignalModel::cSignalModel(QObject* pParent) : QStandardItemModel(pParent)
 
 QStandardItem* cSignalModel::GetItem(const QString& strPath) const
 {
-    return m_mapItems.value(strPath, nullptr);
+    return m_oIndex.Find(strPath);
 }
 
 QStandardItem* cSignalModel::GetItem(const QString& strSignal,
@@ -133,50 +133,71 @@ QString cSignalModel::GetPath(QStandardItem* pItem) const
     // An item is registered only under its own path (a signal under its
     // name), unless another item took that path over.
     QString strPath;
-    if (auto* pElement = dynamic_cast<cElementItem*>(pItem)) {
+    if (auto* pElement = AsElementItem(pItem)) {
         strPath = pElement->GetPath();
     }
-    else if (auto* pSignal = dynamic_cast<cSignalItem*>(pItem)) {
+    else if (auto* pSignal = AsSignalItem(pItem)) {
         strPath = pSignal->GetName();
     }
-    return m_mapItems.value(strPath, nullptr) == pItem && pItem != nullptr ? strPath : QString();
+    return m_oIndex.Find(strPath) == pItem && pItem != nullptr ? strPath : QString();
 }
 
-template <typename tFunction>
-void cSignalModel::ForEachElementOf(const QString& strSignal, tFunction fnVisit) const
+QList<cElementItem*> cSignalModel::ElementsOf(const QString& strSignal) const
 {
-    // Every element path of the signal starts with its name and a point, so
-    // they form one range of the ordered index.
-    const QString strPrefix = strSignal + ".";
-    for (auto it = m_mapItems.lowerBound(strPrefix);
-         it != m_mapItems.end() && it.key().startsWith(strPrefix); ++it) {
-        auto* pElement = dynamic_cast<cElementItem*>(it.value());
-        if (pElement != nullptr && pElement->GetSignalName() == strSignal) {
-            fnVisit(it.key(), pElement);
+    // The element rows of a signal are the rows below its own row; a row
+    // counts when the index still names it under its path.
+    QList<cElementItem*> lstItems;
+    auto* pSignal = AsSignalItem(m_oIndex.Find(strSignal));
+    if (pSignal == nullptr) {
+        return lstItems;
+    }
+    std::vector<QStandardItem*> vecRows{pSignal};
+    while (!vecRows.empty()) {
+        QStandardItem* pRow = vecRows.back();
+        vecRows.pop_back();
+        for (int nRow = 0; nRow < pRow->rowCount(); ++nRow) {
+            auto* pElement = AsElementItem(pRow->child(nRow));
+            if (pElement == nullptr) {
+                continue;
+            }
+            vecRows.push_back(pElement);
+            if (pElement->GetSignalName() == strSignal &&
+                m_oIndex.Find(pElement->GetPath()) == pElement) {
+                lstItems.append(pElement);
+            }
         }
     }
+    std::sort(lstItems.begin(), lstItems.end(), [](const cElementItem* pLeft, const cElementItem* pRight) {
+        return pLeft->GetPath() < pRight->GetPath();
+    });
+    return lstItems;
 }
 
 QStringList cSignalModel::GetElementPaths(const QString& strSignal) const
 {
     QStringList lstPaths;
     const int nSkip = strSignal.size() + 1;
-    ForEachElementOf(strSignal, [&](const QString& strPath, cElementItem*) {
-        lstPaths.append(strPath.mid(nSkip));
-    });
+    for (const cElementItem* pElement : ElementsOf(strSignal)) {
+        lstPaths.append(pElement->GetPath().mid(nSkip));
+    }
     return lstPaths;
 }
 
 QList<cElementItem*> cSignalModel::GetElementItems(const QString& strSignal) const
 {
-    QList<cElementItem*> lstItems;
-    ForEachElementOf(strSignal, [&](const QString&, cElementItem* pItem) { lstItems.append(pItem); });
-    return lstItems;
+    return ElementsOf(strSignal);
 }
 
 const tItemMap& cSignalModel::GetItemMap() const
 {
-    return m_mapItems;
+    if (!m_bOrdered) {
+        m_mapOrdered.clear();
+        m_oIndex.ForEach([this](const QString& strPath, QStandardItem* pItem) {
+            m_mapOrdered.insert(strPath, pItem);
+        });
+        m_bOrdered = true;
+    }
+    return m_mapOrdered;
 }
 
 void cSignalModel::RegisterItem(cElementItem* pItem)
@@ -186,15 +207,16 @@ void cSignalModel::RegisterItem(cElementItem* pItem)
 
 bool cSignalModel::RenameSignal(const QString& strOldName, const QString& strNewName)
 {
-    auto* pSignal = dynamic_cast<cSignalItem*>(m_mapItems.value(strOldName, nullptr));
+    auto* pSignal = AsSignalItem(m_oIndex.Find(strOldName));
     if (pSignal == nullptr) {
         return false;
     }
-    const QList<cElementItem*> lstElements = GetElementItems(strOldName);
+    const QList<cElementItem*> lstElements = ElementsOf(strOldName);
+    m_bOrdered = false;
     for (cElementItem* pElement : lstElements) {
-        m_mapItems.remove(pElement->GetPath());
+        m_oIndex.Remove(pElement->GetPath());
     }
-    m_mapItems.remove(strOldName);
+    m_oIndex.Remove(strOldName);
     for (cElementItem* pElement : lstElements) {
         pElement->SetSignalName(strNewName);
         Insert(pElement->GetPath(), pElement);
@@ -210,14 +232,14 @@ void cSignalModel::ResetAssignmentState()
     const QColor oWhite(Qt::white);
     const QString strText = vorlan::colors::NoAssignmentText();
     const tRowStatus oReset;
-    for (QStandardItem* pItem : m_mapItems) {
+    m_oIndex.ForEach([&](const QString&, QStandardItem* pItem) {
         // Rows are built with this status: only rows coloured since need a
         // reset.
         const tRowStatus* pStatus = RowStatusOf(pItem);
         if (pStatus != nullptr && *pStatus != oReset) {
             SetRowStatus(pItem, oWhite, strText);
         }
-    }
+    });
 }
 
 void cSignalModel::Clear()
@@ -225,7 +247,9 @@ void cSignalModel::Clear()
     ++m_nGeneration;
     m_mapStatusBefore.clear();
     removeRows(0, rowCount());
-    m_mapItems.clear();
+    m_oIndex.Clear();
+    m_bOrdered = false;
+    m_mapOrdered.clear();
 }
 
 cSignalModel::tRebuild::tRebuild(cSignalModel* pModel) : m_pModel(pModel)
@@ -245,8 +269,8 @@ int cSignalModel::GetGeneration() const
 
 void cSignalModel::SetRowStatus(QStandardItem* pRow, const QColor& oColor, const QString& strText)
 {
-    auto* pElement = dynamic_cast<cElementItem*>(pRow);
-    auto* pSignal = pElement == nullptr ? dynamic_cast<cSignalItem*>(pRow) : nullptr;
+    auto* pElement = AsElementItem(pRow);
+    auto* pSignal = pElement == nullptr ? AsSignalItem(pRow) : nullptr;
     if (pElement == nullptr && pSignal == nullptr) {
         return;
     }
@@ -287,17 +311,41 @@ void cSignalModel::EndStatusBatch()
     QHash<QStandardItem*, tRowStatus> mapBefore;
     mapBefore.swap(m_mapStatusBefore);
 
-    // The changed rows of each parent, the parents in view order.
-    std::map<std::vector<int>, std::pair<QStandardItem*, std::vector<int>>> mapParents;
+    // The changed rows by parent. Each parent is at least one run: with
+    // too many parents the rows are not ordered at all.
+    std::vector<std::pair<QStandardItem*, int>> vecChanged;
+    vecChanged.reserve(static_cast<std::size_t>(mapBefore.size()));
     for (auto it = mapBefore.cbegin(); it != mapBefore.cend(); ++it) {
         QStandardItem* pRow = it.key();
         if (*RowStatusOf(pRow) == it.value() || pRow->model() != this) {
             continue;
         }
         QStandardItem* pParent = pRow->parent() != nullptr ? pRow->parent() : invisibleRootItem();
-        auto& oEntry = mapParents[ViewOrderKey(pParent)];
-        oEntry.first = pParent;
-        oEntry.second.push_back(pRow->row());
+        vecChanged.emplace_back(pParent, pRow->row());
+    }
+    std::sort(vecChanged.begin(), vecChanged.end(),
+              [](const std::pair<QStandardItem*, int>& oLeft, const std::pair<QStandardItem*, int>& oRight) {
+                  return std::less<QStandardItem*>()(oLeft.first, oRight.first) ||
+                         (oLeft.first == oRight.first && oLeft.second < oRight.second);
+              });
+    std::size_t nParents = 0;
+    for (std::size_t i = 0; i < vecChanged.size(); ++i) {
+        nParents += i == 0 || vecChanged[i].first != vecChanged[i - 1].first ? 1 : 0;
+    }
+    if (nParents > g_nMaxStatusRuns) {
+        emit layoutAboutToBeChanged();
+        emit layoutChanged();
+        return;
+    }
+    // The parents in view order, each with its changed rows.
+    std::map<std::vector<int>, std::pair<QStandardItem*, std::vector<int>>> mapParents;
+    for (std::size_t i = 0; i < vecChanged.size();) {
+        auto& oEntry = mapParents[ViewOrderKey(vecChanged[i].first)];
+        oEntry.first = vecChanged[i].first;
+        for (const QStandardItem* pParent = vecChanged[i].first;
+             i < vecChanged.size() && vecChanged[i].first == pParent; ++i) {
+            oEntry.second.push_back(vecChanged[i].second);
+        }
     }
 
     struct tRun {
@@ -307,8 +355,7 @@ void cSignalModel::EndStatusBatch()
     };
     std::vector<tRun> vecRuns;
     for (auto& oEntry : mapParents) {
-        std::vector<int>& vecRows = oEntry.second.second;
-        std::sort(vecRows.begin(), vecRows.end());
+        const std::vector<int>& vecRows = oEntry.second.second;
         for (std::size_t i = 0; i < vecRows.size(); ++i) {
             if (vecRuns.empty() || vecRuns.back().pParent != oEntry.second.first ||
                 vecRuns.back().nLast + 1 != vecRows[i]) {
@@ -331,9 +378,10 @@ void cSignalModel::EndStatusBatch()
     }
 }
 
-tItemMap& cSignalModel::ItemMap()
+cItemIndex& cSignalModel::Index()
 {
-    return m_mapItems;
+    m_bOrdered = false;
+    return m_oIndex;
 }
 
 void cSignalModel::RegisterSignal(cSignalItem* pItem)
@@ -343,7 +391,8 @@ void cSignalModel::RegisterSignal(cSignalItem* pItem)
 
 void cSignalModel::Insert(const QString& strPath, QStandardItem* pItem)
 {
-    m_mapItems.insert(strPath, pItem);
+    m_bOrdered = false;
+    m_oIndex.Insert(strPath, pItem);
 }
 
 // ---------------------------------------------------------------------------
@@ -360,7 +409,7 @@ void cSourceModel::Update(cApplication* pApplication)
     Clear();
     const cElementTextScope oTexts;
     for (const QString& strName : pApplication->GetSourceNames()) {
-        auto* pItem = new cSignalItem(pApplication, ItemMap(), strName);
+        auto* pItem = new cSignalItem(pApplication, Index(), strName);
         RegisterSignal(pItem);
         appendRow({pItem, pItem->GetTypeItem()});
     }
@@ -380,12 +429,42 @@ void cTargetModel::Update(cApplication* pApplication)
     Clear();
     const cElementTextScope oTexts;
     for (const QString& strName : pApplication->GetTargetNames()) {
-        auto* pItem = new cTargetItem(pApplication, ItemMap(), strName);
+        auto* pItem = new cTargetItem(pApplication, Index(), strName);
         RegisterSignal(pItem);
         cTargetTriggerItem* pTriggerItem = pItem->GetTriggerItem();
         pTriggerItem->setToolTip(pItem->GetTriggerTexts().join(", "));
         appendRow({pItem, pItem->GetTypeItem(), pTriggerItem});
     }
+}
+
+void cTargetModel::RefreshTriggerTexts(const QString& strSource)
+{
+    // The cell reads its text from the document; its tooltip is stored.
+    // The views hear of changed cells in one layout change: a notice for a
+    // cell far below the visible rows of an expanded tree makes a view
+    // measure every row in between.
+    QList<QPair<cTargetTriggerItem*, QString>> lstChanged;
+    for (int nRow = 0; nRow < rowCount(); ++nRow) {
+        auto* pTarget = dynamic_cast<cTargetItem*>(item(nRow));
+        if (pTarget != nullptr && pTarget->HasTriggerOn(strSource)) {
+            QString strTexts = pTarget->GetTriggerTexts().join(", ");
+            cTargetTriggerItem* pCell = pTarget->GetTriggerItem();
+            if (pCell->toolTip() != strTexts) {
+                lstChanged.append({pCell, std::move(strTexts)});
+            }
+        }
+    }
+    if (lstChanged.isEmpty()) {
+        return;
+    }
+    emit layoutAboutToBeChanged();
+    {
+        const QSignalBlocker oQuiet(this);
+        for (const auto& oChange : qAsConst(lstChanged)) {
+            oChange.first->setToolTip(oChange.second);
+        }
+    }
+    emit layoutChanged();
 }
 
 void cTargetModel::RemoveTrigger(const QString& strDescription)

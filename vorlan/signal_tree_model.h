@@ -14,6 +14,9 @@ class cApplication;
 /// A tree of signals and their elements, with an index from path text to
 /// item and back. The tree is rebuilt from the document after every change,
 /// so item pointers are valid only until the next rebuild.
+///
+/// The index is a hash table; the ordered map of the paths is made from it
+/// only when asked for, and kept until the index changes.
 class cSignalModel : public QStandardItemModel {
     Q_OBJECT
 
@@ -37,7 +40,15 @@ public:
     /// included), in ascending order of the full path text.
     QStringList GetElementPaths(const QString& strSignal) const;
     QList<cElementItem*> GetElementItems(const QString& strSignal) const;
+    /// Every registered path in ascending order.
     const tItemMap& GetItemMap() const;
+    /// Every registered path with its item, in no defined order: what a walk
+    /// over all rows needs without the cost of ordering them.
+    template <typename tVisit>
+    void ForEachItem(tVisit fnVisit) const
+    {
+        m_oIndex.ForEach(fnVisit);
+    }
 
     void RegisterItem(cElementItem* pItem);
     /// The signal row that now carries the new name and every row below it
@@ -86,14 +97,17 @@ protected:
     /// Indexes the signal item under its name.
     void RegisterSignal(cSignalItem* pItem);
     /// The index that building a signal fills.
-    tItemMap& ItemMap();
+    cItemIndex& Index();
 
 private:
-    template <typename tFunction>
-    void ForEachElementOf(const QString& strSignal, tFunction fnVisit) const;
+    /// The signal's registered element items, in ascending order of path.
+    QList<cElementItem*> ElementsOf(const QString& strSignal) const;
     void Insert(const QString& strPath, QStandardItem* pItem);
 
-    tItemMap m_mapItems;
+    cItemIndex m_oIndex;
+    /// The index in ascending order of path, made when asked for.
+    mutable tItemMap m_mapOrdered;
+    mutable bool m_bOrdered = false;
     int m_nGeneration = 0;
     bool m_bStatusBatch = false;
     /// Too many rows changed in the batch to list them.
@@ -120,6 +134,10 @@ public:
     void Update(cApplication* pApplication);
     /// Takes the trigger of that description off every target.
     void RemoveTrigger(const QString& strDescription);
+    /// Gives the trigger cells of the targets with a trigger on that source
+    /// the texts of their triggers again where they changed (the source was
+    /// renamed to it).
+    void RefreshTriggerTexts(const QString& strSource);
 };
 
 #endif // VORLAN_SIGNAL_TREE_MODEL_H

@@ -186,6 +186,15 @@ void cDialogTrigger::onModelChanged()
     if (!m_bSelectionMode) {
         return;
     }
+    // A refresh keeps the rows that still show their trigger, and with them
+    // their boxes: the view lets go of each box before it is deleted, or it
+    // would go on listing a deleted widget.
+    for (int nRow = 0; nRow < m_pTriggerModel->rowCount(); ++nRow) {
+        const QModelIndex oIndex = m_pTriggerModel->index(nRow, 0);
+        if (m_pUi->treeView->indexWidget(oIndex) != nullptr) {
+            m_pUi->treeView->setIndexWidget(oIndex, nullptr);
+        }
+    }
     for (const QPointer<QCheckBox>& pBox : m_lstCheckBoxes) {
         delete pBox.data();
     }

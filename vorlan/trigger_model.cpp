@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -155,6 +157,7 @@ cTrigger::~cTrigger()
 
 tessil::result::Result cTrigger::AddMapTrigger(MapTriggerBase* pMapTrigger)
 {
+    Touch();
     m_lstMapTriggers.append(pMapTrigger);
     return tessil::result::SUCCESS;
 }
@@ -168,11 +171,13 @@ tessil::result::Result cTrigger::RemoveMapTrigger(MapTriggerBase* pMapTrigger)
 
 void cTrigger::ReleaseMapTrigger(MapTriggerBase* pMapTrigger)
 {
+    Touch();
     m_lstMapTriggers.removeOne(pMapTrigger);
 }
 
 void cTrigger::DeleteMapTriggers()
 {
+    Touch();
     for (MapTriggerBase* pMapTrigger : m_lstMapTriggers) {
         delete pMapTrigger;
     }
@@ -208,12 +213,14 @@ MapTriggerBase* cTrigger::CreateMapTrigger(MapConfiguration* pMapping)
             return nullptr;
         }
     }
+    Touch();
     m_lstMapTriggers.append(pNew);
     return pNew;
 }
 
 tessil::result::Result cTrigger::SetPeriodic(const QString& strPeriod, const QString& strUnit)
 {
+    Touch();
     m_strPeriod = strPeriod;
     m_strUnit = strUnit;
     UpdateDescription();
@@ -228,6 +235,7 @@ tessil::result::Result cTrigger::SetPeriodic(const QString& strPeriod, const QSt
 
 tessil::result::Result cTrigger::SetSignal(const QString& strSignal)
 {
+    Touch();
     m_strSignal = strSignal;
     UpdateDescription();
     tessil::result::Result oResult;
@@ -244,6 +252,7 @@ tessil::result::Result cTrigger::SetData(const QString& strSignal,
                                          const QString& strComparator,
                                          const QString& strValue)
 {
+    Touch();
     // The value text shows six digits; an unchanged text keeps each
     // object's exact value instead of rounding it to what is shown.
     const bool bKeepValues = !m_strValue.isEmpty() && strValue == m_strValue;
@@ -298,6 +307,56 @@ void cTrigger::ReadFromMapTrigger()
         m_strValue = FormatValue(pData->getValue());
     }
     UpdateDescription();
+    m_pReadObject = pFirst;
+    m_oReadValues = tObjectValues(pFirst);
+}
+
+void cTrigger::RefreshFromMapTrigger()
+{
+    const MapTriggerBase* pFirst = m_lstMapTriggers.isEmpty() ? nullptr : m_lstMapTriggers.first();
+    if (pFirst == nullptr || pFirst != m_pReadObject || !(tObjectValues(pFirst) == m_oReadValues)) {
+        ReadFromMapTrigger();
+    }
+}
+
+bool cTrigger::Describes(const MapTriggerBase& oMapTrigger) const
+{
+    // Equal values give equal descriptions; different ones may still give
+    // the same (a period of 0.2500001 ms and one of 0.25 ms both read 250us).
+    if (m_pReadObject != nullptr && tObjectValues(&oMapTrigger) == m_oReadValues) {
+        return true;
+    }
+    return DescriptionOf(oMapTrigger) == m_strDescription;
+}
+
+void cTrigger::Touch()
+{
+    m_pReadObject = nullptr;
+}
+
+cTrigger::tObjectValues::tObjectValues(const MapTriggerBase* pMapTrigger)
+{
+    if (auto* pPeriodic = dynamic_cast<const MapPeriodicTrigger*>(pMapTrigger)) {
+        nType = TypePeriodic;
+        dNumber = pPeriodic->getPeriod();
+    } else if (auto* pSignal = dynamic_cast<const MapSignalTrigger*>(pMapTrigger)) {
+        nType = TypeSignal;
+        strFirst = pSignal->getVariable();
+    } else if (auto* pData = dynamic_cast<const MapDataTrigger*>(pMapTrigger)) {
+        nType = TypeData;
+        strFirst = pData->getSource();
+        strSecond = pData->getVariable();
+        strThird = pData->getOperator();
+        dNumber = pData->getValue();
+    }
+}
+
+bool cTrigger::tObjectValues::operator==(const tObjectValues& oOther) const
+{
+    // Bit for bit: -0 and 0 are written differently.
+    return nType == oOther.nType && std::memcmp(&dNumber, &oOther.dNumber, sizeof dNumber) == 0 &&
+           strFirst == oOther.strFirst && strSecond == oOther.strSecond &&
+           strThird == oOther.strThird;
 }
 
 void cTrigger::UpdateDescription()
@@ -445,13 +504,17 @@ int cTrigger::TypeOf(const MapTriggerBase& oMapTrigger)
 
 QString cTrigger::TypeText(int nType)
 {
+    // Shared by every row that shows the kind.
+    static const QString strSignal = QStringLiteral("Signal");
+    static const QString strData = QStringLiteral("Data");
+    static const QString strPeriodic = QStringLiteral("Periodic");
     switch (nType) {
     case TypeSignal:
-        return "Signal";
+        return strSignal;
     case TypeData:
-        return "Data";
+        return strData;
     default:
-        return "Periodic";
+        return strPeriodic;
     }
 }
 
@@ -487,6 +550,77 @@ void cTrigger::FormatPeriod(double dMilliseconds, QString& strPeriod, QString& s
 // ---------------------------------------------------------------------------
 // cTriggerModel
 
+/// The objects every target holds, sorted by address for look-ups, with a
+/// mark per object for those an entry lists. A refresh asks this for each
+/// of tens of thousands of objects: a sorted array costs one allocation.
+class cTriggerModel::tHeldObjects {
+public:
+    explicit tHeldObjects(const MapConfiguration& oMapping)
+    {
+        std::size_t nCount = 0;
+        for (const MapTarget& oTarget : oMapping.getTargetList()) {
+            nCount += oTarget.getTriggerList().size();
+        }
+        m_vecObjects.reserve(nCount);
+        for (const MapTarget& oTarget : oMapping.getTargetList()) {
+            for (const MapTriggerBase* pObject : oTarget.getTriggerList()) {
+                m_vecObjects.push_back({pObject, m_vecObjects.size(), false});
+            }
+        }
+        std::sort(m_vecObjects.begin(), m_vecObjects.end(), [](const tObject& oLeft, const tObject& oRight) {
+            return std::less<const MapTriggerBase*>()(oLeft.pObject, oRight.pObject);
+        });
+    }
+
+    /// Whether a target holds the object; a held object counts as listed.
+    bool MarkListed(const MapTriggerBase* pObject)
+    {
+        tObject* pFound = Find(pObject);
+        if (pFound != nullptr) {
+            pFound->bListed = true;
+        }
+        return pFound != nullptr;
+    }
+    bool IsListed(const MapTriggerBase* pObject) const
+    {
+        const tObject* pFound = const_cast<tHeldObjects*>(this)->Find(pObject);
+        return pFound != nullptr && pFound->bListed;
+    }
+    bool AllListed() const
+    {
+        return std::all_of(m_vecObjects.begin(), m_vecObjects.end(),
+                           [](const tObject& oObject) { return oObject.bListed; });
+    }
+    std::size_t Size() const
+    {
+        return m_vecObjects.size();
+    }
+    /// The object's place in the targets' lists, one after the other; Size
+    /// for an object no target holds.
+    std::size_t PositionOf(const MapTriggerBase* pObject) const
+    {
+        const tObject* pFound = const_cast<tHeldObjects*>(this)->Find(pObject);
+        return pFound == nullptr ? m_vecObjects.size() : pFound->nPosition;
+    }
+
+private:
+    struct tObject {
+        const MapTriggerBase* pObject;
+        std::size_t nPosition;
+        bool bListed;
+    };
+    tObject* Find(const MapTriggerBase* pObject)
+    {
+        const auto it = std::lower_bound(m_vecObjects.begin(), m_vecObjects.end(), pObject,
+                                         [](const tObject& oObject, const MapTriggerBase* pValue) {
+                                             return std::less<const MapTriggerBase*>()(oObject.pObject, pValue);
+                                         });
+        return it == m_vecObjects.end() || it->pObject != pObject ? nullptr : &*it;
+    }
+
+    std::vector<tObject> m_vecObjects;
+};
+
 cTriggerModel::cTriggerModel(MapConfiguration* pMapping,
                              ElementPathFunction fnElementPaths,
                              QObject* pParent)
@@ -511,14 +645,35 @@ void cTriggerModel::SetupHeader()
 
 void cTriggerModel::LoadFromMapping(MapConfiguration& oMapping)
 {
+    // The outcome is one entry per description of the document's objects,
+    // each listing its objects in the targets' order, as entries made
+    // afresh would be. The entries there are serve for it: an object no
+    // target holds is forgotten unread (a removed target or a replaced
+    // document has deleted it), an entry without objects goes, and the
+    // refresh files every held object under its description. A renamed
+    // source then costs the entries it changed, not all of them.
     m_pMapping = &oMapping;
-    Clear();
-    for (const MapTarget& oTarget : oMapping.getTargetList()) {
-        for (MapTriggerBase* pMapTrigger : oTarget.getTriggerList()) {
-            AddMapTrigger(pMapTrigger);
+    tHeldObjects oHeld(oMapping);
+    for (auto it = m_mapTriggers.begin(); it != m_mapTriggers.end();) {
+        cTrigger* pTrigger = it.value();
+        // Gone, or listed a second time.
+        QList<MapTriggerBase*> lstGone;
+        for (MapTriggerBase* pMapTrigger : pTrigger->GetMapTriggers()) {
+            if (oHeld.IsListed(pMapTrigger) || !oHeld.MarkListed(pMapTrigger)) {
+                lstGone.append(pMapTrigger);
+            }
+        }
+        for (MapTriggerBase* pMapTrigger : qAsConst(lstGone)) {
+            pTrigger->ReleaseMapTrigger(pMapTrigger);
+        }
+        if (pTrigger->GetMapTriggers().isEmpty()) {
+            delete pTrigger;
+            it = m_mapTriggers.erase(it);
+        } else {
+            ++it;
         }
     }
-    Update();
+    Refresh(true);
 }
 
 void cTriggerModel::AddMapTrigger(MapTriggerBase* pMapTrigger)
@@ -540,65 +695,107 @@ void cTriggerModel::AddToEntries(QMap<QString, cTrigger*>& mapEntries, MapTrigge
 
 void cTriggerModel::Update()
 {
-    RemoveAllRows();
-    // Lets every object of a removed source report it to the error list.
-    for (const cTrigger* pTrigger : m_mapTriggers) {
-        pTrigger->CheckReferences();
+    Refresh(false);
+}
+
+void cTriggerModel::Refresh(bool bReload)
+{
+    // Each entry in turn: its objects report unknown sources to the error
+    // list, the objects the document took off their targets (their source
+    // was removed) are deleted, and the description follows the values the
+    // objects hold. Entries whose description changed come back under the
+    // new one afterwards; the others keep their place.
+    std::unique_ptr<tHeldObjects> pHeld;
+    if (m_pMapping != nullptr) {
+        pHeld = std::make_unique<tHeldObjects>(*m_pMapping);
     }
-    DropDetachedObjects();
-    Regroup();
-    RemoveAllRows();
-    AppendRows();
+    QList<cTrigger*> lstMoved;
+    QList<MapTriggerBase*> lstStray;
+    for (auto it = m_mapTriggers.begin(); it != m_mapTriggers.end();) {
+        cTrigger* pTrigger = it.value();
+        pTrigger->CheckReferences();
+        if (pHeld != nullptr && DropDetachedObjects(*pTrigger, *pHeld)) {
+            delete pTrigger;
+            it = m_mapTriggers.erase(it);
+            continue;
+        }
+        TakeStrays(*pTrigger, lstStray);
+        if (pTrigger->GetDescription() == it.key()) {
+            ++it;
+            continue;
+        }
+        lstMoved.append(pTrigger);
+        it = m_mapTriggers.erase(it);
+    }
+    Regroup(lstMoved, lstStray, pHeld == nullptr || pHeld->AllListed());
+    if (bReload && pHeld != nullptr) {
+        PutInTargetOrder(*pHeld);
+    }
+    ShowEntries();
     emit changed();
 }
 
-void cTriggerModel::DropDetachedObjects()
+void cTriggerModel::PutInTargetOrder(const tHeldObjects& oHeld)
 {
-    // Without a document nothing tells a detached object from a held one.
-    if (m_pMapping == nullptr) {
-        return;
-    }
-    const QSet<const MapTriggerBase*> setHeld = HeldTriggers(*m_pMapping);
-    const QMap<QString, cTrigger*> mapCopy = m_mapTriggers;
-    for (auto it = mapCopy.begin(); it != mapCopy.end(); ++it) {
-        cTrigger* pTrigger = it.value();
-        const cTrigger::MapTriggerList lstObjects = pTrigger->GetMapTriggers();
-        if (lstObjects.isEmpty()) {
+    for (cTrigger* pTrigger : qAsConst(m_mapTriggers)) {
+        const cTrigger::MapTriggerList& lstObjects = pTrigger->GetMapTriggers();
+        const auto fnBefore = [&oHeld](const MapTriggerBase* pLeft, const MapTriggerBase* pRight) {
+            return oHeld.PositionOf(pLeft) < oHeld.PositionOf(pRight);
+        };
+        if (std::is_sorted(lstObjects.begin(), lstObjects.end(), fnBefore)) {
             continue;
         }
-        for (MapTriggerBase* pMapTrigger : lstObjects) {
-            // Taken off by the document (its source was removed): the
-            // editor owns it now.
-            if (!setHeld.contains(pMapTrigger)) {
-                pTrigger->RemoveMapTrigger(pMapTrigger);
-            }
+        cTrigger::MapTriggerList lstOrdered = lstObjects;
+        std::stable_sort(lstOrdered.begin(), lstOrdered.end(), fnBefore);
+        for (MapTriggerBase* pMapTrigger : qAsConst(lstOrdered)) {
+            pTrigger->ReleaseMapTrigger(pMapTrigger);
         }
-        if (pTrigger->GetMapTriggers().isEmpty()) {
-            m_mapTriggers.remove(it.key());
-            delete pTrigger;
+        for (MapTriggerBase* pMapTrigger : qAsConst(lstOrdered)) {
+            pTrigger->AddMapTrigger(pMapTrigger);
+        }
+        // The first object gives the entry its kind and values.
+        pTrigger->ReadFromMapTrigger();
+    }
+}
+
+bool cTriggerModel::DropDetachedObjects(cTrigger& oTrigger, tHeldObjects& oHeld)
+{
+    QList<MapTriggerBase*> lstDetached;
+    for (MapTriggerBase* pMapTrigger : oTrigger.GetMapTriggers()) {
+        if (!oHeld.MarkListed(pMapTrigger)) {
+            lstDetached.append(pMapTrigger);
+        }
+    }
+    // Taken off by the document: the editor owns them now.
+    for (MapTriggerBase* pMapTrigger : qAsConst(lstDetached)) {
+        oTrigger.RemoveMapTrigger(pMapTrigger);
+    }
+    return !lstDetached.isEmpty() && oTrigger.GetMapTriggers().isEmpty();
+}
+
+void cTriggerModel::TakeStrays(cTrigger& oTrigger, QList<MapTriggerBase*>& lstStray)
+{
+    if (oTrigger.GetMapTriggers().isEmpty()) {
+        return;
+    }
+    oTrigger.RefreshFromMapTrigger();
+    const cTrigger::MapTriggerList lstObjects = oTrigger.GetMapTriggers();
+    for (int nObject = 1; nObject < lstObjects.size(); ++nObject) {
+        if (!oTrigger.Describes(*lstObjects[nObject])) {
+            oTrigger.ReleaseMapTrigger(lstObjects[nObject]);
+            lstStray.append(lstObjects[nObject]);
         }
     }
 }
 
-void cTriggerModel::Regroup()
+void cTriggerModel::Regroup(const QList<cTrigger*>& lstMoved,
+                            const QList<MapTriggerBase*>& lstStray,
+                            bool bAllListed)
 {
-    QMap<QString, cTrigger*> mapNew;
-    QList<MapTriggerBase*> lstStray;
-    for (cTrigger* pTrigger : m_mapTriggers) {
-        const cTrigger::MapTriggerList lstObjects = pTrigger->GetMapTriggers();
-        if (!lstObjects.isEmpty()) {
-            // The description follows the values the objects hold.
-            pTrigger->ReadFromMapTrigger();
-            for (MapTriggerBase* pMapTrigger : lstObjects.mid(1)) {
-                if (cTrigger::DescriptionOf(*pMapTrigger) != pTrigger->GetDescription()) {
-                    pTrigger->ReleaseMapTrigger(pMapTrigger);
-                    lstStray.append(pMapTrigger);
-                }
-            }
-        }
-        auto it = mapNew.find(pTrigger->GetDescription());
-        if (it == mapNew.end()) {
-            mapNew.insert(pTrigger->GetDescription(), pTrigger);
+    for (cTrigger* pTrigger : lstMoved) {
+        auto it = m_mapTriggers.find(pTrigger->GetDescription());
+        if (it == m_mapTriggers.end()) {
+            m_mapTriggers.insert(pTrigger->GetDescription(), pTrigger);
             continue;
         }
         // Two entries came to the same description: one lists the objects
@@ -614,42 +811,130 @@ void cTriggerModel::Regroup()
         delete pTrigger;
     }
     for (MapTriggerBase* pMapTrigger : lstStray) {
-        AddToEntries(mapNew, pMapTrigger);
+        AddToEntries(m_mapTriggers, pMapTrigger);
     }
-    m_mapTriggers = mapNew;
-    if (m_pMapping == nullptr) {
+    if (bAllListed) {
         return;
     }
     // Objects held by a target that no entry lists (the model was cleared
     // by a load that failed) get their entry back.
-    QSet<const MapTriggerBase*> setListed;
-    for (const cTrigger* pTrigger : m_mapTriggers) {
+    tHeldObjects oListed(*m_pMapping);
+    for (const cTrigger* pTrigger : qAsConst(m_mapTriggers)) {
         for (const MapTriggerBase* pMapTrigger : pTrigger->GetMapTriggers()) {
-            setListed.insert(pMapTrigger);
+            oListed.MarkListed(pMapTrigger);
         }
     }
     for (const MapTarget& oTarget : m_pMapping->getTargetList()) {
         for (MapTriggerBase* pMapTrigger : oTarget.getTriggerList()) {
-            if (!setListed.contains(pMapTrigger)) {
+            if (!oListed.IsListed(pMapTrigger)) {
                 AddToEntries(m_mapTriggers, pMapTrigger);
-                setListed.insert(pMapTrigger);
+                oListed.MarkListed(pMapTrigger);
             }
         }
     }
 }
 
-void cTriggerModel::AppendRows()
+QList<QStandardItem*> cTriggerModel::NewRow(const cTrigger& oTrigger)
 {
-    for (cTrigger* pTrigger : m_mapTriggers) {
-        pTrigger->Revalidate();
-        QList<QStandardItem*> lstRow;
-        lstRow << new QStandardItem() << new QStandardItem(cTrigger::TypeText(pTrigger->GetType()))
-               << new QStandardItem(pTrigger->GetDescription());
-        // Coloured before they join the model, so that no cell announces
-        // its colours one by one.
-        ColourCells(lstRow.mid(0, 2), pTrigger->IsValid());
-        appendRow(lstRow);
+    QList<QStandardItem*> lstRow;
+    lstRow << new QStandardItem() << new QStandardItem(cTrigger::TypeText(oTrigger.GetType()))
+           << new QStandardItem(oTrigger.GetDescription());
+    // Coloured before they join the model, so that no cell announces its
+    // colours one by one.
+    ColourCells(lstRow.mid(0, 2), oTrigger.IsValid());
+    return lstRow;
+}
+
+bool cTriggerModel::RowShows(int nRow, const cTrigger& oTrigger) const
+{
+    static const QBrush oValid[] = {QBrush(Qt::white), QBrush(Qt::black)};
+    static const QBrush oInvalid[] = {QBrush(oErrorColour), QBrush(Qt::white)};
+    const QBrush* pColours = oTrigger.IsValid() ? oValid : oInvalid;
+    const QStandardItem* pCheck = item(nRow, 0);
+    const QStandardItem* pType = item(nRow, 1);
+    if (pCheck == nullptr || pType == nullptr || !pCheck->text().isEmpty() ||
+        pType->text() != cTrigger::TypeText(oTrigger.GetType())) {
+        return false;
     }
+    for (const QStandardItem* pCell : {pCheck, pType}) {
+        if (pCell->background() != pColours[0] || pCell->foreground() != pColours[1]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void cTriggerModel::ShowEntries()
+{
+    // The rows are in the order of the entries. Few entries change at a
+    // time (a renamed source changes two of many thousands), so the rows
+    // that still show their entry stay and the others are replaced one by
+    // one; when many change, the rows are made again in one reset. Each
+    // entry is checked against the description first: the row shows the
+    // outcome.
+    constexpr int nMaxChanges = 64;
+    bool bRebuild = columnCount() != 3 || rowCount() == 0;
+    int nChanges = 0;
+    int nRow = 0;
+    QString strPrevious;
+    for (auto it = m_mapTriggers.cbegin(); it != m_mapTriggers.cend(); ++it) {
+        it.value()->Revalidate();
+        bRebuild = bRebuild || nChanges > nMaxChanges;
+        if (bRebuild) {
+            continue;
+        }
+        // Rows are removed until one shows this entry or one that sorts
+        // after it.
+        QString strShown;
+        while (nRow < rowCount()) {
+            strShown = item(nRow, 2) != nullptr ? item(nRow, 2)->text() : QString();
+            // Rows out of order were not made here: make them all again.
+            if (nRow > 0 && !(strPrevious < strShown)) {
+                bRebuild = true;
+                break;
+            }
+            if (!(strShown < it.key())) {
+                break;
+            }
+            removeRows(nRow, 1);
+            ++nChanges;
+        }
+        if (bRebuild) {
+            continue;
+        }
+        if (nRow < rowCount() && strShown == it.key()) {
+            if (!RowShows(nRow, *it.value())) {
+                removeRows(nRow, 1);
+                insertRow(nRow, NewRow(*it.value()));
+                ++nChanges;
+            }
+        } else {
+            insertRow(nRow, NewRow(*it.value()));
+            ++nChanges;
+        }
+        strPrevious = it.key();
+        ++nRow;
+    }
+    if (bRebuild || nChanges > nMaxChanges) {
+        RebuildRows();
+    } else if (nRow < rowCount()) {
+        removeRows(nRow, rowCount() - nRow);
+    }
+}
+
+void cTriggerModel::RebuildRows()
+{
+    // One reset notice instead of one per row: a view told of each of many
+    // thousand rows would lay itself out again for each.
+    beginResetModel();
+    {
+        const QSignalBlocker oBlocker(this);
+        RemoveAllRows();
+        for (const cTrigger* pTrigger : qAsConst(m_mapTriggers)) {
+            appendRow(NewRow(*pTrigger));
+        }
+    }
+    endResetModel();
 }
 
 cTrigger* cTriggerModel::CreateTrigger(const QString& strType)
@@ -796,11 +1081,16 @@ void cTriggerModel::ColourCells(const QList<QStandardItem*>& lstCells, bool bVal
 
 void cTriggerModel::Clear()
 {
-    for (cTrigger* pTrigger : m_mapTriggers) {
+    DeleteEntries();
+    RemoveAllRows();
+}
+
+void cTriggerModel::DeleteEntries()
+{
+    for (cTrigger* pTrigger : qAsConst(m_mapTriggers)) {
         delete pTrigger;
     }
     m_mapTriggers.clear();
-    RemoveAllRows();
 }
 
 void cTriggerModel::RemoveAllRows()

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <string>
 
 namespace ddl {
 namespace mapping {
@@ -21,6 +22,7 @@ class MapTriggerBase;
 } // namespace ddl
 
 class cApplication;
+class QStandardItem;
 
 /// One distinct trigger of the mapping: every trigger object of every target
 /// that has the same description. The entry holds the trigger's values as
@@ -70,6 +72,13 @@ public:
 
     /// The values and the description from the first listed object.
     void ReadFromMapTrigger();
+    /// ReadFromMapTrigger, unless the first listed object holds what it held
+    /// when the entry last read it and no setter ran since: a refresh asks
+    /// this of every entry, and few of them change.
+    void RefreshFromMapTrigger();
+    /// Whether the object's description is the entry's, looked at without
+    /// building it where the object holds the first listed object's values.
+    bool Describes(const ddl::mapping::MapTriggerBase& oMapTrigger) const;
     void UpdateDescription();
 
     const QString& GetDescription() const;
@@ -106,6 +115,22 @@ public:
     static void FormatPeriod(double dMilliseconds, QString& strPeriod, QString& strUnit);
 
 private:
+    /// What a description is made of: the kind and the values of a
+    /// mapping object as the library stores them.
+    struct tObjectValues {
+        int nType = TypeNone;
+        double dNumber = 0.0;
+        std::string strFirst;
+        std::string strSecond;
+        std::string strThird;
+
+        explicit tObjectValues(const ddl::mapping::MapTriggerBase* pMapTrigger);
+        bool operator==(const tObjectValues& oOther) const;
+    };
+
+    /// The values must be read again at the next refresh.
+    void Touch();
+
     MapTriggerList m_lstMapTriggers;
     int m_nType = TypeNone;
     QString m_strDescription;
@@ -116,6 +141,10 @@ private:
     int m_nComparator = ComparatorNone;
     QString m_strOperator;
     QString m_strValue;
+    /// The first listed object and its values when they were last read;
+    /// no object after a setter or a change of the list.
+    const ddl::mapping::MapTriggerBase* m_pReadObject = nullptr;
+    tObjectValues m_oReadValues{nullptr};
 };
 
 /// The distinct triggers of the mapping document, one row per entry in
@@ -186,17 +215,37 @@ public slots:
     void onDataChanged(const QModelIndex& oTopLeft, const QModelIndex& oBottomRight);
 
 private:
+    class tHeldObjects;
+
     void SetupHeader();
+    /// Update; a reload also puts every entry's objects in the targets'
+    /// order.
+    void Refresh(bool bReload);
+    void PutInTargetOrder(const tHeldObjects& oHeld);
     /// Lists the object in the entry of its description within the map.
     static void AddToEntries(QMap<QString, cTrigger*>& mapEntries,
                              ddl::mapping::MapTriggerBase* pMapTrigger);
-    /// Deletes the listed objects no target holds any more and the entries
-    /// left without objects.
-    void DropDetachedObjects();
-    /// Re-keys every entry by its current description and joins entries of
-    /// equal description; lists the held objects no entry lists.
-    void Regroup();
-    void AppendRows();
+    /// Deletes the entry's objects that no target holds any more and marks
+    /// the others as listed; true when the entry was left without objects.
+    static bool DropDetachedObjects(cTrigger& oTrigger, tHeldObjects& oHeld);
+    /// Lets the entry's description follow its objects and takes the objects
+    /// whose description is another one off it.
+    static void TakeStrays(cTrigger& oTrigger, QList<ddl::mapping::MapTriggerBase*>& lstStray);
+    /// Files entries whose description changed under the new one, joining
+    /// entries of equal description, and lists the stray objects and the
+    /// held objects no entry lists (unless bAllListed says there are none).
+    void Regroup(const QList<cTrigger*>& lstMoved,
+                 const QList<ddl::mapping::MapTriggerBase*>& lstStray,
+                 bool bAllListed);
+    /// Checks every entry against the description and makes the rows show
+    /// the entries, in the map's order.
+    void ShowEntries();
+    void RebuildRows();
+    /// Whether the row shows the entry as a new row would.
+    bool RowShows(int nRow, const cTrigger& oTrigger) const;
+    static QList<QStandardItem*> NewRow(const cTrigger& oTrigger);
+    /// Deletes every entry, leaving the rows.
+    void DeleteEntries();
     /// The valid or invalid colours of a row's first two cells.
     static void ColourCells(const QList<QStandardItem*>& lstCells, bool bValid);
 

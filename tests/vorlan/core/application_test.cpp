@@ -3,8 +3,10 @@
 #include "ddl_model.h"
 #include "signal_tree_model.h"
 #include "transformation_list_model.h"
+#include "trigger_model.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -170,6 +172,60 @@ private slots:
         QVERIFY(oApplication.GetSourceModel()->GetItem("Car.speed") != nullptr);
         QCOMPARE(oRecorder.vecModified.back(), false);
         QVERIFY(!oRecorder.vecErrors.back().isEmpty());
+    }
+
+    // A load and a source's rename reload the trigger list, which refreshes
+    // it; neither refreshes it a second time.
+    void LoadAndSourceRenameRefreshTheTriggersOnce()
+    {
+        cApplication oApplication;
+        cTriggerModel* pTriggers = oApplication.GetTriggerModel();
+        // The first load merges the companion description, which refreshes
+        // every model on its own.
+        QVERIFY(oApplication.LoadMapping(SharedData("mapping/rich.map")));
+        QSignalSpy oChanged(pTriggers, &cTriggerModel::changed);
+        QVERIFY(oApplication.LoadMapping(SharedData("mapping/rich.map")));
+        QCOMPARE(oChanged.count(), 1);
+        QCOMPARE(pTriggers->rowCount(), 5);
+        QVERIFY(pTriggers->GetTrigger("Aux") != nullptr);
+
+        oChanged.clear();
+        oApplication.GetSourceModel()->GetItem("Aux")->setData("Extra", Qt::EditRole);
+        QCOMPARE(oChanged.count(), 1);
+        QVERIFY(pTriggers->GetTrigger("Aux") == nullptr);
+        QVERIFY(pTriggers->GetTrigger("Extra") != nullptr);
+        QCOMPARE(pTriggers->rowCount(), 5);
+    }
+
+    // A source's rename reaches the target tree's trigger cells that name
+    // it: their text and tooltip, announced to the views in one layout
+    // change; the other cells keep theirs.
+    void SourceRenameShowsInTheTriggerCells()
+    {
+        cApplication oApplication;
+        QVERIFY(oApplication.LoadMapping(SharedData("mapping/rich.map")));
+        cTargetModel* pTargets = oApplication.GetTargetModel();
+        const auto Cell = [pTargets](const QString& strTarget) {
+            return pTargets->indexFromItem(pTargets->GetItem(strTarget)).siblingAtColumn(2);
+        };
+        QVERIFY(Cell("Out").data().toString().contains("Signal(Aux)"));
+        const QString strPos = Cell("Pos").data().toString();
+        int nLayouts = 0;
+        connect(pTargets, &QAbstractItemModel::layoutChanged, this, [&nLayouts] { ++nLayouts; });
+        oApplication.GetSourceModel()->GetItem("Aux")->setData("Extra", Qt::EditRole);
+        const QString strOut = Cell("Out").data().toString();
+        QVERIFY(strOut.contains("Signal(Extra)"));
+        QVERIFY(!strOut.contains("Aux"));
+        QCOMPARE(Cell("Out").data(Qt::ToolTipRole).toString(), strOut);
+        QCOMPARE(Cell("Pos").data().toString(), strPos);
+        QCOMPARE(Cell("Pos").data(Qt::ToolTipRole).toString(), strPos);
+        QCOMPARE(nLayouts, 1);
+
+        // A source no trigger names changes no cell.
+        QVERIFY(oApplication.AddSource("Spare", "tVec"));
+        nLayouts = 0;
+        oApplication.GetSourceModel()->GetItem("Spare")->setData("Other", Qt::EditRole);
+        QCOMPARE(nLayouts, 0);
     }
 
     void AddSourceRefusals()

@@ -4,6 +4,7 @@
 #include "signal_tree_colors.h"
 #include "signal_tree_model.h"
 
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -80,6 +81,11 @@ private slots:
         QCOMPARE(qint64(pItem->GetArraySize()), nArraySize);
         QCOMPARE(pItem->IsArrayElement(), bArrayEntry);
         QCOMPARE(pItem->IsLeaf(), bLeaf);
+        // A leaf tells the views it never has children; every row can still
+        // be dragged and dropped on.
+        QCOMPARE(pItem->flags().testFlag(Qt::ItemNeverHasChildren), bLeaf);
+        QVERIFY(pItem->flags().testFlag(Qt::ItemIsDragEnabled));
+        QVERIFY(pItem->flags().testFlag(Qt::ItemIsDropEnabled));
         QCOMPARE(pItem->rowCount(), nChildren);
         QCOMPARE(pItem->GetSignalName(), QString("Sig"));
         QCOMPARE(pItem->GetPath(), strPath);
@@ -90,6 +96,25 @@ private slots:
         QCOMPARE(oApplication.GetSourceModel()->GetPath(pItem), strPath);
         QCOMPARE(pItem->GetIndex(strPath), oApplication.GetSourceModel()->indexFromItem(pItem));
         QVERIFY(!pItem->GetIndex(strPath + "x").isValid());
+    }
+
+    // Expanding everything expands every row with children and stores no
+    // leaf: a view keeps a persistent index per expanded row and walks them
+    // all on each layout.
+    void ExpandAllExpandsNoLeaf()
+    {
+        cApplication oApplication;
+        Prepare(oApplication);
+        cSourceModel* pSources = oApplication.GetSourceModel();
+        QTreeView oView;
+        oView.setModel(pSources);
+        oView.expandAll();
+        for (const char* pPath : {"Sig", "Sig.values", "Sig.pos", "Sig.points", "Sig.points[1]"}) {
+            QVERIFY2(oView.isExpanded(pSources->indexFromItem(pSources->GetItem(pPath))), pPath);
+        }
+        for (const char* pPath : {"Sig.speed", "Sig.values[2]", "Sig.pos.y", "Sig.points[1].x"}) {
+            QVERIFY2(!oView.isExpanded(pSources->indexFromItem(pSources->GetItem(pPath))), pPath);
+        }
     }
 
     void SignalRowsAndHeaders()

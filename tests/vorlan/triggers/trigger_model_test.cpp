@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using ddl::mapping::MapConfiguration;
@@ -37,6 +38,22 @@ private:
     const ddl::mapping::MapTarget::TriggerList& TriggersOf(const char* strTarget) const
     {
         return m_pMapping->getTarget(strTarget)->getTriggerList();
+    }
+    /// The addresses of the entry's objects, in the entry's order.
+    static QStringList ObjectsOf(const cTrigger& oEntry)
+    {
+        QStringList lstObjects;
+        for (const MapTriggerBase* pObject : oEntry.GetMapTriggers()) {
+            lstObjects << QString::number(reinterpret_cast<quintptr>(pObject));
+        }
+        return lstObjects;
+    }
+    /// What fnShown reads from a model that loads the document afresh.
+    QStringList Fresh(const std::function<QStringList(const cTriggerModel&)>& fnShown) const
+    {
+        cTriggerModel oFresh(m_pMapping.get(), &ElementPaths, nullptr);
+        oFresh.LoadFromMapping(*m_pMapping);
+        return fnShown(oFresh);
     }
 
 private slots:
@@ -386,6 +403,139 @@ private slots:
         m_pModel->Update();
         QCOMPARE(TriggersOf("Out").size(), size_t(1));
         QCOMPARE(m_pModel->FindTrigger(pObject)->GetMapTriggers().size(), 1);
+    }
+
+    // A refresh keeps the rows that still show their entry and replaces the
+    // others, or makes them all again when many changed; either way the
+    // rows and entries are those of a model loaded afresh from the same
+    // document, and the notices keep a view's picture consistent.
+    void refreshShowsWhatAFreshModelShows()
+    {
+        const auto Shown = [](const cTriggerModel& oModel) {
+            const auto Colours = [&oModel](int nRow, int nColumn) {
+                const QModelIndex oIndex = oModel.index(nRow, nColumn);
+                return oIndex.data(Qt::BackgroundRole).value<QBrush>().color().name() + "/" +
+                       oIndex.data(Qt::ForegroundRole).value<QBrush>().color().name();
+            };
+            QStringList lstRows;
+            for (int nRow = 0; nRow < oModel.rowCount(); ++nRow) {
+                const QString strDescription = oModel.index(nRow, 2).data().toString();
+                QStringList lstObjects = ObjectsOf(*oModel.GetTrigger(strDescription));
+                // Joined entries list their objects in the order they came.
+                lstObjects.sort();
+                lstRows << QStringList{oModel.index(nRow, 0).data().toString(),
+                                       oModel.index(nRow, 1).data().toString(), strDescription,
+                                       Colours(nRow, 0), Colours(nRow, 1), lstObjects.join(",")}
+                               .join("|");
+            }
+            return lstRows;
+        };
+        QAbstractItemModelTester oTester(m_pModel.get(),
+                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
+        Put(*m_pMapping, "Out", Signal(*m_pMapping, "Aux"));
+        Put(*m_pMapping, "Pos", Signal(*m_pMapping, "Car"));
+        Put(*m_pMapping, "Pos", Data(*m_pMapping, "Car.speed", "greater_than", "5"));
+        Put(*m_pMapping, "Out", Data(*m_pMapping, "10ms.x", "equal", "1"));
+        for (int nPeriod = 1; nPeriod <= 80; ++nPeriod) {
+            Put(*m_pMapping, nPeriod % 2 ? "Out" : "Pos",
+                Periodic(*m_pMapping, QByteArray::number(nPeriod).constData(), "ms"));
+        }
+        m_pModel->LoadFromMapping(*m_pMapping);
+        QCOMPARE(Shown(*m_pModel), Fresh(Shown));
+
+        // Nothing changed.
+        m_pModel->Update();
+        QCOMPARE(Shown(*m_pModel), Fresh(Shown));
+        // One entry joins another.
+        QVERIFY(m_pModel->GetTrigger("Aux")->SetSignal("Car"));
+        m_pModel->Update();
+        QCOMPARE(m_pModel->rowCount(), 83);
+        QCOMPARE(Shown(*m_pModel), Fresh(Shown));
+        // A source renamed in the document renames two entries.
+        m_pMapping->getSource("Car")->setName("Vehicle");
+        QVERIFY(m_pMapping->getSource("Vehicle") != nullptr);
+        m_pModel->LoadFromMapping(*m_pMapping);
+        QCOMPARE(Shown(*m_pModel), Fresh(Shown));
+        // The objects changed behind the entries' back: a refresh reads them.
+        m_pMapping->getSource("Vehicle")->setName("Truck");
+        m_pModel->Update();
+        QVERIFY(m_pModel->GetTrigger("Truck.speed > 5") != nullptr);
+        QCOMPARE(Shown(*m_pModel), Fresh(Shown));
+        m_pMapping->getSource("Truck")->setName("Vehicle");
+        m_pModel->Update();
+        QCOMPARE(Shown(*m_pModel), Fresh(Shown));
+        // A trigger that no longer fits the description changes colour.
+        QVERIFY(!m_pModel->GetTrigger("Vehicle.speed > 5")->SetData("Vehicle", "none", "==", "1"));
+        m_pModel->Update();
+        QCOMPARE(Shown(*m_pModel), Fresh(Shown));
+        // A removed source takes its data trigger along.
+        QVERIFY(m_pMapping->removeSource("10ms"));
+        m_pModel->Update();
+        QVERIFY(m_pModel->GetTrigger("10ms.x == 1") == nullptr);
+        QCOMPARE(Shown(*m_pModel), Fresh(Shown));
+        // Every periodic trigger changes: the rows are made again.
+        for (int nPeriod = 1; nPeriod <= 80; ++nPeriod) {
+            cTrigger* pEntry = m_pModel->GetTrigger(QString::number(nPeriod) + "ms");
+            QVERIFY(pEntry->SetPeriodic(QString::number(nPeriod + 1000), "ms"));
+        }
+        m_pModel->Update();
+        QCOMPARE(Shown(*m_pModel), Fresh(Shown));
+        // Rows someone else changed are made again.
+        m_pModel->item(3, 2)->setText("edited");
+        m_pModel->item(5, 1)->setText("edited");
+        m_pModel->Update();
+        QCOMPARE(Shown(*m_pModel), Fresh(Shown));
+    }
+
+    // A reload keeps the entries it can use; what it ends with is what a
+    // model loading the document afresh has: entries without objects gone,
+    // every entry's objects in the targets' order and its kind that of the
+    // first, and the objects of a removed target forgotten without being
+    // read.
+    void reloadGivesWhatAFreshLoadGives()
+    {
+        const auto Entries = [](const cTriggerModel& oModel) {
+            QStringList lstEntries;
+            for (int nRow = 0; nRow < oModel.rowCount(); ++nRow) {
+                const QString strDescription = oModel.index(nRow, 2).data().toString();
+                const cTrigger* pEntry = oModel.GetTrigger(strDescription);
+                lstEntries << QStringList{strDescription, oModel.index(nRow, 1).data().toString(),
+                                          QString::number(pEntry->GetType()), pEntry->GetSignal(),
+                                          pEntry->GetPeriod() + pEntry->GetUnit(),
+                                          ObjectsOf(*pEntry).join(",")}
+                                  .join("|");
+            }
+            return lstEntries;
+        };
+        Put(*m_pMapping, "Out", Signal(*m_pMapping, "Aux"));
+        Put(*m_pMapping, "Out", Periodic(*m_pMapping, "10", "ms"));
+        Put(*m_pMapping, "Pos", Signal(*m_pMapping, "10ms"));
+        Put(*m_pMapping, "Pos", Periodic(*m_pMapping, "10", "ms"));
+        m_pModel->LoadFromMapping(*m_pMapping);
+        QCOMPARE(Entries(*m_pModel), Fresh(Entries));
+        QCOMPARE(m_pModel->GetTrigger("10ms")->GetType(), cTrigger::TypePeriodic);
+
+        cTrigger* pNew = m_pModel->CreateTrigger("Periodic");
+        pNew->SetPeriodic("5", "s");
+        QVERIFY(m_pModel->InsertTrigger(pNew));
+        m_pModel->Update();
+        QVERIFY(m_pModel->GetTrigger("5s") != nullptr);
+        m_pModel->LoadFromMapping(*m_pMapping);
+        QVERIFY(m_pModel->GetTrigger("5s") == nullptr);
+        QCOMPARE(Entries(*m_pModel), Fresh(Entries));
+
+        // Joined by an edit, the entry lists Pos's objects after Out's
+        // signal trigger; reloaded, in the targets' order.
+        QVERIFY(m_pModel->GetTrigger("Aux")->SetSignal("10ms"));
+        m_pModel->Update();
+        m_pModel->LoadFromMapping(*m_pMapping);
+        QCOMPARE(Entries(*m_pModel), Fresh(Entries));
+        QCOMPARE(m_pModel->GetTrigger("10ms")->GetType(), cTrigger::TypeSignal);
+
+        QVERIFY(m_pMapping->removeTarget("Out"));
+        m_pModel->LoadFromMapping(*m_pMapping);
+        QCOMPARE(Entries(*m_pModel), Fresh(Entries));
+        QCOMPARE(m_pModel->GetTrigger("10ms")->GetMapTriggers().size(), 2);
     }
 
     void triggerRefusedByTargetIsDeleted()
