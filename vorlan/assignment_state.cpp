@@ -161,16 +161,22 @@ void cAssignmentModel::Update()
         Restart();
         m_vecTargets.resize(static_cast<std::size_t>(nTargets));
     }
+    std::vector<int> vecChanged;
     for (int nTarget = 0; nTarget < nTargets; ++nTarget) {
-        const ddl::mapping::MapTarget& oTarget = lstTargets[static_cast<std::size_t>(nTarget)];
-        if (!IsUnchanged(m_vecTargets[static_cast<std::size_t>(nTarget)], oTarget)) {
-            Retract(nTarget);
-            Apply(nTarget, oTarget);
+        if (!IsUnchanged(m_vecTargets[static_cast<std::size_t>(nTarget)],
+                         lstTargets[static_cast<std::size_t>(nTarget)])) {
+            vecChanged.push_back(nTarget);
         }
+    }
+    m_pTargetModel->ExpectStatusChanges(vecChanged.size());
+    for (const int nTarget : vecChanged) {
+        Retract(nTarget);
+        Apply(nTarget, lstTargets[static_cast<std::size_t>(nTarget)]);
     }
     // The links of changed targets left their source signals out of date.
     std::vector<QString> vecSources;
     vecSources.swap(m_vecDirtySources);
+    m_pSourceModel->ExpectStatusChanges(vecSources.size());
     for (const QString& strSource : vecSources) {
         const auto it = m_mapSources.find(strSource);
         if (it != m_mapSources.end()) {

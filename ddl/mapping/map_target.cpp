@@ -6,9 +6,11 @@
 #include <tessil/strings/strings.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <set>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace ddl {
 namespace mapping {
@@ -328,22 +330,44 @@ std::size_t MapTarget::removeAssignmentsNoErrorReset(
 {
     syncPathIndex();
     std::set<std::string> sources;
+    std::vector<bool> selected(m_assignments.size(), false);
     std::size_t removed = 0;
-    // Removed paths leave the index one by one, the kept assignments move
-    // up in the same pass.
-    const auto kept_end = std::remove_if(
-        m_assignments.begin(), m_assignments.end(), [&](const MapAssignment& assignment) {
-            if (!selects(assignment)) {
-                return false;
+    for (std::size_t i = 0; i < m_assignments.size(); ++i) {
+        const MapAssignment& assignment = m_assignments[i];
+        if (!selects(assignment)) {
+            continue;
+        }
+        selected[i] = true;
+        if (!assignment.getSource().empty()) {
+            sources.insert(assignment.getSource());
+        }
+        ++removed;
+    }
+    if (removed == m_assignments.size()) {
+        // Everything goes (Clear Assignments): the index empties at once
+        // instead of path by path.
+        m_assigned_paths.clear();
+        m_nested_pairs = 0;
+        m_assignments.clear();
+    }
+    else if (removed != 0) {
+        // Removed paths leave the index one by one, the kept assignments
+        // move up in one pass.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < m_assignments.size(); ++i) {
+            if (selected[i]) {
+                unindexPath(m_assignments[i].getTo());
             }
-            unindexPath(assignment.getTo());
-            if (!assignment.getSource().empty()) {
-                sources.insert(assignment.getSource());
+            else {
+                if (kept != i) {
+                    m_assignments[kept] = std::move(m_assignments[i]);
+                }
+                ++kept;
             }
-            ++removed;
-            return true;
-        });
-    m_assignments.erase(kept_end, m_assignments.end());
+        }
+        m_assignments.erase(m_assignments.begin() + static_cast<std::ptrdiff_t>(kept),
+                            m_assignments.end());
+    }
     // A source stays referenced while a remaining assignment or a trigger
     // uses it: one pass counts them all.
     std::set<std::string> used;
