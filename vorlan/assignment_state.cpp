@@ -161,7 +161,8 @@ void cAssignmentModel::Update()
         Restart();
         m_vecTargets.resize(static_cast<std::size_t>(nTargets));
     }
-    std::vector<int> vecChanged;
+    std::vector<int>& vecChanged = m_vecChanged;
+    vecChanged.clear();
     for (int nTarget = 0; nTarget < nTargets; ++nTarget) {
         if (!IsUnchanged(m_vecTargets[static_cast<std::size_t>(nTarget)],
                          lstTargets[static_cast<std::size_t>(nTarget)])) {

@@ -183,6 +183,9 @@ private:
     /// Source signals whose links changed since they were last coloured, or
     /// that got a placeholder row then.
     std::vector<QString> m_vecDirtySources;
+    /// The targets an update found changed, kept for the next update: a
+    /// fresh list per update made the allocator tidy its free lists.
+    std::vector<int> m_vecChanged;
     /// Rows waiting in ResetSignalRows, kept for its next call.
     std::vector<QStandardItem*> m_vecRows;
     bool m_bRecomputeAll = false;
