@@ -163,13 +163,18 @@ void cAssignmentModel::Update()
     }
     std::vector<int>& vecChanged = m_vecChanged;
     vecChanged.clear();
+    std::size_t nAssignments = 0;
     for (int nTarget = 0; nTarget < nTargets; ++nTarget) {
-        if (!IsUnchanged(m_vecTargets[static_cast<std::size_t>(nTarget)],
-                         lstTargets[static_cast<std::size_t>(nTarget)])) {
+        const ddl::mapping::MapTarget& oTarget = lstTargets[static_cast<std::size_t>(nTarget)];
+        nAssignments += oTarget.getAssignmentList().size();
+        if (!IsUnchanged(m_vecTargets[static_cast<std::size_t>(nTarget)], oTarget)) {
             vecChanged.push_back(nTarget);
         }
     }
     m_pTargetModel->ExpectStatusChanges(vecChanged.size());
+    if (nAssignments == 0 && !m_bRestarted) {
+        RetractAll();
+    }
     for (const int nTarget : vecChanged) {
         Retract(nTarget);
         Apply(nTarget, lstTargets[static_cast<std::size_t>(nTarget)]);
@@ -274,6 +279,26 @@ void cAssignmentModel::Retract(int nTarget)
         MarkDirty(strSource);
     }
     oState = tTargetState();
+}
+
+void cAssignmentModel::RetractAll()
+{
+    // Nothing is assigned any more (Clear Assignments): every link goes, so
+    // each source signal that has links or waits to be coloured turns
+    // white, once, instead of losing its links target by target. The
+    // changed targets' rows follow in Retract, which then finds no links.
+    m_pSourceModel->ExpectStatusChanges(static_cast<std::size_t>(m_mapSources.size()));
+    for (auto it = m_mapSources.cbegin(); it != m_mapSources.cend(); ++it) {
+        QStandardItem* pRow = m_pSourceModel->GetItem(it.key());
+        if (AsSignalItem(pRow) != nullptr) {
+            ResetSignalRows(pRow, false);
+        }
+    }
+    m_mapSources.clear();
+    m_vecDirtySources.clear();
+    for (tTargetState& oState : m_vecTargets) {
+        oState.vecSources.clear();
+    }
 }
 
 void cAssignmentModel::Apply(int nTarget, const ddl::mapping::MapTarget& oTarget)

@@ -152,6 +152,9 @@ private:
     /// statuses and links go.
     void Retract(int nTarget);
     void Apply(int nTarget, const ddl::mapping::MapTarget& oTarget);
+    /// The document holds no assignment any more: the source side turns
+    /// white and forgets every link in one pass.
+    void RetractAll();
     void ApplyAssignment(int nTarget,
                          int nAssignment,
                          const QString& strTarget,
