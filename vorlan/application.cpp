@@ -717,7 +717,7 @@ void cApplication::ClearAssignments()
         // for the signal, looked up directly rather than by listing all of
         // them; all go in one pass over the target's list.
         pTarget->removeAssignments([&](const ddl::mapping::MapAssignment& oAssignment) {
-            auto* pElement = dynamic_cast<cElementItem*>(m_pTargetModel->GetItem(
+            auto* pElement = AsElementItem(m_pTargetModel->GetItem(
                 pSignal, strName, QString::fromStdString(oAssignment.getTo())));
             return pElement != nullptr && pElement->GetSignalName() == strName;
         });

@@ -161,16 +161,28 @@ void cAssignmentModel::Update()
         Restart();
         m_vecTargets.resize(static_cast<std::size_t>(nTargets));
     }
+    std::vector<int>& vecChanged = m_vecChanged;
+    vecChanged.clear();
+    std::size_t nAssignments = 0;
     for (int nTarget = 0; nTarget < nTargets; ++nTarget) {
         const ddl::mapping::MapTarget& oTarget = lstTargets[static_cast<std::size_t>(nTarget)];
+        nAssignments += oTarget.getAssignmentList().size();
         if (!IsUnchanged(m_vecTargets[static_cast<std::size_t>(nTarget)], oTarget)) {
-            Retract(nTarget);
-            Apply(nTarget, oTarget);
+            vecChanged.push_back(nTarget);
         }
+    }
+    m_pTargetModel->ExpectStatusChanges(vecChanged.size());
+    if (nAssignments == 0 && !m_bRestarted) {
+        RetractAll();
+    }
+    for (const int nTarget : vecChanged) {
+        Retract(nTarget);
+        Apply(nTarget, lstTargets[static_cast<std::size_t>(nTarget)]);
     }
     // The links of changed targets left their source signals out of date.
     std::vector<QString> vecSources;
     vecSources.swap(m_vecDirtySources);
+    m_pSourceModel->ExpectStatusChanges(vecSources.size());
     for (const QString& strSource : vecSources) {
         const auto it = m_mapSources.find(strSource);
         if (it != m_mapSources.end()) {
@@ -267,6 +279,26 @@ void cAssignmentModel::Retract(int nTarget)
         MarkDirty(strSource);
     }
     oState = tTargetState();
+}
+
+void cAssignmentModel::RetractAll()
+{
+    // Nothing is assigned any more (Clear Assignments): every link goes, so
+    // each source signal that has links or waits to be coloured turns
+    // white, once, instead of losing its links target by target. The
+    // changed targets' rows follow in Retract, which then finds no links.
+    m_pSourceModel->ExpectStatusChanges(static_cast<std::size_t>(m_mapSources.size()));
+    for (auto it = m_mapSources.cbegin(); it != m_mapSources.cend(); ++it) {
+        QStandardItem* pRow = m_pSourceModel->GetItem(it.key());
+        if (AsSignalItem(pRow) != nullptr) {
+            ResetSignalRows(pRow, false);
+        }
+    }
+    m_mapSources.clear();
+    m_vecDirtySources.clear();
+    for (tTargetState& oState : m_vecTargets) {
+        oState.vecSources.clear();
+    }
 }
 
 void cAssignmentModel::Apply(int nTarget, const ddl::mapping::MapTarget& oTarget)

@@ -152,6 +152,9 @@ private:
     /// statuses and links go.
     void Retract(int nTarget);
     void Apply(int nTarget, const ddl::mapping::MapTarget& oTarget);
+    /// The document holds no assignment any more: the source side turns
+    /// white and forgets every link in one pass.
+    void RetractAll();
     void ApplyAssignment(int nTarget,
                          int nAssignment,
                          const QString& strTarget,
@@ -183,6 +186,9 @@ private:
     /// Source signals whose links changed since they were last coloured, or
     /// that got a placeholder row then.
     std::vector<QString> m_vecDirtySources;
+    /// The targets an update found changed, kept for the next update: a
+    /// fresh list per update made the allocator tidy its free lists.
+    std::vector<int> m_vecChanged;
     /// Rows waiting in ResetSignalRows, kept for its next call.
     std::vector<QStandardItem*> m_vecRows;
     bool m_bRecomputeAll = false;

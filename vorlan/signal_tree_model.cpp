@@ -299,6 +299,16 @@ void cSignalModel::BeginStatusBatch()
     m_mapStatusBefore.clear();
 }
 
+void cSignalModel::ExpectStatusChanges(std::size_t nSignals)
+{
+    // A signal whose rows change is at least one run of its own; a signal
+    // whose rows come out the same is covered by the layout change too.
+    if (m_bStatusBatch && nSignals > g_nMaxStatusRuns) {
+        m_bStatusOverflow = true;
+        m_mapStatusBefore.clear();
+    }
+}
+
 void cSignalModel::EndStatusBatch()
 {
     m_bStatusBatch = false;

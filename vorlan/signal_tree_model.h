@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+
 class cApplication;
 
 /// A tree of signals and their elements, with an index from path text to
@@ -74,6 +76,12 @@ public:
     /// be removed in between.
     void BeginStatusBatch();
     void EndStatusBatch();
+    /// Within a batch: the caller is about to change the rows of more
+    /// signals than the views are told of run by run, so the batch ends in
+    /// one layout change and the rows are no longer recorded. A layout
+    /// change covers any set of changed rows; recording thousands of them
+    /// only to find too many runs costs more than the recolouring itself.
+    void ExpectStatusChanges(std::size_t nSignals);
 
 signals:
     /// Around each rebuild from the document (Update): views keep their

@@ -6,9 +6,11 @@
 #include <tessil/strings/strings.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <set>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace ddl {
 namespace mapping {
@@ -327,41 +329,73 @@ std::size_t MapTarget::removeAssignmentsNoErrorReset(
     const std::function<bool(const MapAssignment&)>& selects)
 {
     syncPathIndex();
-    std::set<std::string> sources;
+    // The sources of the removed assignments, as views into the list: the
+    // references are settled before the list changes.
+    std::vector<std::string_view> sources;
+    std::vector<bool> selected(m_assignments.size(), false);
     std::size_t removed = 0;
-    // Removed paths leave the index one by one, the kept assignments move
-    // up in the same pass.
-    const auto kept_end = std::remove_if(
-        m_assignments.begin(), m_assignments.end(), [&](const MapAssignment& assignment) {
-            if (!selects(assignment)) {
-                return false;
-            }
-            unindexPath(assignment.getTo());
-            if (!assignment.getSource().empty()) {
-                sources.insert(assignment.getSource());
-            }
-            ++removed;
-            return true;
-        });
-    m_assignments.erase(kept_end, m_assignments.end());
-    // A source stays referenced while a remaining assignment or a trigger
-    // uses it: one pass counts them all.
-    std::set<std::string> used;
-    for (const MapAssignment& assignment : m_assignments) {
-        if (sources.count(assignment.getSource()) != 0) {
-            used.insert(assignment.getSource());
+    for (std::size_t i = 0; i < m_assignments.size(); ++i) {
+        const MapAssignment& assignment = m_assignments[i];
+        if (!selects(assignment)) {
+            continue;
+        }
+        selected[i] = true;
+        if (!assignment.getSource().empty()) {
+            sources.push_back(assignment.getSource());
+        }
+        ++removed;
+    }
+    if (removed == 0) {
+        return 0;
+    }
+    std::sort(sources.begin(), sources.end());
+    sources.erase(std::unique(sources.begin(), sources.end()), sources.end());
+    // A source stays referenced while a kept assignment or a trigger uses
+    // it: one pass marks them all.
+    std::vector<bool> used(sources.size(), false);
+    const auto mark_used = [&sources, &used](const std::string& source) {
+        const auto found = std::lower_bound(sources.begin(), sources.end(), source);
+        if (found != sources.end() && *found == source) {
+            used[static_cast<std::size_t>(found - sources.begin())] = true;
+        }
+    };
+    for (std::size_t i = 0; i < m_assignments.size(); ++i) {
+        if (!selected[i]) {
+            mark_used(m_assignments[i].getSource());
         }
     }
     for (const MapTriggerBase* trigger : m_triggers) {
-        if (sources.count(trigger->getSourceDependency()) != 0) {
-            used.insert(trigger->getSourceDependency());
+        mark_used(trigger->getSourceDependency());
+    }
+    for (std::size_t k = 0; k < sources.size(); ++k) {
+        if (!used[k]) {
+            m_referenced_sources.erase(std::string(sources[k]));
         }
     }
-    for (const std::string& source : sources) {
-        if (used.count(source) == 0) {
-            m_referenced_sources.erase(source);
+    if (removed == m_assignments.size()) {
+        // Everything goes (Clear Assignments): the index empties at once
+        // instead of path by path.
+        m_assigned_paths.clear();
+        m_nested_pairs = 0;
+        m_assignments.clear();
+        return removed;
+    }
+    // Removed paths leave the index one by one, the kept assignments move
+    // up in one pass.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_assignments.size(); ++i) {
+        if (selected[i]) {
+            unindexPath(m_assignments[i].getTo());
+        }
+        else {
+            if (kept != i) {
+                m_assignments[kept] = std::move(m_assignments[i]);
+            }
+            ++kept;
         }
     }
+    m_assignments.erase(m_assignments.begin() + static_cast<std::ptrdiff_t>(kept),
+                        m_assignments.end());
     return removed;
 }
 

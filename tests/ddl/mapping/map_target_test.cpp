@@ -378,6 +378,14 @@ TEST_F(MapTargetTest, RemovingSelectedAssignmentsAtOnce)
     EXPECT_TRUE(t.getAssignmentList().empty());
     EXPECT_EQ(t.getReferencedSources(), Names{"R"});
     EXPECT_EQ(errors().back(), "kept");
+    // Emptied in one go, the index holds nothing: a single path is no
+    // double assignment, a nested pair added afterwards is one.
+    ASSERT_TRUE(t.addAssignmentNoTypeCheck(constant("inner", "1")));
+    EXPECT_TRUE(t.checkDoubleAssignments());
+    ASSERT_TRUE(t.addAssignmentNoTypeCheck(constant("inner.x", "2")));
+    EXPECT_EQ(t.checkDoubleAssignments().getErrorCode(), codes::ERR_NOT_SUPPORTED);
+    EXPECT_EQ(t.removeAssignments([](const MapAssignment&) { return true; }), 2u);
+    EXPECT_TRUE(t.getAssignmentList().empty());
     EXPECT_EQ(t.removeAssignments([](const MapAssignment&) { return true; }), 0u);
     ASSERT_TRUE(t.removeTrigger(*on_r));
     delete on_r;

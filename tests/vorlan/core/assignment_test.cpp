@@ -819,18 +819,35 @@ private slots:
 
     void ManyChangedRunsAreOneLayoutChange()
     {
+        // More changed signals than runs in both trees: each tree tells its
+        // views once, and the state is the one a recomputation gives.
         cApplication oApplication;
-        PrepareRich(oApplication);
-        for (int i = 0; i < 70; ++i) {
-            const QString strName = QString("P%1").arg(i);
-            QVERIFY(oApplication.AddTarget(strName, "tVec"));
-            QVERIFY(oApplication.SetConstant(strName + ".y", "1"));
+        cApplication oReference;
+        oReference.GetAssignmentModel()->SetRecomputeAll(true);
+        for (cApplication* pApplication : {&oApplication, &oReference}) {
+            PrepareRich(*pApplication);
+            for (int i = 0; i < 70; ++i) {
+                const QString strName = QString("P%1").arg(i);
+                const QString strSource = QString("Q%1").arg(i);
+                QVERIFY(pApplication->AddTarget(strName, "tVec"));
+                QVERIFY(pApplication->AddSource(strSource, "tVec"));
+                QVERIFY(pApplication->SetConstant(strName + ".y", "1"));
+                QVERIFY(pApplication->Connect(strName + ".x", strSource + ".x", QString()));
+            }
         }
+        QCOMPARE(Row(oApplication.GetSourceModel(), "Q69.x")->toolTip(),
+                 QString("Connected to source"));
         tViewSpy oTargets(oApplication.GetTargetModel());
+        tViewSpy oSources(oApplication.GetSourceModel());
         oApplication.ClearAssignments();
+        oReference.ClearAssignments();
         QCOMPARE(oTargets.nLayouts, 1);
         QVERIFY(oTargets.vecChanged.empty());
+        QCOMPARE(oSources.nLayouts, 1);
+        QVERIFY(oSources.vecChanged.empty());
         QCOMPARE(Row(oApplication.GetTargetModel(), "P69.y")->toolTip(), QString("No Assignment"));
+        QCOMPARE(Row(oApplication.GetSourceModel(), "Q69.x")->toolTip(), QString("No Assignment"));
+        CompareSnapshots(Snapshot(oApplication), Snapshot(oReference));
     }
 
     void DetailedTableKeepsCellsThatStayTheSame()
