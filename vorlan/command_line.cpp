@@ -2,6 +2,9 @@
 
 #include <tessil/strings/strings.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace vorlan {
 namespace command_line {
 
@@ -23,7 +26,42 @@ const char* const usage_lines[] = {
     "       --help or -h                to show help",
 };
 
+/// The options a Qt widgets application takes out of its arguments, with one
+/// or two leading dashes. The X11 ones count wherever Qt may pick that
+/// platform, which depends on the environment.
+const char* const qt_options[] = {
+    "-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-qwindowgeometry",
+    "-qwindowicon", "-qwindowtitle", "-reverse", "-session", "-style", "-stylesheet",
+    "-testability", "-widgetcount", "-qdebug", "-qdevel", "-qmljsdebugger",
+    "-display", "-name", "-visual", "-nograb", "-dograb", "-geometry", "-title", "-icon",
+};
+
+bool IsQtOption(const char* strEntry)
+{
+    if (strEntry[0] != '-') {
+        return false;
+    }
+    std::string strName(strEntry[1] == '-' ? strEntry + 1 : strEntry);
+    // "-style=fusion", "--stylesheet=a.qss", "-qmljsdebugger=port:1234"
+    strName = strName.substr(0, strName.find('='));
+    return std::any_of(std::begin(qt_options), std::end(qt_options),
+                       [&strName](const char* strOption) { return strName == strOption; });
+}
+
 } // namespace
+
+bool ReadArgumentsBeforeQt(int argc, const char* const argv[], QStringList& lstArguments)
+{
+    lstArguments.clear();
+    for (int nIndex = 0; nIndex < argc; ++nIndex) {
+        if (nIndex > 0 && IsQtOption(argv[nIndex])) {
+            lstArguments.clear();
+            return false;
+        }
+        lstArguments.append(QString::fromLatin1(argv[nIndex]));
+    }
+    return true;
+}
 
 bool ParseOptions(const QStringList& lstArguments,
                   QString& strMappingFile,

@@ -21,6 +21,16 @@ bool ParseOptions(const QStringList& lstArguments,
                   bool& bLastFilesToStdout,
                   bool& bHelp);
 
+/// The process arguments as `ParseOptions` reads them, taken before the Qt
+/// application object exists, so that help and an invalid command line need
+/// no window system. False (and an empty list) when an entry is one of Qt's
+/// own options ("-platform", "-style", "--reverse", ...): Qt takes those and
+/// their values out of the arguments when it starts, so only Qt can tell
+/// which entries are left for the program. Entries are kept byte for byte as
+/// Latin-1: only the options matter here, and no codec is set up before Qt
+/// has set the user's locale.
+bool ReadArgumentsBeforeQt(int argc, const char* const argv[], QStringList& lstArguments);
+
 /// The usage text, lines joined by "\n", no line feed after the last.
 std::string GetUsage();
 

@@ -70,8 +70,46 @@ void WriteText(std::FILE* pStream, const std::string& strText)
     std::fflush(pStream);
 }
 
+/// Help and a bad command line are answered before Qt starts: printing the
+/// usage needs no window system, and without one Qt would end the program
+/// before it is read. True when this answered the command line and
+/// nExitCode holds the exit code.
+bool AnswerWithoutWindowSystem(int argc, const char* const argv[], int& nExitCode)
+{
+    QStringList lstArguments;
+    if (!ReadArgumentsBeforeQt(argc, argv, lstArguments))
+    {
+        // Qt's own options: the window reads the command line once Qt has
+        // taken them out.
+        return false;
+    }
+    QStringList lstFiles;
+    bool bCreate = false;
+    bool bLastFilesToStdout = false;
+    bool bHelp = false;
+    if (!ParseArguments(lstArguments, lstFiles, bCreate, bLastFilesToStdout, bHelp))
+    {
+        WriteText(stderr, GetUsageText());
+        nExitCode = -1;
+        return true;
+    }
+    if (bHelp)
+    {
+        WriteText(stdout, GetUsageText());
+        nExitCode = 0;
+        return true;
+    }
+    return false;
+}
+
 int Run(int argc, char* argv[])
 {
+    int nExitCode = 0;
+    if (AnswerWithoutWindowSystem(argc, argv, nExitCode))
+    {
+        return nExitCode;
+    }
+
     QApplication oApplication(argc, argv);
     SetProgramLocale();
 
@@ -89,7 +127,7 @@ int Run(int argc, char* argv[])
         return 0;
     }
     oWindow.show();
-    const int nExitCode = oApplication.exec();
+    nExitCode = oApplication.exec();
     const std::string strLastFiles = oWindow.GetLastFilesMessage();
     if (!strLastFiles.empty())
     {

@@ -1,7 +1,9 @@
 #include "quessa_command_line.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <iterator>
 
 bool ParseArguments(const QStringList& lstArguments, QStringList& lstFiles, bool& bCreate,
                     bool& bLastFilesToStdout, bool& bHelp)
@@ -50,6 +52,49 @@ bool ParseArguments(const QStringList& lstArguments, QStringList& lstFiles, bool
         {
             return false;
         }
+    }
+    return true;
+}
+
+namespace
+{
+
+/// The options a Qt widgets application takes out of its arguments, with
+/// one or two leading dashes. The X11 ones count wherever Qt may pick that
+/// platform, which depends on the environment.
+const char* const s_aQtOptions[] = {
+    "-platform", "-platformpluginpath", "-platformtheme", "-plugin", "-qwindowgeometry",
+    "-qwindowicon", "-qwindowtitle", "-reverse", "-session", "-style", "-stylesheet",
+    "-testability", "-widgetcount", "-qdebug", "-qdevel", "-qmljsdebugger",
+    "-display", "-name", "-visual", "-nograb", "-dograb", "-geometry", "-title", "-icon",
+};
+
+bool IsQtOption(const char* szEntry)
+{
+    if (szEntry[0] != '-')
+    {
+        return false;
+    }
+    std::string strName(szEntry[1] == '-' ? szEntry + 1 : szEntry);
+    // "-style=fusion", "--stylesheet=a.qss", "-qmljsdebugger=port:1234"
+    strName = strName.substr(0, strName.find('='));
+    return std::any_of(std::begin(s_aQtOptions), std::end(s_aQtOptions),
+                       [&strName](const char* szOption) { return strName == szOption; });
+}
+
+} // namespace
+
+bool ReadArgumentsBeforeQt(int argc, const char* const argv[], QStringList& lstArguments)
+{
+    lstArguments.clear();
+    for (int nIndex = 0; nIndex < argc; ++nIndex)
+    {
+        if (nIndex > 0 && IsQtOption(argv[nIndex]))
+        {
+            lstArguments.clear();
+            return false;
+        }
+        lstArguments.append(QString::fromLatin1(argv[nIndex]));
     }
     return true;
 }

@@ -13,6 +13,16 @@
 bool ParseArguments(const QStringList& lstArguments, QStringList& lstFiles, bool& bCreate,
                     bool& bLastFilesToStdout, bool& bHelp);
 
+/// The process arguments as `ParseArguments` reads them, taken before the Qt
+/// application object exists, so that help and a bad command line need no
+/// window system. False (and an empty list) when an entry is one of Qt's own
+/// options ("-platform", "-style", "--reverse", ...): Qt takes those and their
+/// values out of the arguments when it starts, so only Qt can tell which
+/// entries are left for the program. Entries are kept byte for byte as
+/// Latin-1: only the options matter here, and no codec is set up before Qt
+/// has set the user's locale.
+bool ReadArgumentsBeforeQt(int argc, const char* const argv[], QStringList& lstArguments);
+
 /// The usage text, without a line feed after its last line.
 std::string GetUsageText();
 

@@ -6,6 +6,7 @@
 
 #include <clocale>
 #include <string>
+#include <vector>
 
 class cCommandLineTest : public QObject
 {
@@ -14,6 +15,8 @@ class cCommandLineTest : public QObject
 private slots:
     void parseArguments_data();
     void parseArguments();
+    void readArgumentsBeforeQt_data();
+    void readArgumentsBeforeQt();
     void usageText();
     void lastFilesMessage_data();
     void lastFilesMessage();
@@ -74,6 +77,52 @@ void cCommandLineTest::parseArguments()
         QCOMPARE(bLastFiles, lastFiles);
         QCOMPARE(bHelp, help);
     }
+}
+
+void cCommandLineTest::readArgumentsBeforeQt_data()
+{
+    QTest::addColumn<QByteArrayList>("argv");
+    QTest::addColumn<bool>("readable");
+
+    // The program's own entries, whatever they look like.
+    QTest::newRow("program path alone") << QByteArrayList{"quessa"} << true;
+    QTest::newRow("own options") << QByteArrayList{"quessa", "-d", "a", "-n", "--lastfilestostdout", "-h"} << true;
+    QTest::newRow("other dash entries are paths")
+        << QByteArrayList{"quessa", "-x", "--", "-", "---platform", "-stylex", "-platform2"} << true;
+    QTest::newRow("option names without a dash") << QByteArrayList{"quessa", "platform", "style=x"} << true;
+    QTest::newRow("program path that looks like an option") << QByteArrayList{"-style", "--help"} << true;
+    QTest::newRow("bytes of any encoding") << QByteArrayList{"quessa", "\xc3\xa4\xff.description"} << true;
+    // Qt's own options, wherever they stand: only Qt knows what it takes.
+    QTest::newRow("-platform") << QByteArrayList{"quessa", "-platform", "offscreen", "--help"} << false;
+    QTest::newRow("--platform") << QByteArrayList{"quessa", "--help", "--platform", "offscreen"} << false;
+    QTest::newRow("-style=") << QByteArrayList{"quessa", "-style=fusion"} << false;
+    QTest::newRow("--stylesheet=") << QByteArrayList{"quessa", "a", "--stylesheet=a.qss"} << false;
+    QTest::newRow("-qmljsdebugger=") << QByteArrayList{"quessa", "-qmljsdebugger=port:1"} << false;
+    QTest::newRow("flag") << QByteArrayList{"quessa", "a", "-reverse", "b"} << false;
+    QTest::newRow("last, without its value") << QByteArrayList{"quessa", "a", "-session"} << false;
+    QTest::newRow("X11 option") << QByteArrayList{"quessa", "-display", ":1", "-h"} << false;
+    QTest::newRow("X11 window title") << QByteArrayList{"quessa", "--title", "t"} << false;
+}
+
+void cCommandLineTest::readArgumentsBeforeQt()
+{
+    QFETCH(QByteArrayList, argv);
+    QFETCH(bool, readable);
+    std::vector<const char*> vecArgv;
+    for (const QByteArray& strEntry : argv)
+    {
+        vecArgv.push_back(strEntry.constData());
+    }
+    vecArgv.push_back(nullptr);
+
+    QStringList lstArguments{"stale"};
+    QCOMPARE(ReadArgumentsBeforeQt(argv.size(), vecArgv.data(), lstArguments), readable);
+    QByteArrayList lstRead;
+    for (const QString& strArgument : lstArguments)
+    {
+        lstRead.append(strArgument.toLatin1());
+    }
+    QCOMPARE(lstRead, readable ? argv : QByteArrayList());
 }
 
 void cCommandLineTest::usageText()

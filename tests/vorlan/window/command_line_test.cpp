@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <vector>
+
 using namespace vorlan::command_line;
 
 void cCommandLineTest::ParseOptions_data()
@@ -67,6 +69,52 @@ void cCommandLineTest::ParseOptions()
     QTEST(lstDescriptions, "lstDescriptions");
     QTEST(bNew, "bNew");
     QTEST(bLastFiles, "bLastFiles");
+}
+
+void cCommandLineTest::ReadArgumentsBeforeQt_data()
+{
+    QTest::addColumn<QByteArrayList>("lstArgv");
+    QTest::addColumn<bool>("bReadable");
+
+    // The program's own entries, whatever they look like.
+    QTest::newRow("program name alone") << QByteArrayList{"vorlan"} << true;
+    QTest::newRow("own options") << QByteArrayList{"vorlan", "-m", "a.map", "-d", "x", "-n", "--lastfilestostdout",
+                                                   "--help"}
+                                 << true;
+    QTest::newRow("other dash entries are values")
+        << QByteArrayList{"vorlan", "-x", "--", "-", "---platform", "-stylex", "-platform2"} << true;
+    QTest::newRow("option names without a dash") << QByteArrayList{"vorlan", "platform", "style=x"} << true;
+    QTest::newRow("program name that looks like an option") << QByteArrayList{"-style", "-h"} << true;
+    QTest::newRow("bytes of any encoding") << QByteArrayList{"vorlan", "\xc3\xa4\xff.map"} << true;
+    // Qt's own options, wherever they stand: only Qt knows what it takes.
+    QTest::newRow("-platform") << QByteArrayList{"vorlan", "-platform", "offscreen", "--help"} << false;
+    QTest::newRow("--platform") << QByteArrayList{"vorlan", "--help", "--platform", "offscreen"} << false;
+    QTest::newRow("-style=") << QByteArrayList{"vorlan", "-style=fusion"} << false;
+    QTest::newRow("--stylesheet=") << QByteArrayList{"vorlan", "a.map", "--stylesheet=a.qss"} << false;
+    QTest::newRow("-qmljsdebugger=") << QByteArrayList{"vorlan", "-qmljsdebugger=port:1"} << false;
+    QTest::newRow("flag") << QByteArrayList{"vorlan", "a.map", "-reverse", "b.map"} << false;
+    QTest::newRow("last, without its value") << QByteArrayList{"vorlan", "a.map", "-session"} << false;
+    QTest::newRow("X11 option") << QByteArrayList{"vorlan", "-display", ":1", "-h"} << false;
+    QTest::newRow("X11 window title") << QByteArrayList{"vorlan", "--title", "t"} << false;
+}
+
+void cCommandLineTest::ReadArgumentsBeforeQt()
+{
+    QFETCH(QByteArrayList, lstArgv);
+    QFETCH(bool, bReadable);
+    std::vector<const char*> vecArgv;
+    for (const QByteArray& strEntry : lstArgv) {
+        vecArgv.push_back(strEntry.constData());
+    }
+    vecArgv.push_back(nullptr);
+
+    QStringList lstArguments{"stale"};
+    QCOMPARE(vorlan::command_line::ReadArgumentsBeforeQt(lstArgv.size(), vecArgv.data(), lstArguments), bReadable);
+    QByteArrayList lstRead;
+    for (const QString& strArgument : lstArguments) {
+        lstRead.append(strArgument.toLatin1());
+    }
+    QCOMPARE(lstRead, bReadable ? lstArgv : QByteArrayList());
 }
 
 void cCommandLineTest::Usage()

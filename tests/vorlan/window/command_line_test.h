@@ -9,6 +9,8 @@ class cCommandLineTest : public QObject {
 private slots:
     void ParseOptions_data();
     void ParseOptions();
+    void ReadArgumentsBeforeQt_data();
+    void ReadArgumentsBeforeQt();
     void Usage();
     void JsonResult_data();
     void JsonResult();

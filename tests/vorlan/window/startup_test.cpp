@@ -17,6 +17,10 @@ private slots:
     void HelpPrintsTheUsage();
     void InvalidCommandLines_data();
     void InvalidCommandLines();
+    void UsageWithoutDisplay_data();
+    void UsageWithoutDisplay();
+    void QtOptionsAreQtsOwn_data();
+    void QtOptionsAreQtsOwn();
     void NewWritesAnEmptyMappingAtOnce();
 };
 
@@ -38,11 +42,34 @@ void QuietLeakReport(QProcess& oProcess)
     oProcess.setProcessEnvironment(oEnvironment);
 }
 
-Run RunProgram(const QStringList& lstArguments)
+/// How the started program finds a window system.
+enum class Display {
+    platform_argument, ///< "-platform offscreen" before the arguments
+    environment,       ///< the offscreen platform from QT_QPA_PLATFORM
+    none               ///< none at all, as in a plain shell without a display
+};
+
+Run RunProgram(const QStringList& lstArguments, Display eDisplay = Display::platform_argument)
 {
     QProcess oProcess;
     QuietLeakReport(oProcess);
-    oProcess.start(VORLAN_PROGRAM, QStringList{"-platform", "offscreen"} + lstArguments);
+    QProcessEnvironment oEnvironment = oProcess.processEnvironment();
+    QStringList lstCommandLine = lstArguments;
+    switch (eDisplay) {
+    case Display::platform_argument:
+        lstCommandLine = QStringList{"-platform", "offscreen"} + lstArguments;
+        break;
+    case Display::environment:
+        oEnvironment.insert("QT_QPA_PLATFORM", "offscreen");
+        break;
+    case Display::none:
+        for (const char* strVariable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+            oEnvironment.remove(strVariable);
+        }
+        break;
+    }
+    oProcess.setProcessEnvironment(oEnvironment);
+    oProcess.start(VORLAN_PROGRAM, lstCommandLine);
     Run oRun;
     if (!oProcess.waitForFinished(60000)) {
         oProcess.kill();
@@ -100,6 +127,52 @@ void cStartupTest::InvalidCommandLines()
     // Qt may write its own notes first; the program's text ends the stream.
     QVERIFY2(oRun.strErr.endsWith("Invalid arguments: \n" + Usage()), qPrintable(oRun.strErr));
     QCOMPARE(oRun.strOut, QString());
+}
+
+void cStartupTest::UsageWithoutDisplay_data()
+{
+    QTest::addColumn<QStringList>("lstArguments");
+    QTest::addColumn<bool>("bHelp");
+    QTest::newRow("--help") << QStringList{"--help"} << true;
+    QTest::newRow("-h") << QStringList{"-h"} << true;
+    QTest::newRow("-h after a valid start") << QStringList{"missing.map", "-d", "x.description", "-h", "a", "b"}
+                                            << true;
+    QTest::newRow("two bare files") << QStringList{"a.map", "b.map"} << false;
+    QTest::newRow("-m then -d") << QStringList{"-m", "-d", "x.description"} << false;
+    QTest::newRow("two bare files before -h") << QStringList{"a.map", "b.map", "-h"} << false;
+}
+
+void cStartupTest::UsageWithoutDisplay()
+{
+    QFETCH(QStringList, lstArguments);
+    QFETCH(bool, bHelp);
+    // Printing the usage needs no window system.
+    const Run oRun = RunProgram(lstArguments, Display::none);
+    QCOMPARE(oRun.nExitCode, bHelp ? 0 : 255);
+    QCOMPARE(oRun.strOut, bHelp ? Usage() : QString());
+    QCOMPARE(oRun.strErr, bHelp ? QString() : "Invalid arguments: \n" + Usage());
+}
+
+void cStartupTest::QtOptionsAreQtsOwn_data()
+{
+    QTest::addColumn<QStringList>("lstArguments");
+    // Read as the program's own entries, each of these lines would hold a
+    // second mapping file and be invalid; Qt takes its options (and their
+    // values) out first, which leaves one file and "--help".
+    QTest::newRow("-session") << QStringList{"a.map", "-session", "b.map", "--help"};
+    QTest::newRow("-platformtheme") << QStringList{"a.map", "-platformtheme", "b.map", "-h"};
+    QTest::newRow("--style=") << QStringList{"a.map", "--style=fusion", "--help"};
+    QTest::newRow("-reverse") << QStringList{"a.map", "-reverse", "--help"};
+    QTest::newRow("-qmljsdebugger") << QStringList{"-qmljsdebugger", "port:1", "a.map", "--help"};
+}
+
+void cStartupTest::QtOptionsAreQtsOwn()
+{
+    QFETCH(QStringList, lstArguments);
+    const Run oRun = RunProgram(lstArguments, Display::environment);
+    QCOMPARE(oRun.nExitCode, 0);
+    QCOMPARE(oRun.strOut, Usage());
+    QVERIFY2(!oRun.strErr.contains("Invalid"), qPrintable(oRun.strErr));
 }
 
 void cStartupTest::NewWritesAnEmptyMappingAtOnce()
