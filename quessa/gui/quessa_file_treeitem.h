@@ -106,7 +106,9 @@ public:
     using StructTypesWithoutLayout = std::map<std::string, MissingType>;
     /// The struct types of the model that cannot be laid out: an element
     /// type names no data type, enumeration, predefined data type or struct
-    /// type, or a struct type that contains itself or cannot be laid out.
+    /// type, an enumeration whose data type is none of the model's nor a
+    /// predefined one, or a struct type that contains itself or cannot be
+    /// laid out.
     static StructTypesWithoutLayout FindStructTypesWithoutLayout(const ddl::dd::datamodel::DataDefinition& oModel);
     /// False, with a console line, when the struct type cannot be laid out.
     bool CanBeLaidOut(const std::string& strStructName);

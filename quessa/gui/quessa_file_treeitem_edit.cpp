@@ -15,6 +15,7 @@
 #include "quessa_unit_treeitem.h"
 
 #include <ddl/dd/dd_error.h>
+#include <ddl/dd/predefined_data_types.h>
 #include <tessil/strings/strings.h>
 
 #include <type_traits>
@@ -426,6 +427,20 @@ tessil::result::Result cQuessaFileTreeItem::RemoveNode(cQuessaTreeItem* pItem)
         return ERR_INVALID_ARG;
     }
     const std::string strName = pItem->GetName();
+    // The check would put a predefined data type that is still used back at
+    // once, with the predefined limits, description and unit in place of the
+    // file's own: so it is not removed at all, and the file stays as it was.
+    if (pItem->GetType() == ItemDataType &&
+        ddl::PredefinedDataTypes::getInstance().getPredefinedType(strName) != nullptr) {
+        const std::string strUsers = UsersOf(m_oDataDefinition, ItemDataType, strName);
+        if (!strUsers.empty()) {
+            const std::string strMessage = tessil::strings::format("'%s' is still used by %s; it was not removed",
+                                                                   strName.c_str(), strUsers.c_str());
+            emit SetMessageToConsole(strMessage, true);
+            return tessil::result::Result(ERR_FAILED, strMessage.c_str(), __LINE__, __FILE__,
+                                          "cQuessaFileTreeItem::RemoveNode");
+        }
+    }
     tessil::result::Result oResult = tessil::result::SUCCESS;
     try {
         RemoveEntry(m_oDataDefinition, pItem->GetType(), strName, NameOf(pItem->GetParentItem()));
@@ -440,9 +455,9 @@ tessil::result::Result cQuessaFileTreeItem::RemoveNode(cQuessaTreeItem* pItem)
     }
     cQuessaTreeItem* pCategory = pItem->GetParentItem();
     const int nRow = pItem->Row();
-    // The check puts a predefined data type, base unit or prefix that is
-    // still used back at once, as a new entry: its node is made anew for it,
-    // at the same place, and the console says why it stays.
+    // The check puts a predefined base unit or prefix that is still used
+    // back at once, as a new entry: its node is made anew for it, at the same
+    // place, and the console says why it stays.
     const bool bBack = HoldsEntry(m_oDataDefinition, pItem->GetType(), strName);
     const int nType = pItem->GetType();
     if (auto* pTreeModel = qobject_cast<cQuessaTreeModel*>(GetTreeModel())) {

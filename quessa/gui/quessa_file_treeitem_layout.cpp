@@ -19,19 +19,44 @@ namespace {
 using Model = ddl::dd::datamodel::DataDefinition;
 using StructType = ddl::dd::datamodel::StructType;
 
-/// Whether an element of this type has a size without looking further: a
-/// data type, an enumeration, or a predefined data type (the check adds
-/// those to the model when an element uses them).
-bool IsSizedType(const Model& oModel, const std::string& strTypeName)
+/// A name as the console shows it: an empty one as such.
+std::string Shown(const std::string& strTypeName)
+{
+    return strTypeName.empty() ? std::string("<none>") : strTypeName;
+}
+
+/// Whether a data type of that name has a size: one of the model, or a
+/// predefined one (the check adds those to the model when they are used).
+bool IsSizedDataType(const Model& oModel, const std::string& strTypeName)
 {
     switch (oModel.getTypeOfType(strTypeName)) {
     case ddl::dd::TypeOfType::data_type:
-    case ddl::dd::TypeOfType::enum_type:
         return true;
     case ddl::dd::TypeOfType::none:
         return ddl::PredefinedDataTypes::getInstance().getPredefinedType(strTypeName) != nullptr;
     default:
         return false;
+    }
+}
+
+/// The type for want of which an element type has no size, or an empty name
+/// when it has one or is a struct type (whose elements the caller looks
+/// into). An enumeration is as big as its data type, so one over a data type
+/// without a size has none either: laying it out as 0 bits would move every
+/// element after it.
+std::string MissingTypeOf(const Model& oModel, const std::string& strTypeName)
+{
+    switch (oModel.getTypeOfType(strTypeName)) {
+    case ddl::dd::TypeOfType::data_type:
+    case ddl::dd::TypeOfType::struct_type:
+        return std::string();
+    case ddl::dd::TypeOfType::enum_type: {
+        const std::string& strDataType = oModel.getEnumTypes().get(strTypeName)->getDataTypeName();
+        return IsSizedDataType(oModel, strDataType) ? std::string() : Shown(strDataType);
+    }
+    default:
+        // An unknown name, or a stream meta type.
+        return IsSizedDataType(oModel, strTypeName) ? std::string() : Shown(strTypeName);
     }
 }
 
@@ -76,14 +101,16 @@ cQuessaFileTreeItem::StructTypesWithoutLayout cQuessaFileTreeItem::FindStructTyp
                 continue;
             }
             const std::string& strType = (*oTop.itNext++)->getTypeName();
-            if (IsSizedType(oModel, strType) || !oTop.oMissing.strType.empty()) {
+            if (!oTop.oMissing.strType.empty()) {
+                continue;
+            }
+            std::string strMissing = MissingTypeOf(oModel, strType);
+            if (!strMissing.empty()) {
+                oTop.oMissing = {std::move(strMissing), false};
                 continue;
             }
             const auto pUsed = oStructTypes.get(strType);
             if (!pUsed) {
-                // An unknown name (or a stream meta type) has no size. An
-                // empty name is shown as such.
-                oTop.oMissing = {strType.empty() ? std::string("<none>") : strType, false};
                 continue;
             }
             const auto itState = mapState.find(pUsed.get());

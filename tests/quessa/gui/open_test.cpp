@@ -212,6 +212,11 @@ private slots:
         // The unknown type becomes known: rec and holder are laid out now.
         QTest::newRow("rename to the unknown type")
             << strUnknown << QStringList{"data_types", "tUInt16"} << "Name" << "tGhost";
+        // The enum's data type becomes known: tOut, tHolder and tDeep are
+        // laid out now.
+        QTest::newRow("rename to the enum's data type")
+            << QString("half_known_enum.description") << QStringList{"data_types", "tUInt64"} << "Name"
+            << "tMissing";
     }
 
     void editsLeaveThePositionsOfAFreshLayout()
@@ -230,9 +235,13 @@ private slots:
         QVERIFY(pNode != nullptr);
         Commit(pNode, strRow.toUtf8().constData(), strText);
         QCOMPARE(AllBytePositions(*pModel), FreshBytePositions(*pModel));
-        if (QByteArray(QTest::currentDataTag()).contains("rename to")) {
+        const QByteArray strTag(QTest::currentDataTag());
+        if (strTag == "rename to the unknown type") {
             QVERIFY(AllBytePositions(*pModel) != mapBefore);
             QCOMPARE(BytePositions(*pModel, "rec"), std::vector<int>({0, 8, 9, 11}));
+        } else if (strTag == "rename to the enum's data type") {
+            QCOMPARE(BytePositions(*pModel, "tOut"), std::vector<int>({0, 8, 9, 17}));
+            QCOMPARE(BytePositions(*pModel, "tDeep"), std::vector<int>({0, 46}));
         }
     }
 
@@ -272,6 +281,54 @@ private slots:
         QCOMPARE(BytePositions(*pSaved, "rec"), std::vector<int>({0, 8, 9, 25}));
         QCOMPARE(BytePositions(*pSaved, "holder"), std::vector<int>({0, 29}));
         QCOMPARE(BytePositions(*pSaved, "later"), std::vector<int>({0, 1}));
+    }
+
+    void structTypeOverAnEnumWithoutDataTypeKeepsItsPositions()
+    {
+        // tLight is an enum over a data type that no file defines; tOut holds
+        // it, tHolder holds tOut and tDeep holds tHolder. tMode is over a
+        // predefined data type that the file leaves out, so tModeRec can be
+        // laid out (its stored positions are stale).
+        const std::string strPath = Copy("half_known_enum.description");
+        QVERIFY(!strPath.empty());
+        cApplication oApplication;
+        cConsole oConsole(oApplication);
+        QVERIFY(tessil::result::isOk(oApplication.LoadFile(strPath)));
+        cQuessaFileTreeItem* pFile = oApplication.GetTreeModel()->GetFileItemByPath(strPath);
+        QVERIFY(pFile != nullptr);
+        QVERIFY(!pFile->IsModified());
+        const Model& oModel = *oApplication.GetFileData(strPath);
+
+        const std::map<std::string, std::vector<int>> mapStored = {{"tOut", {0, 8, 9, 25}},
+                                                                   {"tHolder", {0, 1, 33}},
+                                                                   {"tDeep", {0, 68}},
+                                                                   {"tModeRec", {0, 2}}};
+        for (const auto& oStruct : mapStored) {
+            QCOMPARE(BytePositions(oModel, oStruct.first), oStruct.second);
+        }
+        QCOMPARE(BytePositionRows(NodeByPath(pFile, {"struct_types", "tOut"})), QStringList({"0", "8", "9", "25"}));
+        QCOMPARE(oConsole.lstLines.filter("laid out"),
+                 QStringList({"error: Struct 'tOut' cannot be laid out, type 'tMissing' is unknown: "
+                              "its byte positions are kept as stored",
+                              "error: Struct 'tHolder' cannot be laid out, type 'tMissing' is unknown: "
+                              "its byte positions are kept as stored",
+                              "error: Struct 'tDeep' cannot be laid out, type 'tMissing' is unknown: "
+                              "its byte positions are kept as stored"}));
+
+        const std::string strSaved = m_oDir.filePath("half_known_enum_saved.description").toStdString();
+        QVERIFY(tessil::result::isOk(oApplication.SaveFileAs(strPath, strSaved)));
+        const std::shared_ptr<Model> pSaved = Read(QString::fromStdString(strSaved));
+        for (const auto& oStruct : mapStored) {
+            QCOMPARE(BytePositions(*pSaved, oStruct.first), oStruct.second);
+        }
+        QCOMPARE(oConsole.lstLines.filter("laid out").size(), 3);
+
+        // Once the enum's data type is known, the struct types are laid out.
+        Commit(NodeByPath(pFile, {"enum_types", "tLight"}), "Type", "tUInt8");
+        QCOMPARE(BytePositions(oModel, "tOut"), std::vector<int>({0, 8, 9, 10}));
+        QCOMPARE(BytePositions(oModel, "tHolder"), std::vector<int>({0, 1, 15}));
+        QCOMPARE(BytePositions(oModel, "tDeep"), std::vector<int>({0, 32}));
+        QCOMPARE(AllBytePositions(oModel), FreshBytePositions(oModel));
     }
 
     void attributeRowsAreMadeWhenFirstAskedFor()

@@ -1,7 +1,8 @@
 // The tree shows every entry its file's model holds, also those the model
 // gains on its own: predefined types and units the check adds, what a copy
-// from another file or a merge brings along, and a predefined type that the
-// check puts back right after its removal.
+// from another file or a merge brings along, and a predefined base unit that
+// the check puts back right after its removal. A predefined data type that is
+// still used is not removed at all.
 
 #include "quessa_application.h"
 #include "quessa_attribute.h"
@@ -92,6 +93,48 @@ const char* const s_strDescription = R"(<?xml version="1.0"?>
 </ddl:ddl>
 )";
 
+const char* const s_strOwnByte = R"(<?xml version="1.0"?>
+<ddl:ddl xmlns:ddl="ddl">
+    <header>
+        <language_version>4.01</language_version>
+        <author>tests</author>
+        <date_creation>01.01.2020</date_creation>
+        <date_change>02.02.2021</date_change>
+        <description>a predefined type of the file's own</description>
+    </header>
+    <units>
+        <baseunit name="Metre" symbol="m" description="length" />
+    </units>
+    <datatypes>
+        <datatype name="tUInt8" size="8" min="1" max="200" description="gears and doors" unit="Metre" />
+        <datatype name="tUInt16" size="16" />
+        <datatype name="tCount" size="8" />
+    </datatypes>
+    <enums>
+        <enum name="tDoorState" type="tUInt8">
+            <element name="closed" value="1" />
+        </enum>
+        <enum name="tGear" type="tUInt8">
+            <element name="first" value="1" />
+        </enum>
+    </enums>
+    <structs>
+        <struct name="tDoors" version="1">
+            <element name="count" type="tUInt8" arraysize="1">
+                <serialized bytepos="0" byteorder="LE" />
+                <deserialized alignment="1" />
+            </element>
+            <element name="open" type="tCount" arraysize="1">
+                <serialized bytepos="1" byteorder="LE" />
+                <deserialized alignment="1" />
+            </element>
+        </struct>
+    </structs>
+    <streammetatypes />
+    <streams />
+</ddl:ddl>
+)";
+
 bool Write(const QString& strPath, const QString& strText)
 {
     QFile oFile(strPath);
@@ -175,37 +218,100 @@ private slots:
         QCOMPARE(ChildTexts(NodeByPath(pTargetFile, {"streams", "recorder"})), QStringList());
     }
 
-    void predefinedTypeStillInUseKeepsItsNode()
+    void usedPredefinedDataTypeIsNotRemoved()
+    {
+        // tUInt8 is predefined, with limits, a description and a unit of the
+        // file's own; an element and two enums use it. tUInt16 is predefined
+        // and unused; tCount is the file's own type, used by an element.
+        const QString strPath = m_oDir.filePath("own_byte.description");
+        QVERIFY(Write(strPath, s_strOwnByte));
+        cApplication oApplication;
+        QStringList lstConsole;
+        QObject::connect(oApplication.GetTreeModel(), &cQuessaTreeModel::SetMessageToConsole,
+                         [&lstConsole](const std::string& strText, bool bError) {
+                             lstConsole << (bError ? "error: " : "") + QString::fromStdString(strText);
+                         });
+        QVERIFY(tessil::result::isOk(oApplication.LoadFile(strPath.toStdString())));
+        cQuessaTreeModel* pTree = oApplication.GetTreeModel();
+        cQuessaFileTreeItem* pFile = pTree->GetFileItemByPath(strPath.toStdString());
+        QVERIFY(pFile != nullptr);
+        QVERIFY(!pFile->IsModified());
+        const DataDefinition& oModel = *oApplication.GetFileData(strPath.toStdString());
+        const std::shared_ptr<const DataType> pOwnByte = oModel.getDataTypes().get("tUInt8");
+        cQuessaTreeItem* pNode = NodeByPath(pFile, {"data_types", "tUInt8"});
+        const QStringList lstDataTypes = ChildTexts(NodeByPath(pFile, {"data_types"}));
+        const QString strRefusal = "error: 'tUInt8' is still used by tDoors.count, tDoorState, tGear; "
+                                   "it was not removed";
+
+        // Refused whatever the modified state: it stays as it was.
+        for (const bool bModified : {false, true}) {
+            pFile->SetModified(bModified);
+            lstConsole.clear();
+            QVERIFY(!tessil::result::isOk(pTree->RemoveNode(pNode)));
+            QCOMPARE(lstConsole, QStringList({strRefusal}));
+            QCOMPARE(pFile->IsModified(), bModified);
+            QCOMPARE(oModel.getDataTypes().get("tUInt8"), pOwnByte);
+            QCOMPARE(pOwnByte->getMin(), std::string("1"));
+            QCOMPARE(pOwnByte->getMax(), std::string("200"));
+            QCOMPARE(pOwnByte->getDescription(), std::string("gears and doors"));
+            QCOMPARE(pOwnByte->getUnitName(), std::string("Metre"));
+            QCOMPARE(NodeByPath(pFile, {"data_types", "tUInt8"}), pNode);
+            QCOMPARE(ChildTexts(NodeByPath(pFile, {"data_types"})), lstDataTypes);
+        }
+
+        // What is saved is the file's own type.
+        const QString strSaved = m_oDir.filePath("own_byte_saved.description");
+        QVERIFY(tessil::result::isOk(oApplication.SaveFileAs(strPath.toStdString(), strSaved.toStdString())));
+        const DataDefinition oSaved = ddl::dd::DDFromXMLFactory::readFromFile(strSaved.toStdString(), false);
+        const std::shared_ptr<const DataType> pSavedByte = oSaved.getDataTypes().get("tUInt8");
+        QVERIFY(pSavedByte != nullptr);
+        QCOMPARE(pSavedByte->getMin(), std::string("1"));
+        QCOMPARE(pSavedByte->getMax(), std::string("200"));
+        QCOMPARE(pSavedByte->getDescription(), std::string("gears and doors"));
+        QCOMPARE(pSavedByte->getUnitName(), std::string("Metre"));
+
+        // An unused predefined type and a used type of the file's own go.
+        pFile->SetModified(false);
+        lstConsole.clear();
+        QVERIFY(tessil::result::isOk(pTree->RemoveNode(NodeByPath(pFile, {"data_types", "tUInt16"}))));
+        QVERIFY(tessil::result::isOk(pTree->RemoveNode(NodeByPath(pFile, {"data_types", "tCount"}))));
+        QCOMPARE(lstConsole, QStringList());
+        QVERIFY(pFile->IsModified());
+        QVERIFY(!oModel.getDataTypes().contains("tUInt16"));
+        QVERIFY(!oModel.getDataTypes().contains("tCount"));
+        QCOMPARE(ChildTexts(NodeByPath(pFile, {"data_types"})), QStringList({"tUInt8"}));
+        QCOMPARE(oModel.getStructTypes().get("tDoors")->getElements().get("open")->getTypeName(),
+                 std::string("tCount"));
+    }
+
+    void predefinedBaseUnitStillInUseKeepsItsNode()
     {
         auto pModel = std::make_shared<DataDefinition>();
-        pModel->getDataTypes().add(DataType("tUInt16", 16));
-        pModel->getDataTypes().add(DataType("tUInt8", 8, "my own byte"));
-        pModel->getDataTypes().add(DataType("tUnused", 8));
-        pModel->getEnumTypes().add(EnumType("E", "tUInt8", {KeyValuePair("one", "1")}));
-        pModel->getStructTypes().add(StructType(
-            "rec", "1", {}, "", ddl::dd::Version::version_not_set,
-            {StructType::Element("a", "tUInt8"), StructType::Element("w", "tUInt16"),
-             StructType::Element("b", "tUInt8")}));
+        pModel->getBaseUnits().add(BaseUnit("Metre", "m", "my own metre"));
+        pModel->getBaseUnits().add(BaseUnit("Second", "s", "time"));
+        pModel->getBaseUnits().add(BaseUnit("Unused", "u", "nothing"));
+        pModel->getUnits().add(Unit("km", "1", "1", "0", {Unit::RefUnit("Metre", 1, "kilo")}));
+        pModel->getDataTypes().add(DataType("tLength", 32, "a length", {}, "Metre"));
         cTree oTree;
         cQuessaFileTreeItem* pFile = oTree.Open("/tmp/predefined.description", pModel);
+        const QStringList lstBaseUnits = ChildTexts(NodeByPath(pFile, {"units", "baseunits"}));
 
-        QVERIFY(tessil::result::isOk(oTree.oModel.RemoveNode(NodeByPath(pFile, {"data_types", "tUInt8"}))));
-        // The check put the predefined type back: it keeps its place.
-        QVERIFY(pModel->getDataTypes().contains("tUInt8"));
-        QCOMPARE(ChildTexts(NodeByPath(pFile, {"data_types"})), QStringList({"tUInt16", "tUInt8", "tUnused"}));
-        QCOMPARE(oTree.lstConsole.filter("is used by"), QStringList({"tUInt8 is used by rec.a, rec.b, E"}));
+        QVERIFY(tessil::result::isOk(oTree.oModel.RemoveNode(NodeByPath(pFile, {"units", "baseunits", "Metre"}))));
+        // The check put the predefined base unit back: it keeps its place.
+        QVERIFY(pModel->getBaseUnits().contains("Metre"));
+        QCOMPARE(ChildTexts(NodeByPath(pFile, {"units", "baseunits"})), lstBaseUnits);
+        QCOMPARE(oTree.lstConsole.filter("is used by"), QStringList({"Metre is used by tLength, km"}));
         QVERIFY(pFile->IsModified());
         // The node shows the entry the model holds now, not the removed one.
-        cQuessaTreeItem* pNode = NodeByPath(pFile, {"data_types", "tUInt8"});
+        cQuessaTreeItem* pNode = NodeByPath(pFile, {"units", "baseunits", "Metre"});
         QCOMPARE(pNode->GetAttributeModel()->GetRootAttribute()->FindChild("Description")->GetValue(0).toString(),
-                 QString::fromStdString(pModel->getDataTypes().get("tUInt8")->getDescription()));
-        QVERIFY(pModel->getDataTypes().get("tUInt8")->getDescription() != "my own byte");
+                 QString::fromStdString(pModel->getBaseUnits().get("Metre")->getDescription()));
+        QVERIFY(pModel->getBaseUnits().get("Metre")->getDescription() != "my own metre");
 
         // An unused one goes.
         oTree.lstConsole.clear();
-        QVERIFY(tessil::result::isOk(oTree.oModel.RemoveNode(NodeByPath(pFile, {"data_types", "tUnused"}))));
-        QVERIFY(!pModel->getDataTypes().contains("tUnused"));
-        QCOMPARE(ChildTexts(NodeByPath(pFile, {"data_types"})), QStringList({"tUInt16", "tUInt8"}));
+        QVERIFY(tessil::result::isOk(oTree.oModel.RemoveNode(NodeByPath(pFile, {"units", "baseunits", "Unused"}))));
+        QVERIFY(!pModel->getBaseUnits().contains("Unused"));
         QCOMPARE(oTree.lstConsole.filter("is used by"), QStringList());
     }
 
