@@ -30,6 +30,16 @@ const char* const strImportFailed = "Header file(s) cannot be read, or ddl canno
 const char* const strNoStructImported =
     "No structure could be imported from header, default description was created";
 
+const char* const strImportWarnings = "Warnings of the header import:\n";
+
+/// "Imported 3 structs and 1 enumeration into '<file>'."
+std::string ImportSummary(size_t nStructs, size_t nEnums, const tessil::filesystem::Path& strFile)
+{
+    return "Imported " + std::to_string(nStructs) + (nStructs == 1 ? " struct and " : " structs and ") +
+           std::to_string(nEnums) + (nEnums == 1 ? " enumeration" : " enumerations") + " into '" +
+           strFile.toString() + "'.";
+}
+
 std::string JoinPaths(const std::vector<std::string>& vecPaths)
 {
     std::string strJoined;
@@ -130,17 +140,29 @@ tessil::result::Result cApplication::NewFileFromHeaders(const std::vector<std::s
     try {
         // The core refuses a description that is open, so a successful
         // import always opened a new document.
+        std::string strToolMessages;
         const tessil::result::Result oResult = m_pCore->generateDescriptionFile(
-            vecHeaderFiles, strDescriptionFile, oSettings, vecIncludeDirs, std::string());
+            vecHeaderFiles, strDescriptionFile, oSettings, vecIncludeDirs, std::string(), &strToolMessages);
         if (tessil::result::isFailed(oResult)) {
             const std::string strMessage = std::string(strImportFailed) + FailureReason(oResult);
             ReportError(strMessage.c_str(), tessil::filesystem::Path(JoinPaths(vecHeaderFiles)));
             return ERR_INVALID_FILE;
         }
         m_pTreeModel->AddFile(strDescriptionFile, true);
+        // What the tools could not carry over (a skipped member, a layout
+        // that differs) is said, never dropped.
+        tessil::strings::trim(strToolMessages);
+        if (!strToolMessages.empty()) {
+            emit MessageForConsole(strImportWarnings + strToolMessages, false);
+        }
         // The open document counts, as the tree shows it: reading the file
         // again would merge it into the document it was opened into.
         const auto pModel = m_pCore->getDataDefinition(strDescriptionFile);
+        if (pModel) {
+            emit MessageForConsole(ImportSummary(pModel->getStructTypes().getSize(), pModel->getEnumTypes().getSize(),
+                                                 strDescriptionFile),
+                                   false);
+        }
         if (!pModel || pModel->getStructTypes().getSize() == 0) {
             ReportError(strNoStructImported, strDescriptionFile);
             return ERR_INVALID_FILE;

@@ -39,8 +39,10 @@ public:
     /// first write fails (the document is closed again).
     tessil::result::Result NewFile(const tessil::filesystem::Path& strFilePath);
     /// Imports C/C++ headers into the description file and opens it; a
-    /// failure reports the tools' messages. Success when the opened
-    /// document holds struct types.
+    /// failure reports the tools' messages. After an import the console
+    /// hears what CastXML and brantor warned of (what could not be carried
+    /// over) and how many structs and enumerations the file got. Success
+    /// when the opened document holds struct types.
     tessil::result::Result NewFileFromHeaders(const std::vector<std::string>& vecHeaderFiles,
                                               const tessil::filesystem::Path& strDescriptionFile,
                                               const brantor::Settings& oSettings,
@@ -81,6 +83,8 @@ public:
 signals:
     void ErrorDetected(const tessil::filesystem::Path& strFilePath,
                        const std::vector<ddl::dd::Problem>& oProblems);
+    /// A line for the console that is not a problem list.
+    void MessageForConsole(const std::string& strMessage, bool bIsError);
 
 private:
     QuessaCore* m_pCore;

@@ -100,6 +100,14 @@ std::filesystem::path CanonicalForm(const tessil::filesystem::Path& strPath)
     return oError ? std::filesystem::path(strPath.toString()) : oPath;
 }
 
+/// A file name of the working folder as the user finds it on disk.
+std::string AbsoluteText(const std::string& strFile)
+{
+    std::error_code oError;
+    const std::filesystem::path oPath = std::filesystem::absolute(strFile, oError);
+    return oError ? strFile : oPath.lexically_normal().string();
+}
+
 bool IsRemovableType(int nType)
 {
     return nType == nItemStructType || nType == nItemStream || nType == nItemStreamMetaType ||
@@ -127,6 +135,8 @@ cQuessaMainWidget::cQuessaMainWidget(QWidget* pParent)
             SIGNAL(ErrorDetected(const tessil::filesystem::Path&, const std::vector<ddl::dd::Problem>&)),
             this,
             SLOT(SetErrorListToConsole(const tessil::filesystem::Path&, const std::vector<ddl::dd::Problem>&)));
+    connect(m_pApplication, SIGNAL(MessageForConsole(const std::string&, bool)), this,
+            SLOT(SetMessageToConsole(const std::string&, bool)));
 
     // A drop among siblings asks whether to copy or move: that question
     // goes through the prompt like every other.
@@ -926,6 +936,22 @@ void cQuessaMainWidget::NewFileFromHeader()
 
         brantor::Settings oSettings;
         oSettings.load(s_strSettingsFile);
+        const std::string strSettingsPath = AbsoluteText(s_strSettingsFile);
+        if (!oSettings.getLoadProblem().empty())
+        {
+            SetMessageToConsole("The settings file '" + strSettingsPath + "' cannot be read (" +
+                                    oSettings.getLoadProblem() + "); the default settings are used.",
+                                true);
+        }
+        const auto SaveSettings = [&]() {
+            oSettings.save(s_strSettingsFile);
+            if (!oSettings.getKeptCopy().empty())
+            {
+                SetMessageToConsole("The settings file that could not be read was kept as '" +
+                                        AbsoluteText(oSettings.getKeptCopy()) + "'.",
+                                    false);
+            }
+        };
         if (!oSettings.isValid({"castxml_executable"}))
         {
             const QString strCastXml =
@@ -936,7 +962,7 @@ void cQuessaMainWidget::NewFileFromHeader()
                 return;
             }
             oSettings.setValue("castxml_executable", strCastXml.toStdString());
-            oSettings.save(s_strSettingsFile);
+            SaveSettings();
         }
         if (!oSettings.isValid({"compiler_executable", "compiler_includedirs", "compiler_host"}))
         {
@@ -944,7 +970,7 @@ void cQuessaMainWidget::NewFileFromHeader()
             {
                 return;
             }
-            oSettings.save(s_strSettingsFile);
+            SaveSettings();
         }
 
         m_pApplication->NewFileFromHeaders(lstHeaders, strDescription, oSettings, lstIncludeDirs);

@@ -220,7 +220,8 @@ tessil::result::Result QuessaCore::generateDescriptionFile(const std::vector<std
                                                            const tessil::filesystem::Path& description_file,
                                                            const brantor::Settings& settings,
                                                            const std::vector<std::string>& include_dirs,
-                                                           const std::string& struct_name)
+                                                           const std::string& struct_name,
+                                                           std::string* tool_messages)
 {
     const std::string refusal = importRefusal(description_file);
     if (!refusal.empty()) {
@@ -259,6 +260,9 @@ tessil::result::Result QuessaCore::generateDescriptionFile(const std::vector<std
     if (tessil::result::isFailed(mergeWithDDFile(description_file, problems, std::string()))) {
         const std::string text = tessil::strings::join(ddl::dd::transformProblemList(problems), ";");
         return tessil::result::Result(ERR_FAILED, text, line_import_open_error, __FILE__, __PRETTY_FUNCTION__);
+    }
+    if (tool_messages != nullptr) {
+        *tool_messages = error;
     }
     return tessil::result::SUCCESS;
 }

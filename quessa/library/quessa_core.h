@@ -69,12 +69,15 @@ public:
     /// that is open (under this or another text of its path) is refused
     /// with ERR_INVALID_STATE before any program runs: brantor would replace
     /// the file under its open document. A tool that fails gives ERR_FAILED
-    /// with its standard error.
+    /// with its standard error. After a successful import, tool_messages
+    /// (when given) receives what CastXML and brantor wrote to standard
+    /// error: their warnings, such as the members brantor skipped.
     tessil::result::Result generateDescriptionFile(const std::vector<std::string>& header_files,
                                                    const tessil::filesystem::Path& description_file,
                                                    const brantor::Settings& settings,
                                                    const std::vector<std::string>& include_dirs,
-                                                   const std::string& struct_name);
+                                                   const std::string& struct_name,
+                                                   std::string* tool_messages = nullptr);
 
     /// Writes a C header from the description file on disk through velkan.
     /// ERR_INVALID_FILE with velkan's standard error when it fails.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -36,11 +37,14 @@ protected:
 TempDir* BrantorFixture::s_dir = nullptr;
 ProcessResult BrantorFixture::s_result;
 
-TEST_F(BrantorFixture, WarnsAboutThePointerAndTheUnionOnly)
+TEST_F(BrantorFixture, WarnsAboutThePointerTheUnionAndTheBitFields)
 {
     ASSERT_EQ(s_result.exit_code, 0) << s_result.err;
     EXPECT_EQ(s_result.err, "brantor: warning: struct 'Sample': member 'name' skipped (pointer)\n"
-                            "brantor: warning: struct 'Sample': member 'raw' skipped (union)\n");
+                            "brantor: warning: struct 'Sample': member 'raw' skipped (union)\n"
+                            "brantor: warning: struct 'Flags' has bit fields: a description keeps bit fields in the "
+                            "serialized layout only; in memory each bit field is a member of its own, so the "
+                            "struct's in-memory layout (and a header exported from it) differs from the header's\n");
 }
 
 TEST_F(BrantorFixture, HeaderNamesTheSourceAndLanguage41)
@@ -187,7 +191,9 @@ TEST(Brantor, PaddingAndUnusedBitsBecomeReservedElements)
     TempDir dir;
     std::string warnings;
     const auto definition = ddl::dd::DDFile::fromXMLFile(importHeader(dir, dataFile("padding.h"), warnings));
-    EXPECT_EQ(warnings, "");
+    EXPECT_EQ(warnings, "brantor: warning: struct 'Bits' has bit fields: a description keeps bit fields in the "
+                        "serialized layout only; in memory each bit field is a member of its own, so the struct's "
+                        "in-memory layout (and a header exported from it) differs from the header's\n");
     const auto& structs = definition.getStructTypes();
     expectElements(*structs.get("Gap"),
                    {{"a", "uint8_t", 1, 0, 1}, {"reserved_1", "uint8_t", 3, 1, 1}, {"b", "uint32_t", 1, 4, 4}});
@@ -326,6 +332,97 @@ TEST(Brantor, OnlyTheNamedHeadersAreConverted)
         }
         EXPECT_EQ(names, c.structs) << (c.headers.empty() ? "without -s" : c.headers[1]);
     }
+}
+
+/// brantor's standard error for a header through the real CastXML, with
+/// -s naming `selected` (the header itself when empty); the description's
+/// struct names come back in `structs`.
+std::string warningsFor(const TempDir& dir, const std::string& header, const std::string& selected,
+                        std::vector<std::string>& structs)
+{
+    const ProcessResult castxml = runCastXml(header, dir.file("w.xml"));
+    EXPECT_EQ(castxml.exit_code, 0) << castxml.err;
+    const ProcessResult brantor = runProcess({BRANTOR_PATH, "from_xml", "-x", dir.file("w.xml"), "-d",
+                                              dir.file("w.description"), "-s", selected.empty() ? header : selected});
+    EXPECT_EQ(brantor.exit_code, 0) << brantor.err;
+    structs.clear();
+    const auto definition = ddl::dd::DDFile::fromXMLFile(dir.file("w.description"));
+    for (const auto& entry : definition.getStructTypes()) {
+        structs.push_back(entry.first);
+    }
+    return brantor.err;
+}
+
+TEST(Brantor, WarningsSayWhatTheDescriptionDoesNotKeep)
+{
+    struct Case {
+        const char* label;
+        const char* header;
+        std::string warnings;
+        std::vector<std::string> structs;
+    };
+    const std::string bit_fields =
+        " has bit fields: a description keeps bit fields in the serialized layout only; in memory each bit field "
+        "is a member of its own, so the struct's in-memory layout (and a header exported from it) differs from the "
+        "header's\n";
+    const Case cases[] = {
+        {"anonymous members by kind, place and size",
+         "struct tAnon { int a; union { int i; double d; }; struct { short x, y; char c; }; char tail; };\n",
+         "brantor: warning: struct 'tAnon': anonymous union member at byte 8 (8 bytes) skipped\n"
+         "brantor: warning: struct 'tAnon': anonymous struct member at byte 16 (6 bytes) skipped\n",
+         {"tAnon"}},
+        // Once per struct, however many bit fields it has; not for the
+        // struct that holds it, nor for one whose only bit field is unnamed.
+        {"bit fields",
+         "struct tBits { unsigned a : 1; unsigned b : 2; int c : 3; };\n"
+         "struct tHolder { struct tBits bits; char after; };\n"
+         "struct tPadOnly { char a; int : 0; char b; };\n",
+         "brantor: warning: struct 'tBits'" + bit_fields,
+         {"tBits", "tHolder", "tPadOnly"}},
+        // A header that declares nothing at all does not occur in CastXML's
+        // output: brantor refuses it (see FailuresLeaveTheDescriptionAlone).
+        {"no struct declared in the header itself", "#include \"other.h\"\nint count(struct tOther* other);\n",
+         "brantor: warning: the header '%s' declares no struct or enumeration; declarations of included headers are "
+         "converted only when their files are given with -s\n",
+         {}},
+        {"an enumeration alone is declared", "enum eOnly { ONE = 1 };\n", "", {}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeFile(dir.file("other.h"), "struct tOther { int a; };\n");
+        writeFile(dir.file("h.h"), c.header);
+        std::vector<std::string> structs;
+        std::string expected = c.warnings;
+        if (expected.find("%s") != std::string::npos) {
+            expected.replace(expected.find("%s"), 2, dir.file("h.h"));
+        }
+        EXPECT_EQ(warningsFor(dir, dir.file("h.h"), "", structs), expected) << c.label;
+        EXPECT_EQ(structs, c.structs) << c.label;
+    }
+}
+
+TEST(Brantor, SystemHeadersSayWhatTheyLose)
+{
+    // The internet header's iphdr has bit fields; <sys/stat.h> declares its
+    // structs in the files it includes.
+    TempDir dir;
+    std::vector<std::string> structs;
+    const std::string ip = warningsFor(dir, "/usr/include/netinet/ip.h", "", structs);
+    EXPECT_NE(ip.find("brantor: warning: struct 'iphdr' has bit fields: "), std::string::npos) << ip;
+    EXPECT_NE(std::find(structs.begin(), structs.end(), "iphdr"), structs.end());
+
+    writeFile(dir.file("stat_user.h"), "#include <sys/stat.h>\n");
+    ASSERT_EQ(runCastXml(dir.file("stat_user.h"), dir.file("s.xml")).exit_code, 0);
+    const std::string xml = readFile(dir.file("s.xml"));
+    const size_t end = xml.find("/sys/stat.h\"");
+    ASSERT_NE(end, std::string::npos);
+    const size_t start = xml.rfind('"', end) + 1;
+    const std::string stat_header = xml.substr(start, end + 11 - start);
+    const std::string stat = warningsFor(dir, dir.file("stat_user.h"), stat_header, structs);
+    EXPECT_EQ(stat, "brantor: warning: the header '" + stat_header +
+                        "' declares no struct or enumeration; declarations of included headers are converted only "
+                        "when their files are given with -s\n");
+    EXPECT_TRUE(structs.empty());
 }
 
 TEST(Brantor, FailuresLeaveTheDescriptionAlone)

@@ -156,6 +156,37 @@ TEST(Velkan, ElementNamedLikeItsDataTypeUsesTheCType)
     EXPECT_TRUE(complaints.empty()) << joined(complaints);
 }
 
+TEST(Velkan, StructWithBitFieldsSaysItsLayoutIsNotTheOriginalOne)
+{
+    TempDir dir;
+    writeFile(dir.file("in.description"),
+              "<?xml version=\"1.0\"?>\n<ddl:ddl xmlns:ddl=\"ddl\"><header><language_version>4.01</language_version>"
+              "</header><datatypes><datatype name=\"uint8_t\" size=\"8\"/><datatype name=\"uint32_t\" size=\"32\"/>"
+              "</datatypes><structs>"
+              "<struct name=\"Plain\" version=\"1\"><element name=\"a\" type=\"uint8_t\" arraysize=\"1\">"
+              "<serialized bytepos=\"0\" byteorder=\"LE\"/><deserialized alignment=\"1\"/></element></struct>"
+              "<struct name=\"Flags\" version=\"1\"><element name=\"head\" type=\"uint8_t\" arraysize=\"1\">"
+              "<serialized bytepos=\"0\" byteorder=\"LE\"/><deserialized alignment=\"1\"/></element>"
+              "<element name=\"ready\" type=\"uint32_t\" arraysize=\"1\"><serialized bytepos=\"1\" bitpos=\"0\" "
+              "numbits=\"1\" byteorder=\"LE\"/><deserialized alignment=\"1\"/></element>"
+              "<element name=\"level\" type=\"uint32_t\" arraysize=\"1\"><serialized bytepos=\"1\" bitpos=\"1\" "
+              "numbits=\"4\" byteorder=\"LE\"/><deserialized alignment=\"1\"/></element></struct>"
+              "</structs></ddl:ddl>\n");
+    const ProcessResult result =
+        runVelkan({"--header", dir.file("out.h"), "--auto-base-types", dir.file("in.description")});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    const std::string header = readFile(dir.file("out.h"));
+    // Right above the struct, once; the struct without bit fields has none.
+    const std::string note = "/* struct Flags has bit fields: a description keeps bit fields in the serialized\n"
+                             "   layout only. Here each bit field is a member of its own, so this layout differs from\n"
+                             "   that of a header declaring them as bit fields. */\n"
+                             "/* struct Flags: 9 bytes in memory";
+    EXPECT_NE(header.find(note), std::string::npos) << header;
+    EXPECT_EQ(header.find("has bit fields"), header.rfind("has bit fields")) << header;
+    const auto definition = ddl::dd::DDFile::fromXMLFile(dir.file("in.description"));
+    EXPECT_TRUE(compileBoth(dir, layoutCheckProgram(definition, "out.h")).empty()) << header;
+}
+
 TEST(Velkan, CommandLineAndInputErrors)
 {
     TempDir dir;

@@ -26,7 +26,9 @@ const char* const usage_text =
     "  -x <file>     the XML file that CastXML wrote\n"
     "  -d <file>     the description file to write (replaced only on success)\n"
     "  -s <header>   the headers whose declarations are converted, one or more;\n"
-    "                without -s every header outside /usr is converted\n"
+    "                declarations of the headers they include are not, unless\n"
+    "                those are given too; without -s every header outside /usr\n"
+    "                is converted\n"
     "  -t <struct>   keep only this struct and the types it depends on\n"
     "  --help        show this text\n"
     "\n"
@@ -35,6 +37,9 @@ const char* const usage_text =
     "room and all padding are kept by reserved_<offset> byte arrays, unused bits\n"
     "between bit fields by reserved_<offset>_<bit> bit fields, so that every\n"
     "member keeps the compiler's offset when positions are recalculated.\n"
+    "Bit fields keep their bit positions in the serialized layout only; in memory\n"
+    "a description gives each of them a member of its own, so a struct with bit\n"
+    "fields is reported with a warning.\n"
     "Exit codes: 0 written, 1 conversion or save failed, 2 faulty command line.\n";
 
 struct Options {

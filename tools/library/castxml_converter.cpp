@@ -22,6 +22,13 @@ namespace {
 namespace dm = ddl::dd::datamodel;
 using ddl::dd::OptionalSize;
 
+/// Why a struct with bit fields comes back from a description with another
+/// layout in memory: the description gives each bit field a member of its
+/// own there, and only the serialized layout packs them.
+const char* const bit_field_note =
+    "a description keeps bit fields in the serialized layout only; in memory each bit field is a member of its "
+    "own, so the struct's in-memory layout (and a header exported from it) differs from the header's";
+
 /// Alignments a description can hold; anything else reads back as invalid.
 bool isDescribableAlignment(size_t alignment)
 {
@@ -237,6 +244,9 @@ public:
         for (pugi::xml_node node : m_document.document_element().children()) {
             convertDeclaration(node);
         }
+        if (!m_declares_types) {
+            warnNothingDeclared();
+        }
         for (const std::string& name : m_data_types) {
             m_model->getDataTypes().add(*ddl::PredefinedDataTypes::getInstance().getPredefinedType(name));
         }
@@ -331,6 +341,7 @@ private:
         if (!record && kind != "Enumeration") {
             return;
         }
+        m_declares_types = true;
         const std::string id = node.attribute("id").value();
         if (std::string(node.attribute("name").value()).empty() && m_typedef_names.count(id) == 0) {
             return; // converted where a member uses it, under a name made from the member
@@ -352,6 +363,24 @@ private:
     }
 
     void warn(const std::string& text) { m_warnings.push_back(text); }
+
+    /// Only declarations made in the selected files are converted; those of
+    /// the headers they include are not, which surprises when a header
+    /// declares its types in included files.
+    void warnNothingDeclared()
+    {
+        if (m_input.headers.empty()) {
+            warn("no header outside /usr declares a struct or enumeration; nothing was converted");
+            return;
+        }
+        std::string list;
+        for (const std::string& header : m_input.headers) {
+            list += (list.empty() ? "'" : ", '") + header + "'";
+        }
+        warn((m_input.headers.size() == 1 ? "the header " + list + " declares" : "the headers " + list + " declare") +
+             " no struct or enumeration; declarations of included headers are converted only when their "
+             "files are given with -s");
+    }
 
     /// The description name of a struct or enumeration: its own name, the
     /// typedef that names an anonymous one, or the member hint. A name that
@@ -601,7 +630,7 @@ private:
             const pugi::xml_attribute bits = field.attribute("bits");
             if (member.name.empty()) {
                 if (!bits) {
-                    warn("struct '" + struct_name + "': anonymous member skipped");
+                    warn("struct '" + struct_name + "': " + anonymousMemberText(field) + " skipped");
                 }
                 continue; // unnamed bit fields only pad
             }
@@ -618,6 +647,29 @@ private:
             members.push_back(member);
         }
         return members;
+    }
+
+    /// "anonymous union member at byte 8 (16 bytes)": a member without a
+    /// name is known only by its kind and its place.
+    std::string anonymousMemberText(pugi::xml_node field) const
+    {
+        pugi::xml_node type = nodeOf(field.attribute("type").value());
+        for (size_t steps = 0; type && steps < 10000; ++steps) {
+            const std::string kind = type.name();
+            if (kind != "Typedef" && kind != "ElaboratedType" && kind != "CvQualifiedType") {
+                break;
+            }
+            type = nodeOf(type.attribute("type").value());
+        }
+        const std::string kind = type ? type.name() : "";
+        const std::string kind_text = kind == "Union"                    ? "union"
+                                      : kind == "Struct" || kind == "Class" ? "struct"
+                                      : kind.empty()                     ? "unknown"
+                                                                         : kind;
+        const size_t bytes = type ? toSize(type.attribute("size").value()) / 8 : 0;
+        return "anonymous " + kind_text + " member at byte " +
+               std::to_string(toSize(field.attribute("offset").value()) / 8) + " (" + std::to_string(bytes) +
+               (bytes == 1 ? " byte)" : " bytes)");
     }
 
     bool hasFields(pugi::xml_node record) const
@@ -644,6 +696,11 @@ private:
     {
         ElementPlanner planner(members);
         exact = true;
+        const bool has_bit_fields = std::any_of(members.begin(), members.end(),
+                                                [](const PlacedMember& member) { return static_cast<bool>(member.bit_count); });
+        if (has_bit_fields) {
+            warn("struct '" + struct_name + "' has bit fields: " + bit_field_note);
+        }
         for (const PlacedMember& member : members) {
             const bool bit_field = static_cast<bool>(member.bit_count);
             if (bit_field) {
@@ -702,6 +759,8 @@ private:
     std::set<std::string> m_data_types;
     std::shared_ptr<dm::DataDefinition> m_model = std::make_shared<dm::DataDefinition>(ddl::dd::Version(4, 1));
     std::vector<std::string> m_warnings;
+    /// A selected file declares a struct, class or enumeration.
+    bool m_declares_types = false;
 };
 
 } // namespace

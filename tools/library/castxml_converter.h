@@ -45,7 +45,10 @@ struct Conversion {
 /// "reserved_<offset>_<bit>" bit field between bit fields, so that laying
 /// the description out again computes the same positions and both layouts
 /// of every struct have the compiler's size. Members of a type the
-/// description cannot hold are skipped with a warning.
+/// description cannot hold are skipped with a warning. A struct with bit
+/// fields gets a warning too: the description keeps them in the serialized
+/// layout only, and its in-memory layout differs from the compiler's. Headers
+/// that declare no struct or enumeration themselves are said so.
 ///
 /// @throw ConversionError when the file cannot be read, is no CastXML output,
 ///        names none of the headers, or lacks the requested struct type.

@@ -362,6 +362,16 @@ private:
                std::to_string(element.getBitPos() ? element.getBitPos().getValue() : 0);
     }
 
+    static bool hasBitFields(const dm::StructType& struct_type)
+    {
+        for (const auto& element : struct_type.getElements()) {
+            if (element->getNumBits()) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     static std::string uniquePadding(size_t position, std::unordered_set<std::string>& names)
     {
         std::string name = "velkan_padding_" + std::to_string(position);
@@ -390,6 +400,11 @@ private:
         const size_t size = type_info->getTypeByteSize();
         const size_t alignment = type_info->getTypeAlignment();
         const bool keep_alignment = alignment > 1 && !type_info->isDynamic() && size % alignment == 0;
+        if (hasBitFields(struct_type)) {
+            out << "/* struct " << name << " has bit fields: a description keeps bit fields in the serialized\n"
+                << "   layout only. Here each bit field is a member of its own, so this layout differs from\n"
+                << "   that of a header declaring them as bit fields. */\n";
+        }
         out << "/* struct " << name << ": " << size << " bytes in memory"
             << (type_info->isDynamic() ? " before its dynamic part" : "") << ", alignment "
             << (alignment == 0 ? 1 : alignment) << " */\n"

@@ -7,10 +7,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <istream>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace brantor {
 
@@ -40,7 +45,67 @@ constexpr size_t max_key_length = 256;
 /// Thrown by readJson for a key that nests too deep or is too long; load
 /// keeps the values it had.
 struct KeyRefused {
+    std::string reason;
 };
+
+/// The start of a key that may be very long, for a message.
+std::string keyForMessage(const std::string& key)
+{
+    constexpr size_t shown = 40;
+    return "'" + (key.size() > shown ? key.substr(0, shown) + "..." : key) + "'";
+}
+
+/// The parser's message without the library's "[json.exception...] " tag.
+std::string parseProblem(const std::exception& error)
+{
+    const std::string text = error.what();
+    const size_t tag_end = text.find("] ");
+    return text.rfind('[', 0) == 0 && tag_end != std::string::npos ? text.substr(tag_end + 2) : text;
+}
+
+/// Writes everything the descriptor `source` still has to read into `target`.
+bool copyRest(int source, int target)
+{
+    char buffer[65536];
+    for (;;) {
+        const ssize_t count = ::read(source, buffer, sizeof buffer);
+        if (count == 0) {
+            return true;
+        }
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        for (ssize_t written = 0; written < count;) {
+            const ssize_t step = ::write(target, buffer + written, static_cast<size_t>(count - written));
+            if (step < 0 && errno != EINTR) {
+                return false;
+            }
+            written += step < 0 ? 0 : step;
+        }
+    }
+}
+
+/// Replaces `copy` by a copy of `file` through a safe save. False when the
+/// file is no regular file, cannot be read or the copy cannot be written.
+bool keepCopy(const std::string& file, const std::string& copy)
+{
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(file, ignored)) {
+        return false;
+    }
+    const int source = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (source < 0) {
+        return false;
+    }
+    std::string error;
+    const bool saved = tessil::filesystem::detail::saveFileSafely(
+        copy, [source](int target) { return copyRest(source, target); }, error);
+    ::close(source);
+    return saved;
+}
 
 /// Whether the first JSON value in the stream nests objects and arrays
 /// deeper than max_nesting. One pass over the characters up to that value's
@@ -105,18 +170,38 @@ Settings::~Settings() = default;
 
 void Settings::load(const std::string& file_name)
 {
-    // Only a regular file is read: opening a FIFO would wait for a writer.
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(file_name, ignored)) {
+    m_load_problem.clear();
+    m_unusable_file.clear();
+    const auto refuse = [&](const std::string& reason) {
+        m_load_problem = reason;
+        m_unusable_file = file_name;
+    };
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file_name, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return; // no settings yet
+    }
+    if (error) {
+        refuse(error.message());
         return;
+    }
+    // Only a regular file is read: opening a FIFO would wait for a writer.
+    if (!std::filesystem::is_regular_file(status)) {
+        refuse("it is not a regular file");
+        return;
+    }
+    if (std::filesystem::file_size(file_name, error) == 0 && !error) {
+        return; // holds no settings, so nothing is lost
     }
     std::ifstream stream(file_name, std::ios::binary);
     if (!stream.good()) {
+        refuse(std::string("it cannot be opened: ") + std::strerror(errno));
         return;
     }
     // Refused before it is parsed: walking a deep document would take as
     // deep a recursion.
     if (nestsTooDeep(stream)) {
+        refuse("objects and arrays are nested deeper than " + std::to_string(max_nesting) + " levels");
         return;
     }
     stream.clear();
@@ -125,20 +210,39 @@ void Settings::load(const std::string& file_name)
     try {
         // One value from the start of the file; what follows it is not read.
         stream >> document;
-    } catch (const std::exception&) {
+    } catch (const std::exception& parse_error) {
+        refuse(parseProblem(parse_error));
+        return;
+    }
+    if (!document.is_object()) {
+        refuse("it holds no JSON object");
         return;
     }
     const std::map<std::string, Entry> kept = m_settings;
     try {
         readJson(document, std::string());
-    } catch (const KeyRefused&) {
+    } catch (const KeyRefused& refused) {
         m_settings = kept;
+        refuse(refused.reason);
     }
 }
 
-void Settings::save(const std::string& file_name) const
+void Settings::save(const std::string& file_name)
 {
+    m_kept_copy.clear();
     try {
+        // A file that could not be used is the user's all the same: it is
+        // written over only once a copy of it is kept.
+        if (!m_unusable_file.empty() && m_unusable_file == file_name) {
+            std::error_code ignored;
+            const std::string copy = file_name + ".broken";
+            if (std::filesystem::symlink_status(file_name, ignored).type() != std::filesystem::file_type::not_found) {
+                if (!keepCopy(file_name, copy)) {
+                    return;
+                }
+                m_kept_copy = copy;
+            }
+        }
         nlohmann::json root;
         writeJson(root);
         // Values that are not valid UTF-8 get replacement characters, so the
@@ -146,7 +250,9 @@ void Settings::save(const std::string& file_name) const
         const std::string text =
             root.dump(4, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
         std::string error;
-        tessil::filesystem::detail::saveFileSafely(file_name, text, error);
+        if (tessil::filesystem::detail::saveFileSafely(file_name, text, error) && m_unusable_file == file_name) {
+            m_unusable_file.clear();
+        }
     } catch (const std::exception&) {
         // A save that cannot be done leaves the old file; nobody is told.
     }
@@ -216,8 +322,13 @@ void Settings::readJson(const nlohmann::json& object, const std::string& prefix)
     }
     for (const auto& member : object.items()) {
         const std::string key = prefix.empty() ? member.key() : prefix + "_" + member.key();
-        if (key.size() > max_key_length || keyDepth(key) > max_nesting) {
-            throw KeyRefused();
+        if (key.size() > max_key_length) {
+            throw KeyRefused{"the key " + keyForMessage(key) + " is longer than " + std::to_string(max_key_length) +
+                             " characters"};
+        }
+        if (keyDepth(key) > max_nesting) {
+            throw KeyRefused{"the key " + keyForMessage(key) + " has more than " + std::to_string(max_nesting) +
+                             " parts"};
         }
         if (member.value().is_object()) {
             readJson(member.value(), key);

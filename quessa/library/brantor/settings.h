@@ -16,8 +16,10 @@ namespace brantor {
 /// getValue fills in.
 ///
 /// The file is JSON: each key is split at "_" into nested objects, each leaf
-/// a string holding the value (empty when not set). Nothing here reports a
-/// failure: a missing or broken file leaves the values as they were.
+/// a string holding the value (empty when not set). A missing or broken file
+/// leaves the values as they were; why a file could not be used is kept for
+/// the caller to tell (getLoadProblem), and such a file is kept as
+/// "<file>.broken" before a save writes over it.
 class Settings {
 public:
     struct Entry {
@@ -31,11 +33,24 @@ public:
     Settings();
     ~Settings();
 
-    /// Sets the values found in the JSON file file_name.
+    /// Sets the values found in the JSON file file_name. A file that exists
+    /// but cannot be used (not JSON, nested too deep, a key too long, no
+    /// object) changes no value; getLoadProblem then says why.
     void load(const std::string& file_name);
     /// Writes every entry's value, indented by 4, ending in a line end. The
-    /// file that was there is replaced only by a complete new one.
-    void save(const std::string& file_name) const;
+    /// file that was there is replaced only by a complete new one. When it is
+    /// the file the last load could not use, a copy of it is kept first as
+    /// file_name + ".broken" (replacing an older copy); when no copy can be
+    /// made, nothing is written.
+    void save(const std::string& file_name);
+
+    /// Why the last load left the values as they were although the file
+    /// exists ("parse error at line 1, ..."); empty when it was read, or when
+    /// there is no file or an empty one.
+    const std::string& getLoadProblem() const { return m_load_problem; }
+    /// The copy of the unusable file that the last save kept; empty when it
+    /// kept none.
+    const std::string& getKeptCopy() const { return m_kept_copy; }
 
     /// True when every named entry (every entry for an empty list) has a
     /// usable value: not empty and, for a path, an existing file or folder.
@@ -67,6 +82,10 @@ private:
     static bool isValidValue(const std::string& value, bool is_path);
 
     std::map<std::string, Entry> m_settings;
+    std::string m_load_problem;
+    /// The file of a failed load that no copy has been kept of yet.
+    std::string m_unusable_file;
+    std::string m_kept_copy;
 };
 
 } // namespace brantor

@@ -120,6 +120,20 @@ TEST_F(ImportTest, RealCastXmlAndStandInBrantorOpenTheHeadersStructs)
     EXPECT_EQ(brantor_arguments[6], header.string());
 }
 
+TEST_F(ImportTest, SuccessfulImportHandsBackWhatTheToolsWarned)
+{
+    writeScript(m_tools / "castxml", castxml_standin);
+    m_settings.setValue("castxml_executable", (m_tools / "castxml").string());
+    writeScript(m_tools / "brantor", std::string("echo 'brantor: warning: member skipped' >&2\n") + brantor_standin);
+    const fs::path description = m_work / "shapes.description";
+    std::string messages = "earlier text";
+    const Result result = core().generateDescriptionFile({(m_work / "shapes.h").string()}, description.string(),
+                                                         m_settings, {}, std::string(), &messages);
+    ASSERT_TRUE(tessil::result::isOk(result)) << result.getDescription();
+    EXPECT_EQ(messages, "castxml warns\nbrantor: warning: member skipped\n");
+    EXPECT_TRUE(core().isOpen(description.string()));
+}
+
 TEST_F(ImportTest, DescriptionNamedXmlIsNeverTakenForCastXmlsOutput)
 {
     const fs::path description = m_work / "shapes.xml";

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 using namespace core_test;
@@ -38,6 +40,15 @@ std::map<std::string, std::string> values(const Settings& settings)
 
 class SettingsTest : public TempFolderTest {
 };
+
+std::set<std::string> filesIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
 
 TEST_F(SettingsTest, FreshSaveWritesEveryEntryEmpty)
 {
@@ -169,6 +180,122 @@ TEST_F(SettingsTest, NestingDeeperThan64LevelsOrLongKeysKeepTheDefaults)
         again.load("again.settings");
         EXPECT_EQ(values(again), values(settings)) << c.label;
     }
+}
+
+TEST_F(SettingsTest, UnusableFileSaysWhy)
+{
+    const struct Case {
+        std::string label;
+        std::string json;
+        std::string problem;  // "" : read, or nothing to read
+    } cases[] = {
+        {"settings", R"({"castxml": {"args": "a"}})", ""},
+        {"empty", "", ""},
+        // The parser's own words, from where it stopped.
+        {"a word", "word", "parse error at line 1, column 1: "},
+        {"unterminated", R"({"castxml": {"args": "a)", "parse error at line 1, column 24: "},
+        {"only blanks", "  \n", "parse error at line 2, column 1: "},
+        {"no object", R"(["castxml"])", "it holds no JSON object"},
+        {"20,000 levels", nestedObjects(20000), "objects and arrays are nested deeper than 64 levels"},
+        {"key of 100,000 characters", "{\"" + std::string(100000, 'k') + "\": \"v\"}",
+         "the key '" + std::string(40, 'k') + "...' is longer than 256 characters"},
+        {"name of 65 parts", longName(65), "the key 'p_p_p_p_p_p_p_p_p_p_p_p_p_p_p_p_p_p_p_p_...' has more than 64 parts"},
+    };
+    for (const Case& c : cases) {
+        writeFile("quessa.settings", c.json);
+        Settings settings;
+        settings.load("quessa.settings");
+        if (c.problem.rfind("parse error", 0) == 0) {
+            EXPECT_EQ(settings.getLoadProblem().rfind(c.problem, 0), 0u) << c.label << ": " << settings.getLoadProblem();
+            EXPECT_GT(settings.getLoadProblem().size(), c.problem.size()) << c.label;
+            EXPECT_EQ(settings.getLoadProblem().find("json.exception"), std::string::npos) << c.label;
+        } else {
+            EXPECT_EQ(settings.getLoadProblem(), c.problem) << c.label;
+        }
+    }
+
+    Settings settings;
+    settings.load("missing.settings");
+    EXPECT_EQ(settings.getLoadProblem(), "");
+    settings.load(m_folder.string());
+    EXPECT_EQ(settings.getLoadProblem(), "it is not a regular file");
+    // A later load that reads its file has nothing to say.
+    writeFile("quessa.settings", "{}");
+    settings.load("quessa.settings");
+    EXPECT_EQ(settings.getLoadProblem(), "");
+}
+
+TEST_F(SettingsTest, UnusableFileIsKeptBeforeASaveWritesOverIt)
+{
+    const std::string broken = "{\"castxml\": {\"executable\": \"/opt/my castxml\"},";
+    writeFile("quessa.settings", broken);
+    Settings settings;
+    settings.load("quessa.settings");
+    settings.setValue("compiler_host", "gnu");
+    // Another file is no reason to keep a copy.
+    settings.save("other.settings");
+    EXPECT_EQ(settings.getKeptCopy(), "");
+    EXPECT_FALSE(fs::exists("other.settings.broken"));
+
+    settings.save("quessa.settings");
+    EXPECT_EQ(settings.getKeptCopy(), "quessa.settings.broken");
+    EXPECT_EQ(readFile("quessa.settings.broken"), broken);
+    Settings again;
+    again.load("quessa.settings");
+    EXPECT_EQ(again.getLoadProblem(), "");
+    EXPECT_EQ(again.getRawValue("compiler_host"), "gnu");
+
+    // A second save of the same settings writes over its own good file: the
+    // copy stays the user's.
+    settings.save("quessa.settings");
+    EXPECT_EQ(settings.getKeptCopy(), "");
+    EXPECT_EQ(readFile("quessa.settings.broken"), broken);
+
+    // One copy: the next unusable file replaces it.
+    writeFile("quessa.settings", "[1]");
+    Settings next;
+    next.load("quessa.settings");
+    next.save("quessa.settings");
+    EXPECT_EQ(readFile("quessa.settings.broken"), "[1]");
+    EXPECT_EQ(readFile("quessa.settings"), fresh_file);
+    EXPECT_EQ(filesIn(m_folder), (std::set<std::string>{"other.settings", "quessa.settings",
+                                                         "quessa.settings.broken"}));
+}
+
+TEST_F(SettingsTest, ReadableFileIsNotCopied)
+{
+    writeFile("quessa.settings", fresh_file);
+    Settings settings;
+    settings.load("quessa.settings");
+    settings.setValue("compiler_host", "gnu");
+    settings.save("quessa.settings");
+    EXPECT_EQ(settings.getKeptCopy(), "");
+    EXPECT_FALSE(fs::exists("quessa.settings.broken"));
+}
+
+TEST_F(SettingsTest, UnusableFileThatCannotBeCopiedIsNotWrittenOver)
+{
+    // The copy's place is taken by a folder: the user's file stays as it is.
+    writeFile("quessa.settings", "{ broken");
+    fs::create_directories("quessa.settings.broken/inside");
+    Settings settings;
+    settings.load("quessa.settings");
+    settings.setValue("compiler_host", "gnu");
+    settings.save("quessa.settings");
+    EXPECT_EQ(readFile("quessa.settings"), "{ broken");
+    EXPECT_TRUE(fs::is_directory("quessa.settings.broken/inside"));
+    EXPECT_EQ(settings.getKeptCopy(), "");
+
+    // A folder in the place of the settings file: nothing to copy or save.
+    fs::remove_all("quessa.settings.broken");
+    fs::remove("quessa.settings");
+    fs::create_directory("quessa.settings");
+    settings.load("quessa.settings");
+    EXPECT_EQ(settings.getLoadProblem(), "it is not a regular file");
+    settings.save("quessa.settings");
+    EXPECT_TRUE(fs::is_directory("quessa.settings"));
+    EXPECT_FALSE(fs::exists("quessa.settings.broken"));
+    EXPECT_EQ(settings.getKeptCopy(), "");
 }
 
 TEST_F(SettingsTest, KeysThatCannotBothBeNestedStillSaveAValidFile)

@@ -76,6 +76,9 @@ private slots:
     void failedImportShowsTheToolsMessage_data();
     void failedImportShowsTheToolsMessage();
     void failedExportShowsVelkansMessage();
+    void importShowsTheToolsWarningsAndWhatItImported();
+    void unreadableSettingsFileIsSaidAndKept_data();
+    void unreadableSettingsFileIsSaidAndKept();
 
 private:
     QString WriteHeader(const QString& strName, const QByteArray& baText);
@@ -327,6 +330,90 @@ void cHeaderCommandsTest::failedExportShowsVelkansMessage()
                                     "write '" + strDescription + "' as a header: struct 'union' is a C/C++ keyword"),
              qPrintable(ConsoleText()));
     QVERIFY(!QFile::exists(strHeader));
+}
+
+void cHeaderCommandsTest::importShowsTheToolsWarningsAndWhatItImported()
+{
+    const QString strDescription = m_pDir->filePath("holder.description");
+    QCOMPARE(Import(WriteHeader("holder.h", "enum eMode { OFF, ON };\n"
+                                            "struct tHolder { int id; const char* name; enum eMode mode; };\n"
+                                            "struct tBits { unsigned ready : 1; unsigned level : 4; };\n"),
+                    strDescription),
+             0);
+
+    // brantor's warnings as it wrote them, then what the file got, last.
+    const QString strConsole = ConsoleText();
+    const QString strWarnings =
+        "Info: Warnings of the header import:\n"
+        "brantor: warning: struct 'tHolder': member 'name' skipped (pointer)\n"
+        "brantor: warning: struct 'tBits' has bit fields: a description keeps bit fields in the serialized layout "
+        "only; in memory each bit field is a member of its own, so the struct's in-memory layout (and a header "
+        "exported from it) differs from the header's";
+    QVERIFY2(strConsole.contains(strWarnings), qPrintable(strConsole));
+    const QString strSummary = "Info: Imported 2 structs and 1 enumeration into '" + strDescription + "'.";
+    QVERIFY2(strConsole.endsWith(strSummary), qPrintable(strConsole));
+    QVERIFY(strConsole.indexOf(strWarnings) < strConsole.indexOf(strSummary));
+    QCOMPARE(ConsoleErrors(), QStringList());
+
+    // Without warnings, only the summary.
+    const QString strPlain = m_pDir->filePath("plain.description");
+    m_pWindow->findChild<QTextEdit*>("m_pTextEditConsole")->clear();
+    QCOMPARE(Import(WriteHeader("plain.h", "struct tPlain { int id; };\n"), strPlain), 0);
+    QVERIFY2(!ConsoleText().contains("Warnings of the header import"), qPrintable(ConsoleText()));
+    QVERIFY2(ConsoleText().endsWith("Info: Imported 1 struct and 0 enumerations into '" + strPlain + "'."),
+             qPrintable(ConsoleText()));
+}
+
+void cHeaderCommandsTest::unreadableSettingsFileIsSaidAndKept_data()
+{
+    QTest::addColumn<QByteArray>("baSettings");
+    QTest::addColumn<QString>("strReason");
+    QTest::newRow("broken JSON") << QByteArray("{ \"castxml\": { \"executable\": \"/opt/castxml\" }")
+                                 << "parse error at line 1, column 46: ";
+    QByteArray baDeep;
+    for (int nLevel = 0; nLevel < 20000; ++nLevel)
+    {
+        baDeep += "{\"a\": ";
+    }
+    QTest::newRow("nested 20,000 levels") << baDeep << "objects and arrays are nested deeper than 64 levels";
+    QTest::newRow("key of 100,000 characters")
+        << "{\"" + QByteArray(100000, 'k') + "\": \"v\"}"
+        << "the key '" + QString(40, 'k') + "...' is longer than 256 characters";
+}
+
+void cHeaderCommandsTest::unreadableSettingsFileIsSaidAndKept()
+{
+    QFETCH(QByteArray, baSettings);
+    QFETCH(QString, strReason);
+    WriteFile("quessa.settings", baSettings);
+    const QString strHeader = WriteHeader("plain.h", "struct tPlain { int id; };\n");
+
+    // The defaults name no compiler settings: the compiler is asked for,
+    // and the completed settings are saved.
+    m_pPrompt->lstAnswers << strHeader << QString() << m_pDir->filePath("plain.description") << QString()
+                          << "/usr/bin/c++";
+    m_pWindow->findChild<QAction*>("actionNew_from_Header")->trigger();
+    QCOMPARE(m_pPrompt->lstAnswers.size(), 0);
+
+    const QString strSettings = QDir::current().filePath("quessa.settings");
+    const QString strConsole = ConsoleText();
+    const QString strSaid = "Error: The settings file '" + strSettings + "' cannot be read (" + strReason;
+    QVERIFY2(strConsole.contains(strSaid), qPrintable(strConsole.left(2000)));
+    QVERIFY2(strConsole.contains(QRegularExpression("\\); the default settings are used\\.\n")),
+             qPrintable(strConsole.left(2000)));
+    QVERIFY2(strConsole.contains("Info: The settings file that could not be read was kept as '" + strSettings +
+                                 ".broken'."),
+             qPrintable(strConsole.left(2000)));
+    QCOMPARE(ReadFile("quessa.settings.broken"), baSettings);
+    QVERIFY(ReadFile("quessa.settings").contains("\"includedirs\": \"\\\"/"));
+    QCOMPARE(StructNames(), QStringList{"tPlain"});
+
+    // The next import reads the settings it wrote: nothing to say, nothing
+    // copied again.
+    m_pWindow->findChild<QTextEdit*>("m_pTextEditConsole")->clear();
+    QCOMPARE(Import(strHeader, m_pDir->filePath("again.description")), 0);
+    QVERIFY2(!ConsoleText().contains("settings file"), qPrintable(ConsoleText()));
+    QCOMPARE(ReadFile("quessa.settings.broken"), baSettings);
 }
 
 QTEST_MAIN(cHeaderCommandsTest)
