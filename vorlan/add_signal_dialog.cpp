@@ -1,10 +1,13 @@
 #include "add_signal_dialog.h"
 
+#include "wheel_guard.h"
+
 cDialogAddSignal::cDialogAddSignal(QStringList lstTypes, QWidget* pParent) : QDialog(pParent)
 {
     m_oUi.setupUi(this);
     setWindowTitle("Add Signal");
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    cWheelGuard::InstallInside(this);
     if (!lstTypes.isEmpty()) {
         m_oUi.comboType->clear();
         m_oUi.comboType->addItems(lstTypes);

@@ -9,6 +9,7 @@
 
 #include <ddl/dd/dd_error.h>
 #include <ddl/dd/dd_to_xml_factory.h>
+#include <ddl/mapping/map_signal_name.h>
 #include <ddl/mapping/map_transformation.h>
 
 #include <tessil/filesystem/filesystem.h>
@@ -386,13 +387,39 @@ Result cApplication::ResetMapping()
     return {};
 }
 
+bool cApplication::CanAddSignal(const QString& strName, const QString& strType)
+{
+    // Refused before the document sees them, so its error list stays as it
+    // was; the user is told as for the document's own refusals.
+    if (strName.isEmpty()) {
+        emit addRefused(QString::fromStdString(ddl::mapping::invalidSignalNameMessage(std::string())));
+        return false;
+    }
+    if (strType == g_strPlaceholderType) {
+        emit addRefused(g_strPlaceholderType);
+        return false;
+    }
+    return true;
+}
+
+void cApplication::RefuseAdd()
+{
+    // Nothing was added: the trees and the modified mark stay as they were.
+    // The document's reason is listed by the error report, as after every
+    // call, and said at once.
+    ReportErrors();
+    emit addRefused(GetErrors().join("\n"));
+}
+
 Result cApplication::AddSource(const QString& strName, const QString& strType)
 {
-    if (strName.isEmpty() || strType == g_strPlaceholderType) {
+    if (!CanAddSignal(strName, strType)) {
         return vorlan::oo::ERR_INVALID_ARG;
     }
-    // A refusal reaches the user through the error list.
-    m_oMapping.addSource(ToStd(strName), ToStd(strType));
+    if (!m_oMapping.addSource(ToStd(strName), ToStd(strType))) {
+        RefuseAdd();
+        return {};
+    }
     m_pSourceModel->Update(this);
     RefreshAssignments();
     SetModified(true);
@@ -402,10 +429,13 @@ Result cApplication::AddSource(const QString& strName, const QString& strType)
 
 Result cApplication::AddTarget(const QString& strName, const QString& strType)
 {
-    if (strName.isEmpty() || strType == g_strPlaceholderType) {
+    if (!CanAddSignal(strName, strType)) {
         return vorlan::oo::ERR_INVALID_ARG;
     }
-    m_oMapping.addTarget(ToStd(strName), ToStd(strType));
+    if (!m_oMapping.addTarget(ToStd(strName), ToStd(strType))) {
+        RefuseAdd();
+        return {};
+    }
     m_pTargetModel->Update(this);
     ReloadTriggers();
     RefreshAssignments();
@@ -465,15 +495,28 @@ Result cApplication::RenameSignal(const QString& strOldName, const QString& strN
 {
     Result oResult = vorlan::oo::ERR_INVALID_ARG;
     const std::string strOld = ToStd(strOldName);
+    const std::string strNew = ToStd(strNewName);
+    // The document's reasons, when it kept the old name.
+    QStringList lstRefusal;
     if (ddl::mapping::MapSource* pSource = m_oMapping.getSource(strOld)) {
-        oResult = pSource->setName(ToStd(strNewName));
-        // The reload ends in the refresh of the trigger list.
-        ReloadTriggers();
+        oResult = pSource->setName(strNew);
+        if (pSource->getName() == strNew) {
+            // The reload ends in the refresh of the trigger list.
+            ReloadTriggers();
+        } else {
+            lstRefusal = GetErrors();
+        }
     }
     if (ddl::mapping::MapTarget* pTarget = m_oMapping.getTarget(strOld)) {
-        oResult = pTarget->setName(ToStd(strNewName));
+        oResult = pTarget->setName(strNew);
+        if (pTarget->getName() != strNew) {
+            lstRefusal = GetErrors();
+        }
     }
     ReportErrors();
+    if (!lstRefusal.isEmpty()) {
+        emit renameRefused(lstRefusal.join("\n"));
+    }
     return oResult;
 }
 

@@ -158,6 +158,13 @@ signals:
     void modifiedChanged(bool bModified);
     /// Answered by a receiver connected directly; false without one.
     bool askForOverride();
+    /// A signal was not added, for the reason given (the document's own
+    /// text); nothing changed.
+    void addRefused(const QString& strReason);
+    /// A signal kept its name, for the reason given (the document's own
+    /// text); nothing changed. It may be sent while an in-place editor is
+    /// committing its text.
+    void renameRefused(const QString& strReason);
 
 public slots:
     void onMappingChanged(bool bModified = true);
@@ -185,6 +192,10 @@ private:
     QVector<QPair<cElementItem*, QString>> FindAutoConnections() const;
     tessil::result::Result AutoConnectOne(cElementItem* pItem, const QString& strSource);
     cElementItem* FindTargetElement(const QString& strPath) const;
+    /// False, after addRefused, for an empty name or the placeholder type.
+    bool CanAddSignal(const QString& strName, const QString& strType);
+    /// What follows the document's refusal of a new signal.
+    void RefuseAdd();
     /// Gives the document the merged description without announcing a change.
     void GiveDescriptionToDocument();
     void ReportErrors();

@@ -3,6 +3,7 @@
 #include "application.h"
 #include "detailed_target_model.h"
 #include "signal_tree_model.h"
+#include "wheel_guard.h"
 
 #include <QComboBox>
 #include <QDoubleValidator>
@@ -84,6 +85,9 @@ bool cDetailedTargetDelegate::EditorEntries(const QModelIndex& oIndex, QStringLi
 QComboBox* cDetailedTargetDelegate::CreateCombo(QWidget* pParent, const QStringList& lstEntries) const
 {
     auto* pCombo = new QComboBox(pParent);
+    // Every change of the choice is applied at once: scrolling the table
+    // past an open cell must not choose for the user.
+    cWheelGuard::Install(pCombo);
     pCombo->setEditable(false);
     for (const QString& strEntry : lstEntries) {
         pCombo->addItem(strEntry, QVariant());

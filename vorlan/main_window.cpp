@@ -15,6 +15,7 @@
 #include "transformation_dialog.h"
 #include "tree_view_state.h"
 #include "trigger_dialog.h"
+#include "wheel_guard.h"
 
 #include <ddl/mapping/map_configuration.h>
 #include <tessil/filesystem/filesystem.h>
@@ -81,6 +82,10 @@ cMainWindow::cMainWindow() : QMainWindow(nullptr), m_strTitleBase("vorlan"), m_p
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     m_pApplication = new cApplication(this);
     m_oUi.setupUi(this);
+    // The status filters: scrolling past one must not change what the
+    // trees show.
+    cWheelGuard::Install(m_oUi.comboSourceFilter);
+    cWheelGuard::Install(m_oUi.comboTargetFilter);
 
     m_pAssignmentWidget = new cAssignmentWidget(m_pApplication, nullptr);
     m_oUi.verticalLayout->insertWidget(1, m_pAssignmentWidget);
@@ -169,6 +174,12 @@ void cMainWindow::ConnectSignals()
     // Direct: the application waits for the answer.
     connect(m_pApplication, &cApplication::askForOverride, this, &cMainWindow::onAskForOverride,
             Qt::DirectConnection);
+    connect(m_pApplication, &cApplication::addRefused, this, &cMainWindow::onAddRefused);
+    // Queued: a rename in a tree cell is refused while the cell's editor
+    // commits its text, and a modal box then would take the focus from the
+    // editor that is being closed.
+    connect(m_pApplication, &cApplication::renameRefused, this, &cMainWindow::onRenameRefused,
+            Qt::QueuedConnection);
     connect(ui.treeViewSource, &QTreeView::customContextMenuRequested, this,
             &cMainWindow::onSourceContextMenuRequested);
     connect(ui.treeViewTarget, &QTreeView::customContextMenuRequested, this,
@@ -622,6 +633,16 @@ void cMainWindow::AddSignal(bool bSource)
     } else {
         m_pApplication->AddTarget(oDialog.GetSignalName(), oDialog.GetSignalType());
     }
+}
+
+void cMainWindow::onAddRefused(const QString& strReason)
+{
+    m_pPrompt->Critical(this, "Add Signal", strReason);
+}
+
+void cMainWindow::onRenameRefused(const QString& strReason)
+{
+    m_pPrompt->Critical(this, "Rename Signal", strReason);
 }
 
 void cMainWindow::onAddSourceSignal()

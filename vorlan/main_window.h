@@ -110,6 +110,9 @@ private slots:
     void onAddTargetSignal();
     void onRenameSourceSignal();
     void onRenameTargetSignal();
+    /// The reason a signal was not added or kept its name, in a box.
+    void onAddRefused(const QString& strReason);
+    void onRenameRefused(const QString& strReason);
     void onRemoveSourceSignal();
     void onRemoveTargetSignal();
     void onLoadDDLClicked();

@@ -6,6 +6,7 @@
 #include "signal_tree_model.h"
 #include "trigger_dialog.h"
 #include "trigger_model.h"
+#include "wheel_guard.h"
 
 #include <QAbstractProxyModel>
 #include <QComboBox>
@@ -36,6 +37,8 @@ QWidget* cSignalDelegate::createEditor(QWidget* pParent,
         return new QLineEdit("test", pParent);
     case 1: {
         auto* pCombo = new QComboBox(pParent);
+        // Scrolling the tree past an open type cell must not retype it.
+        cWheelGuard::Install(pCombo);
         pCombo->setEditable(false);
         pCombo->addItems(m_pApplication->GetStructTypeNames());
         return pCombo;

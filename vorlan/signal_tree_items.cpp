@@ -448,6 +448,11 @@ void cSignalItem::setData(const QVariant& oValue, int nRole)
         return;
     }
     const QString strNewName = oValue.toString();
+    // An editor left without a change is no rename: the document would
+    // refuse the name as taken (by this very signal).
+    if (strNewName == m_strName) {
+        return;
+    }
     if (!m_pApplication->RenameSignal(m_strName, strNewName)) {
         return;
     }

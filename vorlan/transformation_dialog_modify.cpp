@@ -41,6 +41,9 @@ cDialogModifyTransformation::cDialogModifyTransformation(
     m_oUi.setupUi(this);
     setWindowTitle("Modify transformation");
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    // The kind, From, To and default choices; the conversion rows are
+    // guarded as they are made.
+    cWheelGuard::InstallInside(this);
 
     connect(m_oUi.comboType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &cDialogModifyTransformation::onTypeChanged);

@@ -1,5 +1,6 @@
 #include "trigger_model.h"
 
+#include <ddl/mapping/map_number_format.h>
 #include <ddl/mapping/map_trigger.h>
 
 #include <tessil/strings/strings.h>
@@ -36,10 +37,12 @@ const QStringList& OperatorNames()
     return lstNames;
 }
 
-/// The value of a data trigger as the editor shows it.
+/// The value of a data trigger as the editor shows it: as the mapping file
+/// writes it, so that triggers that differ in value are told apart however
+/// far down the digits the difference lies.
 QString FormatValue(double dValue)
 {
-    return QString::number(dValue, 'g', 6);
+    return QString::fromStdString(ddl::mapping::formatNumber(dValue));
 }
 
 /// A value text in the form reading it back from an object gives, when the
@@ -187,8 +190,7 @@ void cTrigger::DeleteMapTriggers()
 MapTriggerBase* cTrigger::CreateMapTrigger(MapConfiguration* pMapping)
 {
     MapTriggerBase* pNew = nullptr;
-    // A copy of a listed object keeps its exact values; the texts show a
-    // data value with six digits only.
+    // A copy of a listed object keeps its exact values.
     for (const MapTriggerBase* pListed : m_lstMapTriggers) {
         if (pListed != nullptr && TypeOf(*pListed) == m_nType) {
             pNew = pListed->clone();
@@ -253,9 +255,6 @@ tessil::result::Result cTrigger::SetData(const QString& strSignal,
                                          const QString& strValue)
 {
     Touch();
-    // The value text shows six digits; an unchanged text keeps each
-    // object's exact value instead of rounding it to what is shown.
-    const bool bKeepValues = !m_strValue.isEmpty() && strValue == m_strValue;
     m_strSignal = strSignal;
     m_strElement = strElement;
     m_strValue = strValue;
@@ -271,10 +270,8 @@ tessil::result::Result cTrigger::SetData(const QString& strSignal,
     tessil::result::Result oResult;
     for (MapTriggerBase* pMapTrigger : m_lstMapTriggers) {
         if (auto* pData = dynamic_cast<MapDataTrigger*>(pMapTrigger)) {
-            const QString strObjectValue =
-                bKeepValues ? QString::number(pData->getValue(), 'g', 17) : strValue;
             oResult = pData->setComparison(strVariable, m_strOperator.toStdString(),
-                                           strObjectValue.toStdString());
+                                           strValue.toStdString());
         }
     }
     return oResult;

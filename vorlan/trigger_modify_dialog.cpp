@@ -2,6 +2,7 @@
 
 #include "trigger_model.h"
 #include "ui_trigger_modify_dialog.h"
+#include "wheel_guard.h"
 
 #include <QDoubleValidator>
 #include <QIntValidator>
@@ -20,6 +21,7 @@ cDialogModifyTrigger::cDialogModifyTrigger(const QString& strDescription,
     m_pUi->setupUi(this);
     setWindowTitle("Modify Trigger");
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    cWheelGuard::InstallInside(this);
 
     connect(m_pUi->comboType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &cDialogModifyTrigger::onTypeChanged);

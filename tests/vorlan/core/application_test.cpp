@@ -233,12 +233,31 @@ private slots:
         cApplication oApplication;
         oApplication.GetDDLModel()->AddFile(CoreData("trees.description"));
         tRecorder oRecorder(oApplication);
+        QSignalSpy oRefused(&oApplication, &cApplication::addRefused);
         QCOMPARE(oApplication.AddSource("", "tShape").getErrorCode(), -5);
         QCOMPARE(oApplication.AddSource("Sig", "No DDL loaded").getErrorCode(), -5);
         QCOMPARE(oApplication.AddTarget("", "tShape").getErrorCode(), -5);
         QVERIFY(oRecorder.vecModified.empty());
         QVERIFY(oRecorder.vecErrors.empty());
         QVERIFY(oApplication.GetSourceNames().isEmpty());
+        // Each is told why, without entering the document's error list.
+        QCOMPARE(oRefused.count(), 3);
+        QCOMPARE(oRefused[0][0].toString(), QString("'' is not a valid signal name"));
+        QCOMPARE(oRefused[1][0].toString(), QString("No DDL loaded"));
+        QCOMPARE(oRefused[2][0].toString(), QString("'' is not a valid signal name"));
+        QVERIFY(oApplication.GetErrors().isEmpty());
+
+        // The document's refusals: its own text, in the error report as well,
+        // and the modified state as it was.
+        QVERIFY(oApplication.AddSource("Sig", "tNothing"));
+        QVERIFY(oApplication.AddTarget("Sig.x", "tShape"));
+        QCOMPARE(oRefused.count(), 5);
+        QCOMPARE(oRefused[3][0].toString(), QString("Unknown type 'tNothing'"));
+        QCOMPARE(oRefused[4][0].toString(), QString("'Sig.x' is not a valid signal name"));
+        QCOMPARE(oRecorder.vecErrors.back(), QStringList{"'Sig.x' is not a valid signal name"});
+        QVERIFY(oRecorder.vecModified.empty());
+        QVERIFY(oApplication.GetSourceNames().isEmpty());
+        QVERIFY(oApplication.GetTargetNames().isEmpty());
     }
 
     void AddSourceWithoutDescriptions()

@@ -200,19 +200,26 @@ private slots:
     {
         QTest::addColumn<QString>("strNewName");
         QTest::addColumn<bool>("bAccepted");
-        QTest::newRow("accepted") << "Renamed" << true;
-        QTest::newRow("name of another signal") << "Other" << false;
-        QTest::newRow("empty") << "" << false;
+        QTest::addColumn<QString>("strReason");  // told when refused
+        QTest::newRow("accepted") << "Renamed" << true << "";
+        QTest::newRow("name of another signal") << "Other" << false
+                                                << "A signal with the name 'Other' already exists";
+        QTest::newRow("empty") << "" << false << "'' is not a valid signal name";
+        QTest::newRow("point") << "A.B" << false << "'A.B' is not a valid signal name";
+        // An editor left as it was renames nothing and is no refusal.
+        QTest::newRow("unchanged") << "Sig" << false << "";
     }
 
     void RenameInPlace()
     {
         QFETCH(QString, strNewName);
         QFETCH(bool, bAccepted);
+        QFETCH(QString, strReason);
         cApplication oApplication;
         Prepare(oApplication);
         QVERIFY(oApplication.AddSource("Other", "tVec"));
         tRecorder oRecorder(oApplication);
+        QSignalSpy oRefused(&oApplication, &cApplication::renameRefused);
         cSourceModel* pModel = oApplication.GetSourceModel();
 
         // The edit renames the rows in place; the edited item stays.
@@ -223,6 +230,14 @@ private slots:
         QCOMPARE(oApplication.GetSourceNames().first(), strExpected);
         QVERIFY(pModel->GetItem(strExpected + ".pos.x") != nullptr);
         QCOMPARE(!oRecorder.vecModified.empty() && oRecorder.vecModified.back(), bAccepted);
+        QCOMPARE(oRefused.count(), strReason.isEmpty() ? 0 : 1);
+        if (!strReason.isEmpty()) {
+            QCOMPARE(oRefused[0][0].toString(), strReason);
+        }
+        if (!bAccepted && strReason.isEmpty()) {
+            QVERIFY(oRecorder.vecErrors.empty());
+            QVERIFY(oApplication.GetErrors().isEmpty());
+        }
     }
 
     void RetypeInPlace_data()

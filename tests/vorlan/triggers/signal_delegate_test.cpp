@@ -3,6 +3,7 @@
 // scripted prompt.
 
 #include "trigger_script.h"
+#include "../wheel_check.h"
 
 #include "application.h"
 #include "prompt.h"
@@ -124,6 +125,19 @@ private slots:
         QCOMPARE(oOther.index(0, 1).data().toString(), QString());
 
         QVERIFY(Edit(QModelIndex()) == nullptr);
+    }
+
+    // Scrolling the tree past an open type cell does not retype the signal.
+    void typeEditorNeedsTheFocusForTheWheel()
+    {
+        auto* pOther = new QLineEdit(m_pParent.get());
+        std::unique_ptr<QWidget> pType(Edit(Cell("Out", 1)));
+        auto* pCombo = qobject_cast<QComboBox*>(pType.get());
+        QVERIFY(pCombo);
+        m_pDelegate->setEditorData(pCombo, Cell("Out", 1));
+        m_pParent->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_pParent.get()));
+        wheel_check::CheckCombo(pCombo, pOther, "type cell");
     }
 
     void confirmedSelectionReplacesEveryTrigger()

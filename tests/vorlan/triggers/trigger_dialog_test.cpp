@@ -3,6 +3,7 @@
 
 #include "trigger_fixture.h"
 #include "trigger_script.h"
+#include "../wheel_check.h"
 
 #include "prompt.h"
 #include "trigger_dialog.h"
@@ -136,6 +137,37 @@ private slots:
 
     // Values of an entry that are not among the choices stay visible, marked
     // red, and are kept when the dialog is accepted unchanged.
+    // Every choice of the modify dialog, on every page: a notch of the
+    // wheel without the focus changes nothing.
+    void modifyDialogWheelNeedsTheFocus()
+    {
+        cDialogModifyTrigger oDialog(QString(), m_pModel.get(), nullptr);
+        oDialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&oDialog));
+        auto* pType = Child<QComboBox>(&oDialog, "comboType");
+        // The focus the dialog gives its first field when it opens is not
+        // the user's choice.
+        QApplication::setActiveWindow(&oDialog);
+        QVERIFY(pType->hasFocus());
+        wheel_check::Turn(pType);
+        QCOMPARE(pType->currentIndex(), 0);
+
+        auto* pPages = Child<QStackedWidget>(&oDialog, "stackedWidget");
+        auto* pPeriod = Child<QLineEdit>(&oDialog, "editPeriod");
+        wheel_check::CheckCombo(Child<QComboBox>(&oDialog, "comboUnit"), pPeriod, "unit");
+        wheel_check::CheckCombo(pType, pPeriod, "kind");
+        QCOMPARE(pPages->currentIndex(), 1);
+        wheel_check::CheckCombo(Child<QComboBox>(&oDialog, "comboSignal"), pType, "signal");
+
+        pType->setCurrentIndex(2);
+        auto* pValue = Child<QLineEdit>(&oDialog, "editValue");
+        auto* pElement = Child<QComboBox>(&oDialog, "comboElement");
+        wheel_check::CheckCombo(Child<QComboBox>(&oDialog, "comboDataSignal"), pValue, "data signal");
+        QCOMPARE(pElement->currentText(), QString("x"));
+        wheel_check::CheckCombo(pElement, pValue, "element");
+        wheel_check::CheckCombo(Child<QComboBox>(&oDialog, "comboCompare"), pValue, "comparator");
+    }
+
     void modifyDialogShowsEntries()
     {
         auto Insert = [this](cTrigger* pEntry) { QVERIFY(m_pModel->InsertTrigger(pEntry)); };

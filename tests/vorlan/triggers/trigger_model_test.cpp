@@ -121,10 +121,17 @@ private slots:
         QTest::newRow("not equal") << "not_equal" << "30" << 1 << "Car.speed != 30";
         QTest::newRow("less") << "less_than" << "-1.5" << 2 << "Car.speed < -1.5";
         QTest::newRow("less equal") << "less_than_equal" << "30" << 3 << "Car.speed <= 30";
+        // Values are written as the mapping file writes them, every digit
+        // that tells them apart included.
         QTest::newRow("greater") << "greater_than" << "0.1234567" << 4
-                                 << "Car.speed > 0.123457";
+                                 << "Car.speed > 0.1234567";
         QTest::newRow("greater equal") << "greater_than_equal" << "1234567" << 5
-                                       << "Car.speed >= 1.23457e+06";
+                                       << "Car.speed >= 1234567";
+        QTest::newRow("seventh digit") << "greater_than" << "1.0000001" << 4
+                                       << "Car.speed > 1.0000001";
+        QTest::newRow("sum that is not a tenth") << "equal" << "0.30000000000000004" << 0
+                                                 << "Car.speed == 0.30000000000000004";
+        QTest::newRow("short form kept") << "equal" << "1e6" << 0 << "Car.speed == 1e+06";
         QTest::newRow("no operator") << "GREATER" << "30" << 6 << "Car.speed unknown 30";
     }
     void dataDisplay()
@@ -141,9 +148,8 @@ private slots:
         QCOMPARE(oEntry.GetElement(), QString("speed"));
         QCOMPARE(oEntry.GetComparator(), comparator);
         QCOMPARE(oEntry.GetDescription(), description);
-        if (comparator == 5) {
-            QCOMPARE(oEntry.GetValue(), QString("1.23457e+06"));
-        }
+        // The value the modify dialog shows is the one in the description.
+        QVERIFY(description.endsWith(" " + oEntry.GetValue()));
     }
 
     void signalDisplayAndTypeTexts()
@@ -355,13 +361,13 @@ private slots:
         QVERIFY(!m_pModel->SetTargetTriggers("Nobody", {"Aux"}));
     }
 
-    // A data value shown with six digits is not rounded by a cell edit or by
-    // an edit that leaves the value text alone.
+    // A data value is not rounded by a cell edit or by an edit that leaves
+    // the value text alone.
     void exactDataValuesSurviveEdits()
     {
         Put(*m_pMapping, "Out", Data(*m_pMapping, "Car.speed", "greater_than_equal", "1234567"));
         m_pModel->LoadFromMapping(*m_pMapping);
-        cTrigger* pEntry = m_pModel->GetTrigger("Car.speed >= 1.23457e+06");
+        cTrigger* pEntry = m_pModel->GetTrigger("Car.speed >= 1234567");
         QVERIFY(pEntry);
         QVERIFY(m_pModel->SetTargetTriggers("Out", {pEntry->GetDescription()}));
         m_pModel->Update();
@@ -369,12 +375,53 @@ private slots:
             return static_cast<const MapDataTrigger*>(TriggersOf("Out").front())->getValue();
         };
         QCOMPARE(ValueOnOut(), 1234567.0);
-        pEntry = m_pModel->GetTrigger("Car.speed >= 1.23457e+06");
+        pEntry = m_pModel->GetTrigger("Car.speed >= 1234567");
         pEntry->SetData("Car", "speed", ">", pEntry->GetValue());
         QCOMPARE(ValueOnOut(), 1234567.0);
         pEntry->SetData("Car", "speed", ">", "7");
         QCOMPARE(ValueOnOut(), 7.0);
         QCOMPARE(pEntry->GetDescription(), QString("Car.speed > 7"));
+    }
+
+    // Values that differ only after the sixth digit are different triggers:
+    // an edit or a removal reaches exactly the objects of its own value, on
+    // every target that has it, and a new trigger of another value is a new
+    // entry.
+    void valuesThatDifferLateAreSeparateEntries()
+    {
+        const auto Value = [](const MapTriggerBase* pTrigger) {
+            return static_cast<const MapDataTrigger*>(pTrigger)->getValue();
+        };
+        MapTriggerBase* pFirstOut = Put(*m_pMapping, "Out", Data(*m_pMapping, "Car.speed", "greater_than", "1.0000001"));
+        MapTriggerBase* pSecondOut = Put(*m_pMapping, "Out", Data(*m_pMapping, "Car.speed", "greater_than", "1.0000002"));
+        MapTriggerBase* pFirstPos = Put(*m_pMapping, "Pos", Data(*m_pMapping, "Car.speed", "greater_than", "1.0000001"));
+        Put(*m_pMapping, "Pos", Data(*m_pMapping, "Car.gear", "equal", "1.0000001"));
+        m_pModel->LoadFromMapping(*m_pMapping);
+        QCOMPARE(Descriptions(), QStringList({"Car.gear == 1.0000001", "Car.speed > 1.0000001",
+                                              "Car.speed > 1.0000002"}));
+        cTrigger* pFirst = m_pModel->GetTrigger("Car.speed > 1.0000001");
+        QCOMPARE(pFirst->GetMapTriggers(), cTrigger::MapTriggerList({pFirstOut, pFirstPos}));
+        QCOMPARE(pFirst->GetValue(), QString("1.0000001"));
+
+        QVERIFY(pFirst->SetData("Car", "speed", ">", "2"));
+        m_pModel->Update();
+        QCOMPARE(Value(pFirstOut), 2.0);
+        QCOMPARE(Value(pFirstPos), 2.0);
+        QCOMPARE(Value(pSecondOut), 1.0000002);
+        QCOMPARE(Descriptions(), QStringList({"Car.gear == 1.0000001", "Car.speed > 1.0000002",
+                                              "Car.speed > 2"}));
+
+        QVERIFY(m_pModel->RemoveTriggers({m_pModel->index(1, 2)}));
+        QCOMPARE(TriggersOf("Out"), (ddl::mapping::MapTarget::TriggerList{pFirstOut}));
+        QCOMPARE(TriggersOf("Pos").size(), size_t(2));
+        QCOMPARE(Descriptions(), QStringList({"Car.gear == 1.0000001", "Car.speed > 2"}));
+
+        cTrigger* pNew = m_pModel->CreateTrigger("Data");
+        QVERIFY(pNew->SetData("Car", "gear", "==", "1.0000002"));
+        QVERIFY(m_pModel->InsertTrigger(pNew));
+        m_pModel->Update();
+        QCOMPARE(Descriptions(), QStringList({"Car.gear == 1.0000001", "Car.gear == 1.0000002",
+                                              "Car.speed > 2"}));
     }
 
     // After a load that failed the model is empty while the targets keep

@@ -1,5 +1,7 @@
 #include "dialogs_test.h"
 
+#include "../wheel_check.h"
+
 #include <add_signal_dialog.h>
 #include <header_dialog.h>
 
@@ -72,6 +74,14 @@ void cDialogsTest::AddSignalDialog()
     QCOMPARE(oDialog.GetSignalName(), QString(" padded "));
     oUi.buttonBox->button(QDialogButtonBox::Ok)->click();
     QCOMPARE(oDialog.result(), int(QDialog::Accepted));
+}
+
+void cDialogsTest::AddSignalTypeNeedsTheFocusForTheWheel()
+{
+    cDialogAddSignal oDialog({"tB", "tA"}, nullptr);
+    oDialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&oDialog));
+    wheel_check::CheckCombo(oDialog.Form().comboType, oDialog.Form().editSignal, "type");
 }
 
 void cDialogsTest::IconsAtTheirResourcePaths()

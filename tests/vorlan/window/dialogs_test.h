@@ -11,6 +11,7 @@ private slots:
     void HeaderDialogShowsTheHeader();
     void AddSignalDialog_data();
     void AddSignalDialog();
+    void AddSignalTypeNeedsTheFocusForTheWheel();
     void IconsAtTheirResourcePaths();
 };
 

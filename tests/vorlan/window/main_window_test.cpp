@@ -1,6 +1,7 @@
 #include "main_window_test.h"
 
 #include "scripted_prompt.h"
+#include "../wheel_check.h"
 
 #include <add_signal_dialog.h>
 #include <application.h>
@@ -11,12 +12,14 @@
 #include <main_window.h>
 #include <signal_tree_items.h>
 #include <signal_tree_model.h>
+#include <trigger_dialog.h>
 
 #include <ddl/mapping/map_configuration.h>
 
 #include <QCloseEvent>
 #include <QSignalSpy>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -564,6 +567,37 @@ void cMainWindowTest::TableEditorsFollowTheRow()
     QCOMPARE(pCombo->currentText(), strCurrent);
 }
 
+void cMainWindowTest::TableEditorsNeedTheFocusForTheWheel()
+{
+    OutTable oTable;
+    QWidget oParent;
+    auto* pOther = new QLineEdit(&oParent);
+    const struct {
+        const char* strTarget;
+        int nColumn;
+    } aCells[] = {{"Out.velocity", 0}, {"Out.light", 4}, {"Out.fixed", 5}};
+    for (const auto& oCell : aCells) {
+        const QModelIndex oIndex = oTable.Cell(oCell.strTarget, oCell.nColumn);
+        auto* pCombo = qobject_cast<QComboBox*>(oTable.Editor(oIndex, &oParent));
+        QVERIFY(pCombo != nullptr);
+        oTable.w.oWindow.GetAssignmentWidget()->GetDelegate()->setEditorData(pCombo, oIndex);
+        oParent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&oParent));
+        wheel_check::CheckCombo(pCombo, pOther, QString("%1 column %2").arg(oCell.strTarget).arg(oCell.nColumn));
+        delete pCombo;
+    }
+}
+
+void cMainWindowTest::FilterCombosNeedTheFocusForTheWheel()
+{
+    Window w;
+    w.LoadRich();
+    w.oWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.oWindow));
+    wheel_check::CheckCombo(w.Ui().comboSourceFilter, w.Ui().searchbarSource, "source filter");
+    wheel_check::CheckCombo(w.Ui().comboTargetFilter, w.Ui().searchbarTarget, "target filter");
+}
+
 void cMainWindowTest::ChosenSourceIsAppliedAtOnce()
 {
     OutTable oTable;
@@ -642,6 +676,209 @@ void cMainWindowTest::RenameRefusesNamesThatCannotBeReadBack()
     QCOMPARE(w.App()->GetErrors(), QStringList{"'A.B' is not a valid signal name"});
     QVERIFY(ui.labelMappingStatus->text().contains("1 Mapping Errors"));
     QVERIFY(!w.oWindow.IsModified());
+    // The box follows as soon as the rename has ended.
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(w.oPrompt.Kinds(), (QStringList{"text", "text", "critical"}));
+    QCOMPARE(w.oPrompt.lstAsked.last().strTitle, QString("Rename Signal"));
+    QCOMPARE(w.oPrompt.lstAsked.last().strText, QString("'A.B' is not a valid signal name"));
+}
+
+void cMainWindowTest::RefusedRenameSaysWhyAtOnce_data()
+{
+    QTest::addColumn<QString>("strSignal");
+    QTest::addColumn<QString>("strNewName");
+    QTest::addColumn<QString>("strReason");  // empty: no refusal
+    QTest::newRow("point") << "Car" << "A.B" << "'A.B' is not a valid signal name";
+    QTest::newRow("index") << "Out" << "x[1]" << "'x[1]' is not a valid signal name";
+    QTest::newRow("empty") << "Car" << "" << "'' is not a valid signal name";
+    QTest::newRow("name of a source") << "Out" << "Aux" << "A signal with the name 'Aux' already exists";
+    QTest::newRow("name of a target") << "Aux" << "Pos" << "A signal with the name 'Pos' already exists";
+    QTest::newRow("unchanged") << "Car" << "Car" << "";
+}
+
+/// The tree cell's editor writes the new name into the signal's row; the
+/// reason of a refusal is shown once the edit has ended.
+void cMainWindowTest::RefusedRenameSaysWhyAtOnce()
+{
+    QFETCH(QString, strSignal);
+    QFETCH(QString, strNewName);
+    QFETCH(QString, strReason);
+    Window w;
+    w.LoadRich();
+    const QStringList lstSources = w.App()->GetSourceNames();
+    const QStringList lstTargets = w.App()->GetTargetNames();
+    cSignalModel* pModel = lstSources.contains(strSignal)
+                               ? static_cast<cSignalModel*>(w.App()->GetSourceModel())
+                               : static_cast<cSignalModel*>(w.App()->GetTargetModel());
+    const QModelIndex oCell = pModel->GetItem(strSignal)->index();
+    QVERIFY(pModel->setData(oCell, strNewName, Qt::EditRole));
+    QVERIFY(w.oPrompt.lstAsked.isEmpty());
+    QCoreApplication::sendPostedEvents();
+
+    QCOMPARE(w.App()->GetSourceNames(), lstSources);
+    QCOMPARE(w.App()->GetTargetNames(), lstTargets);
+    QVERIFY(!w.oWindow.IsModified());
+    QVERIFY(!w.oWindow.windowTitle().endsWith("*"));
+    if (strReason.isEmpty()) {
+        QVERIFY(w.oPrompt.lstAsked.isEmpty());
+        QVERIFY(w.App()->GetErrors().isEmpty());
+        return;
+    }
+    QCOMPARE(w.oPrompt.Kinds(), QStringList{"critical"});
+    QCOMPARE(w.oPrompt.lstAsked[0].strTitle, QString("Rename Signal"));
+    QCOMPARE(w.oPrompt.lstAsked[0].strText, strReason);
+    // The error link lists the reason as well.
+    QCOMPARE(w.App()->GetErrors(), QStringList{strReason});
+    QVERIFY(w.Ui().labelMappingStatus->text().contains("1 Mapping Errors"));
+}
+
+void cMainWindowTest::RefusedAddSaysWhyAtOnce_data()
+{
+    QTest::addColumn<bool>("bSource");
+    QTest::addColumn<QString>("strName");
+    QTest::addColumn<QString>("strReason");
+    QTest::addColumn<bool>("bListed");  // also in the error link
+    for (const bool bSource : {true, false}) {
+        const QString strSide = bSource ? "source " : "target ";
+        QTest::newRow(qPrintable(strSide + "point")) << bSource << "A.B" << "'A.B' is not a valid signal name" << true;
+        QTest::newRow(qPrintable(strSide + "index")) << bSource << "x[1]" << "'x[1]' is not a valid signal name" << true;
+        QTest::newRow(qPrintable(strSide + "name of a source"))
+            << bSource << "Car" << "A signal with the name 'Car' already exists" << true;
+        QTest::newRow(qPrintable(strSide + "name of a target"))
+            << bSource << "Out" << "A signal with the name 'Out' already exists" << true;
+        QTest::newRow(qPrintable(strSide + "empty")) << bSource << "" << "'' is not a valid signal name" << false;
+    }
+}
+
+/// A name the add dialog was given and the document refuses: the box says
+/// why at once, nothing is added, and the mapping is not marked modified.
+void cMainWindowTest::RefusedAddSaysWhyAtOnce()
+{
+    QFETCH(bool, bSource);
+    QFETCH(QString, strName);
+    QFETCH(QString, strReason);
+    QFETCH(bool, bListed);
+    Window w;
+    w.LoadRich();
+    const QStringList lstSources = w.App()->GetSourceNames();
+    const QStringList lstTargets = w.App()->GetTargetNames();
+    w.oPrompt.lstDialogs.enqueue([strName](QDialog* pDialog) {
+        auto* pAdd = dynamic_cast<cDialogAddSignal*>(pDialog);
+        pAdd->Form().editSignal->setText(strName);
+        pAdd->Form().comboType->setCurrentText("tVec");
+        return int(QDialog::Accepted);
+    });
+    QMetaObject::invokeMethod(&w.oWindow, bSource ? "onAddSourceSignal" : "onAddTargetSignal",
+                              Qt::DirectConnection);
+
+    QCOMPARE(w.oPrompt.Kinds(), (QStringList{"exec", "critical"}));
+    QCOMPARE(w.oPrompt.lstAsked[1].strTitle, QString("Add Signal"));
+    QCOMPARE(w.oPrompt.lstAsked[1].strText, strReason);
+    QCOMPARE(w.App()->GetSourceNames(), lstSources);
+    QCOMPARE(w.App()->GetTargetNames(), lstTargets);
+    QVERIFY(!w.oWindow.IsModified());
+    QVERIFY(!w.oWindow.windowTitle().endsWith("*"));
+    QCOMPARE(w.App()->GetErrors(), bListed ? QStringList{strReason} : QStringList());
+}
+
+/// After a real change the mark stays set through a refusal.
+void cMainWindowTest::RefusedAddKeepsTheModifiedMark()
+{
+    Window w;
+    w.LoadRich();
+    QVERIFY(w.App()->AddSource("Extra", "tVec"));
+    QVERIFY(w.oWindow.IsModified());
+    QVERIFY(w.App()->AddSource("Extra", "tVec"));
+    QCOMPARE(w.oPrompt.Kinds(), QStringList{"critical"});
+    QVERIFY(w.oWindow.IsModified());
+    QVERIFY(w.oWindow.windowTitle().endsWith("*"));
+}
+
+namespace {
+
+/// The rows of the triggers overview: their descriptions, in order.
+QStringList TriggerRows(QTreeView* pView)
+{
+    QStringList lstRows;
+    for (int nRow = 0; nRow < pView->model()->rowCount(); ++nRow) {
+        lstRows.append(pView->model()->index(nRow, 2).data().toString());
+    }
+    return lstRows;
+}
+
+void SelectTriggerRow(QTreeView* pView, const QString& strDescription)
+{
+    const int nRow = TriggerRows(pView).indexOf(strDescription);
+    const QModelIndex oIndex = pView->model()->index(nRow, 2);
+    pView->selectionModel()->select(oIndex, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    pView->selectionModel()->setCurrentIndex(oIndex, QItemSelectionModel::NoUpdate);
+}
+
+/// The two dates of a mapping's header, which every save may restamp.
+QString MaskDates(QString strText)
+{
+    static const QRegularExpression oDates("<(date_creation|date_change)>[^<]*</");
+    return strText.replace(oDates, "<\\1>MASKED</");
+}
+
+} // namespace
+
+/// Data triggers whose values differ in the seventh decimal, through the
+/// triggers overview: each is an entry of its own; editing one changes its
+/// triggers on every target and no other, removing one takes only its own,
+/// and a new value is a new entry.
+void cMainWindowTest::TriggersOfCloseValuesAreEditedApart()
+{
+    QTemporaryDir oDir;
+    const QString strPath = CopyMapping(oDir, "close_values.map");
+    Window w;
+    w.oPrompt.lstFiles.enqueue(strPath);
+    w.Ui().actionOpen->trigger();
+    QCOMPARE(w.oWindow.GetCurrentFile(), strPath);
+    cDialogTrigger* pDialog = w.oWindow.GetTriggerDialog();
+    auto* pView = pDialog->findChild<QTreeView*>("treeView");
+    QCOMPARE(TriggerRows(pView), (QStringList{"Car.gear == 1.0000001", "Car.speed > 1.0000001",
+                                              "Car.speed > 1.0000002"}));
+
+    QString strShown;
+    w.oPrompt.lstDialogs.enqueue([&strShown](QDialog* pModify) {
+        auto* pValue = pModify->findChild<QLineEdit*>("editValue");
+        strShown = pValue->text();
+        pValue->setText("2");
+        return int(QDialog::Accepted);
+    });
+    SelectTriggerRow(pView, "Car.speed > 1.0000001");
+    pDialog->onEditTrigger();
+    QCOMPARE(strShown, QString("1.0000001"));
+    QCOMPARE(TriggerRows(pView), (QStringList{"Car.gear == 1.0000001", "Car.speed > 1.0000002",
+                                              "Car.speed > 2"}));
+
+    SelectTriggerRow(pView, "Car.speed > 1.0000002");
+    pDialog->onRemoveClicked();
+    QCOMPARE(TriggerRows(pView), (QStringList{"Car.gear == 1.0000001", "Car.speed > 2"}));
+
+    w.oPrompt.lstDialogs.enqueue([](QDialog* pModify) {
+        const auto fnChoose = [pModify](const char* strCombo, const QString& strText) {
+            auto* pCombo = pModify->findChild<QComboBox*>(strCombo);
+            pCombo->setCurrentIndex(pCombo->findText(strText));
+        };
+        fnChoose("comboType", "Data");
+        fnChoose("comboDataSignal", "Car");
+        fnChoose("comboElement", "gear");
+        fnChoose("comboCompare", "==");
+        pModify->findChild<QLineEdit*>("editValue")->setText("1.0000002");
+        return int(QDialog::Accepted);
+    });
+    pDialog->onAddClicked();
+    QCOMPARE(TriggerRows(pView), (QStringList{"Car.gear == 1.0000001", "Car.gear == 1.0000002",
+                                              "Car.speed > 2"}));
+    QCOMPARE(w.oPrompt.Kinds(), (QStringList{"open", "exec", "exec"}));
+
+    QVERIFY(w.oWindow.IsModified());
+    w.Ui().actionSave->trigger();
+    QVERIFY(!w.oWindow.IsModified());
+    QCOMPARE(MaskDates(QString::fromUtf8(ReadAll(strPath))),
+             MaskDates(QString::fromUtf8(ReadAll(data_dir + "/mapping/close_values.golden.map"))));
 }
 
 void cMainWindowTest::TakenOverLoadBecomesTheSaveTarget()

@@ -29,8 +29,16 @@ private slots:
     void ClearRemovesEverySelectedRow();
     void TableEditorsFollowTheRow_data();
     void TableEditorsFollowTheRow();
+    void TableEditorsNeedTheFocusForTheWheel();
+    void FilterCombosNeedTheFocusForTheWheel();
     void ChosenSourceIsAppliedAtOnce();
     void RenameRefusesNamesThatCannotBeReadBack();
+    void RefusedRenameSaysWhyAtOnce_data();
+    void RefusedRenameSaysWhyAtOnce();
+    void RefusedAddSaysWhyAtOnce_data();
+    void RefusedAddSaysWhyAtOnce();
+    void RefusedAddKeepsTheModifiedMark();
+    void TriggersOfCloseValuesAreEditedApart();
     void TakenOverLoadBecomesTheSaveTarget();
     void RefusedLoadKeepsTheFileAndItsChanges();
     void EveryChangeMarksTheOneModifiedState();

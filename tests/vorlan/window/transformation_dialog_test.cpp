@@ -1,5 +1,7 @@
 #include "transformation_dialog_test.h"
 
+#include "../wheel_check.h"
+
 #include <transformation_dialog_modify.h>
 
 #include <ddl/dd/dd_file.h>
@@ -231,6 +233,69 @@ void cTransformationDialogTest::WheelScrollsTheRowsInsteadOfChangingThem()
     fnWheel();
     QCOMPARE(pRow->currentIndex(), 1);
     QCOMPARE(pScroll->value(), nScrolled);
+}
+
+void cTransformationDialogTest::WheelChangesNoChoiceWithoutTheFocus()
+{
+    // A new transformation: the kind box on the polynomial page, then the
+    // enumeration page's choices.
+    {
+        cDialogModifyTransformation oDialog(nullptr, CountedEnums({3, 4}), nullptr);
+        const Ui_ModifyTransformationDialog& oUi = oDialog.Form();
+        oDialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&oDialog));
+        QCOMPARE(oUi.stackedWidget->currentIndex(), 0);
+        wheel_check::CheckCombo(oUi.comboType, oUi.editName, "kind");
+        QCOMPARE(oUi.stackedWidget->currentIndex(), 1);
+        wheel_check::CheckCombo(oUi.comboFrom, oUi.editName, "From");
+        wheel_check::CheckCombo(oUi.comboTo, oUi.editName, "To");
+        QVERIFY(oUi.comboDefault->count() >= 2);
+        wheel_check::CheckCombo(oUi.comboDefault, oUi.editName, "Default value");
+    }
+    // A table in use: a notch over From, To or "Default value" changes
+    // neither them nor the conversions, also over From, which holds the
+    // focus the dialog gave its first field when it opened.
+    RichMapping oRich;
+    auto* pTable = oRich.Add<MapEnumTableTransformation>("gears", "enum_table");
+    QVERIFY(pTable->setEnums("tGear", "tLight"));
+    QVERIFY(pTable->setDefault("off"));
+    QVERIFY(pTable->addConversion("reverse", "low"));
+    cDialogModifyTransformation oDialog(pTable, oRich.Enums(), nullptr);
+    const Ui_ModifyTransformationDialog& oUi = oDialog.Form();
+    oDialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&oDialog));
+    QApplication::setActiveWindow(&oDialog);
+    QVERIFY(oUi.comboFrom->hasFocus());
+    const QStringList lstRows = Rows(oUi);
+    for (QComboBox* pCombo : {oUi.comboDefault, oUi.comboFrom, oUi.comboTo}) {
+        for (const bool bDown : {true, false}) {
+            wheel_check::Turn(pCombo, bDown);
+        }
+    }
+    QCOMPARE(oUi.comboFrom->currentText(), QString("tGear"));
+    QCOMPARE(oUi.comboTo->currentText(), QString("tLight"));
+    QCOMPARE(oUi.comboDefault->currentText(), QString("off"));
+    QCOMPARE(Rows(oUi), lstRows);
+    // Left and entered again, the window hands From its focus back: still
+    // not the user's choice. A click into it is.
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(&oDialog);
+    QVERIFY(oUi.comboFrom->hasFocus());
+    wheel_check::Turn(oUi.comboFrom);
+    QCOMPARE(oUi.comboFrom->currentText(), QString("tGear"));
+    QVERIFY(oDialog.Apply());
+    QCOMPARE(QString::fromStdString(pTable->getDefault()), QString("off"));
+    QCOMPARE(pTable->getConversions().size(), std::size_t(1));
+
+    // Clicked into, From takes the wheel, also after the window was left
+    // and entered again.
+    oUi.comboTo->setFocus(Qt::MouseFocusReason);
+    oUi.comboFrom->setFocus(Qt::MouseFocusReason);
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(&oDialog);
+    QVERIFY(oUi.comboFrom->hasFocus());
+    wheel_check::Turn(oUi.comboFrom);
+    QCOMPARE(oUi.comboFrom->currentText(), QString("tLight"));
 }
 
 void cTransformationDialogTest::ExistingEnumTableShowsItsChoices()

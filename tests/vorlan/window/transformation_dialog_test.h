@@ -16,6 +16,7 @@ private slots:
     void HeightFollowsTheRows_data();
     void HeightFollowsTheRows();
     void WheelScrollsTheRowsInsteadOfChangingThem();
+    void WheelChangesNoChoiceWithoutTheFocus();
     void ExistingEnumTableShowsItsChoices();
     void UnchangedTableWithMissingEnumsStaysAsItWas();
     void NoConversionRowsAreDropped();
