@@ -124,7 +124,14 @@ void cDialogTrigger::onAddClicked()
     if (oResult
         || oResult.getErrorCode() == vorlan::oo::ResultType_ERR_INVALID_TYPE::getCode()) {
         bTaken = m_pTriggerModel->InsertTrigger(pTrigger);
-        emit triggerChanged();
+        if (bTaken) {
+            emit triggerChanged();
+        } else {
+            // An entry with that description stands for the same triggers:
+            // nothing was added, so the mapping is not marked modified.
+            m_pPrompt->Critical(this, "Add Trigger",
+                                QString("A trigger '%1' already exists").arg(pTrigger->GetDescription()));
+        }
     }
     if (!bTaken) {
         delete pTrigger;

@@ -234,15 +234,18 @@ private slots:
         QCOMPARE(Rows(), QStringList({"10ms", "Car.speed >= 12.5"}));
         QCOMPARE(oChanged.count(), 1);
 
-        // The same description again: nothing is added.
+        // The same description again: nothing is added, the user is told at
+        // once, and the mapping is not marked modified.
         m_pScript->Accept({"Periodic", "10", "ms", "", ""});
         pDialog->onAddClicked();
         QCOMPARE(Rows(), QStringList({"10ms", "Car.speed >= 12.5"}));
         QCOMPARE(m_pModel->GetTrigger("10ms")->GetMapTriggers().size(), 1);
+        QCOMPARE(oChanged.count(), 1);
+        QVERIFY(m_pScript->lstAsked.contains("Add Trigger|A trigger '10ms' already exists"));
 
         m_pScript->Reject();
         pDialog->onAddClicked();
-        QCOMPARE(oChanged.count(), 2);
+        QCOMPARE(oChanged.count(), 1);
         QCOMPARE(Rows().size(), 2);
     }
 

@@ -103,6 +103,10 @@ public:
         lstAnswers.pop_front();
         return eAnswer;
     }
+    void Critical(QWidget*, const QString& strTitle, const QString& strText) override
+    {
+        lstAsked << strTitle + "|" + strText;
+    }
     void Accept(const ModifyValues& oValues)
     {
         lstRuns.push_back([oValues](QDialog* pDialog) {
