@@ -39,7 +39,13 @@ struct Window {
     cScriptedPrompt oPrompt;
     cMainWindow oWindow;
     Window() { oWindow.SetPrompt(&oPrompt); }
-    ~Window() { oWindow.SetPrompt(nullptr); }
+    ~Window()
+    {
+        // An editor left open commits when its window is hidden: while the
+        // window is whole, not from its destructor.
+        oWindow.hide();
+        oWindow.SetPrompt(nullptr);
+    }
     const Ui_MainWindow& Ui() const { return oWindow.Form(); }
     cApplication* App() const { return oWindow.GetApplication(); }
 
