@@ -1,5 +1,6 @@
 #include "add_signal_dialog.h"
 
+#include "text_field.h"
 #include "wheel_guard.h"
 
 cDialogAddSignal::cDialogAddSignal(QStringList lstTypes, QWidget* pParent) : QDialog(pParent)
@@ -8,6 +9,7 @@ cDialogAddSignal::cDialogAddSignal(QStringList lstTypes, QWidget* pParent) : QDi
     setWindowTitle("Add Signal");
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     cWheelGuard::InstallInside(this);
+    vorlan::text_field::TakeAnyLengthInside(this);
     if (!lstTypes.isEmpty()) {
         m_oUi.comboType->clear();
         m_oUi.comboType->addItems(lstTypes);

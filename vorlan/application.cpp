@@ -356,7 +356,6 @@ Result cApplication::SaveMapping(const QString& strPath)
         return TESSIL_RESULT_ERROR(vorlan::oo::ERR_INVALID_FILE, "'%s' could not be saved: %s",
                                    ToStd(strPath).c_str(), strError.c_str());
     }
-    SetCurrentFile(strPath);
     std::string strDescription;
     try {
         strDescription = ddl::dd::DDToXMLFactory::toXMLString(*m_oMapping.getDescription());
@@ -372,6 +371,9 @@ Result cApplication::SaveMapping(const QString& strPath)
                                    "saved: %s",
                                    ToStd(strCompanion).c_str(), strError.c_str());
     }
+    // Only a save that wrote both files makes its path current: after a
+    // failed Save As the document still belongs to the file that was open.
+    SetCurrentFile(strPath);
     SetModified(false);
     return oResult;
 }

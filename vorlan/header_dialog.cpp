@@ -1,11 +1,14 @@
 #include "header_dialog.h"
 
+#include "text_field.h"
+
 #include <ddl/mapping/map_header.h>
 
 cDialogHeader::cDialogHeader(const ddl::mapping::MapHeader& oHeader, QWidget* pParent)
     : QDialog(pParent)
 {
     m_oUi.setupUi(this);
+    vorlan::text_field::TakeAnyLengthInside(this);
     m_oUi.editAuthor->setText(QString::fromStdString(oHeader.getAuthor()));
     m_oUi.editCreationDate->setText(QString::fromStdString(oHeader.getCreationDate()));
     m_oUi.editDdlPaths->setText(QString::fromStdString(oHeader.getDdlPaths()));

@@ -4,6 +4,7 @@
 #include "application.h"
 #include "assignment_state.h"
 #include "assignment_widget.h"
+#include "cell_edit.h"
 #include "command_line.h"
 #include "ddl_files_dialog.h"
 #include "ddl_model.h"
@@ -353,6 +354,7 @@ bool cMainWindow::MaySkipUnsavedChanges(const QString& strTitle,
 
 void cMainWindow::onNewClicked()
 {
+    cCellEdit::Commit();
     if (!MaySkipUnsavedChanges("Create New File", "Do you want to save?",
                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
         return;
@@ -363,6 +365,7 @@ void cMainWindow::onNewClicked()
 
 void cMainWindow::onOpenClicked()
 {
+    cCellEdit::Commit();
     if (!MaySkipUnsavedChanges("Create New File", "Do you want to save?",
                                QMessageBox::Cancel | QMessageBox::No | QMessageBox::Yes)) {
         return;
@@ -388,13 +391,24 @@ QString cMainWindow::AskForMappingFileName()
 
 bool cMainWindow::SaveMapping()
 {
-    if (GetCurrentFile().isEmpty()) {
-        SetCurrentFile(AskForMappingFileName());
-    }
-    if (GetCurrentFile().isEmpty()) {
+    // A mapping without a file is saved as the user names it, as Save As does.
+    return SaveMappingTo(GetCurrentFile().isEmpty() ? AskForMappingFileName() : GetCurrentFile());
+}
+
+bool cMainWindow::SaveMappingAs()
+{
+    return SaveMappingTo(AskForMappingFileName());
+}
+
+bool cMainWindow::SaveMappingTo(const QString& strFile)
+{
+    if (strFile.isEmpty()) {
         return false;
     }
-    const tessil::result::Result oResult = m_pApplication->SaveMapping(GetCurrentFile());
+    // The application makes the file current only once it was saved: after
+    // a failure the window, its title and the next Save stay with the file
+    // that was open.
+    const tessil::result::Result oResult = m_pApplication->SaveMapping(strFile);
     if (!oResult) {
         // A file that could not be written carries its reason; only a
         // mapping that fails its checks is invalid.
@@ -407,26 +421,15 @@ bool cMainWindow::SaveMapping()
     return true;
 }
 
-bool cMainWindow::SaveMappingAs()
-{
-    const QString strFile = AskForMappingFileName();
-    if (strFile.isEmpty()) {
-        return false;
-    }
-    SetCurrentFile(strFile);
-    const bool bSaved = SaveMapping();
-    // The chosen name is current also when the save failed; the title says so.
-    onModifiedChanged(m_bModified);
-    return bSaved;
-}
-
 void cMainWindow::onSaveClicked()
 {
+    cCellEdit::Commit();
     SaveMapping();
 }
 
 void cMainWindow::onSaveAsClicked()
 {
+    cCellEdit::Commit();
     SaveMappingAs();
 }
 
@@ -437,6 +440,8 @@ void cMainWindow::onExitClicked()
 
 void cMainWindow::closeEvent(QCloseEvent* pEvent)
 {
+    // Exit and the window's close button: the question sees the last edit.
+    cCellEdit::Commit();
     if (!MaySkipUnsavedChanges("Close Editor", "There is unsaved progress, do you want to save before closing?",
                                QMessageBox::Cancel | QMessageBox::No | QMessageBox::Yes)) {
         pEvent->ignore();
@@ -830,8 +835,14 @@ void cMainWindow::onEditTransformationClicked()
 
 void cMainWindow::onEditHeaderClicked()
 {
+    const QString strShown = QString::fromStdString(m_pApplication->GetHeader().getDescription());
     cDialogHeader oDialog(m_pApplication->GetHeader(), this);
     if (m_pPrompt->Exec(&oDialog) != QDialog::Accepted) {
+        return;
+    }
+    // OK without an edit changes nothing, also for bytes that are no UTF-8
+    // and come back from the field as replacement characters.
+    if (oDialog.GetDescription() == strShown) {
         return;
     }
     // Through the application, which keeps the one unsaved-changes state: a

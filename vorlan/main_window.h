@@ -132,6 +132,8 @@ private:
     /// True only when the mapping was written.
     bool SaveMapping();
     bool SaveMappingAs();
+    /// True only when the mapping was written; only then is the file current.
+    bool SaveMappingTo(const QString& strFile);
     /// Asks whether to save unsaved changes; true when the caller may go on
     /// (saved, or the user chose not to save).
     bool MaySkipUnsavedChanges(const QString& strTitle,

@@ -1,5 +1,7 @@
 #include "prompt.h"
 
+#include "text_field.h"
+
 #include <QAbstractButton>
 #include <QDialog>
 #include <QFileDialog>
@@ -72,7 +74,30 @@ QString cPrompt::GetText(QWidget* pParent,
                          const QString& strText,
                          bool* pOk)
 {
-    return QInputDialog::getText(pParent, strTitle, strLabel, eMode, strText, pOk);
+    const std::unique_ptr<QInputDialog> pDialog = MakeTextDialog(pParent, strTitle, strLabel, eMode, strText);
+    const bool bOk = pDialog->exec() == QDialog::Accepted;
+    if (pOk != nullptr) {
+        *pOk = bOk;
+    }
+    return bOk ? pDialog->textValue() : QString();
+}
+
+std::unique_ptr<QInputDialog> cPrompt::MakeTextDialog(QWidget* pParent,
+                                                      const QString& strTitle,
+                                                      const QString& strLabel,
+                                                      QLineEdit::EchoMode eMode,
+                                                      const QString& strText)
+{
+    auto pDialog = std::make_unique<QInputDialog>(pParent);
+    pDialog->setWindowTitle(strTitle);
+    pDialog->setLabelText(strLabel);
+    // Makes the line edit, which must take any length before it is filled.
+    pDialog->setTextEchoMode(eMode);
+    for (QLineEdit* pEdit : pDialog->findChildren<QLineEdit*>()) {
+        vorlan::text_field::TakeAnyLength(pEdit);
+    }
+    pDialog->setTextValue(strText);
+    return pDialog;
 }
 
 int cPrompt::Exec(QDialog* pDialog)

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QDialog;
+class QInputDialog;
 class QWidget;
 
 /// Every modal question, message box, input box, file dialog and modally run
@@ -53,6 +56,14 @@ public:
                             QLineEdit::EchoMode eMode,
                             const QString& strText,
                             bool* pOk);
+
+    /// The input box that GetText runs, filled with the text, which it
+    /// shows whole however long it is.
+    static std::unique_ptr<QInputDialog> MakeTextDialog(QWidget* pParent,
+                                                        const QString& strTitle,
+                                                        const QString& strLabel,
+                                                        QLineEdit::EchoMode eMode,
+                                                        const QString& strText);
 
     /// Runs a dialog modally and returns its result code (QDialog::Accepted
     /// or Rejected).

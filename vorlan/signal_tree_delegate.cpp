@@ -4,6 +4,7 @@
 #include "prompt.h"
 #include "signal_tree_items.h"
 #include "signal_tree_model.h"
+#include "text_field.h"
 #include "trigger_dialog.h"
 #include "trigger_model.h"
 #include "wheel_guard.h"
@@ -32,9 +33,13 @@ QWidget* cSignalDelegate::createEditor(QWidget* pParent,
         return nullptr;
     }
     switch (oIndex.column()) {
-    case 0:
+    case 0: {
         // Replaced by setEditorData before the user sees it.
-        return new QLineEdit("test", pParent);
+        auto* pLine = new QLineEdit("test", pParent);
+        // A long name kept whole: Enter without an edit renames nothing.
+        vorlan::text_field::TakeAnyLength(pLine);
+        return pLine;
+    }
     case 1: {
         auto* pCombo = new QComboBox(pParent);
         // Scrolling the tree past an open type cell must not retype it.

@@ -1,5 +1,6 @@
 #include "transformation_dialog_modify.h"
 
+#include "text_field.h"
 #include "wheel_guard.h"
 
 #include <ddl/dd/datamodel/enum_type.h>
@@ -44,6 +45,7 @@ cDialogModifyTransformation::cDialogModifyTransformation(
     // The kind, From, To and default choices; the conversion rows are
     // guarded as they are made.
     cWheelGuard::InstallInside(this);
+    vorlan::text_field::TakeAnyLength(m_oUi.editName);
 
     connect(m_oUi.comboType, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &cDialogModifyTransformation::onTypeChanged);

@@ -127,6 +127,31 @@ private slots:
         QVERIFY(Edit(QModelIndex()) == nullptr);
     }
 
+    // A name longer than a line edit takes by default comes back whole:
+    // confirming the cell unchanged renames nothing.
+    void longNameComesBackWhole()
+    {
+        const QString strLong = QString(40000, QChar('n')) + "_end";
+        m_pApplication->AddSource(strLong, "tVec");
+        m_pApplication->onMappingChanged(false);
+        QModelIndex oCell;
+        cSourceModel* pModel = m_pApplication->GetSourceModel();
+        for (int nRow = 0; nRow < pModel->rowCount(); ++nRow) {
+            if (pModel->index(nRow, 0).data().toString() == strLong) {
+                oCell = pModel->index(nRow, 0);
+            }
+        }
+        QVERIFY(oCell.isValid());
+        std::unique_ptr<QWidget> pName(Edit(oCell));
+        auto* pLine = qobject_cast<QLineEdit*>(pName.get());
+        QVERIFY(pLine);
+        m_pDelegate->setEditorData(pLine, oCell);
+        QCOMPARE(pLine->text(), strLong);
+        m_pDelegate->setModelData(pLine, pModel, oCell);
+        QCOMPARE(m_pApplication->GetSourceNames(), (QStringList{"Car", "Aux", strLong}));
+        QVERIFY(!m_pApplication->IsModified());
+    }
+
     // Scrolling the tree past an open type cell does not retype the signal.
     void typeEditorNeedsTheFocusForTheWheel()
     {

@@ -4,10 +4,15 @@
 
 #include <add_signal_dialog.h>
 #include <header_dialog.h>
+#include <prompt.h>
+#include <transformation_dialog_modify.h>
 
+#include <ddl/mapping/map_configuration.h>
 #include <ddl/mapping/map_header.h>
+#include <tessil/xml/dom.h>
 
 #include <QFile>
+#include <QInputDialog>
 #include <QPushButton>
 #include <QTest>
 
@@ -95,4 +100,55 @@ void cDialogsTest::IconsAtTheirResourcePaths()
         QCOMPARE(QImage(strPath).size(), QSize(16, 16));
     }
     QCOMPARE(QIcon(":/icon/doc/icons/vorlan.ico").availableSizes().size(), 7);
+}
+
+/// Fields that show or take mapping texts hand back what they were given,
+/// however long: a line edit would cut it to 32767 characters.
+void cDialogsTest::LongTextsComeBackWhole()
+{
+    const QString strLong = QString(40000, QChar('t')) + " and its end";
+
+    // The header as a file gives it.
+    tessil::xml::DOM oDom;
+    QVERIFY(oDom.fromString(QString("<header><language_version>1.00</language_version><author>%1 a</author>"
+                                    "<date_creation>%1 c</date_creation><date_change>now</date_change>"
+                                    "<description>%1 d</description><ddl>%1 p</ddl></header>")
+                                .arg(strLong)
+                                .toStdString()));
+    ddl::mapping::MapHeader oHeader;
+    std::vector<std::string> vecErrors;
+    QVERIFY(oHeader.loadFromDOM(oDom.getRoot(), vecErrors));
+    cDialogHeader oHeaderDialog(oHeader, nullptr);
+    const Ui_EditHeaderDialog& oUi = oHeaderDialog.Form();
+    QCOMPARE(oUi.editAuthor->text(), strLong + " a");
+    QCOMPARE(oUi.editCreationDate->text(), strLong + " c");
+    QCOMPARE(oUi.editDdlPaths->text(), strLong + " p");
+    QCOMPARE(oHeaderDialog.GetDescription(), strLong + " d");
+    oUi.editDescription->end(false);
+    QTest::keyClicks(oUi.editDescription, "!");
+    QCOMPARE(oHeaderDialog.GetDescription(), strLong + " d!");
+
+    cDialogAddSignal oAdd({"tVec"}, nullptr);
+    oAdd.Form().editSignal->setText(strLong);
+    QCOMPARE(oAdd.GetSignalName(), strLong);
+
+    // The rename box, preset with the signal's name.
+    const std::unique_ptr<QInputDialog> pRename =
+        cPrompt::MakeTextDialog(nullptr, "Rename Signal", "Signal Name", QLineEdit::Normal, strLong);
+    QCOMPARE(pRename->windowTitle(), QString("Rename Signal"));
+    QCOMPARE(pRename->labelText(), QString("Signal Name"));
+    QCOMPARE(pRename->textEchoMode(), QLineEdit::Normal);
+    QCOMPARE(pRename->textValue(), strLong);
+    QCOMPARE(pRename->findChild<QLineEdit*>()->text(), strLong);
+
+    // A transformation's name, shown when it is edited and typed when it is
+    // added.
+    ddl::mapping::MapConfiguration oMapping;
+    QVERIFY(oMapping.addTransformation(strLong.toStdString(), "polynomial"));
+    const cDialogModifyTransformation::EnumTypes oEnums(nullptr, "enums");
+    cDialogModifyTransformation oEdit(oMapping.getTransformation(strLong.toStdString()), oEnums, nullptr);
+    QCOMPARE(oEdit.GetName(), strLong);
+    cDialogModifyTransformation oNew(nullptr, oEnums, nullptr);
+    oNew.Form().editName->setText(strLong);
+    QCOMPARE(oNew.GetName(), strLong);
 }

@@ -13,6 +13,7 @@ private slots:
     void AddSignalDialog();
     void AddSignalTypeNeedsTheFocusForTheWheel();
     void IconsAtTheirResourcePaths();
+    void LongTextsComeBackWhole();
 };
 
 #endif

@@ -4,6 +4,7 @@
 #include "list_dialogs_test.h"
 #include "main_window_test.h"
 #include "transformation_dialog_test.h"
+#include "user_work_test.h"
 
 #include <QApplication>
 #include <QTest>
@@ -40,6 +41,10 @@ int main(int argc, char** argv)
     }
     {
         cTransformationDialogTest oTest;
+        nFailed += QTest::qExec(&oTest, argc, argv);
+    }
+    {
+        cUserWorkTest oTest;
         nFailed += QTest::qExec(&oTest, argc, argv);
     }
     return nFailed == 0 ? 0 : 1;

@@ -1,0 +1,23 @@
+#ifndef TESTS_VORLAN_WINDOW_USER_WORK_TEST_H
+#define TESTS_VORLAN_WINDOW_USER_WORK_TEST_H
+
+#include <QObject>
+
+/// What the user typed or had open is kept: a failed save leaves the window
+/// with the file that was open, a dialog confirmed unchanged changes
+/// nothing, and a cell edit in progress reaches the document before an
+/// action saves, opens, creates or quits.
+class cUserWorkTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void FailedSaveAsKeepsTheOpenFile_data();
+    void FailedSaveAsKeepsTheOpenFile();
+    void FailedFirstSaveKeepsTheMappingUnnamed();
+    void UnchangedHeaderKeepsItsDescription_data();
+    void UnchangedHeaderKeepsItsDescription();
+    void UnfinishedCellEditIsCommitted_data();
+    void UnfinishedCellEditIsCommitted();
+};
+
+#endif
