@@ -556,9 +556,13 @@ void cApplication::onSignalRenamed(const QString& strOldName, const QString& str
         onMappingChanged(true);
         return;
     }
-    // The targets' trigger cells name the sources their triggers use.
+    // The targets' trigger cells name the sources their triggers use; the
+    // assignment table names a target's elements by path.
     if (bSource) {
         m_pTargetModel->RefreshTriggerTexts(strNewName);
+    }
+    else {
+        m_pDetailedTargetModel->RenameSignal(strOldName, strNewName);
     }
     // RenameSignal has reloaded the triggers after a source's rename; a
     // target's name is in no trigger.

@@ -143,39 +143,46 @@ QString cDetailedTargetModel::CellText(int nRow, int nColumn) const
     return pCell == nullptr ? QString() : pCell->text();
 }
 
+cElementItem* cDetailedTargetModel::ElementOf(int nRow) const
+{
+    return dynamic_cast<cElementItem*>(
+        m_pApplication->GetTargetModel()->GetItem(CellText(nRow, ColumnTarget)));
+}
+
 void cDetailedTargetModel::Refresh()
 {
     if (m_bApplying) {
         return;
     }
     m_bRefreshing = true;
-    const cTargetModel* pTargets = m_pApplication->GetTargetModel();
-    const cAssignmentModel* pAssignments = m_pApplication->GetAssignmentModel();
     for (int nRow = 0; nRow < rowCount(); ++nRow) {
-        QStandardItem* pItem = pTargets->GetItem(CellText(nRow, ColumnTarget));
-        auto* pElement = dynamic_cast<cElementItem*>(pItem);
-        const cAssignmentStatus* pStatus =
-            pElement == nullptr ? nullptr : pAssignments->GetStatus(pElement);
-        const bool bStatus = pStatus != nullptr;
-        const bool bInvalid = bStatus && !IsValid(pStatus);
-        const std::pair<int, QString> aCells[] = {
-            {ColumnConstant, bStatus ? pStatus->GetConstant() : QString()},
-            {ColumnSource, bStatus ? pStatus->GetSource() : QString()},
-            {ColumnTransformation, bStatus ? pStatus->GetTransformation() : QString()},
-            {ColumnFunction, bStatus ? pStatus->GetFunction() : QString()},
-        };
-        // Every edit refreshes the table: a cell that would come back the
-        // same stays, so the view hears only of what changed.
-        for (const auto& oCell : aCells) {
-            if (!IsRefreshed(item(nRow, oCell.first), oCell.second, bInvalid)) {
-                setItem(nRow, oCell.first, new QStandardItem(oCell.second));
-            }
-        }
-        if (bInvalid) {
-            ColourRow(nRow);
-        }
+        RefreshRow(nRow, ElementOf(nRow));
     }
     m_bRefreshing = false;
+}
+
+void cDetailedTargetModel::RefreshRow(int nRow, cElementItem* pElement)
+{
+    const cAssignmentStatus* pStatus =
+        pElement == nullptr ? nullptr : m_pApplication->GetAssignmentModel()->GetStatus(pElement);
+    const bool bStatus = pStatus != nullptr;
+    const bool bInvalid = bStatus && !IsValid(pStatus);
+    const std::pair<int, QString> aCells[] = {
+        {ColumnConstant, bStatus ? pStatus->GetConstant() : QString()},
+        {ColumnSource, bStatus ? pStatus->GetSource() : QString()},
+        {ColumnTransformation, bStatus ? pStatus->GetTransformation() : QString()},
+        {ColumnFunction, bStatus ? pStatus->GetFunction() : QString()},
+    };
+    // Every edit refreshes the table: a cell that would come back the same
+    // stays, so the view hears only of what changed.
+    for (const auto& oCell : aCells) {
+        if (!IsRefreshed(item(nRow, oCell.first), oCell.second, bInvalid)) {
+            setItem(nRow, oCell.first, new QStandardItem(oCell.second));
+        }
+    }
+    if (bInvalid) {
+        ColourRow(nRow);
+    }
 }
 
 void cDetailedTargetModel::ColourRow(int nRow)
@@ -187,17 +194,25 @@ void cDetailedTargetModel::ColourRow(int nRow)
     }
 }
 
-void cDetailedTargetModel::SetCellText(const QPersistentModelIndex& oRow, int nColumn,
-                                       const QString& strText)
+void cDetailedTargetModel::RenameSignal(const QString& strOldName, const QString& strNewName)
 {
-    // An operation of the application may have changed the table; write
-    // only into a row that is still there.
-    if (!oRow.isValid()) {
-        return;
+    const QString strPrefix = strOldName + ".";
+    // The new texts are no edits of the user: nothing is applied.
+    const bool bRefreshing = m_bRefreshing;
+    m_bRefreshing = true;
+    for (int nRow = 0; nRow < rowCount(); ++nRow) {
+        QStandardItem* pCell = item(nRow, ColumnTarget);
+        if (pCell == nullptr || !pCell->text().startsWith(strPrefix)) {
+            continue;
+        }
+        const QString strPath = strNewName + pCell->text().mid(strOldName.size());
+        if (m_mapRows.value(pCell->text(), nullptr) == pCell) {
+            m_mapRows.remove(pCell->text());
+        }
+        pCell->setText(strPath);
+        m_mapRows.insert(strPath, pCell);
     }
-    if (QStandardItem* pCell = item(oRow.row(), nColumn)) {
-        pCell->setText(strText);
-    }
+    m_bRefreshing = bRefreshing;
 }
 
 void cDetailedTargetModel::OnItemChanged(QStandardItem* item)
@@ -213,23 +228,19 @@ void cDetailedTargetModel::OnItemChanged(QStandardItem* item)
     QString strSource = CellText(nRow, ColumnSource);
     const QString strFunction = CellText(nRow, ColumnFunction);
     tessil::result::Result oResult = vorlan::oo::ERR_NOT_FOUND;
+    bool bShowDocument = false;
 
     if (strFunction.isEmpty() && strConstant.isEmpty() && strSource.isEmpty()) {
         oResult = m_pApplication->RemoveAssignment(strTarget);
     }
     else if (strFunction.isEmpty() && !strConstant.isEmpty()) {
         oResult = m_pApplication->SetConstant(strTarget, strConstant);
-        if (!oResult) {
-            SetCellText(oRow, ColumnConstant, QString());
-        }
+        bShowDocument = !oResult;
     }
     else if (strFunction.isEmpty()) {
         oResult = m_pApplication->Connect(strTarget, strSource,
                                           CellText(nRow, ColumnTransformation));
-        if (!oResult) {
-            SetCellText(oRow, ColumnSource, QString());
-            SetCellText(oRow, ColumnTransformation, QString());
-        }
+        bShowDocument = !oResult;
     }
     else {
         if (strFunction == "simulation_time") {
@@ -246,9 +257,15 @@ void cDetailedTargetModel::OnItemChanged(QStandardItem* item)
             }
             oResult = m_pApplication->SetReceived(strTarget, strSource);
         }
-        if (!oResult) {
-            SetCellText(oRow, ColumnFunction, QString());
-        }
+        bShowDocument = !oResult;
     }
     m_bApplying = false;
+    // A refused or declined change left the element's assignment as it was
+    // (none, or the one the user chose to keep): the row shows that one, not
+    // the texts that were entered. An operation may have removed the row.
+    if (bShowDocument && oRow.isValid()) {
+        m_bRefreshing = true;
+        RefreshRow(oRow.row(), ElementOf(oRow.row()));
+        m_bRefreshing = false;
+    }
 }

@@ -36,6 +36,9 @@ public:
     int FindRow(cElementItem* pElement) const;
     /// Rewrites every row from the current assignment state.
     void Refresh();
+    /// The rows of the signal's elements take its new name: the signal was
+    /// renamed in place.
+    void RenameSignal(const QString& strOldName, const QString& strNewName);
 
 public slots:
     void OnItemChanged(QStandardItem* item);
@@ -43,7 +46,11 @@ public slots:
 private:
     int FindRow(const QString& strPath) const;
     QString CellText(int nRow, int nColumn) const;
-    void SetCellText(const QPersistentModelIndex& oRow, int nColumn, const QString& strText);
+    /// The element item of the row's target path, or null.
+    cElementItem* ElementOf(int nRow) const;
+    /// Rewrites the row's changeable cells from the element's status; an
+    /// element without a status gives empty cells.
+    void RefreshRow(int nRow, cElementItem* pElement);
     void ColourRow(int nRow);
     /// Forgets the rows that are about to go.
     void ForgetRows(int nFirst, int nLast);

@@ -51,7 +51,14 @@ void cDialogTrigger::Setup(const std::vector<ddl::mapping::MapTriggerBase*>& lst
     connect(m_pTriggerModel, &cTriggerModel::changed, this, &cDialogTrigger::onModelChanged);
 
     m_pUi->treeView->setModel(m_pTriggerModel);
-    m_pUi->btnEdit->setEnabled(false);
+    // Any change of the selection, by click or key, and every rebuild of the
+    // rows (which may drop the selection without a word) decides which
+    // buttons have an entry to act on.
+    connect(m_pUi->treeView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &cDialogTrigger::UpdateButtons);
+    connect(m_pTriggerModel, &QAbstractItemModel::modelReset, this, &cDialogTrigger::UpdateButtons);
+    connect(m_pTriggerModel, &QAbstractItemModel::rowsRemoved, this, &cDialogTrigger::UpdateButtons);
+    UpdateButtons();
     auto* pHeader = new QHeaderView(Qt::Horizontal, m_pUi->treeView);
     m_pUi->treeView->setHeader(pHeader);
     // The style's minimum would widen the check-box column beyond 20 and
@@ -140,7 +147,11 @@ void cDialogTrigger::onAddClicked()
 
 void cDialogTrigger::onRemoveClicked()
 {
-    m_pTriggerModel->RemoveTriggers(m_pUi->treeView->selectionModel()->selectedRows(2));
+    const QModelIndexList lstSelected = m_pUi->treeView->selectionModel()->selectedRows(2);
+    if (lstSelected.isEmpty()) {
+        return;
+    }
+    m_pTriggerModel->RemoveTriggers(lstSelected);
     emit triggerChanged();
 }
 
@@ -185,7 +196,14 @@ void cDialogTrigger::onEditTrigger()
 
 void cDialogTrigger::onClick()
 {
-    m_pUi->btnEdit->setEnabled(m_pUi->treeView->selectionModel()->selectedRows(0).size() == 1);
+    UpdateButtons();
+}
+
+void cDialogTrigger::UpdateButtons()
+{
+    const int nSelected = m_pUi->treeView->selectionModel()->selectedRows(0).size();
+    m_pUi->btnEdit->setEnabled(nSelected == 1);
+    m_pUi->btnRemove->setEnabled(nSelected > 0);
 }
 
 void cDialogTrigger::onModelChanged()

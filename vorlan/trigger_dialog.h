@@ -66,6 +66,8 @@ private:
     void Setup(const std::vector<ddl::mapping::MapTriggerBase*>& lstTargetTriggers);
     void CheckTargetTriggers(const std::vector<ddl::mapping::MapTriggerBase*>& lstTargetTriggers);
     void RecordCheckStates();
+    /// Edit while exactly one entry is selected, Remove while any is.
+    void UpdateButtons();
     QString RowDescription(int nRow) const;
 
     cApplication* m_pApplication = nullptr;

@@ -530,6 +530,59 @@ private slots:
                                        pTable->index(0, 5).data().toString()};
         QCOMPARE(lstActual, lstCells);
     }
+
+    void DetailedRowShowsTheKeptAssignment_data()
+    {
+        QTest::addColumn<QString>("strElement");
+        QTest::addColumn<int>("nColumn");
+        QTest::addColumn<QString>("strEdit");
+        QTest::addColumn<QStringList>("lstCells");  // Source, Constant, Transformation, Function
+        QTest::newRow("source") << "Out.velocity" << 0 << "Car.pos.x"
+                                << QStringList{"Car.speed", "", "scale", ""};
+        QTest::newRow("constant") << "Out.fixed" << 2 << "7" << QStringList{"", "42", "", ""};
+        QTest::newRow("function") << "Out.time" << 5 << "received"
+                                  << QStringList{"", "", "", "simulation_time"};
+    }
+
+    /// Cancel in the override question keeps the assignment, and the row
+    /// shows it as it still is.
+    void DetailedRowShowsTheKeptAssignment()
+    {
+        QFETCH(QString, strElement);
+        QFETCH(int, nColumn);
+        QFETCH(QString, strEdit);
+        QFETCH(QStringList, lstCells);
+        QTemporaryDir oDir;
+        cApplication oApplication;
+        LoadRichMapping(oApplication, oDir, R"xml(
+        <target name="Out" type="tOut">
+            <assignment to="velocity" from="Car.speed" transformation="scale" />
+            <assignment to="fixed" constant="42" />
+            <assignment to="time" function="simulation_time()" />
+        </target>)xml");
+        QVERIFY(!oApplication.IsModified());
+        QSignalSpy oModified(&oApplication, &cApplication::modifiedChanged);
+        tOverrideAnswer oAnswer(oApplication, false);
+        cDetailedTargetModel* pTable = oApplication.GetDetailedTargetModel();
+        pTable->AddTargetElement(
+            dynamic_cast<cElementItem*>(Row(oApplication.GetTargetModel(), strElement)));
+        pTable->Refresh();
+        const QString strTo = strElement.mid(4);
+        const ddl::mapping::MapAssignment oBefore = *Assignment(oApplication, "Out", strTo.toStdString());
+
+        pTable->setData(pTable->index(0, nColumn), strEdit, Qt::EditRole);
+        QCOMPARE(oAnswer.nAsked, 1);
+        const ddl::mapping::MapAssignment* pAfter = Assignment(oApplication, "Out", strTo.toStdString());
+        QVERIFY(pAfter != nullptr);
+        QVERIFY(*pAfter == oBefore);
+        const QStringList lstActual = {pTable->index(0, 0).data().toString(),
+                                       pTable->index(0, 2).data().toString(),
+                                       pTable->index(0, 4).data().toString(),
+                                       pTable->index(0, 5).data().toString()};
+        QCOMPARE(lstActual, lstCells);
+        QVERIFY(!oApplication.IsModified());
+        QCOMPARE(oModified.count(), 0);
+    }
 };
 
 VORLAN_REGISTER_TEST(cAssignmentTest)

@@ -281,6 +281,64 @@ private slots:
         QCOMPARE(Rows(), QStringList({"10ms", "Car"}));
     }
 
+    /// Edit and Remove act only on entries the user selected: a rebuild of
+    /// the list after an edit, add or remove leaves them as the selection
+    /// that is left allows.
+    void editAndRemoveNeedASelectedEntry()
+    {
+        Put(*m_pMapping, "Out", Periodic(*m_pMapping, "10", "ms"));
+        Put(*m_pMapping, "Out", Signal(*m_pMapping, "Aux"));
+        m_pModel->LoadFromMapping(*m_pMapping);
+        auto pDialog = MakeDialog(false);
+        auto* pView = Child<QTreeView>(pDialog.get(), "treeView");
+        auto* pEdit = Child<QPushButton>(pDialog.get(), "btnEdit");
+        auto* pRemove = Child<QPushButton>(pDialog.get(), "btnRemove");
+        QSignalSpy oChanged(pDialog.get(), &cDialogTrigger::triggerChanged);
+        const auto fnButtons = [&]() {
+            return QString("%1 selected, edit %2, remove %3")
+                .arg(pView->selectionModel()->selectedRows().size())
+                .arg(pEdit->isEnabled() ? "on" : "off")
+                .arg(pRemove->isEnabled() ? "on" : "off");
+        };
+        QCOMPARE(fnButtons(), QString("0 selected, edit off, remove off"));
+
+        // Selected without a click (keyboard): the buttons follow.
+        Select(*pDialog, {"10ms"});
+        QCOMPARE(fnButtons(), QString("1 selected, edit on, remove on"));
+        Select(*pDialog, {"10ms", "Aux"});
+        QCOMPARE(fnButtons(), QString("2 selected, edit off, remove on"));
+
+        Select(*pDialog, {"10ms"});
+        m_pScript->Accept({"Periodic", "20", "ms", "", ""});
+        QTest::mouseClick(pEdit, Qt::LeftButton);
+        QCOMPARE(Rows(), QStringList({"20ms", "Aux"}));
+        QCOMPARE(oChanged.count(), 1);
+        QCOMPARE(fnButtons(), QString("0 selected, edit off, remove off"));
+        // The current row is still there, but nobody chose it again.
+        QVERIFY(pView->currentIndex().isValid());
+        m_pScript->Reject();
+        QTest::mouseClick(pEdit, Qt::LeftButton);
+        QCOMPARE(m_pScript->lstRuns.size(), size_t(1));
+        m_pScript->lstRuns.clear();
+
+        // Nothing selected: Remove changes nothing and reports no change.
+        pDialog->onRemoveClicked();
+        QCOMPARE(Rows(), QStringList({"20ms", "Aux"}));
+        QCOMPARE(oChanged.count(), 1);
+
+        Select(*pDialog, {"Aux"});
+        m_pScript->Accept({"Periodic", "5", "s", "", ""});
+        pDialog->onAddClicked();
+        QCOMPARE(Rows(), QStringList({"20ms", "5s", "Aux"}));
+        QCOMPARE(pEdit->isEnabled(), pView->selectionModel()->selectedRows().size() == 1);
+        QCOMPARE(pRemove->isEnabled(), pView->selectionModel()->hasSelection());
+
+        Select(*pDialog, {"20ms"});
+        QTest::mouseClick(pRemove, Qt::LeftButton);
+        QCOMPARE(Rows(), QStringList({"5s", "Aux"}));
+        QCOMPARE(fnButtons(), QString("0 selected, edit off, remove off"));
+    }
+
     void removeTakesTheTriggersOffEveryTarget()
     {
         Put(*m_pMapping, "Out", Signal(*m_pMapping, "Aux"));

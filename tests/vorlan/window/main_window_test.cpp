@@ -650,6 +650,80 @@ void cMainWindowTest::ClearRemovesEverySelectedRow()
     QVERIFY(w.oWindow.IsModified());
 }
 
+namespace {
+
+/// Each row of the assignment table as "target=source".
+QStringList TableRows(const QAbstractItemModel* pTable)
+{
+    QStringList lstRows;
+    for (int nRow = 0; nRow < pTable->rowCount(); ++nRow) {
+        lstRows.append(pTable->index(nRow, 3).data().toString() + "=" +
+                       pTable->index(nRow, 0).data().toString());
+    }
+    return lstRows;
+}
+
+} // namespace
+
+void cMainWindowTest::TableFollowsARenamedOrRemovedTarget_data()
+{
+    QTest::addColumn<QStringList>("lstSteps");
+    QTest::addColumn<QStringList>("lstRows");  // the table afterwards, "target=source"
+    QTest::newRow("rename") << QStringList{"rename"}
+                            << QStringList{"P2.x=Car.pos.x", "P2.y=Car.wheels[2]"};
+    QTest::newRow("rename, choose a source")
+        << QStringList{"rename", "choose"} << QStringList{"P2.x=Aux.y", "P2.y=Car.wheels[2]"};
+    QTest::newRow("rename, clear") << QStringList{"rename", "clear"}
+                                   << QStringList{"P2.x=", "P2.y="};
+    QTest::newRow("remove") << QStringList{"remove"} << QStringList{};
+    QTest::newRow("rename, clear, remove")
+        << QStringList{"rename", "clear", "remove"} << QStringList{};
+}
+
+/// The table shows the rows of the target as the document holds it, and
+/// edits made there reach that target.
+void cMainWindowTest::TableFollowsARenamedOrRemovedTarget()
+{
+    QFETCH(QStringList, lstSteps);
+    QFETCH(QStringList, lstRows);
+    Window w;
+    w.LoadRich();
+    QTreeView* pTree = w.Ui().treeViewTarget;
+    pTree->selectionModel()->select(w.TargetIndex("Pos"), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    const QAbstractItemModel* pTable = w.oWindow.GetAssignmentWidget()->Form().listViewDetailedTarget->model();
+    QCOMPARE(TableRows(pTable), (QStringList{"Pos.x=Car.pos.x", "Pos.y=Car.wheels[2]"}));
+    for (const QString& strStep : lstSteps) {
+        if (strStep == "rename") {
+            QVERIFY(w.App()->GetTargetModel()->setData(w.TargetIndex("Pos"), "P2", Qt::EditRole));
+            QCOMPARE(w.App()->GetTargetNames(), (QStringList{"Out", "P2"}));
+        }
+        else if (strStep == "choose") {
+            w.oPrompt.lstButtons.enqueue(QMessageBox::Yes);  // replace Car.pos.x
+            auto* pWritable = const_cast<QAbstractItemModel*>(pTable);
+            QVERIFY(pWritable->setData(pTable->index(0, 0), "Aux.y", Qt::EditRole));
+            QCOMPARE(w.oPrompt.Kinds(), QStringList{"question"});
+            QCOMPARE(w.oPrompt.lstAsked.last().strTitle, QString("Double Assignment"));
+            QStringList lstAssigned;
+            for (const auto& oAssignment :
+                 w.App()->GetMappingConfiguration().getTarget("P2")->getAssignmentList()) {
+                lstAssigned.append(QString::fromStdString(oAssignment.getTo() + "=" + oAssignment.getSource() +
+                                                          "." + oAssignment.getFrom()));
+            }
+            QVERIFY2(lstAssigned.contains("x=Aux.y"), qPrintable(lstAssigned.join(", ")));
+        }
+        else if (strStep == "clear") {
+            w.oPrompt.lstButtons.enqueue(QMessageBox::Yes);
+            QMetaObject::invokeMethod(&w.oWindow, "onClearAssignmentsClicked", Qt::DirectConnection);
+        }
+        else if (strStep == "remove") {
+            QMetaObject::invokeMethod(&w.oWindow, "onRemoveTargetSignal", Qt::DirectConnection);
+            QCOMPARE(w.App()->GetTargetNames(), QStringList{"Out"});
+        }
+    }
+    QCOMPARE(TableRows(pTable), lstRows);
+    QVERIFY(w.oWindow.IsModified());
+}
+
 void cMainWindowTest::RenameRefusesNamesThatCannotBeReadBack()
 {
     Window w;

@@ -27,6 +27,8 @@ private slots:
     void AddSignalDialogRunsThroughThePrompt();
     void AssignmentTableFollowsTheTargetSelection();
     void ClearRemovesEverySelectedRow();
+    void TableFollowsARenamedOrRemovedTarget_data();
+    void TableFollowsARenamedOrRemovedTarget();
     void TableEditorsFollowTheRow_data();
     void TableEditorsFollowTheRow();
     void TableEditorsNeedTheFocusForTheWheel();
