@@ -118,6 +118,11 @@ void cDialogTrigger::onAddClicked()
     if (m_pPrompt->Exec(&oModify) != QDialog::Accepted) {
         return;
     }
+    QStringList lstReasons;
+    if (!oModify.Check(lstReasons)) {
+        m_pPrompt->Critical(this, "Add Trigger", lstReasons.join("\n"));
+        return;
+    }
     cTrigger* pTrigger = m_pTriggerModel->CreateTrigger(oModify.GetType());
     const tessil::result::Result oResult = oModify.Apply(pTrigger);
     bool bTaken = false;
@@ -173,6 +178,11 @@ void cDialogTrigger::onEditTrigger()
     }
     cDialogModifyTrigger oModify(strDescription, m_pTriggerModel, this);
     if (m_pPrompt->Exec(&oModify) != QDialog::Accepted) {
+        return;
+    }
+    QStringList lstReasons;
+    if (!oModify.Check(lstReasons)) {
+        m_pPrompt->Critical(this, "Edit Trigger", lstReasons.join("\n"));
         return;
     }
     oModify.Apply();

@@ -32,6 +32,8 @@ private slots:
     void TableEditorsNeedTheFocusForTheWheel();
     void FilterCombosNeedTheFocusForTheWheel();
     void ChosenSourceIsAppliedAtOnce();
+    void TypedConstantMeansWhatTheLocaleMeans_data();
+    void TypedConstantMeansWhatTheLocaleMeans();
     void RenameRefusesNamesThatCannotBeReadBack();
     void RefusedRenameSaysWhyAtOnce_data();
     void RefusedRenameSaysWhyAtOnce();
