@@ -359,6 +359,25 @@ private slots:
         QCOMPARE(pData->getValue(), 1e6);
     }
 
+    // The document takes a data trigger whose element does not fit the
+    // description; it is kept and shown as invalid, not refused.
+    void addKeepsATriggerThatFailsOnlyItsTypeCheck()
+    {
+        auto pDialog = MakeDialog(false);
+        QSignalSpy oChanged(pDialog.get(), &cDialogTrigger::triggerChanged);
+        m_pScript->lstRuns.push_back([](QDialog* pModify) {
+            Fill(pModify, {"Data", "Aux", "x", "==", "1"});
+            auto* pElement = Child<QComboBox>(pModify, "comboElement");
+            pElement->addItem("z");
+            pElement->setCurrentIndex(pElement->count() - 1);
+            return int(QDialog::Accepted);
+        });
+        pDialog->onAddClicked();
+        QVERIFY(m_pScript->lstAsked.isEmpty());
+        QCOMPARE(Rows(), QStringList{"Aux.z == 1"});
+        QCOMPARE(oChanged.count(), 1);
+    }
+
     // Numbers of the document are shown as the user's locale writes them,
     // and accepting them unchanged changes nothing.
     void modifyDialogShowsNumbersInTheLocale()

@@ -690,6 +690,27 @@ void cMainWindowTest::TypedConstantMeansWhatTheLocaleMeans()
     QCOMPARE(oTable.w.oPrompt.lstAsked.size(), bTaken ? 1 : 0);
 }
 
+void cMainWindowTest::ConstantLeftAsShownStaysAsWritten()
+{
+    const cDefaultLocale oLocale("de_DE");
+    OutTable oTable;
+    oTable.w.oPrompt.lstButtons.enqueue(QMessageBox::Yes);  // replace the old constant
+    QVERIFY(oTable.w.App()->SetConstant("Out.fixed", "1.50"));
+    QSignalSpy oModified(oTable.w.App(), &cApplication::modifiedChanged);
+    const QModelIndex oCell = oTable.Cell("Out.fixed", 2);
+    QCOMPARE(oCell.data().toString(), QString("1.50"));
+    cDetailedTargetDelegate* pDelegate = oTable.w.oWindow.GetAssignmentWidget()->GetDelegate();
+    QWidget oParent;
+    auto* pEdit = qobject_cast<QLineEdit*>(oTable.Editor(oCell, &oParent));
+    QVERIFY(pEdit != nullptr);
+    pDelegate->setEditorData(pEdit, oCell);
+    QCOMPARE(pEdit->text(), QString("1,5"));
+    pDelegate->setModelData(pEdit, oTable.pTable, oCell);
+    QCOMPARE(oTable.Cell("Out.fixed", 2).data().toString(), QString("1.50"));
+    QCOMPARE(oTable.w.oPrompt.Kinds(), QStringList{"question"});
+    QVERIFY(oModified.isEmpty());
+}
+
 void cMainWindowTest::ClearRemovesEverySelectedRow()
 {
     Window w;

@@ -34,6 +34,7 @@ private slots:
     void ChosenSourceIsAppliedAtOnce();
     void TypedConstantMeansWhatTheLocaleMeans_data();
     void TypedConstantMeansWhatTheLocaleMeans();
+    void ConstantLeftAsShownStaysAsWritten();
     void RenameRefusesNamesThatCannotBeReadBack();
     void RefusedRenameSaysWhyAtOnce_data();
     void RefusedRenameSaysWhyAtOnce();
