@@ -4,7 +4,6 @@
 #include "wheel_guard.h"
 
 #include <ddl/dd/datamodel/enum_type.h>
-#include <ddl/mapping/map_number_format.h>
 #include <ddl/mapping/map_transformation.h>
 
 #include <QDoubleValidator>
@@ -97,11 +96,11 @@ void cDialogModifyTransformation::ShowTransformation(ddl::mapping::MapTransforma
         m_oUi.comboType->setCurrentIndex(0);
         const double aValues[] = {pPolynom->getA(), pPolynom->getB(), pPolynom->getC(), pPolynom->getD(),
                                   pPolynom->getE()};
-        QLineEdit* const aEdits[] = {m_oUi.editA, m_oUi.editB, m_oUi.editC, m_oUi.editD, m_oUi.editE};
         for (int nIndex = 0; nIndex < 5; ++nIndex) {
             // Every digit, in the user's locale: accepting the dialog
             // unchanged keeps the value.
-            aEdits[nIndex]->setText(cNumberField::Show(*aEdits[nIndex], aValues[nIndex]));
+            QLineEdit* pEdit = Coefficients()[nIndex];
+            pEdit->setText(cNumberField::Show(*pEdit, aValues[nIndex]));
         }
     } else if (auto* pTable = dynamic_cast<ddl::mapping::MapEnumTableTransformation*>(pTransformation)) {
         m_oUi.comboType->setCurrentIndex(1);

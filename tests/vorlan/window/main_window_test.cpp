@@ -912,6 +912,8 @@ QString MaskDates(QString strText)
 /// and a new value is a new entry.
 void cMainWindowTest::TriggersOfCloseValuesAreEditedApart()
 {
+    // The values are typed and shown with a decimal point.
+    const cDefaultLocale oLocale("en_US");
     QTemporaryDir oDir;
     const QString strPath = CopyMapping(oDir, "close_values.map");
     Window w;
