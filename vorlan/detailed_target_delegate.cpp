@@ -2,6 +2,7 @@
 
 #include "application.h"
 #include "detailed_target_model.h"
+#include "number_field.h"
 #include "signal_tree_model.h"
 #include "wheel_guard.h"
 
@@ -17,6 +18,28 @@ enum Column { column_source = 0, column_type, column_constant, column_target, co
 const char* const simulation_time = "simulation_time";
 const char* const trigger_counter = "trigger_counter";
 const char* const received = "received";
+
+/// The constant field's text for the cell: the number as the file writes
+/// it. Left as shown, the cell keeps its own text; an empty field takes the
+/// constant away. False when the text is no number.
+bool ConstantText(const QLineEdit& oEdit, const QModelIndex& oIndex, QString& strText)
+{
+    const QString strCell = oIndex.data(Qt::EditRole).toString();
+    if (oEdit.text() == cNumberField::Show(oEdit, strCell)) {
+        strText = strCell;
+        return true;
+    }
+    if (oEdit.text().trimmed().isEmpty()) {
+        strText.clear();
+        return true;
+    }
+    std::string strNumber;
+    if (!cNumberField::Read(oEdit, strNumber)) {
+        return false;
+    }
+    strText = QString::fromStdString(strNumber);
+    return true;
+}
 
 } // namespace
 
@@ -118,7 +141,7 @@ void cDetailedTargetDelegate::setEditorData(QWidget* pEditor, const QModelIndex&
 {
     const QString strValue = oIndex.data(Qt::EditRole).toString();
     if (auto* pEdit = qobject_cast<QLineEdit*>(pEditor)) {
-        pEdit->setText(strValue);
+        pEdit->setText(cNumberField::Show(*pEdit, strValue));
     } else if (auto* pCombo = qobject_cast<QComboBox*>(pEditor)) {
         pCombo->show();
         // Choosing the stored entry must not count as an edit.
@@ -131,7 +154,10 @@ void cDetailedTargetDelegate::setModelData(QWidget* pEditor, QAbstractItemModel*
 {
     QString strText;
     if (auto* pEdit = qobject_cast<QLineEdit*>(pEditor)) {
-        strText = pEdit->text();
+        if (!ConstantText(*pEdit, oIndex, strText)) {
+            // No number: the cell does not take it and keeps its value.
+            return;
+        }
     } else if (auto* pCombo = qobject_cast<QComboBox*>(pEditor)) {
         strText = pCombo->currentText();
     }

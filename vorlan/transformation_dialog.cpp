@@ -28,15 +28,31 @@ void cDialogTransformation::SetPrompt(cPrompt* pPrompt)
 
 void cDialogTransformation::onAddClicked()
 {
+    const QString strTitle = "Add Transformation";
     cDialogModifyTransformation oDialog(nullptr, m_pApplication->GetEnums(), this);
     if (m_pPrompt->Exec(&oDialog) != QDialog::Accepted) {
         return;
     }
-    const QString strName = oDialog.GetName();
-    if (!m_pApplication->AddTransformation(strName, oDialog.GetType())) {
+    const QString strNumberRefusal = oDialog.NumberRefusal();
+    if (!strNumberRefusal.isEmpty()) {
+        m_pPrompt->Critical(this, strTitle, strNumberRefusal);
         return;
     }
-    oDialog.Apply(m_pApplication->GetTransformation(strName));
+    const QString strName = oDialog.GetName();
+    QStringList lstBefore = m_pApplication->GetErrors();
+    if (!m_pApplication->AddTransformation(strName, oDialog.GetType())) {
+        Refuse(strTitle, lstBefore);
+        return;
+    }
+    lstBefore = m_pApplication->GetErrors();
+    if (!oDialog.Apply(m_pApplication->GetTransformation(strName))) {
+        // A transformation without the values the user chose is not the one
+        // asked for: the add is refused as a whole.
+        const QStringList lstAfter = m_pApplication->GetErrors();
+        m_pApplication->RemoveTransformation(strName);
+        Refuse(strTitle, lstBefore, lstAfter);
+        return;
+    }
     emit transformationChanged();
 }
 
@@ -60,6 +76,37 @@ void cDialogTransformation::OnDoubleClick(const QModelIndex& oIndex)
     if (m_pPrompt->Exec(&oDialog) != QDialog::Accepted) {
         return;
     }
-    oDialog.Apply();
+    const QString strTitle = "Modify Transformation";
+    const QString strNumberRefusal = oDialog.NumberRefusal();
+    if (!strNumberRefusal.isEmpty()) {
+        m_pPrompt->Critical(this, strTitle, strNumberRefusal);
+        return;
+    }
+    const QStringList lstBefore = m_pApplication->GetErrors();
+    if (!oDialog.Apply()) {
+        Refuse(strTitle, lstBefore);
+        return;
+    }
     emit transformationChanged();
+}
+
+void cDialogTransformation::Refuse(const QString& strTitle, const QStringList& lstBefore)
+{
+    Refuse(strTitle, lstBefore, m_pApplication->GetErrors());
+}
+
+void cDialogTransformation::Refuse(const QString& strTitle,
+                                   const QStringList& lstBefore,
+                                   const QStringList& lstAfter)
+{
+    // The document's messages of this refusal: those it added, or all it
+    // holds when it emptied its list first.
+    QStringList lstReasons = lstAfter;
+    if (lstAfter.mid(0, lstBefore.size()) == lstBefore) {
+        lstReasons = lstAfter.mid(lstBefore.size());
+    }
+    if (lstReasons.isEmpty()) {
+        lstReasons.append("The mapping does not take these values");
+    }
+    m_pPrompt->Critical(this, strTitle, lstReasons.join("\n"));
 }

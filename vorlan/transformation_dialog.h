@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QModelIndex>
+#include <QStringList>
 
 class cApplication;
 class cPrompt;
@@ -33,6 +34,11 @@ private slots:
     void OnDoubleClick(const QModelIndex& oIndex);
 
 private:
+    /// Says at once why the document refused, with its own messages: those
+    /// it holds beyond lstBefore (the list before the refused call).
+    void Refuse(const QString& strTitle, const QStringList& lstBefore);
+    void Refuse(const QString& strTitle, const QStringList& lstBefore, const QStringList& lstAfter);
+
     Ui_SelectTransformationDialog m_oUi;
     cApplication* m_pApplication;
     cPrompt* m_pPrompt;

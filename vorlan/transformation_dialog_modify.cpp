@@ -1,10 +1,10 @@
 #include "transformation_dialog_modify.h"
 
+#include "number_field.h"
 #include "text_field.h"
 #include "wheel_guard.h"
 
 #include <ddl/dd/datamodel/enum_type.h>
-#include <ddl/mapping/map_number_format.h>
 #include <ddl/mapping/map_transformation.h>
 
 #include <QDoubleValidator>
@@ -12,10 +12,13 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <memory>
+
 namespace vorlan {
 namespace oo {
 namespace {
 TESSIL_RESULT_DECLARE_ERROR(ERR_FAILED)
+TESSIL_RESULT_DECLARE_ERROR(ERR_INVALID_ARG)
 } // namespace
 } // namespace oo
 } // namespace vorlan
@@ -55,7 +58,7 @@ cDialogModifyTransformation::cDialogModifyTransformation(
             &cDialogModifyTransformation::onEnumChanged);
     connect(m_oUi.editName, &QLineEdit::textEdited, this, &cDialogModifyTransformation::onNameEdited);
 
-    for (QLineEdit* pEdit : {m_oUi.editA, m_oUi.editB, m_oUi.editC, m_oUi.editD, m_oUi.editE}) {
+    for (QLineEdit* pEdit : Coefficients()) {
         pEdit->setValidator(new QDoubleValidator(this));
     }
 
@@ -95,11 +98,11 @@ void cDialogModifyTransformation::ShowTransformation(ddl::mapping::MapTransforma
         m_oUi.comboType->setCurrentIndex(0);
         const double aValues[] = {pPolynom->getA(), pPolynom->getB(), pPolynom->getC(), pPolynom->getD(),
                                   pPolynom->getE()};
-        QLineEdit* const aEdits[] = {m_oUi.editA, m_oUi.editB, m_oUi.editC, m_oUi.editD, m_oUi.editE};
         for (int nIndex = 0; nIndex < 5; ++nIndex) {
-            // As the file writes it: accepting the dialog unchanged keeps
-            // every digit.
-            aEdits[nIndex]->setText(QString::fromStdString(ddl::mapping::formatNumber(aValues[nIndex])));
+            // Every digit, in the user's locale: accepting the dialog
+            // unchanged keeps the value.
+            QLineEdit* pEdit = Coefficients()[nIndex];
+            pEdit->setText(cNumberField::Show(*pEdit, aValues[nIndex]));
         }
     } else if (auto* pTable = dynamic_cast<ddl::mapping::MapEnumTableTransformation*>(pTransformation)) {
         m_oUi.comboType->setCurrentIndex(1);
@@ -163,8 +166,8 @@ void cDialogModifyTransformation::onTypeChanged(int nIndex)
     m_oUi.stackedWidget->setCurrentIndex(nIndex);
     m_oUi.comboFrom->setCurrentIndex(0);
     m_oUi.comboTo->setCurrentIndex(0);
-    for (QLineEdit* pEdit : {m_oUi.editA, m_oUi.editB, m_oUi.editC, m_oUi.editD, m_oUi.editE}) {
-        pEdit->setText("0.0");
+    for (QLineEdit* pEdit : Coefficients()) {
+        pEdit->setText(cNumberField::LocaleOf(*pEdit).toString(0.0, 'f', 1));
     }
 }
 
@@ -261,19 +264,73 @@ QStringList cDialogModifyTransformation::EnumChoices() const
     return lstChoices;
 }
 
+std::array<QLineEdit*, 5> cDialogModifyTransformation::Coefficients() const
+{
+    return {m_oUi.editA, m_oUi.editB, m_oUi.editC, m_oUi.editD, m_oUi.editE};
+}
+
+QString cDialogModifyTransformation::NumberRefusal() const
+{
+    // Only a polynomial is made of the coefficients.
+    if (m_oUi.comboType->currentIndex() != 0) {
+        return QString();
+    }
+    const QString strNames = "abcde";
+    std::string strNumber;
+    for (int nIndex = 0; nIndex < 5; ++nIndex) {
+        if (!ReadCoefficient(nIndex, strNumber)) {
+            return cNumberField::Refusal(QString("Coefficient %1").arg(strNames[nIndex]),
+                                         *Coefficients()[nIndex]);
+        }
+    }
+    return QString();
+}
+
+bool cDialogModifyTransformation::ReadCoefficient(int nIndex, std::string& strNumber) const
+{
+    const QLineEdit& oEdit = *Coefficients()[nIndex];
+    // An empty coefficient is one the polynomial does without, as in the
+    // file.
+    if (oEdit.text().trimmed().isEmpty()) {
+        strNumber.clear();
+        return true;
+    }
+    return cNumberField::Read(oEdit, strNumber);
+}
+
 Result cDialogModifyTransformation::Apply()
 {
+    // On a copy first: a refused value leaves the transformation as it was,
+    // not half changed.
+    if (m_pTransformation != nullptr && !IsUnchanged(m_pTransformation)) {
+        const std::unique_ptr<ddl::mapping::MapTransformationBase> pCopy(m_pTransformation->clone());
+        const Result oResult = Apply(pCopy.get());
+        if (!oResult) {
+            return oResult;
+        }
+    }
     return Apply(m_pTransformation);
+}
+
+bool cDialogModifyTransformation::IsUnchanged(const ddl::mapping::MapTransformationBase* pTarget) const
+{
+    // Re-applying what the dialog opened with would clear a table whose
+    // enumerations the loaded description lacks; unchanged means untouched.
+    return pTarget == m_pTransformation
+           && dynamic_cast<const ddl::mapping::MapEnumTableTransformation*>(pTarget) != nullptr
+           && EnumChoices() == m_lstOpenedChoices;
 }
 
 Result cDialogModifyTransformation::Apply(ddl::mapping::MapTransformationBase* pTarget)
 {
     if (auto* pPolynom = dynamic_cast<ddl::mapping::MapPolynomTransformation*>(pTarget)) {
         std::string aCoefficients[5];
-        QLineEdit* const aEdits[] = {m_oUi.editA, m_oUi.editB, m_oUi.editC, m_oUi.editD, m_oUi.editE};
         for (int nIndex = 0; nIndex < 5; ++nIndex) {
-            // Typed with the user's decimal separator; the library reads points.
-            aCoefficients[nIndex] = aEdits[nIndex]->text().replace(',', '.').toStdString();
+            // Read as the user's locale means it, handed on as the file
+            // writes numbers.
+            if (!ReadCoefficient(nIndex, aCoefficients[nIndex])) {
+                return vorlan::oo::ERR_INVALID_ARG;
+            }
         }
         return pPolynom->setCoefficients(aCoefficients);
     }
@@ -281,9 +338,7 @@ Result cDialogModifyTransformation::Apply(ddl::mapping::MapTransformationBase* p
     if (pTable == nullptr) {
         return Result(vorlan::oo::ERR_FAILED);
     }
-    // Re-applying what the dialog opened with would clear a table whose
-    // enumerations the loaded description lacks; unchanged means untouched.
-    if (pTarget == m_pTransformation && EnumChoices() == m_lstOpenedChoices) {
+    if (IsUnchanged(pTarget)) {
         return Result();
     }
     Result oResult = pTable->setEnums(m_oUi.comboFrom->currentText().toStdString(),

@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QPixmap>
 
+#include <array>
 #include <map>
 #include <string>
 
@@ -38,9 +39,16 @@ public:
     /// "polynomial" or "enum_table".
     QString GetType() const;
 
+    /// A coefficient that holds no number in its field's locale changes
+    /// nothing and fails.
     tessil::result::Result Apply(ddl::mapping::MapTransformationBase* pTarget);
-    /// Applies to the transformation being edited.
+    /// Applies to the transformation being edited, all or nothing: when the
+    /// document refuses a value, the transformation stays as it was.
     tessil::result::Result Apply();
+    /// Why the dialog's numbers cannot be taken: the first coefficient of a
+    /// polynomial whose text is no number in its field's locale. Empty when
+    /// they can.
+    QString NumberRefusal() const;
 
     const Ui_ModifyTransformationDialog& Form() const { return m_oUi; }
 
@@ -66,6 +74,14 @@ private:
     /// The enumeration page's choices: From, To, default, then each row's
     /// element and target.
     QStringList EnumChoices() const;
+    /// An enumeration table applied to itself with the choices it opened
+    /// with.
+    bool IsUnchanged(const ddl::mapping::MapTransformationBase* pTarget) const;
+    /// editA to editE.
+    std::array<QLineEdit*, 5> Coefficients() const;
+    /// The coefficient as the file writes it, empty for an empty field;
+    /// false when the text is no number.
+    bool ReadCoefficient(int nIndex, std::string& strNumber) const;
 
     Ui_ModifyTransformationDialog m_oUi;
     ddl::mapping::MapTransformationBase* m_pTransformation;

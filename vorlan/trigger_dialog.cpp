@@ -125,6 +125,11 @@ void cDialogTrigger::onAddClicked()
     if (m_pPrompt->Exec(&oModify) != QDialog::Accepted) {
         return;
     }
+    QStringList lstReasons;
+    if (!oModify.Check(lstReasons)) {
+        m_pPrompt->Critical(this, "Add Trigger", lstReasons.join("\n"));
+        return;
+    }
     cTrigger* pTrigger = m_pTriggerModel->CreateTrigger(oModify.GetType());
     const tessil::result::Result oResult = oModify.Apply(pTrigger);
     bool bTaken = false;
@@ -184,6 +189,11 @@ void cDialogTrigger::onEditTrigger()
     }
     cDialogModifyTrigger oModify(strDescription, m_pTriggerModel, this);
     if (m_pPrompt->Exec(&oModify) != QDialog::Accepted) {
+        return;
+    }
+    QStringList lstReasons;
+    if (!oModify.Check(lstReasons)) {
+        m_pPrompt->Critical(this, "Edit Trigger", lstReasons.join("\n"));
         return;
     }
     oModify.Apply();

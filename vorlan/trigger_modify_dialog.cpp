@@ -1,13 +1,53 @@
 #include "trigger_modify_dialog.h"
 
+#include "number_field.h"
 #include "trigger_model.h"
 #include "ui_trigger_modify_dialog.h"
 #include "wheel_guard.h"
+
+#include <ddl/mapping/map_trigger.h>
 
 #include <QDoubleValidator>
 #include <QIntValidator>
 #include <QPixmap>
 #include <QStyle>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace vorlan {
+namespace oo {
+namespace {
+TESSIL_RESULT_DECLARE_ERROR(ERR_INVALID_ARG)
+/// Compared only: a trigger that failed only its type check is kept.
+struct ResultType_ERR_INVALID_TYPE {
+    static constexpr std::int32_t getCode() { return -42; }
+    static constexpr const char* getName() { return ""; }
+};
+} // namespace
+} // namespace oo
+} // namespace vorlan
+
+namespace {
+
+/// The messages the document's list gained since it held lstBefore; all of
+/// them when a check emptied the list first.
+QStringList NewMessages(const std::vector<std::string>& lstBefore, const std::vector<std::string>& lstAfter)
+{
+    std::size_t nFirst = 0;
+    if (lstAfter.size() >= lstBefore.size()
+        && std::equal(lstBefore.begin(), lstBefore.end(), lstAfter.begin())) {
+        nFirst = lstBefore.size();
+    }
+    QStringList lstNew;
+    for (std::size_t nIndex = nFirst; nIndex < lstAfter.size(); ++nIndex) {
+        lstNew.append(QString::fromStdString(lstAfter[nIndex]));
+    }
+    return lstNew;
+}
+
+} // namespace
 
 cDialogModifyTrigger::cDialogModifyTrigger(const QString& strDescription,
                                            cTriggerModel* pModel,
@@ -53,7 +93,7 @@ void cDialogModifyTrigger::ShowEntry()
     m_pUi->comboType->setEnabled(false);
     switch (m_pTrigger->GetType()) {
     case cTrigger::TypePeriodic:
-        m_pUi->editPeriod->setText(m_pTrigger->GetPeriod());
+        m_pUi->editPeriod->setText(cNumberField::Show(*m_pUi->editPeriod, m_pTrigger->GetPeriod()));
         // An unknown unit (index 3) leaves no unit chosen.
         m_pUi->comboUnit->setCurrentIndex(m_pTrigger->GetUnitIndex() < 3 ? m_pTrigger->GetUnitIndex()
                                                                           : -1);
@@ -83,7 +123,7 @@ void cDialogModifyTrigger::ShowDataEntry()
 {
     const int nComparator = m_pTrigger->GetComparator();
     m_pUi->comboCompare->setCurrentIndex(nComparator < cTrigger::ComparatorNone ? nComparator : -1);
-    m_pUi->editValue->setText(m_pTrigger->GetValue());
+    m_pUi->editValue->setText(cNumberField::Show(*m_pUi->editValue, m_pTrigger->GetValue()));
     const QString strSignal = m_pTrigger->GetSignal();
     if (m_mapSignalPositions.contains(strSignal)) {
         // Refills the element list for that signal.
@@ -108,7 +148,7 @@ void cDialogModifyTrigger::onTypeChanged(int nIndex)
 {
     m_pUi->stackedWidget->setCurrentIndex(nIndex);
     m_pUi->comboUnit->setCurrentIndex(1);
-    m_pUi->editPeriod->setText("10");
+    m_pUi->editPeriod->setText(cNumberField::Show(*m_pUi->editPeriod, QString("10")));
     m_pUi->comboSignal->clear();
     m_mapSignalPositions.clear();
     for (const auto& oSource : m_lstSources) {
@@ -133,23 +173,68 @@ tessil::result::Result cDialogModifyTrigger::Apply(cTrigger* pTrigger)
     if (pTrigger == nullptr) {
         return tessil::result::SUCCESS;
     }
+    // Numbers go on as the file writes them, read as the user's locale
+    // means them.
+    std::string strNumber;
     switch (pTrigger->GetType()) {
     case cTrigger::TypePeriodic:
-        return pTrigger->SetPeriodic(m_pUi->editPeriod->text(), m_pUi->comboUnit->currentText());
+        if (!cNumberField::Read(*m_pUi->editPeriod, strNumber)) {
+            return vorlan::oo::ERR_INVALID_ARG;
+        }
+        return pTrigger->SetPeriodic(QString::fromStdString(strNumber), m_pUi->comboUnit->currentText());
     case cTrigger::TypeSignal:
         return pTrigger->SetSignal(m_pUi->comboSignal->currentText());
-    case cTrigger::TypeData: {
-        // The validator takes the user's decimal separator; the mapping
-        // library reads a point.
-        QString strValue = m_pUi->editValue->text();
-        strValue.replace(',', '.');
+    case cTrigger::TypeData:
+        if (!cNumberField::Read(*m_pUi->editValue, strNumber)) {
+            return vorlan::oo::ERR_INVALID_ARG;
+        }
         return pTrigger->SetData(m_pUi->comboDataSignal->currentText(),
                                  m_pUi->comboElement->currentText(),
-                                 m_pUi->comboCompare->currentText(), strValue);
-    }
+                                 m_pUi->comboCompare->currentText(), QString::fromStdString(strNumber));
     default:
         return tessil::result::SUCCESS;
     }
+}
+
+bool cDialogModifyTrigger::Check(QStringList& lstReasons)
+{
+    lstReasons.clear();
+    const int nKind = m_pTrigger != nullptr ? m_pTrigger->GetType() : m_pUi->comboType->currentIndex();
+    std::string strNumber;
+    if (nKind == cTrigger::TypePeriodic && !cNumberField::Read(*m_pUi->editPeriod, strNumber)) {
+        lstReasons.append(cNumberField::Refusal(m_pUi->lblPeriod->text(), *m_pUi->editPeriod));
+        return false;
+    }
+    if (nKind == cTrigger::TypeData && !cNumberField::Read(*m_pUi->editValue, strNumber)) {
+        lstReasons.append(cNumberField::Refusal(m_pUi->lblValue->text(), *m_pUi->editValue));
+        return false;
+    }
+    ddl::mapping::MapConfiguration* pMapping = m_pModel->GetMappingConfiguration();
+    if (pMapping == nullptr) {
+        return true;
+    }
+    // The values on an object of the document that no target holds: the
+    // document's own rules decide, and the entry and the mapping stay as
+    // they are when it refuses.
+    cTrigger oScratch(cTrigger::TypeText(nKind));
+    if (nKind == cTrigger::TypePeriodic) {
+        oScratch.AddMapTrigger(new ddl::mapping::MapPeriodicTrigger(pMapping));
+    } else if (nKind == cTrigger::TypeSignal) {
+        oScratch.AddMapTrigger(new ddl::mapping::MapSignalTrigger(pMapping));
+    } else if (nKind == cTrigger::TypeData) {
+        oScratch.AddMapTrigger(new ddl::mapping::MapDataTrigger(pMapping));
+    }
+    const std::vector<std::string> lstBefore = pMapping->getErrorList();
+    const tessil::result::Result oResult = Apply(&oScratch);
+    oScratch.DeleteMapTriggers();
+    if (oResult || oResult.getErrorCode() == vorlan::oo::ResultType_ERR_INVALID_TYPE::getCode()) {
+        return true;
+    }
+    lstReasons = NewMessages(lstBefore, pMapping->getErrorList());
+    if (lstReasons.isEmpty()) {
+        lstReasons.append("The mapping does not take these values");
+    }
+    return false;
 }
 
 tessil::result::Result cDialogModifyTrigger::Apply()

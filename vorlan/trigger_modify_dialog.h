@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -31,10 +32,17 @@ public:
     ~cDialogModifyTrigger() override;
 
     /// Writes the values into the entry, by the entry's own kind; the
-    /// entry's setter's result. A null entry is success.
+    /// entry's setter's result. A null entry is success; a number field
+    /// that holds no number changes nothing and fails.
     tessil::result::Result Apply(cTrigger* pTrigger);
     /// Apply to the edited entry.
     tessil::result::Result Apply();
+    /// Whether Apply would be taken: every number field holds a number in
+    /// its locale and the document accepts the values for a trigger of the
+    /// entry's kind (or the chosen kind for a new one); a trigger that fails
+    /// only its type check is taken. Otherwise the reasons, the document's
+    /// own texts where it refused, and nothing has changed.
+    bool Check(QStringList& lstReasons);
     /// "Periodic", "Signal" or "Data".
     QString GetType() const;
     /// The edited entry's current description; empty for a new trigger.

@@ -3,6 +3,7 @@
 
 #include "trigger_fixture.h"
 #include "trigger_script.h"
+#include "../default_locale.h"
 #include "../wheel_check.h"
 
 #include "prompt.h"
@@ -28,6 +29,7 @@
 #include <memory>
 
 using ddl::mapping::MapConfiguration;
+using ddl::mapping::MapDataTrigger;
 using ddl::mapping::MapPeriodicTrigger;
 using ddl::mapping::MapTriggerBase;
 using namespace trigger_fixture;
@@ -223,6 +225,8 @@ private slots:
 
     void addDefinesNewTriggersOnce()
     {
+        // A decimal comma, as typed in a German locale.
+        const cDefaultLocale oLocale("de_DE");
         Put(*m_pMapping, "Out", Periodic(*m_pMapping, "10", "ms"));
         m_pModel->LoadFromMapping(*m_pMapping);
         auto pDialog = MakeDialog(false);
@@ -247,6 +251,160 @@ private slots:
         pDialog->onAddClicked();
         QCOMPARE(oChanged.count(), 1);
         QCOMPARE(Rows().size(), 2);
+    }
+
+    // What is typed into the period and the value means what the user's
+    // locale means; a text that is no number, or values the document
+    // refuses, are refused at once and change nothing.
+    void typedNumbersMeanWhatTheLocaleMeans_data()
+    {
+        QTest::addColumn<QString>("strLocale");
+        QTest::addColumn<QString>("strType");
+        QTest::addColumn<QString>("strText");
+        QTest::addColumn<QString>("strDescription");  // empty: refused
+        QTest::addColumn<double>("dNumber");          // the value, or the period in ms
+        QTest::addColumn<QString>("strReason");
+        const QString strSpeed = "Car.speed >= %1";
+        const QString strNoNumber = "Value: '%1' is not a number";
+        const QString strNoWholeNumber = "Period: '%1' is not a whole number";
+        QTest::newRow("en_US value 1,000") << "en_US" << "Data" << "1,000" << strSpeed.arg("1000") << 1000.0 << "";
+        QTest::newRow("en_US value 1,000,000")
+            << "en_US" << "Data" << "1,000,000" << strSpeed.arg("1e+06") << 1e6 << "";
+        QTest::newRow("en_US value 2.5") << "en_US" << "Data" << "2.5" << strSpeed.arg("2.5") << 2.5 << "";
+        QTest::newRow("en_US value 2,5") << "en_US" << "Data" << "2,5" << "" << 0.0 << strNoNumber.arg("2,5");
+        QTest::newRow("de_DE value 2,5") << "de_DE" << "Data" << "2,5" << strSpeed.arg("2.5") << 2.5 << "";
+        QTest::newRow("de_DE value 1.000") << "de_DE" << "Data" << "1.000" << strSpeed.arg("1000") << 1000.0 << "";
+        QTest::newRow("de_DE value 1,000,000")
+            << "de_DE" << "Data" << "1,000,000" << "" << 0.0 << strNoNumber.arg("1,000,000");
+        QTest::newRow("C value 1,000") << "C" << "Data" << "1,000" << strSpeed.arg("1000") << 1000.0 << "";
+        QTest::newRow("en_US period 1,000") << "en_US" << "Periodic" << "1,000" << "1s" << 1000.0 << "";
+        QTest::newRow("de_DE period 1.000") << "de_DE" << "Periodic" << "1.000" << "1s" << 1000.0 << "";
+        QTest::newRow("en_US period 2.5")
+            << "en_US" << "Periodic" << "2.5" << "" << 0.0 << strNoWholeNumber.arg("2.5");
+        QTest::newRow("de_DE period 2,5")
+            << "de_DE" << "Periodic" << "2,5" << "" << 0.0 << strNoWholeNumber.arg("2,5");
+        QTest::newRow("en_US period -5")
+            << "en_US" << "Periodic" << "-5" << "" << 0.0
+            << "Invalid period attribute for periodic trigger (expected positive integer)";
+    }
+    void typedNumbersMeanWhatTheLocaleMeans()
+    {
+        QFETCH(QString, strLocale);
+        QFETCH(QString, strType);
+        QFETCH(QString, strText);
+        QFETCH(QString, strDescription);
+        QFETCH(double, dNumber);
+        QFETCH(QString, strReason);
+        const cDefaultLocale oLocale(strLocale);
+        auto pDialog = MakeDialog(false);
+        QSignalSpy oChanged(pDialog.get(), &cDialogTrigger::triggerChanged);
+        if (strType == "Periodic") {
+            m_pScript->Accept({"Periodic", strText, "ms", "", ""});
+        } else {
+            m_pScript->Accept({"Data", "Car", "speed", ">=", strText});
+        }
+        pDialog->onAddClicked();
+        if (strDescription.isEmpty()) {
+            QCOMPARE(m_pScript->lstAsked, QStringList{"Add Trigger|" + strReason});
+            QVERIFY(Rows().isEmpty());
+            QCOMPARE(oChanged.count(), 0);
+            return;
+        }
+        QVERIFY(m_pScript->lstAsked.isEmpty());
+        QCOMPARE(Rows(), QStringList{strDescription});
+        QCOMPARE(oChanged.count(), 1);
+        // The object a target gets holds the number typed.
+        QVERIFY(m_pModel->SetTargetTriggers("Out", {strDescription}));
+        const MapTriggerBase* pObject = m_pMapping->getTarget("Out")->getTriggerList().at(0);
+        if (strType == "Periodic") {
+            QCOMPARE(dynamic_cast<const MapPeriodicTrigger*>(pObject)->getPeriod(), dNumber);
+        } else {
+            QCOMPARE(dynamic_cast<const MapDataTrigger*>(pObject)->getValue(), dNumber);
+        }
+    }
+
+    void refusedEditChangesNothing()
+    {
+        const cDefaultLocale oLocale("en_US");
+        Put(*m_pMapping, "Out", Data(*m_pMapping, "Car.speed", "greater_than_equal", "30"));
+        Put(*m_pMapping, "Out", Periodic(*m_pMapping, "10", "ms"));
+        m_pModel->LoadFromMapping(*m_pMapping);
+        const auto& lstObjects = m_pMapping->getTarget("Out")->getTriggerList();
+        const auto* pData = dynamic_cast<const MapDataTrigger*>(lstObjects.at(0));
+        const auto* pPeriodic = dynamic_cast<const MapPeriodicTrigger*>(lstObjects.at(1));
+        auto pDialog = MakeDialog(false);
+        QSignalSpy oChanged(pDialog.get(), &cDialogTrigger::triggerChanged);
+
+        Select(*pDialog, {"Car.speed >= 30"});
+        m_pScript->Accept({"Data", "Car", "speed", ">", "1,0,0"});
+        pDialog->onEditTrigger();
+        Select(*pDialog, {"10ms"});
+        m_pScript->Accept({"Periodic", "-5", "ms", "", ""});
+        pDialog->onEditTrigger();
+        QCOMPARE(m_pScript->lstAsked,
+                 QStringList({"Edit Trigger|Value: '1,0,0' is not a number",
+                              "Edit Trigger|Invalid period attribute for periodic trigger (expected "
+                              "positive integer)"}));
+        QCOMPARE(oChanged.count(), 0);
+        QCOMPARE(Rows(), QStringList({"10ms", "Car.speed >= 30"}));
+        QCOMPARE(pData->getValue(), 30.0);
+        QCOMPARE(pData->getOperator(), std::string("greater_than_equal"));
+        QCOMPARE(pPeriodic->getPeriod(), 10.0);
+
+        Select(*pDialog, {"Car.speed >= 30"});
+        m_pScript->Accept({"Data", "Car", "speed", ">=", "1,000,000"});
+        pDialog->onEditTrigger();
+        QCOMPARE(oChanged.count(), 1);
+        QCOMPARE(Rows(), QStringList({"10ms", "Car.speed >= 1e+06"}));
+        QCOMPARE(pData->getValue(), 1e6);
+    }
+
+    // The document takes a data trigger whose element does not fit the
+    // description; it is kept and shown as invalid, not refused.
+    void addKeepsATriggerThatFailsOnlyItsTypeCheck()
+    {
+        auto pDialog = MakeDialog(false);
+        QSignalSpy oChanged(pDialog.get(), &cDialogTrigger::triggerChanged);
+        m_pScript->lstRuns.push_back([](QDialog* pModify) {
+            Fill(pModify, {"Data", "Aux", "x", "==", "1"});
+            auto* pElement = Child<QComboBox>(pModify, "comboElement");
+            pElement->addItem("z");
+            pElement->setCurrentIndex(pElement->count() - 1);
+            return int(QDialog::Accepted);
+        });
+        pDialog->onAddClicked();
+        QVERIFY(m_pScript->lstAsked.isEmpty());
+        QCOMPARE(Rows(), QStringList{"Aux.z == 1"});
+        QCOMPARE(oChanged.count(), 1);
+    }
+
+    // Numbers of the document are shown as the user's locale writes them,
+    // and accepting them unchanged changes nothing.
+    void modifyDialogShowsNumbersInTheLocale()
+    {
+        const cDefaultLocale oLocale("de_DE");
+        Put(*m_pMapping, "Out", Data(*m_pMapping, "Car.speed", "greater_than", "0.1234567"));
+        Put(*m_pMapping, "Out", Periodic(*m_pMapping, "1500", "us"));
+        m_pModel->LoadFromMapping(*m_pMapping);
+        QCOMPARE(Rows(), QStringList({"1500us", "Car.speed > 0.1234567"}));
+        {
+            cDialogModifyTrigger oDialog("Car.speed > 0.1234567", m_pModel.get(), nullptr);
+            QCOMPARE(Child<QLineEdit>(&oDialog, "editValue")->text(), QString("0,1234567"));
+            QStringList lstReasons;
+            QVERIFY(oDialog.Check(lstReasons));
+            QVERIFY(oDialog.Apply());
+            QCOMPARE(oDialog.GetDescription(), QString("Car.speed > 0.1234567"));
+        }
+        {
+            cDialogModifyTrigger oDialog("1500us", m_pModel.get(), nullptr);
+            QCOMPARE(Child<QLineEdit>(&oDialog, "editPeriod")->text(), QString("1500"));
+            QVERIFY(oDialog.Apply());
+            QCOMPARE(oDialog.GetDescription(), QString("1500us"));
+        }
+        m_pModel->Update();
+        QCOMPARE(Rows(), QStringList({"1500us", "Car.speed > 0.1234567"}));
+        const auto* pData = dynamic_cast<const MapDataTrigger*>(m_pMapping->getTarget("Out")->getTriggerList().at(0));
+        QCOMPARE(pData->getValue(), 0.1234567);
     }
 
     void overviewOkOnlyHides()

@@ -1,6 +1,7 @@
 #include "list_dialogs_test.h"
 
 #include "scripted_prompt.h"
+#include "../default_locale.h"
 
 #include <application.h>
 #include <ddl_files_dialog.h>
@@ -29,6 +30,83 @@ std::function<int(QDialog*)> NewPolynomial(const QString& strName, const QString
         pModify->Form().editA->setText(strA);
         return int(QDialog::Accepted);
     };
+}
+
+/// Fills a new transformation's name and leaves one coefficient (0 for a
+/// to 4 for e) with the text, and accepts.
+std::function<int(QDialog*)> NewPolynomial(const QString& strName, int nCoefficient, const QString& strText)
+{
+    return [strName, nCoefficient, strText](QDialog* pDialog) {
+        auto* pModify = dynamic_cast<cDialogModifyTransformation*>(pDialog);
+        const Ui_ModifyTransformationDialog& oUi = pModify->Form();
+        QTest::keyClicks(oUi.editName, strName);
+        QLineEdit* aEdits[] = {oUi.editA, oUi.editB, oUi.editC, oUi.editD, oUi.editE};
+        aEdits[nCoefficient]->setText(strText);
+        return int(QDialog::Accepted);
+    };
+}
+
+/// Sets one coefficient of the edited polynomial as the user leaves it, and
+/// accepts.
+std::function<int(QDialog*)> EditCoefficient(int nCoefficient, const QString& strText)
+{
+    return [nCoefficient, strText](QDialog* pDialog) {
+        const Ui_ModifyTransformationDialog& oUi = dynamic_cast<cDialogModifyTransformation*>(pDialog)->Form();
+        QLineEdit* aEdits[] = {oUi.editA, oUi.editB, oUi.editC, oUi.editD, oUi.editE};
+        aEdits[nCoefficient]->setText(strText);
+        return int(QDialog::Accepted);
+    };
+}
+
+/// Chooses the From and To enumerations of a transformation by name (the
+/// empty text for the empty entry), and accepts.
+std::function<int(QDialog*)> ChooseEnums(const QString& strName, const QString& strFrom, const QString& strTo)
+{
+    return [strName, strFrom, strTo](QDialog* pDialog) {
+        const Ui_ModifyTransformationDialog& oUi = dynamic_cast<cDialogModifyTransformation*>(pDialog)->Form();
+        if (oUi.editName->isEnabled()) {
+            QTest::keyClicks(oUi.editName, strName);
+            oUi.comboType->setCurrentIndex(1);
+        }
+        oUi.comboFrom->setCurrentIndex(oUi.comboFrom->findText(strFrom));
+        oUi.comboTo->setCurrentIndex(oUi.comboTo->findText(strTo));
+        return int(QDialog::Accepted);
+    };
+}
+
+/// The boxes the prompt showed, as "title|text".
+QStringList Boxes(const cScriptedPrompt& oPrompt)
+{
+    QStringList lstBoxes;
+    for (const cScriptedPrompt::Asked& oAsked : oPrompt.lstAsked) {
+        if (oAsked.strKind == "critical") {
+            lstBoxes.append(oAsked.strTitle + "|" + oAsked.strText);
+        }
+    }
+    return lstBoxes;
+}
+
+void AddTypedNumberRows()
+{
+    QTest::addColumn<QString>("strLocale");
+    QTest::addColumn<QString>("strText");
+    QTest::addColumn<bool>("bNumber");
+    QTest::addColumn<double>("dValue");
+    QTest::newRow("en_US: group separator") << "en_US" << "1,000" << true << 1000.0;
+    QTest::newRow("en_US: two group separators") << "en_US" << "1,000,000" << true << 1e6;
+    QTest::newRow("en_US: decimal point") << "en_US" << "2.5" << true << 2.5;
+    QTest::newRow("en_US: point and three decimals") << "en_US" << "1.000" << true << 1.0;
+    QTest::newRow("en_US: comma is no decimal separator") << "en_US" << "2,5" << false << 0.0;
+    QTest::newRow("en_US: misplaced group separators") << "en_US" << "1,0,0" << false << 0.0;
+    QTest::newRow("de_DE: decimal comma") << "de_DE" << "2,5" << true << 2.5;
+    QTest::newRow("de_DE: group separator") << "de_DE" << "1.000" << true << 1000.0;
+    QTest::newRow("de_DE: two group separators") << "de_DE" << "1.000.000" << true << 1e6;
+    QTest::newRow("de_DE: comma and three decimals") << "de_DE" << "1,000" << true << 1.0;
+    QTest::newRow("de_DE: point is no decimal separator") << "de_DE" << "2.5" << false << 0.0;
+    QTest::newRow("de_DE: English thousands") << "de_DE" << "1,000,000" << false << 0.0;
+    QTest::newRow("C: group separator") << "C" << "1,000" << true << 1000.0;
+    QTest::newRow("C: decimal point") << "C" << "2.5" << true << 2.5;
+    QTest::newRow("C: comma is no decimal separator") << "C" << "2,5" << false << 0.0;
 }
 
 } // namespace
@@ -96,6 +174,7 @@ void cListDialogsTest::RemoveWithoutCurrentRowChangesNothing()
 
 void cListDialogsTest::AddedTransformationGetsTheDialogsValues()
 {
+    const cDefaultLocale oLocale("de_DE");
     cApplication oApplication;
     cScriptedPrompt oPrompt;
     cDialogTransformation oDialog(&oApplication, nullptr);
@@ -122,7 +201,59 @@ void cListDialogsTest::AddedTransformationGetsTheDialogsValues()
     QCOMPARE(pPolynom->getA(), 2.5);
 }
 
-void cListDialogsTest::RefusedTransformationNameEndsSilently()
+void cListDialogsTest::TypedCoefficientMeansWhatTheLocaleMeans_data()
+{
+    AddTypedNumberRows();
+}
+
+void cListDialogsTest::TypedCoefficientMeansWhatTheLocaleMeans()
+{
+    QFETCH(QString, strLocale);
+    QFETCH(QString, strText);
+    QFETCH(bool, bNumber);
+    QFETCH(double, dValue);
+    const cDefaultLocale oLocale(strLocale);
+    cApplication oApplication;
+    cScriptedPrompt oPrompt;
+    cDialogTransformation oDialog(&oApplication, nullptr);
+    oDialog.SetPrompt(&oPrompt);
+    QSignalSpy oModified(&oApplication, &cApplication::modifiedChanged);
+
+    // Typed into a new polynomial's coefficient b.
+    oPrompt.lstDialogs.enqueue(NewPolynomial("p", 1, strText));
+    oDialog.Form().btnAdd->click();
+    auto* pNew = dynamic_cast<ddl::mapping::MapPolynomTransformation*>(oApplication.GetTransformation("p"));
+    if (!bNumber) {
+        QVERIFY(pNew == nullptr);
+        QCOMPARE(Boxes(oPrompt), QStringList{"Add Transformation|Coefficient b: '" + strText + "' is not a number"});
+        QVERIFY(oModified.isEmpty());
+    } else {
+        QVERIFY(pNew != nullptr);
+        QCOMPARE(pNew->getB(), dValue);
+        QVERIFY(Boxes(oPrompt).isEmpty());
+    }
+
+    // Typed into coefficient c of an existing polynomial.
+    QVERIFY(oApplication.LoadMapping(data_dir + "/mapping/rich.map"));
+    auto* pScale = dynamic_cast<ddl::mapping::MapPolynomTransformation*>(oApplication.GetTransformation("scale"));
+    QVERIFY(pScale != nullptr);
+    oModified.clear();
+    oPrompt.lstAsked.clear();
+    oPrompt.lstDialogs.enqueue(EditCoefficient(2, strText));
+    emit oDialog.Form().listView->doubleClicked(oApplication.GetTransformationModel()->index(0));
+    QCOMPARE(pScale->getB(), 3.6);
+    if (!bNumber) {
+        QCOMPARE(pScale->getC(), 0.0);
+        QCOMPARE(Boxes(oPrompt), QStringList{"Modify Transformation|Coefficient c: '" + strText + "' is not a number"});
+        QVERIFY(oModified.isEmpty());
+    } else {
+        QCOMPARE(pScale->getC(), dValue);
+        QVERIFY(Boxes(oPrompt).isEmpty());
+        QCOMPARE(oModified.size(), 1);
+    }
+}
+
+void cListDialogsTest::RefusedTransformationNameSaysWhy()
 {
     cApplication oApplication;
     cScriptedPrompt oPrompt;
@@ -131,13 +262,52 @@ void cListDialogsTest::RefusedTransformationNameEndsSilently()
     oPrompt.lstDialogs.enqueue(NewPolynomial("scale", "1"));
     oDialog.Form().btnAdd->click();
     QSignalSpy oChanged(&oDialog, &cDialogTransformation::transformationChanged);
+    QSignalSpy oModified(&oApplication, &cApplication::modifiedChanged);
     oPrompt.lstDialogs.enqueue(NewPolynomial("scale", "7"));
     oDialog.Form().btnAdd->click();
     QCOMPARE(oChanged.count(), 0);
+    QCOMPARE(oModified.count(), 0);
     QCOMPARE(oApplication.GetTransformationNames(), QStringList{"scale"});
+    QCOMPARE(Boxes(oPrompt), QStringList{"Add Transformation|A transformation with this name already exists"});
     // A cancelled dialog changes nothing either.
     oDialog.Form().btnAdd->click();
     QCOMPARE(oChanged.count(), 0);
+    QCOMPARE(Boxes(oPrompt).size(), 1);
+}
+
+void cListDialogsTest::RefusedTableValuesSayWhy()
+{
+    cApplication oApplication;
+    QVERIFY(oApplication.LoadMapping(data_dir + "/mapping/rich.map"));
+    cScriptedPrompt oPrompt;
+    cDialogTransformation oDialog(&oApplication, nullptr);
+    oDialog.SetPrompt(&oPrompt);
+    QSignalSpy oChanged(&oDialog, &cDialogTransformation::transformationChanged);
+    QSignalSpy oModified(&oApplication, &cApplication::modifiedChanged);
+
+    // A new table without a To enumeration: nothing is added.
+    oPrompt.lstDialogs.enqueue(ChooseEnums("lights", "tGear", ""));
+    oDialog.Form().btnAdd->click();
+    QCOMPARE(oApplication.GetTransformationNames(), (QStringList{"scale", "gears"}));
+    QCOMPARE(Boxes(oPrompt), QStringList{"Add Transformation|<to> attribute for <transformation> 'lights' "
+                                         "should be an enumeration"});
+
+    // The existing table changed to no From enumeration: it stays whole.
+    oPrompt.lstDialogs.enqueue(ChooseEnums("gears", "", "tLight"));
+    emit oDialog.Form().listView->doubleClicked(oApplication.GetTransformationModel()->index(1));
+    QCOMPARE(Boxes(oPrompt).size(), 2);
+    QCOMPARE(Boxes(oPrompt).last(), QString("Modify Transformation|<from> attribute for <transformation> "
+                                            "'gears' should be an enumeration"));
+    auto* pTable = dynamic_cast<ddl::mapping::MapEnumTableTransformation*>(oApplication.GetTransformation("gears"));
+    QVERIFY(pTable != nullptr);
+    QCOMPARE(pTable->getEnumFrom(), std::string("tGear"));
+    QCOMPARE(pTable->getEnumTo(), std::string("tLight"));
+    QCOMPARE(pTable->getDefault(), std::string("off"));
+    QCOMPARE(pTable->getConversions().size(), std::size_t(3));
+    QVERIFY(pTable->isValid());
+
+    QCOMPARE(oChanged.count(), 0);
+    QCOMPARE(oModified.count(), 0);
 }
 
 void cListDialogsTest::RemoveWithoutSelectionStillMarksModified()

@@ -13,7 +13,10 @@ private slots:
     void EachFailedImportNamesItsFileAndReasonOnce();
     void RemoveWithoutCurrentRowChangesNothing();
     void AddedTransformationGetsTheDialogsValues();
-    void RefusedTransformationNameEndsSilently();
+    void TypedCoefficientMeansWhatTheLocaleMeans_data();
+    void TypedCoefficientMeansWhatTheLocaleMeans();
+    void RefusedTransformationNameSaysWhy();
+    void RefusedTableValuesSayWhy();
     void RemoveWithoutSelectionStillMarksModified();
 };
 

@@ -1,6 +1,7 @@
 #include "main_window_test.h"
 
 #include "scripted_prompt.h"
+#include "../default_locale.h"
 #include "../wheel_check.h"
 
 #include <add_signal_dialog.h>
@@ -628,6 +629,88 @@ void cMainWindowTest::ChosenSourceIsAppliedAtOnce()
     QVERIFY(bFound);
 }
 
+void cMainWindowTest::TypedConstantMeansWhatTheLocaleMeans_data()
+{
+    QTest::addColumn<QString>("strLocale");
+    QTest::addColumn<QString>("strText");
+    QTest::addColumn<QString>("strConstant");  // in the mapping; "42", as before, when refused
+    QTest::addColumn<QString>("strShown");     // in the constant's field when it is opened again
+    QTest::newRow("en_US 1,000") << "en_US" << "1,000" << "1000" << "1000";
+    QTest::newRow("en_US 1,000,000") << "en_US" << "1,000,000" << "1e+06" << "1e+06";
+    QTest::newRow("en_US 2.5") << "en_US" << "2.5" << "2.5" << "2.5";
+    QTest::newRow("en_US 2,5") << "en_US" << "2,5" << "42" << "42";
+    QTest::newRow("de_DE 2,5") << "de_DE" << "2,5" << "2.5" << "2,5";
+    QTest::newRow("de_DE 1.000") << "de_DE" << "1.000" << "1000" << "1000";
+    QTest::newRow("de_DE 2.5") << "de_DE" << "2.5" << "42" << "42";
+    QTest::newRow("C 1,000") << "C" << "1,000" << "1000" << "1000";
+}
+
+void cMainWindowTest::TypedConstantMeansWhatTheLocaleMeans()
+{
+    QFETCH(QString, strLocale);
+    QFETCH(QString, strText);
+    QFETCH(QString, strConstant);
+    QFETCH(QString, strShown);
+    const cDefaultLocale oLocale(strLocale);
+    OutTable oTable;
+    const QModelIndex oCell = oTable.Cell("Out.fixed", 2);
+    cDetailedTargetDelegate* pDelegate = oTable.w.oWindow.GetAssignmentWidget()->GetDelegate();
+    const bool bTaken = strConstant != "42";
+    if (bTaken) {
+        oTable.w.oPrompt.lstButtons.enqueue(QMessageBox::Yes);  // replace the old constant
+    }
+    QWidget oParent;
+    {
+        auto* pEdit = qobject_cast<QLineEdit*>(oTable.Editor(oCell, &oParent));
+        QVERIFY(pEdit != nullptr);
+        pDelegate->setEditorData(pEdit, oCell);
+        QCOMPARE(pEdit->text(), QString("42"));
+        pEdit->setText(strText);
+        pDelegate->setModelData(pEdit, oTable.pTable, oCell);
+        delete pEdit;
+    }
+    QCOMPARE(oTable.w.oPrompt.Kinds(), bTaken ? QStringList{"question"} : QStringList());
+    QCOMPARE(oTable.w.oWindow.IsModified(), bTaken);
+    const auto* pTarget = oTable.w.App()->GetMappingConfiguration().getTarget("Out");
+    QString strInMapping;
+    for (const auto& oAssignment : pTarget->getAssignmentList()) {
+        if (oAssignment.getTo() == "fixed") {
+            strInMapping = QString::fromStdString(oAssignment.getConstant());
+        }
+    }
+    QCOMPARE(strInMapping, strConstant);
+    QCOMPARE(oTable.Cell("Out.fixed", 2).data().toString(), strConstant);
+
+    auto* pEdit = qobject_cast<QLineEdit*>(oTable.Editor(oCell, &oParent));
+    pDelegate->setEditorData(pEdit, oCell);
+    QCOMPARE(pEdit->text(), strShown);
+    // Left as shown, the constant stays as it is.
+    pDelegate->setModelData(pEdit, oTable.pTable, oCell);
+    QCOMPARE(oTable.Cell("Out.fixed", 2).data().toString(), strConstant);
+    QCOMPARE(oTable.w.oPrompt.lstAsked.size(), bTaken ? 1 : 0);
+}
+
+void cMainWindowTest::ConstantLeftAsShownStaysAsWritten()
+{
+    const cDefaultLocale oLocale("de_DE");
+    OutTable oTable;
+    oTable.w.oPrompt.lstButtons.enqueue(QMessageBox::Yes);  // replace the old constant
+    QVERIFY(oTable.w.App()->SetConstant("Out.fixed", "1.50"));
+    QSignalSpy oModified(oTable.w.App(), &cApplication::modifiedChanged);
+    const QModelIndex oCell = oTable.Cell("Out.fixed", 2);
+    QCOMPARE(oCell.data().toString(), QString("1.50"));
+    cDetailedTargetDelegate* pDelegate = oTable.w.oWindow.GetAssignmentWidget()->GetDelegate();
+    QWidget oParent;
+    auto* pEdit = qobject_cast<QLineEdit*>(oTable.Editor(oCell, &oParent));
+    QVERIFY(pEdit != nullptr);
+    pDelegate->setEditorData(pEdit, oCell);
+    QCOMPARE(pEdit->text(), QString("1,5"));
+    pDelegate->setModelData(pEdit, oTable.pTable, oCell);
+    QCOMPARE(oTable.Cell("Out.fixed", 2).data().toString(), QString("1.50"));
+    QCOMPARE(oTable.w.oPrompt.Kinds(), QStringList{"question"});
+    QVERIFY(oModified.isEmpty());
+}
+
 void cMainWindowTest::ClearRemovesEverySelectedRow()
 {
     Window w;
@@ -903,6 +986,8 @@ QString MaskDates(QString strText)
 /// and a new value is a new entry.
 void cMainWindowTest::TriggersOfCloseValuesAreEditedApart()
 {
+    // The values are typed and shown with a decimal point.
+    const cDefaultLocale oLocale("en_US");
     QTemporaryDir oDir;
     const QString strPath = CopyMapping(oDir, "close_values.map");
     Window w;

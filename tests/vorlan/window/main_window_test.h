@@ -34,6 +34,9 @@ private slots:
     void TableEditorsNeedTheFocusForTheWheel();
     void FilterCombosNeedTheFocusForTheWheel();
     void ChosenSourceIsAppliedAtOnce();
+    void TypedConstantMeansWhatTheLocaleMeans_data();
+    void TypedConstantMeansWhatTheLocaleMeans();
+    void ConstantLeftAsShownStaysAsWritten();
     void RenameRefusesNamesThatCannotBeReadBack();
     void RefusedRenameSaysWhyAtOnce_data();
     void RefusedRenameSaysWhyAtOnce();

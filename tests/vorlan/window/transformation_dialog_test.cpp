@@ -1,5 +1,6 @@
 #include "transformation_dialog_test.h"
 
+#include "../default_locale.h"
 #include "../wheel_check.h"
 
 #include <transformation_dialog_modify.h>
@@ -14,6 +15,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <QTest>
+
+#include <cmath>
 
 using EnumTypes = cDialogModifyTransformation::EnumTypes;
 using ddl::mapping::MapEnumTableTransformation;
@@ -95,6 +98,7 @@ void cTransformationDialogTest::NewTransformationNeedsAName()
 
 void cTransformationDialogTest::SwitchingTheTypeResetsThePages()
 {
+    const cDefaultLocale oLocale("en_US");
     RichMapping oRich;
     cDialogModifyTransformation oDialog(nullptr, oRich.Enums(), nullptr);
     const Ui_ModifyTransformationDialog& oUi = oDialog.Form();
@@ -117,23 +121,50 @@ void cTransformationDialogTest::SwitchingTheTypeResetsThePages()
     QCOMPARE(oUi.comboDefault->count(), 0);
 }
 
-void cTransformationDialogTest::CommaAndPointGiveTheSameCoefficient()
+void cTransformationDialogTest::CoefficientIsReadInTheFieldsLocale_data()
 {
+    QTest::addColumn<QString>("strLocale");
+    QTest::addColumn<QString>("strText");
+    QTest::addColumn<bool>("bNumber");
+    QTest::newRow("en_US 1.5") << "en_US" << "1.5" << true;
+    QTest::newRow("en_US 1,5") << "en_US" << "1,5" << false;
+    QTest::newRow("de_DE 1,5") << "de_DE" << "1,5" << true;
+    QTest::newRow("de_DE 1.5") << "de_DE" << "1.5" << false;
+}
+
+void cTransformationDialogTest::CoefficientIsReadInTheFieldsLocale()
+{
+    QFETCH(QString, strLocale);
+    QFETCH(QString, strText);
+    QFETCH(bool, bNumber);
+    const cDefaultLocale oLocale(strLocale);
     RichMapping oRich;
     auto* pPolynom = oRich.Add<MapPolynomTransformation>("scale", "polynomial");
     QVERIFY(pPolynom != nullptr);
+    QVERIFY(pPolynom->setCoefficients({"7", "8", "0", "0", "0"}));
     cDialogModifyTransformation oDialog(pPolynom, oRich.Enums(), nullptr);
-    for (const char* strText : {"1,5", "1.5"}) {
-        oDialog.Form().editA->setText("0");
-        pPolynom->setCoefficients({"0", "0", "0", "0", "0"});
-        oDialog.Form().editB->setText(strText);
-        QVERIFY2(oDialog.Apply(), strText);
-        QCOMPARE(pPolynom->getB(), 1.5);
-    }
+    oDialog.Form().editA->setText("0");
+    oDialog.Form().editB->setText(strText);
+    QCOMPARE(oDialog.NumberRefusal().isEmpty(), bNumber);
+    QCOMPARE(bool(oDialog.Apply()), bNumber);
+    // A coefficient that is no number changes none of them.
+    QCOMPARE(pPolynom->getA(), bNumber ? 0.0 : 7.0);
+    QCOMPARE(pPolynom->getB(), bNumber ? 1.5 : 8.0);
+}
+
+void cTransformationDialogTest::ExistingPolynomialShowsItsCoefficients_data()
+{
+    QTest::addColumn<QString>("strLocale");
+    QTest::addColumn<QString>("strHalf");
+    QTest::newRow("en_US") << "en_US" << "0.5";
+    QTest::newRow("de_DE") << "de_DE" << "0,5";
 }
 
 void cTransformationDialogTest::ExistingPolynomialShowsItsCoefficients()
 {
+    QFETCH(QString, strLocale);
+    QFETCH(QString, strHalf);
+    const cDefaultLocale oLocale(strLocale);
     RichMapping oRich;
     auto* pPolynom = oRich.Add<MapPolynomTransformation>("scale", "polynomial");
     pPolynom->setCoefficients({"0.5", "0", "0", "0", "0.0000001"});
@@ -141,26 +172,47 @@ void cTransformationDialogTest::ExistingPolynomialShowsItsCoefficients()
     const Ui_ModifyTransformationDialog& oUi = oDialog.Form();
     const QStringList lstTexts{oUi.editA->text(), oUi.editB->text(), oUi.editC->text(), oUi.editD->text(),
                                oUi.editE->text()};
-    QCOMPARE(lstTexts, (QStringList{"0.5", "0", "0", "0", "1e-07"}));
+    QCOMPARE(lstTexts, (QStringList{strHalf, "0", "0", "0", "1e-07"}));
     QCOMPARE(oDialog.GetName(), QString("scale"));
     QVERIFY(!oUi.editName->isEnabled());
     QVERIFY(!oUi.comboType->isEnabled());
     QVERIFY(oUi.buttonBox->button(QDialogButtonBox::Ok)->isEnabled());
 }
 
+void cTransformationDialogTest::UnchangedPolynomialKeepsEveryDigit_data()
+{
+    QTest::addColumn<QString>("strLocale");
+    QTest::addColumn<QString>("strShown");
+    QTest::newRow("en_US") << "en_US" << "0.1234567";
+    QTest::newRow("de_DE") << "de_DE" << "0,1234567";
+    QTest::newRow("C") << "C" << "0.1234567";
+}
+
 void cTransformationDialogTest::UnchangedPolynomialKeepsEveryDigit()
 {
+    QFETCH(QString, strLocale);
+    QFETCH(QString, strShown);
+    const cDefaultLocale oLocale(strLocale);
     RichMapping oRich;
     auto* pPolynom = oRich.Add<MapPolynomTransformation>("scale", "polynomial");
     pPolynom->setCoefficients({"0.1234567", "0.30000000000000004", "1234567", "1e6", "-2.5"});
-    cDialogModifyTransformation oDialog(pPolynom, oRich.Enums(), nullptr);
-    QCOMPARE(oDialog.Form().editA->text(), QString("0.1234567"));
-    QVERIFY(oDialog.Apply());
+    {
+        cDialogModifyTransformation oDialog(pPolynom, oRich.Enums(), nullptr);
+        QCOMPARE(oDialog.Form().editA->text(), strShown);
+        QVERIFY(oDialog.Apply());
+    }
     QCOMPARE(pPolynom->getA(), 0.1234567);
     QCOMPARE(pPolynom->getB(), 0.1 + 0.2);
     QCOMPARE(pPolynom->getC(), 1234567.0);
     QCOMPARE(pPolynom->getD(), 1e6);
     QCOMPARE(pPolynom->getE(), -2.5);
+
+    // The file tells -0 from 0.
+    pPolynom->setCoefficients({"-0", "0", "0", "0", "0"});
+    cDialogModifyTransformation oDialog(pPolynom, oRich.Enums(), nullptr);
+    QCOMPARE(oDialog.Form().editA->text(), QString("-0"));
+    QVERIFY(oDialog.Apply());
+    QVERIFY(std::signbit(pPolynom->getA()));
 }
 
 void cTransformationDialogTest::HeightFollowsTheRows_data()

@@ -10,8 +10,11 @@ class cTransformationDialogTest : public QObject {
 private slots:
     void NewTransformationNeedsAName();
     void SwitchingTheTypeResetsThePages();
-    void CommaAndPointGiveTheSameCoefficient();
+    void CoefficientIsReadInTheFieldsLocale_data();
+    void CoefficientIsReadInTheFieldsLocale();
+    void ExistingPolynomialShowsItsCoefficients_data();
     void ExistingPolynomialShowsItsCoefficients();
+    void UnchangedPolynomialKeepsEveryDigit_data();
     void UnchangedPolynomialKeepsEveryDigit();
     void HeightFollowsTheRows_data();
     void HeightFollowsTheRows();

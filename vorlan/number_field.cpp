@@ -1,0 +1,86 @@
+#include "number_field.h"
+
+#include <ddl/mapping/map_number_format.h>
+
+#include <tessil/strings/strings.h>
+
+#include <QIntValidator>
+#include <QLineEdit>
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+bool IsWholeNumberField(const QLineEdit& oEdit)
+{
+    return qobject_cast<const QIntValidator*>(oEdit.validator()) != nullptr;
+}
+
+/// The field's locale for showing numbers: without digit grouping, as the
+/// file has none.
+QLocale ShowingLocale(const QLineEdit& oEdit)
+{
+    QLocale oLocale = cNumberField::LocaleOf(oEdit);
+    oLocale.setNumberOptions(oLocale.numberOptions() | QLocale::OmitGroupSeparator);
+    return oLocale;
+}
+
+} // namespace
+
+QLocale cNumberField::LocaleOf(const QLineEdit& oEdit)
+{
+    return oEdit.validator() != nullptr ? oEdit.validator()->locale() : QLocale();
+}
+
+bool cNumberField::Read(const QLineEdit& oEdit, std::string& strNumber)
+{
+    const QLocale oLocale = LocaleOf(oEdit);
+    bool bOk = false;
+    if (IsWholeNumberField(oEdit)) {
+        const qlonglong nValue = oLocale.toLongLong(oEdit.text(), &bOk);
+        if (bOk) {
+            strNumber = tessil::strings::toString(static_cast<std::int64_t>(nValue));
+        }
+        return bOk;
+    }
+    const double dValue = oLocale.toDouble(oEdit.text(), &bOk);
+    if (!bOk || !std::isfinite(dValue)) {
+        return false;
+    }
+    strNumber = ddl::mapping::formatNumber(dValue);
+    return true;
+}
+
+QString cNumberField::Show(const QLineEdit& oEdit, const QString& strNumber)
+{
+    const std::string strText = strNumber.toStdString();
+    if (IsWholeNumberField(oEdit)) {
+        std::int64_t nValue = 0;
+        if (!tessil::strings::toInt64(strText, nValue)) {
+            return strNumber;
+        }
+        return ShowingLocale(oEdit).toString(static_cast<qlonglong>(nValue));
+    }
+    double dValue = 0.0;
+    if (!tessil::strings::toDouble(strText, dValue)) {
+        return strNumber;
+    }
+    return Show(oEdit, dValue);
+}
+
+QString cNumberField::Show(const QLineEdit& oEdit, double dValue)
+{
+    const QLocale oLocale = ShowingLocale(oEdit);
+    if (dValue == 0.0 && std::signbit(dValue)) {
+        // The file tells -0 from 0; Qt would show both as "0".
+        return oLocale.negativeSign() + oLocale.toString(0.0, 'g', QLocale::FloatingPointShortest);
+    }
+    return oLocale.toString(dValue, 'g', QLocale::FloatingPointShortest);
+}
+
+QString cNumberField::Refusal(const QString& strField, const QLineEdit& oEdit)
+{
+    return QString("%1: '%2' is not a %3")
+        .arg(strField, oEdit.text(), IsWholeNumberField(oEdit) ? "whole number" : "number");
+}
