@@ -168,7 +168,8 @@ public:
     tessil::result::Result AddNewNodeWithRef(cQuessaTreeItem* pParent);
     /// Copies the source node's entry (from any open file) to the drop
     /// target in this file, with what it depends on. ERR_INVALID_ARG for a
-    /// combination that is not copied; ERR_FAILED when the model refuses.
+    /// combination that is not copied; ERR_FAILED when the model refuses,
+    /// and then the file holds exactly what it held before.
     tessil::result::Result CopyNode(cQuessaTreeItem* pSource, cQuessaTreeItem* pTarget);
     /// Moves a struct element to the place of a sibling element.
     /// ERR_NOT_IMPL when the nodes are not sibling elements; ERR_FAILED when
