@@ -261,11 +261,11 @@ std::shared_ptr<ddl::dd::datamodel::UnitPrefix> cQuessaFileTreeItem::GetPrefix(c
 }
 
 std::shared_ptr<const ddl::dd::datamodel::DataType> cQuessaFileTreeItem::DataTypeOf(
-    const std::string& strTypeName) const
+    const ddl::dd::DataDefinition& oDefinition, const std::string& strTypeName)
 {
     // An enum type stands for its underlying data type.
-    const auto& oDataTypes = m_oDataDefinition.getDataTypes();
-    if (auto pEnumType = m_oDataDefinition.getEnumTypes().get(strTypeName)) {
+    const auto& oDataTypes = oDefinition.getDataTypes();
+    if (auto pEnumType = oDefinition.getEnumTypes().get(strTypeName)) {
         return oDataTypes.get(pEnumType->getDataTypeName());
     }
     return oDataTypes.get(strTypeName);
@@ -273,14 +273,20 @@ std::shared_ptr<const ddl::dd::datamodel::DataType> cQuessaFileTreeItem::DataTyp
 
 size_t cQuessaFileTreeItem::GetTypeAlignment(const std::string& strTypeName) const
 {
-    if (auto pDataType = DataTypeOf(strTypeName)) {
+    return GetTypeAlignment(m_oDataDefinition, strTypeName);
+}
+
+size_t cQuessaFileTreeItem::GetTypeAlignment(const ddl::dd::DataDefinition& oDefinition,
+                                             const std::string& strTypeName)
+{
+    if (auto pDataType = DataTypeOf(oDefinition, strTypeName)) {
         if (pDataType->getDefaultAlignment().isValid()) {
             return pDataType->getDefaultAlignment().getValue();
         }
         const size_t nBits = pDataType->getBitSize();
         return nBits / 8 + (nBits % 8 != 0 ? 1 : 0);
     }
-    if (auto pStructType = m_oDataDefinition.getStructTypes().get(strTypeName)) {
+    if (auto pStructType = oDefinition.getStructTypes().get(strTypeName)) {
         const ddl::dd::OptionalSize& oAlignment = pStructType->getAlignment();
         if (oAlignment.isValid() && oAlignment.getValue() != 0) {
             return oAlignment.getValue();
@@ -291,7 +297,7 @@ size_t cQuessaFileTreeItem::GetTypeAlignment(const std::string& strTypeName) con
 
 size_t cQuessaFileTreeItem::GetTypeBitSize(const std::string& strTypeName) const
 {
-    if (auto pDataType = DataTypeOf(strTypeName)) {
+    if (auto pDataType = DataTypeOf(m_oDataDefinition, strTypeName)) {
         return pDataType->getBitSize();
     }
     const ddl::dd::StructTypeAccess oAccess = m_oDataDefinition.getStructTypeAccess(strTypeName);

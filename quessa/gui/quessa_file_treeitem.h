@@ -80,6 +80,9 @@ public:
     /// default alignment, else its bit size in whole bytes (an enum uses its
     /// data type); a struct type's alignment when set and not 0; else 1.
     size_t GetTypeAlignment(const std::string& strTypeName) const;
+    /// The same for the types of any definition (a scratch copy of the
+    /// file's, for one).
+    static size_t GetTypeAlignment(const ddl::dd::DataDefinition& oDefinition, const std::string& strTypeName);
     /// Bit size of a data or enum type, or serialized bit size of a struct
     /// type; 0 when unknown.
     size_t GetTypeBitSize(const std::string& strTypeName) const;
@@ -165,7 +168,8 @@ public:
     tessil::result::Result AddNewNodeWithRef(cQuessaTreeItem* pParent);
     /// Copies the source node's entry (from any open file) to the drop
     /// target in this file, with what it depends on. ERR_INVALID_ARG for a
-    /// combination that is not copied; ERR_FAILED when the model refuses.
+    /// combination that is not copied; ERR_FAILED when the model refuses,
+    /// and then the file holds exactly what it held before.
     tessil::result::Result CopyNode(cQuessaTreeItem* pSource, cQuessaTreeItem* pTarget);
     /// Moves a struct element to the place of a sibling element.
     /// ERR_NOT_IMPL when the nodes are not sibling elements; ERR_FAILED when
@@ -215,7 +219,8 @@ private:
 
     /// The data type of that name, or the data type of the enum type of
     /// that name; empty when there is none.
-    std::shared_ptr<const ddl::dd::datamodel::DataType> DataTypeOf(const std::string& strTypeName) const;
+    static std::shared_ptr<const ddl::dd::datamodel::DataType> DataTypeOf(const ddl::dd::DataDefinition& oDefinition,
+                                                                         const std::string& strTypeName);
 
     bool m_bModified;
     ddl::dd::DataDefinition m_oDataDefinition;

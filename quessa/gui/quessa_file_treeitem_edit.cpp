@@ -251,48 +251,65 @@ size_t IndexFor(size_t nLength, int nPosition)
     return nPosition < 0 || static_cast<size_t>(nPosition) > nLength ? nLength : static_cast<size_t>(nPosition);
 }
 
+/// Where a copy goes: the file that runs it and the definition that takes
+/// it. That is the file's own definition when the copy is made for real and
+/// shown in the tree, or a scratch copy of it for a trial that creates no
+/// node.
+struct CopyTarget {
+    cQuessaFileTreeItem& oFile;
+    ddl::dd::DataDefinition& oDefinition;
+    bool bShow;
+};
+
 /// A struct type dropped on an element of another struct type becomes a new
 /// element of that type, right after the element, aligned as the type.
-void CopyStructAsElement(cQuessaFileTreeItem& oFile, const ddl::dd::DataDefinition& oSource,
+void CopyStructAsElement(const CopyTarget& oTarget, const ddl::dd::DataDefinition& oSource,
                          const std::string& strStructName, cQuessaTreeItem* pStructNode,
                          const std::string& strNewName, int nPosition)
 {
-    const std::shared_ptr<StructType> pTargetStruct = oFile.GetStructType(Text(pStructNode->GetName()));
+    ddl::dd::DataDefinition& oDefinition = oTarget.oDefinition;
+    const std::shared_ptr<StructType> pTargetStruct = oDefinition.getStructTypes().access(pStructNode->GetName());
     if (!pTargetStruct) {
         return;
     }
-    ddl::dd::DataDefinition::addTypeByName(strStructName, oSource, oFile.GetDataDefinition());
+    ddl::dd::DataDefinition::addTypeByName(strStructName, oSource, oDefinition);
     // The element aligns as its type does here; the element's default (255)
     // is no valid alignment and the check would report it.
-    const StructType::Element oElement(strNewName, strStructName,
-                                       StructType::DeserializedInfo(oFile.GetTypeAlignment(strStructName)));
-    oFile.InsertElement(pTargetStruct, oElement, IndexFor(pTargetStruct->getElements().getSize(), nPosition));
-    new cQuessaStructElTreeItem(pTargetStruct, &oFile.GetDataDefinition(), strNewName, oFile.GetTreeModel(),
-                                pStructNode, nPosition);
+    const StructType::Element oElement(
+        strNewName, strStructName,
+        StructType::DeserializedInfo(cQuessaFileTreeItem::GetTypeAlignment(oDefinition, strStructName)));
+    oTarget.oFile.InsertElement(pTargetStruct, oElement, IndexFor(pTargetStruct->getElements().getSize(), nPosition));
+    if (oTarget.bShow) {
+        new cQuessaStructElTreeItem(pTargetStruct, &oDefinition, strNewName, oTarget.oFile.GetTreeModel(),
+                                    pStructNode, nPosition);
+    }
 }
 
 /// A struct element copied into a struct type, with its type.
-void CopyElement(cQuessaFileTreeItem& oFile, const ddl::dd::DataDefinition& oSource, const std::string& strOwner,
+void CopyElement(const CopyTarget& oTarget, const ddl::dd::DataDefinition& oSource, const std::string& strOwner,
                  const std::string& strName, cQuessaTreeItem* pStructNode, const std::string& strNewName,
                  int nPosition)
 {
+    ddl::dd::DataDefinition& oDefinition = oTarget.oDefinition;
     const auto pSourceStruct = oSource.getStructTypes().get(strOwner);
     const auto pElement = pSourceStruct ? pSourceStruct->getElements().get(strName) : nullptr;
-    const std::shared_ptr<StructType> pTargetStruct = oFile.GetStructType(Text(pStructNode->GetName()));
+    const std::shared_ptr<StructType> pTargetStruct = oDefinition.getStructTypes().access(pStructNode->GetName());
     if (!pElement || !pTargetStruct) {
         return;
     }
     StructType::Element oCopy(*pElement);
     oCopy.setName(strNewName);
-    ddl::dd::DataDefinition::addTypeByName(oCopy.getTypeName(), oSource, oFile.GetDataDefinition());
-    oFile.InsertElement(pTargetStruct, oCopy, IndexFor(pTargetStruct->getElements().getSize(), nPosition));
-    new cQuessaStructElTreeItem(pTargetStruct, &oFile.GetDataDefinition(), strNewName, oFile.GetTreeModel(),
-                                pStructNode, nPosition);
+    ddl::dd::DataDefinition::addTypeByName(oCopy.getTypeName(), oSource, oDefinition);
+    oTarget.oFile.InsertElement(pTargetStruct, oCopy, IndexFor(pTargetStruct->getElements().getSize(), nPosition));
+    if (oTarget.bShow) {
+        new cQuessaStructElTreeItem(pTargetStruct, &oDefinition, strNewName, oTarget.oFile.GetTreeModel(),
+                                    pStructNode, nPosition);
+    }
 }
 
 /// A struct of a stream copied into a stream, with the source stream's type
 /// and the struct's own type.
-void CopyStreamStruct(cQuessaFileTreeItem& oFile, const ddl::dd::DataDefinition& oSource,
+void CopyStreamStruct(const CopyTarget& oTarget, const ddl::dd::DataDefinition& oSource,
                       const std::string& strOwner, const std::string& strName, cQuessaTreeItem* pStreamNode,
                       const std::string& strNewName, int nPosition)
 {
@@ -301,11 +318,11 @@ void CopyStreamStruct(cQuessaFileTreeItem& oFile, const ddl::dd::DataDefinition&
     if (!pStruct) {
         return;
     }
-    ddl::dd::DataDefinition& oTarget = oFile.GetDataDefinition();
+    ddl::dd::DataDefinition& oDefinition = oTarget.oDefinition;
     ddl::dd::DataDefinition oScratch;
     const std::string& strStreamType = pSourceStream->getStreamTypeName();
     if (const auto pStreamMetaType = oSource.getStreamMetaTypes().get(strStreamType)) {
-        oTarget.add(*pStreamMetaType, oSource);
+        oDefinition.add(*pStreamMetaType, oSource);
     } else {
         ddl::dd::DataDefinition::addTypeByName(strStreamType, oSource, oScratch);
     }
@@ -313,22 +330,25 @@ void CopyStreamStruct(cQuessaFileTreeItem& oFile, const ddl::dd::DataDefinition&
     ddl::dd::DataDefinition::addTypeByName(pStruct->getTypeName(), oSource, oScratch);
     Stream::Struct oCopy(*pStruct);
     oCopy.setName(strNewName);
-    const std::shared_ptr<Stream> pTargetStream = oTarget.getStreams().access(pStreamNode->GetName());
+    const std::shared_ptr<Stream> pTargetStream = oDefinition.getStreams().access(pStreamNode->GetName());
     if (!pTargetStream) {
         return;
     }
-    oTarget.add(oScratch);
+    oDefinition.add(oScratch);
     // The struct goes where its node goes, so the tree shows the file's order.
     Stream::Structs& oStructs = pTargetStream->getStructs();
     oStructs.insert(IndexFor(oStructs.getSize(), nPosition), oCopy);
-    new cQuessaStreamStructTreeItem(oStructs.access(strNewName), oFile.GetTreeModel(), pStreamNode, nPosition);
+    if (oTarget.bShow) {
+        new cQuessaStreamStructTreeItem(oStructs.access(strNewName), oTarget.oFile.GetTreeModel(), pStreamNode,
+                                        nPosition);
+    }
 }
 
 /// A value of an enum type or a property of a stream meta type copied into
 /// the map of the target's owner.
 template <typename Node, typename Owner, typename Getter>
 void CopyPair(const std::shared_ptr<const Owner>& pSourceOwner, const std::shared_ptr<Owner>& pTargetOwner,
-              Getter fnPairs, const std::string& strName, QAbstractItemModel* pTreeModel, cQuessaTreeItem* pOwnerNode,
+              Getter fnPairs, const std::string& strName, const CopyTarget& oTarget, cQuessaTreeItem* pOwnerNode,
               const std::string& strNewName, int nPosition)
 {
     const auto pPair = pSourceOwner ? fnPairs(*pSourceOwner).get(strName) : nullptr;
@@ -338,75 +358,65 @@ void CopyPair(const std::shared_ptr<const Owner>& pSourceOwner, const std::share
     KeyValuePair oCopy(*pPair);
     oCopy.setName(strNewName);
     fnPairs(*pTargetOwner).add(oCopy);
-    new Node(fnPairs(*pTargetOwner).access(strNewName), pTreeModel, pOwnerNode, nPosition);
+    if (oTarget.bShow) {
+        new Node(fnPairs(*pTargetOwner).access(strNewName), oTarget.oFile.GetTreeModel(), pOwnerNode, nPosition);
+    }
 }
 
 /// Copies the source node's entry into the effective target (a category or
 /// an entry that owns the copied kind) and creates the copy's node.
-void CopyEntry(cQuessaFileTreeItem& oFile, const ddl::dd::DataDefinition& oSource, const cQuessaTreeItem* pSource,
+void CopyEntry(const CopyTarget& oTarget, const ddl::dd::DataDefinition& oSource, const cQuessaTreeItem* pSource,
                cQuessaTreeItem* pTarget, const std::string& strNewName, int nPosition)
 {
-    ddl::dd::DataDefinition& oTarget = oFile.GetDataDefinition();
-    QAbstractItemModel* pTreeModel = oFile.GetTreeModel();
+    ddl::dd::DataDefinition& oDefinition = oTarget.oDefinition;
     const std::string strName = pSource->GetName();
     const std::string strOwner = NameOf(pSource->GetParentItem());
-    const QString strNew = Text(strNewName);
-    const QString strTargetOwner = Text(pTarget->GetName());
+    const std::string strTargetOwner = pTarget->GetName();
+    // A whole entry's node is made like any other entry node of its category.
     auto fnCopy = [&](auto fnContainer, auto* pEntry) {
         using Entry = std::remove_cv_t<std::remove_pointer_t<decltype(pEntry)>>;
-        return CopyWholeEntry<Entry>(oSource, oTarget, fnContainer, strName, strNewName);
+        if (CopyWholeEntry<Entry>(oSource, oDefinition, fnContainer, strName, strNewName) && oTarget.bShow) {
+            oTarget.oFile.NewEntryNode(pTarget, strNewName, nPosition);
+        }
     };
     switch (pTarget->GetType()) {
     case Item::ItemBaseUnits:
-        if (fnCopy([](auto& d) -> auto& { return d.getBaseUnits(); }, static_cast<BaseUnit*>(nullptr))) {
-            new cQuessaBaseunitTreeItem(oFile.GetBaseUnit(strNew), pTreeModel, pTarget, nPosition);
-        }
+        fnCopy([](auto& d) -> auto& { return d.getBaseUnits(); }, static_cast<BaseUnit*>(nullptr));
         break;
     case Item::ItemPrefixes:
-        if (fnCopy([](auto& d) -> auto& { return d.getUnitPrefixes(); }, static_cast<UnitPrefix*>(nullptr))) {
-            new cQuessaPrefixTreeItem(oFile.GetPrefix(strNew), pTreeModel, pTarget, nPosition);
-        }
+        fnCopy([](auto& d) -> auto& { return d.getUnitPrefixes(); }, static_cast<UnitPrefix*>(nullptr));
         break;
     case Item::ItemDataTypes:
-        if (fnCopy([](auto& d) -> auto& { return d.getDataTypes(); }, static_cast<DataType*>(nullptr))) {
-            new cQuessaDatatypeTreeItem(oFile.GetDataType(strNew), pTreeModel, pTarget, nPosition);
-        }
+        fnCopy([](auto& d) -> auto& { return d.getDataTypes(); }, static_cast<DataType*>(nullptr));
         break;
     case Item::ItemStructTypes:
-        if (fnCopy([](auto& d) -> auto& { return d.getStructTypes(); }, static_cast<StructType*>(nullptr))) {
-            new cQuessaStructTreeItem(oFile.GetStructType(strNew), &oTarget, pTreeModel, pTarget, nPosition);
-        }
+        fnCopy([](auto& d) -> auto& { return d.getStructTypes(); }, static_cast<StructType*>(nullptr));
         break;
     case Item::ItemStreams:
-        if (fnCopy([](auto& d) -> auto& { return d.getStreams(); }, static_cast<Stream*>(nullptr))) {
-            new cQuessaStreamTreeItem(oTarget.getStreams().access(strNewName), pTreeModel, pTarget, nPosition);
-        }
+        fnCopy([](auto& d) -> auto& { return d.getStreams(); }, static_cast<Stream*>(nullptr));
         break;
     case Item::ItemEnumTypes:
-        if (fnCopy([](auto& d) -> auto& { return d.getEnumTypes(); }, static_cast<EnumType*>(nullptr))) {
-            new cQuessaEnumTreeItem(oFile.GetEnumType(strNew), pTreeModel, pTarget, nPosition);
-        }
+        fnCopy([](auto& d) -> auto& { return d.getEnumTypes(); }, static_cast<EnumType*>(nullptr));
         break;
     case Item::ItemStreamMetaTypes:
-        if (fnCopy([](auto& d) -> auto& { return d.getStreamMetaTypes(); }, static_cast<StreamMetaType*>(nullptr))) {
-            new cQuessaStreamMetaTypeTreeItem(oFile.GetStreamMetaType(strNew), pTreeModel, pTarget, nPosition);
-        }
+        fnCopy([](auto& d) -> auto& { return d.getStreamMetaTypes(); }, static_cast<StreamMetaType*>(nullptr));
         break;
     case Item::ItemStructType:
-        CopyElement(oFile, oSource, strOwner, strName, pTarget, strNewName, nPosition);
+        CopyElement(oTarget, oSource, strOwner, strName, pTarget, strNewName, nPosition);
         break;
     case Item::ItemStream:
-        CopyStreamStruct(oFile, oSource, strOwner, strName, pTarget, strNewName, nPosition);
+        CopyStreamStruct(oTarget, oSource, strOwner, strName, pTarget, strNewName, nPosition);
         break;
     case Item::ItemEnumType:
-        CopyPair<cQuessaEnumValueTreeItem>(oSource.getEnumTypes().get(strOwner), oFile.GetEnumType(strTargetOwner),
-                                           [](auto& o) -> auto& { return o.getElements(); }, strName, pTreeModel,
-                                           pTarget, strNewName, nPosition);
+        CopyPair<cQuessaEnumValueTreeItem>(oSource.getEnumTypes().get(strOwner),
+                                           oDefinition.getEnumTypes().access(strTargetOwner),
+                                           [](auto& o) -> auto& { return o.getElements(); }, strName,
+                                           oTarget, pTarget, strNewName, nPosition);
         break;
     case Item::ItemStreamMetaType:
         CopyPair<cQuessaStreamMetaTypePropertyTreeItem>(
-            oSource.getStreamMetaTypes().get(strOwner), oFile.GetStreamMetaType(strTargetOwner),
-            [](auto& o) -> auto& { return o.getProperties(); }, strName, pTreeModel, pTarget, strNewName,
+            oSource.getStreamMetaTypes().get(strOwner), oDefinition.getStreamMetaTypes().access(strTargetOwner),
+            [](auto& o) -> auto& { return o.getProperties(); }, strName, oTarget, pTarget, strNewName,
             nPosition);
         break;
     default:
@@ -666,18 +676,33 @@ tessil::result::Result cQuessaFileTreeItem::CopyNode(cQuessaTreeItem* pSource, c
     const std::string strName = pSource->GetName();
     const std::string strNewName = MakeUniqueName(pEffective->ChildNames(), strName);
     const ddl::dd::DataDefinition& oSource = pSourceFile->GetDataDefinition();
-    try {
+    const auto fnCopy = [&](const CopyTarget& oTarget) {
         if (bStructAsElement) {
-            CopyStructAsElement(*this, oSource, strName, pEffective, strNewName, nPosition);
+            CopyStructAsElement(oTarget, oSource, strName, pEffective, strNewName, nPosition);
         } else {
-            CopyEntry(*this, oSource, pSource, pEffective, strNewName, nPosition);
+            CopyEntry(oTarget, oSource, pSource, pEffective, strNewName, nPosition);
         }
+    };
+    // A merge that fails keeps what it brought along before the failure. So
+    // the copy is tried on a scratch copy of this file's definition first,
+    // and made here only when the trial went through: a copy that fails
+    // leaves the file exactly as it was.
+    bool bTried = false;
+    try {
+        {
+            ddl::dd::DataDefinition oTrial(m_oDataDefinition);
+            fnCopy(CopyTarget{*this, oTrial, false});
+        }
+        bTried = true;
+        fnCopy(CopyTarget{*this, m_oDataDefinition, true});
     } catch (const ddl::dd::Error& oError) {
         emit SetMessageToConsole(tessil::strings::format("Copy of %s failed: %s", strName.c_str(), oError.what()),
                                  true);
-        // What the copy brought along before it failed stays in the file,
-        // so the tree shows it.
-        ShowEntriesWithoutNodes();
+        // Should the file refuse what its scratch copy took, what arrived
+        // is shown and the file counts as changed: nothing changes unseen.
+        if (bTried) {
+            SetModified(true);
+        }
         return tessil::result::Result(ERR_FAILED, oError.what(), __LINE__, __FILE__, __PRETTY_FUNCTION__);
     }
     SetModified(true);

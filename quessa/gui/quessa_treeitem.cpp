@@ -26,9 +26,11 @@ cQuessaTreeItem::cQuessaTreeItem(const int& nType,
 {
     m_vecColumnValues[0] = QVariant(strName);
     if (m_nType == ItemRoot) {
-        m_vecColumnValues[1] = QVariant(QStringLiteral("Size (ser)"));
+        // The header: column 1 holds the in-memory size in bytes, column 3
+        // the serialized size in bits.
+        m_vecColumnValues[1] = QVariant(QStringLiteral("Size (deser)"));
         m_vecColumnValues[2] = QVariant(QStringLiteral("Alignment"));
-        m_vecColumnValues[3] = QVariant(QStringLiteral("Bits (deser)"));
+        m_vecColumnValues[3] = QVariant(QStringLiteral("Bits (ser)"));
     }
 
     // Every node makes these two connections. They name their functions

@@ -11,6 +11,7 @@
 #include <ddl/dd/dd_to_xml_factory.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -53,6 +54,7 @@ public:
     }
 
     cQuessaTreeModel* Model() const { return m_oApplication.GetTreeModel(); }
+    cApplication& Application() { return m_oApplication; }
 
     /// Opens a copy of a fixture (from the edit data folder, or a full path).
     cQuessaFileTreeItem* Open(const QString& strFixture, const QString& strName)
@@ -129,6 +131,44 @@ QString RowText(cQuessaTreeItem* pItem, const char* strRow)
 }
 
 const QString s_strEmpty = QStringLiteral(TEST_DATA_DIR "/description/empty_4_1.description");
+const QString s_strVehicle = QStringLiteral(QUESSA_SAMPLES_DIR "/vehicle.description");
+
+/// Every node below the node with its four column texts, indented by depth.
+QStringList TreeTexts(const cQuessaTreeItem* pNode, const QString& strIndent = QString())
+{
+    QStringList lstTexts;
+    for (const cQuessaTreeItem* pChild : pNode->Children()) {
+        QStringList lstColumns;
+        for (int nColumn = 0; nColumn < 4; ++nColumn) {
+            lstColumns.append(pChild->Data(nColumn).toString());
+        }
+        lstTexts.append(strIndent + lstColumns.join(" | "));
+        lstTexts += TreeTexts(pChild, strIndent + "  ");
+    }
+    return lstTexts;
+}
+
+/// The file's model as the description writer puts it, in the model's order.
+QString ModelText(const cQuessaFileTreeItem* pFile)
+{
+    return QString::fromStdString(ddl::dd::DDToXMLFactory::toXMLString(*pFile->GetDataDefinition().getModel()));
+}
+
+/// What a save of the file writes (the sorted writer), through a file in
+/// the folder.
+QString SavedText(const cQuessaFileTreeItem* pFile, const QTemporaryDir& oFolder)
+{
+    const QString strPath = oFolder.filePath("written.description");
+    ddl::dd::DDToXMLFactory::toXMLFileSorted(*pFile->GetDataDefinition().getModel(), strPath.toStdString(), false);
+    QFile oWritten(strPath);
+    return oWritten.open(QIODevice::ReadOnly) ? QString::fromUtf8(oWritten.readAll()) : QString();
+}
+
+/// A description text without its change date, which every save stamps anew.
+QString WithoutChangeDate(QString strText)
+{
+    return strText.replace(QRegularExpression("<date_change>[^<]*</date_change>"), "<date_change/>");
+}
 
 } // namespace
 
@@ -149,6 +189,9 @@ private slots:
     void NewEntriesHaveTheirDefaults();
     void CopiesDataTypeWithItsUnitIntoAnotherFile();
     void CopyClashingWithAStructNameFails();
+    void FailedStructCopyLeavesTheTargetAsItWas();
+    void FailedCopiesLeaveNothingBehind_data();
+    void FailedCopiesLeaveNothingBehind();
     void DropsPlaceCopiesAmongElements();
     void StructDroppedOnAnElementTakesItsAlignment();
     void CopiedStreamStructKeepsItsPlace();
@@ -559,6 +602,106 @@ void cEditTest::CopyClashingWithAStructNameFails()
     QCOMPARE(oBench.vecReports[0].second.size(), size_t(1));
     QCOMPARE(oBench.vecReports[0].second[0].item_name, std::string("own"));
     QCOMPARE(oBench.vecReports[0].second[0].message, std::string("Copy own failed."));
+}
+
+void cEditTest::FailedStructCopyLeavesTheTargetAsItWas()
+{
+    cEditBench oBench;
+    cQuessaFileTreeItem* pSource = oBench.Open(s_strVehicle, "vehicle.description");
+    cQuessaFileTreeItem* pTarget = oBench.Open("gear.description", "gear.description");
+    QVERIFY(pSource != nullptr && pTarget != nullptr);
+    QVERIFY(!pTarget->IsModified());
+    QTemporaryDir oFolder;
+    QVERIFY(oFolder.isValid());
+    const QStringList lstTreeBefore = TreeTexts(pTarget);
+    const QString strModelBefore = ModelText(pTarget);
+    const QString strSavedBefore = SavedText(pTarget, oFolder);
+
+    // tMotion's units, prefixes and data types come before its tGear, which
+    // differs from the target's own.
+    QVERIFY(!oBench.Drop(Node(pSource, {"struct_types", "tMotion"}), Node(pTarget, {"struct_types"})));
+    QCOMPARE(oBench.vecConsole.size(), size_t(1));
+    const std::string& strLine = oBench.vecConsole[0].first;
+    QVERIFY2(strLine.rfind("Copy of tMotion failed: ", 0) == 0, strLine.c_str());
+    QVERIFY2(strLine.find("value with the given name already exists") != std::string::npos, strLine.c_str());
+    QVERIFY(oBench.vecConsole[0].second);
+    QVERIFY(!pTarget->IsModified());
+    QCOMPARE(TreeTexts(pTarget), lstTreeBefore);
+    const auto& oTarget = pTarget->GetDataDefinition();
+    for (const char* strName : {"Second", "Metre"}) {
+        QVERIFY2(!oTarget.getBaseUnits().contains(strName), strName);
+    }
+    QVERIFY(!oTarget.getUnitPrefixes().contains("kilo"));
+    QVERIFY(!oTarget.getUnits().contains("kilometre_per_hour"));
+    for (const char* strName : {"tUInt32", "tFloat64", "tUInt16"}) {
+        QVERIFY2(!oTarget.getDataTypes().contains(strName), strName);
+    }
+    QVERIFY(!oTarget.getStructTypes().contains("tPosition"));
+    QVERIFY(!oTarget.getStructTypes().contains("tMotion"));
+    QCOMPARE(oTarget.getEnumTypes().get("tGear")->getElements().getSize(), size_t(2));
+    QCOMPARE(ModelText(pTarget), strModelBefore);
+
+    // A later save writes the file as it was.
+    const QString strSaved = oFolder.filePath("saved.description");
+    QVERIFY(oBench.Application().SaveFileAs(pTarget->GetFilePath(), tessil::filesystem::Path(strSaved.toStdString())));
+    QFile oSaved(strSaved);
+    QVERIFY(oSaved.open(QIODevice::ReadOnly));
+    QCOMPARE(WithoutChangeDate(QString::fromUtf8(oSaved.readAll())), WithoutChangeDate(strSavedBefore));
+
+    // A copy that goes through arrives with what it needs and marks the file.
+    QVERIFY(oBench.Drop(Node(pSource, {"struct_types", "tPosition"}), Node(pTarget, {"struct_types"})));
+    QVERIFY(pTarget->IsModified());
+    QCOMPARE(ChildTexts(Node(pTarget, {"struct_types"})), QStringList({"tShift", "tPosition"}));
+    QCOMPARE(ChildTexts(Node(pTarget, {"struct_types", "tPosition"})), QStringList({"x", "y"}));
+    QVERIFY(oTarget.getBaseUnits().contains("Metre"));
+    QVERIFY(oTarget.getDataTypes().contains("tFloat64"));
+    QCOMPARE(oBench.vecConsole.size(), size_t(1));
+}
+
+void cEditTest::FailedCopiesLeaveNothingBehind_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QStringList>("dragged");
+    QTest::addColumn<QStringList>("dropOn");
+    // Each copy brings entries along before it meets an entry of the target
+    // of the same name and a different content.
+    const QString strVehicle = s_strVehicle;
+    QTest::newRow("struct type onto an element") << strVehicle << "gear.description"
+                                                 << QStringList({"struct_types", "tMotion"})
+                                                 << QStringList({"struct_types", "tShift", "from"});
+    QTest::newRow("stream") << strVehicle << "gear.description" << QStringList({"streams", "vehicle_bus"})
+                            << QStringList({"streams"});
+    QTest::newRow("stream struct") << strVehicle << "gear.description"
+                                   << QStringList({"streams", "vehicle_bus", "motion"})
+                                   << QStringList({"streams", "gearbox"});
+    QTest::newRow("data type") << "source.description" << "target.description" << QStringList({"data_types", "own"})
+                               << QStringList({"data_types"});
+    QTest::newRow("struct element") << "source.description" << "target.description"
+                                    << QStringList({"struct_types", "pair", "x"})
+                                    << QStringList({"struct_types", "target"});
+}
+
+void cEditTest::FailedCopiesLeaveNothingBehind()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QFETCH(QStringList, dragged);
+    QFETCH(QStringList, dropOn);
+    cEditBench oBench;
+    cQuessaFileTreeItem* pSource = oBench.Open(source, "source.description");
+    cQuessaFileTreeItem* pTarget = oBench.Open(target, "target.description");
+    QVERIFY(pSource != nullptr && pTarget != nullptr);
+    const QStringList lstTreeBefore = TreeTexts(pTarget);
+    const QString strModelBefore = ModelText(pTarget);
+
+    QVERIFY(!oBench.Drop(Node(pSource, dragged), Node(pTarget, dropOn)));
+    QCOMPARE(oBench.vecConsole.size(), size_t(1));
+    const std::string strPrefix = "Copy of " + dragged.last().toStdString() + " failed: ";
+    QVERIFY2(oBench.vecConsole[0].first.rfind(strPrefix, 0) == 0, oBench.vecConsole[0].first.c_str());
+    QVERIFY(!pTarget->IsModified());
+    QCOMPARE(TreeTexts(pTarget), lstTreeBefore);
+    QCOMPARE(ModelText(pTarget), strModelBefore);
 }
 
 void cEditTest::DropsPlaceCopiesAmongElements()

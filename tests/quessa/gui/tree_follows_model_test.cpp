@@ -193,10 +193,12 @@ private slots:
         QCOMPARE(ChildTexts(NodeByPath(pTargetFile, {"data_types"})), QStringList({"tDistance"}));
     }
 
-    void failedCopyShowsWhatItBroughtAlong()
+    void failedCopyBringsNothingAlong()
     {
         // A stream struct takes its stream's meta type along first; its own
-        // struct type then clashes with another one of the same name.
+        // struct type then clashes with another one of the same name. The
+        // copy fails as a whole: neither the model nor the tree keeps the
+        // meta type.
         auto pSource = std::make_shared<DataDefinition>();
         pSource->getDataTypes().add(DataType("tUInt8", 8));
         pSource->getStreamMetaTypes().add(StreamMetaType("video", "1"));
@@ -213,9 +215,10 @@ private slots:
 
         QVERIFY(!oTree.oModel.CopyNode(NodeByPath(pSourceFile, {"streams", "camera", "picture"}),
                                        NodeByPath(pTargetFile, {"streams", "recorder"})));
-        QCOMPARE(Names(pTarget->getStreamMetaTypes()), QStringList({"video"}));
-        QCOMPARE(ChildTexts(NodeByPath(pTargetFile, {"stream_meta_types"})), QStringList({"video"}));
+        QCOMPARE(Names(pTarget->getStreamMetaTypes()), QStringList());
+        QCOMPARE(ChildTexts(NodeByPath(pTargetFile, {"stream_meta_types"})), QStringList());
         QCOMPARE(ChildTexts(NodeByPath(pTargetFile, {"streams", "recorder"})), QStringList());
+        QVERIFY(!pTargetFile->IsModified());
     }
 
     void usedPredefinedDataTypeIsNotRemoved()

@@ -8,6 +8,7 @@
 #include <ddl/dd/datamodel/data_definition.h>
 #include <ddl/dd/dd_error.h>
 
+#include <QMap>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -226,7 +227,7 @@ private slots:
         cQuessaTreeModel oTreeModel(nullptr);
         QCOMPARE(oTreeModel.rowCount(), 0);
         QCOMPARE(oTreeModel.columnCount(), 4);
-        const QStringList lstExpected{"Description Files", "Size (ser)", "Alignment", "Bits (deser)"};
+        const QStringList lstExpected{"Description Files", "Size (deser)", "Alignment", "Bits (ser)"};
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(oTreeModel.headerData(i, Qt::Horizontal).toString(), lstExpected[i]);
         }
@@ -234,6 +235,36 @@ private slots:
         QVERIFY(!oTreeModel.headerData(0, Qt::Horizontal, Qt::EditRole).isValid());
         QCOMPARE(oTreeModel.supportedDropActions(), Qt::DropActions(Qt::CopyAction));
         QCOMPARE(oTreeModel.mimeTypes(), QStringList({"TESSILS_NS/quessa"}));
+    }
+
+    void sizeHeadersNameWhatTheirColumnsShow()
+    {
+        // In memory b is aligned to 4 bytes (8 bytes in all); serialized the
+        // two are packed (5 bytes, 40 bits). Each header must name the size
+        // its column shows.
+        auto pModel = std::make_shared<DataDefinition>();
+        pModel->getDataTypes().add(DataType("tUInt8", 8));
+        pModel->getDataTypes().add(DataType("tUInt32", 32));
+        pModel->getStructTypes().add(StructType(
+            "sGap", "1", {}, "", ddl::dd::Version::version_4_1,
+            {StructType::Element("a", "tUInt8", StructType::DeserializedInfo(1)),
+             StructType::Element("b", "tUInt32", StructType::DeserializedInfo(4))}));
+        cQuessaTreeModel oTreeModel(nullptr);
+        cQuessaFileTreeItem* pFile = NewFileItem(oTreeModel, pModel);
+        pFile->SetModified(false);
+        cQuessaTreeItem* pStructs = pFile->CategoryNode(cQuessaTreeItem::ItemStructTypes);
+        QVERIFY(pStructs != nullptr && pStructs->ChildCount() == 1);
+        const QModelIndex oStructIndex = oTreeModel.IndexOfItem(pStructs->Child(0));
+        QCOMPARE(oTreeModel.data(oStructIndex).toString(), QString("sGap"));
+
+        QMap<QString, QString> mapByHeader;
+        for (int nColumn = 1; nColumn < oTreeModel.columnCount(); ++nColumn) {
+            mapByHeader.insert(oTreeModel.headerData(nColumn, Qt::Horizontal).toString(),
+                               oTreeModel.data(oStructIndex.siblingAtColumn(nColumn)).toString());
+        }
+        QCOMPARE(mapByHeader.value("Size (deser)"), QString("8 bytes"));
+        QCOMPARE(mapByHeader.value("Bits (ser)"), QString("40 bits"));
+        QCOMPARE(mapByHeader.value("Alignment"), QString("1"));
     }
 
     void flagsPerTypeCode()
