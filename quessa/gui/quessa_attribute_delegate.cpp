@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDoubleValidator>
 #include <QEvent>
 #include <QKeyEvent>
@@ -175,6 +176,8 @@ QWidget* cQuessaAttributeDelegate::createEditor(QWidget* pParent,
         if (pAttribute->IsTypedChoice()) {
             pComboBox->setEditable(true);
             pComboBox->setInsertPolicy(QComboBox::NoInsert);
+            // Names differ by case; completing "Park" to "park" would change what was typed.
+            pComboBox->completer()->setCaseSensitivity(Qt::CaseSensitive);
             pComboBox->setValidator(new cRowValidator(*pAttribute, pParent));
         }
         m_pCurrentComboBox = pComboBox;
