@@ -500,6 +500,21 @@ private slots:
         QCOMPARE(pRow->GetValue(0).toString(), QString("reverse"));
     }
 
+    void typedChoiceCompletesNamesOfTheSameCase()
+    {
+        cQuessaAttrTableModel oModel;
+        cQuessaAttribute* pRow = AddRow(oModel, cQuessaAttribute::AttributeList, "Default value", "", false);
+        pRow->SetListValues({"Park", "park"});
+        pRow->SetTypedChoice(true);
+        cShownTable oTable(oModel);
+        QVERIFY(QTest::qWaitForWindowActive(&oTable.oWindow));
+        QWidget* pEditor = oTable.EditRow(0, "p");
+        QVERIFY(pEditor != nullptr);
+        QCOMPARE(TypingField(pEditor)->text(), QString("park"));
+        QTest::keyClick(pEditor, Qt::Key_Return);
+        QTRY_COMPARE(pRow->GetValue(0).toString(), QString("park"));
+    }
+
     void refusedTextIsNotCommittedAndSaid()
     {
         cQuessaAttrTableModel oModel;
