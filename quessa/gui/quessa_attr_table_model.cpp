@@ -115,3 +115,8 @@ Qt::ItemFlags cQuessaAttrTableModel::flags(const QModelIndex& oIndex) const
     }
     return Qt::ItemIsSelectable;
 }
+
+void cQuessaAttrTableModel::RefuseValue(const QString& strMessage)
+{
+    emit valueRefused(strMessage);
+}

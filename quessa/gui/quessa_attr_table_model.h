@@ -39,8 +39,15 @@ public:
     QVariant headerData(int nSection, Qt::Orientation eOrientation, int nRole = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& oIndex) const override;
 
+    /// Says that an editor of this table did not take a text (the message
+    /// names the row, the text and what the row takes): emits valueRefused.
+    void RefuseValue(const QString& strMessage);
+
 signals:
     void attributeChanged(cQuessaAttribute* pAttribute);
+    /// A text the user typed that a row could not take; the owning item
+    /// writes the message to the console.
+    void valueRefused(const QString& strMessage);
 
 private:
     cQuessaAttribute* m_pRootAttribute;

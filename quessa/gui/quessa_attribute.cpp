@@ -1,5 +1,7 @@
 #include "quessa_attribute.h"
 
+#include <limits>
+
 cQuessaAttribute::cQuessaAttribute(const int& nType,
                                    const QString& strName,
                                    const QVariant& vValue,
@@ -12,7 +14,9 @@ cQuessaAttribute::cQuessaAttribute(const int& nType,
       m_strName(strName),
       m_nType(nType),
       m_bMandatory(bMandatory),
-      m_bEditable(bEditable)
+      m_bEditable(bEditable),
+      m_nIntegerMinimum(std::numeric_limits<int>::min()),
+      m_nIntegerMaximum(std::numeric_limits<int>::max())
 {
     if (m_pParent != nullptr) {
         m_pParent->AppendChild(this);
@@ -180,4 +184,30 @@ QStringList cQuessaAttribute::GetListValues() const
 cQuessaAttribute* cQuessaAttribute::GetParent() const
 {
     return m_pParent;
+}
+
+void cQuessaAttribute::SetIntegerRange(int64_t nMinimum, uint64_t nMaximum)
+{
+    m_nIntegerMinimum = nMinimum;
+    m_nIntegerMaximum = nMaximum;
+}
+
+int64_t cQuessaAttribute::GetIntegerMinimum() const
+{
+    return m_nIntegerMinimum;
+}
+
+uint64_t cQuessaAttribute::GetIntegerMaximum() const
+{
+    return m_nIntegerMaximum;
+}
+
+void cQuessaAttribute::SetTypedChoice(bool bTypedChoice)
+{
+    m_bTypedChoice = bTypedChoice;
+}
+
+bool cQuessaAttribute::IsTypedChoice() const
+{
+    return m_bTypedChoice;
 }

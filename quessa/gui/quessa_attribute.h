@@ -87,6 +87,17 @@ public:
     QStringList GetListValues() const;
     cQuessaAttribute* GetParent() const;
 
+    /// The whole numbers an AttributeInteger row takes (its editor refuses
+    /// any other); the int range until set. The range holds 0.
+    void SetIntegerRange(int64_t nMinimum, uint64_t nMaximum);
+    int64_t GetIntegerMinimum() const;
+    uint64_t GetIntegerMaximum() const;
+    /// An AttributeList row whose editor also takes a typed text: one of the
+    /// list values (or nothing, when the row is not mandatory). A text that
+    /// is not among them is kept, not replaced by an empty choice.
+    void SetTypedChoice(bool bTypedChoice);
+    bool IsTypedChoice() const;
+
 private:
     cQuessaAttribute* m_pParent;
     QList<cQuessaAttribute*> m_lstChildren;
@@ -97,6 +108,9 @@ private:
     bool m_bMandatory;
     bool m_bEditable;
     QStringList m_lstListValues;
+    int64_t m_nIntegerMinimum;
+    uint64_t m_nIntegerMaximum;
+    bool m_bTypedChoice = false;
 };
 
 #endif // QUESSA_GUI_QUESSA_ATTRIBUTE_H

@@ -4,12 +4,19 @@
 #include <QItemDelegate>
 #include <QPointer>
 
+class QAbstractItemView;
 class QComboBox;
 class cQuessaAttrTableModel;
 
 /// The item delegate of the attribute view: one editor per row, chosen by the
 /// row's attribute type. Floating-point rows read numbers with a point as
 /// decimal separator whatever the system locale.
+///
+/// Number rows and typed choices check the text while it is typed: keys
+/// that cannot lead to a value the row takes are refused, and a text the
+/// row cannot take is never committed. Whenever such a text would end the
+/// edit (Enter, Tab, leaving the cell, a commit), the table's valueRefused
+/// says so; Enter and Tab then leave the editor open.
 class cQuessaAttributeDelegate : public QItemDelegate {
     Q_OBJECT
 
@@ -28,11 +35,24 @@ public:
                               const QStyleOptionViewItem& oOption,
                               const QModelIndex& oIndex) const override;
 
+    /// Ends an edit in progress in the view exactly as leaving its cell
+    /// would: commits the editor's text (or says why it cannot) and closes
+    /// the editor. Nothing when no editor is open.
+    void CommitOpenEditor(QAbstractItemView* pView);
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override;
+
 public slots:
     /// Commits and closes the combo box created last (nothing when it is gone).
     void OnEdit(int nIndex);
 
 private:
+    /// True when the editor's text may be committed.
+    bool Accepts(QWidget* pEditor) const;
+    /// Writes why the editor's text cannot be committed.
+    void ReportRefused(QWidget* pEditor) const;
+
     cQuessaAttrTableModel* m_pModel;
     // Editors belong to the view, which deletes them when editing ends.
     mutable QPointer<QComboBox> m_pCurrentComboBox;

@@ -3,7 +3,9 @@
 #include "quessa_attribute.h"
 #include "quessa_file_treeitem.h"
 #include "quessa_item_support.h"
+#include "quessa_number_text.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -27,7 +29,27 @@ template <typename T>
 QString FloatLimit(bool bMinimum)
 {
     const double dLimit = static_cast<double>(std::numeric_limits<T>::max());
-    return QString::number(bMinimum ? -dLimit : dLimit, 'g', 6);
+    return ShortestText(bMinimum ? -dLimit : dLimit);
+}
+
+template <typename T>
+void SetRange(int64_t& nMinimum, uint64_t& nMaximum)
+{
+    nMinimum = static_cast<int64_t>(std::numeric_limits<T>::lowest());
+    nMaximum = static_cast<uint64_t>(std::numeric_limits<T>::max());
+}
+
+/// A limit of a floating-point type in the file's form: the shortest text
+/// of the number typed, so that no digit the user typed is lost. bOk stays
+/// false for a text that is no number or lies outside the type's range.
+QString FloatLimitText(const QString& strText, double dLargest, bool& bOk)
+{
+    double dValue = 0.0;
+    if (!ReadNumber(strText, dValue) || std::fabs(dValue) > dLargest) {
+        return QString();
+    }
+    bOk = true;
+    return ShortestText(dValue);
 }
 
 } // namespace
@@ -83,12 +105,36 @@ QString CheckValueForType(cQuessaAttribute* pAttribute, const std::string& strTy
         return QString::number(vValue.toULongLong(&bOk));
     }
     if (strType == "tFloat32") {
-        return QString::number(static_cast<double>(vValue.toFloat(&bOk)), 'g', 6);
+        return FloatLimitText(strValue, static_cast<double>(std::numeric_limits<float>::max()), bOk);
     }
     if (strType == "tFloat64") {
-        return QString::number(vValue.toDouble(&bOk), 'g', 6);
+        return FloatLimitText(strValue, std::numeric_limits<double>::max(), bOk);
     }
     return QStringLiteral("unknown");
+}
+
+void GetIntegerRange(const std::string& strType, int64_t& nMinimum, uint64_t& nMaximum)
+{
+    if (strType == "tInt8" || strType == "tChar") {
+        SetRange<int8_t>(nMinimum, nMaximum);
+    } else if (strType == "tUInt8") {
+        SetRange<uint8_t>(nMinimum, nMaximum);
+    } else if (strType == "tInt16") {
+        SetRange<int16_t>(nMinimum, nMaximum);
+    } else if (strType == "tUInt16") {
+        SetRange<uint16_t>(nMinimum, nMaximum);
+    } else if (strType == "tInt32") {
+        SetRange<int32_t>(nMinimum, nMaximum);
+    } else if (strType == "tUInt32") {
+        SetRange<uint32_t>(nMinimum, nMaximum);
+    } else if (strType == "tInt64") {
+        SetRange<int64_t>(nMinimum, nMaximum);
+    } else if (strType == "tUInt64") {
+        SetRange<uint64_t>(nMinimum, nMaximum);
+    } else {
+        nMinimum = std::numeric_limits<int64_t>::min();
+        nMaximum = std::numeric_limits<uint64_t>::max();
+    }
 }
 
 QString GetDefaultLimit(const std::string& strType, const std::string& strRowName)
@@ -142,19 +188,29 @@ cQuessaDatatypeTreeItem::cQuessaDatatypeTreeItem(const std::shared_ptr<ddl::dd::
     const ddl::dd::OptionalSize oArraySize = m_pDataType->getArraySize();
     new cQuessaAttribute(cQuessaAttribute::AttributeText, "Name", QString::fromStdString(m_pDataType->getName()),
                          true, true, pRoot);
-    new cQuessaAttribute(cQuessaAttribute::AttributeInteger, "Size (in bits)",
-                         QString::number(m_pDataType->getBitSize()), true, true, pRoot);
+    // Both sizes are read as unsigned 32-bit numbers.
+    auto* pBitSize = new cQuessaAttribute(cQuessaAttribute::AttributeInteger, "Size (in bits)",
+                                          QString::number(m_pDataType->getBitSize()), true, true, pRoot);
+    pBitSize->SetIntegerRange(0, std::numeric_limits<uint32_t>::max());
     new cQuessaAttribute(cQuessaAttribute::AttributeText, "Description",
                          QString::fromStdString(m_pDataType->getDescription()), false, true, pRoot);
-    new cQuessaAttribute(cQuessaAttribute::AttributeInteger, "Array size",
-                         QString::number(oArraySize.isValid() ? oArraySize.getValue() : 0), false, true, pRoot);
+    auto* pArraySize =
+        new cQuessaAttribute(cQuessaAttribute::AttributeInteger, "Array size",
+                             QString::number(oArraySize.isValid() ? oArraySize.getValue() : 0), false, true, pRoot);
+    pArraySize->SetIntegerRange(0, std::numeric_limits<uint32_t>::max());
     m_pUnitAttribute = new cQuessaAttribute(cQuessaAttribute::AttributeList, "Unit",
                                             QString::fromStdString(m_pDataType->getUnitName()), false, true, pRoot);
     const int nLimitType = GetAttributeTypeForDataType(m_pDataType->getName());
-    CheckLimits(new cQuessaAttribute(nLimitType, s_strMinimum, QString::fromStdString(m_pDataType->getMin()), false,
-                                     true, pRoot));
-    CheckLimits(new cQuessaAttribute(nLimitType, s_strMaximum, QString::fromStdString(m_pDataType->getMax()), false,
-                                     true, pRoot));
+    int64_t nLowest = 0;
+    uint64_t nHighest = 0;
+    GetIntegerRange(m_pDataType->getName(), nLowest, nHighest);
+    for (const char* strRow : {s_strMinimum, s_strMaximum}) {
+        const std::string& strLimit = strRow == s_strMinimum ? m_pDataType->getMin() : m_pDataType->getMax();
+        auto* pLimit =
+            new cQuessaAttribute(nLimitType, strRow, QString::fromStdString(strLimit), false, true, pRoot);
+        pLimit->SetIntegerRange(nLowest, nHighest);
+        CheckLimits(pLimit);
+    }
     if (!cQuessaFileBuild::IsActive()) {
         onResetAttributes();
     }

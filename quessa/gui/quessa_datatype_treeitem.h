@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -48,6 +49,10 @@ int GetAttributeTypeForDataType(std::string strType);
 /// reads as a value of the type. "unknown" (bOk untouched) for a type without
 /// known range.
 QString CheckValueForType(cQuessaAttribute* pAttribute, const std::string& strType, bool& bOk);
+
+/// The whole numbers of a predefined integer type ("tChar", "tInt8" to
+/// "tUInt64"); the whole 64-bit signed and unsigned range for any other name.
+void GetIntegerRange(const std::string& strType, int64_t& nMinimum, uint64_t& nMaximum);
 
 /// The lowest value of the type for the row name "Minimum", else the
 /// highest; "unknown" for a type without known range.

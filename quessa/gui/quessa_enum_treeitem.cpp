@@ -3,7 +3,10 @@
 #include "quessa_attribute.h"
 #include "quessa_file_treeitem.h"
 #include "quessa_item_support.h"
+#include "quessa_number_text.h"
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 cQuessaEnumTreeItem::cQuessaEnumTreeItem(const std::shared_ptr<ddl::dd::datamodel::EnumType>& pEnumType,
@@ -81,8 +84,10 @@ cQuessaEnumValueTreeItem::cQuessaEnumValueTreeItem(const std::shared_ptr<ddl::dd
 void cQuessaEnumValueTreeItem::CreateAttributes(cQuessaAttribute* pRoot)
 {
     new cQuessaAttribute(cQuessaAttribute::AttributeText, "Name", Data(0), true, true, pRoot);
-    new cQuessaAttribute(cQuessaAttribute::AttributeInteger, "Value", QString::fromStdString(m_pElement->getValue()),
-                         true, true, pRoot);
+    // An enumeration may stand on any integer type up to 64 bits, signed or not.
+    auto* pValue = new cQuessaAttribute(cQuessaAttribute::AttributeInteger, "Value",
+                                        QString::fromStdString(m_pElement->getValue()), true, true, pRoot);
+    pValue->SetIntegerRange(std::numeric_limits<int64_t>::min(), std::numeric_limits<uint64_t>::max());
 }
 
 cQuessaEnumValueTreeItem::~cQuessaEnumValueTreeItem() = default;
@@ -94,7 +99,9 @@ void cQuessaEnumValueTreeItem::onAttributeModified(cQuessaAttribute* pAttribute)
             m_pElement->setName(strValue.toStdString());
             SetData(0, strValue);
         } else if (strName == "Value") {
-            m_pElement->setValue(std::to_string(strValue.toLongLong(nullptr, 10)));
+            QString strFileText;
+            m_pElement->setValue(IntegerFileText(strValue, strFileText) ? strFileText.toStdString()
+                                                                        : std::string("0"));
         }
     });
 }

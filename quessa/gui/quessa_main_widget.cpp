@@ -172,6 +172,15 @@ cQuessaMainWidget::cQuessaMainWidget(QWidget* pParent)
     connect(m_oUi.actionClear_console, SIGNAL(triggered()), this, SLOT(OnClear()));
     m_oUi.m_pTextEditConsole->addAction(m_oUi.actionClear_console);
 
+    // What the user is typing into the attribute table is part of the
+    // document these commands act on: commit it first, as leaving the cell
+    // would. Made before the commands' own connections, so it runs first.
+    for (QAction* pAction : {m_oUi.actionNew, m_oUi.actionNew_from_Header, m_oUi.actionLoad, m_oUi.actionSave,
+                             m_oUi.actionSave_As, m_oUi.actionSave_As_Header, m_oUi.actionSave_All,
+                             m_oUi.actionClose, m_oUi.actionClose_All, m_oUi.actionQuit})
+    {
+        connect(pAction, &QAction::triggered, this, &cQuessaMainWidget::CommitAttributeEdit);
+    }
     connect(m_oUi.actionNew, SIGNAL(triggered()), this, SLOT(NewFile()));
     connect(m_oUi.actionNew_from_Header, SIGNAL(triggered()), this, SLOT(NewFileFromHeader()));
     connect(m_oUi.actionLoad, SIGNAL(triggered()), this, SLOT(Load()));
@@ -774,6 +783,7 @@ void cQuessaMainWidget::closeEvent(QCloseEvent* pEvent)
         pEvent->accept();
         return;
     }
+    CommitAttributeEdit();
     const tessil::result::Result oResult = OnClose();
     m_bCloseConfirmed = false;
     if (oResult.getErrorCode() == ERR_CANCELLED.getCode())
@@ -783,6 +793,14 @@ void cQuessaMainWidget::closeEvent(QCloseEvent* pEvent)
     else
     {
         pEvent->accept();
+    }
+}
+
+void cQuessaMainWidget::CommitAttributeEdit()
+{
+    if (auto* pDelegate = qobject_cast<cQuessaAttributeDelegate*>(m_oUi.attributeTableView->itemDelegate()))
+    {
+        pDelegate->CommitOpenEditor(m_oUi.attributeTableView);
     }
 }
 

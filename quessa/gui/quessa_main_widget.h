@@ -108,6 +108,9 @@ private:
     template <typename Command>
     bool RunCommand(Command fnCommand);
     void RemoveSelectionActions();
+    /// Commits a cell edit in progress in the attribute table, as leaving
+    /// the cell would.
+    void CommitAttributeEdit();
 
     Ui_MainWindow m_oUi;
     tessil::filesystem::Path m_strCurrentFilePath;

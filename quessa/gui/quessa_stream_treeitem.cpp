@@ -3,6 +3,9 @@
 #include "quessa_attribute.h"
 #include "quessa_item_support.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 void RefreshStructTypeChoices(const cQuessaTreeItem& oItem, cQuessaAttribute* pTypeAttribute)
@@ -74,9 +77,11 @@ cQuessaStreamStructTreeItem::cQuessaStreamStructTreeItem(
     m_pTypeAttribute = new cQuessaAttribute(cQuessaAttribute::AttributeList, "Type",
                                             QString::fromStdString(m_pStreamStruct->getTypeName()), true, true,
                                             pRoot);
-    new cQuessaAttribute(cQuessaAttribute::AttributeInteger, "Byte position",
-                         QString::number(static_cast<qulonglong>(oBytePos.isValid() ? oBytePos.getValue() : 0)),
-                         true, true, pRoot);
+    // Read as an unsigned 32-bit number.
+    auto* pBytePos = new cQuessaAttribute(
+        cQuessaAttribute::AttributeInteger, "Byte position",
+        QString::number(static_cast<qulonglong>(oBytePos.isValid() ? oBytePos.getValue() : 0)), true, true, pRoot);
+    pBytePos->SetIntegerRange(0, std::numeric_limits<uint32_t>::max());
     if (!cQuessaFileBuild::IsActive()) {
         onResetAttributes();
     }

@@ -1,8 +1,10 @@
 #include "quessa_structel_treeitem.h"
 
 #include "quessa_attribute.h"
+#include "quessa_datatype_treeitem.h"
 #include "quessa_file_treeitem.h"
 #include "quessa_item_support.h"
+#include "quessa_number_text.h"
 #include "quessa_struct_treeitem.h"
 
 #include <ddl/dd/alignment.h>
@@ -65,6 +67,27 @@ std::string Trimmed(const QString& strText)
     return tessil::strings::trim(strResult);
 }
 
+/// The text a default, limit, offset or scale row writes: a number in the
+/// file's form (every digit typed kept), any other text trimmed.
+std::string ValueText(const cQuessaAttribute& oRow, const QString& strText)
+{
+    QString strFileText;
+    if (oRow.GetType() == cQuessaAttribute::AttributeFloat && FloatFileText(strText, strFileText)) {
+        return strFileText.toStdString();
+    }
+    if (oRow.GetType() == cQuessaAttribute::AttributeInteger && IntegerFileText(strText, strFileText)) {
+        return strFileText.toStdString();
+    }
+    return Trimmed(strText);
+}
+
+/// Positions, sizes and counts are read as unsigned 32-bit numbers.
+cQuessaAttribute* Unsigned32(cQuessaAttribute* pRow)
+{
+    pRow->SetIntegerRange(0, std::numeric_limits<uint32_t>::max());
+    return pRow;
+}
+
 } // namespace
 
 cQuessaStructElTreeItem::cQuessaStructElTreeItem(const std::shared_ptr<ddl::dd::datamodel::StructType>& pStructType,
@@ -112,10 +135,10 @@ void cQuessaStructElTreeItem::CreateAttributes(cQuessaAttribute* pRoot)
     m_pTypeAttribute = fnRow(A::AttributeList, QStringLiteral("Type"), fnText(pElement->getTypeName()), true);
     fnRow(A::AttributeBool, QStringLiteral("Dynamic array size"),
           bDynamic ? QStringLiteral("true") : QStringLiteral("false"), true);
-    m_pArraySizeAttribute = bDynamic ? fnRow(A::AttributeList, QStringLiteral("Array size"),
-                                             fnText(oArraySize.getArraySizeElementName()), true)
-                                     : fnRow(A::AttributeInteger, QStringLiteral("Array size"),
-                                             Number(oArraySize.getArraySizeValue()), true);
+    m_pArraySizeAttribute = Unsigned32(bDynamic ? fnRow(A::AttributeList, QStringLiteral("Array size"),
+                                                        fnText(oArraySize.getArraySizeElementName()), true)
+                                                : fnRow(A::AttributeInteger, QStringLiteral("Array size"),
+                                                        Number(oArraySize.getArraySizeValue()), true));
     static const QStringList s_lstByteOrders = {fnText(ddl::dd::toString(ddl::dd::ByteOrder::big_endian)),
                                                 fnText(ddl::dd::toString(ddl::dd::ByteOrder::little_endian))};
     fnRow(A::AttributeList, QStringLiteral("Byte order"), fnText(ddl::dd::toString(pElement->getByteOrder())), true)
@@ -123,17 +146,20 @@ void cQuessaStructElTreeItem::CreateAttributes(cQuessaAttribute* pRoot)
     m_pAlignmentAttribute =
         fnRow(A::AttributeList, QStringLiteral("Alignment"), Number(pElement->getAlignment()), false);
     m_pAlignmentAttribute->SetListValues(cQuessaStructTreeItem::GetAlignmentValues(false));
-    m_pBytePosAttribute =
-        fnRow(A::AttributeInteger, QStringLiteral("Byte position"), OptionalNumber(pElement->getBytePos()), true);
+    m_pBytePosAttribute = Unsigned32(
+        fnRow(A::AttributeInteger, QStringLiteral("Byte position"), OptionalNumber(pElement->getBytePos()), true));
     m_pUnitAttribute = fnRow(A::AttributeList, QStringLiteral("Unit"), fnText(pElement->getUnitName()), false);
     fnRow(A::AttributeText, QStringLiteral("Description"), fnText(pElement->getDescription()), false);
-    fnRow(A::AttributeFloat, QStringLiteral("Default value"), fnText(pElement->getDefault()), false);
-    fnRow(A::AttributeFloat, QStringLiteral("Minimum"), fnText(pElement->getMin()), false);
-    fnRow(A::AttributeFloat, QStringLiteral("Maximum"), fnText(pElement->getMax()), false);
+    m_aValueAttributes[0] =
+        fnRow(A::AttributeFloat, QStringLiteral("Default value"), fnText(pElement->getDefault()), false);
+    m_aValueAttributes[1] = fnRow(A::AttributeFloat, QStringLiteral("Minimum"), fnText(pElement->getMin()), false);
+    m_aValueAttributes[2] = fnRow(A::AttributeFloat, QStringLiteral("Maximum"), fnText(pElement->getMax()), false);
     fnRow(A::AttributeFloat, QStringLiteral("Offset"), fnText(pElement->getOffset()), false);
     fnRow(A::AttributeFloat, QStringLiteral("Scale"), fnText(pElement->getScale()), false);
-    fnRow(A::AttributeInteger, QStringLiteral("Size (in bits)"), OptionalNumber(pElement->getNumBits()), false);
-    fnRow(A::AttributeInteger, QStringLiteral("Bit position"), OptionalNumber(pElement->getBitPos()), false);
+    Unsigned32(fnRow(A::AttributeInteger, QStringLiteral("Size (in bits)"), OptionalNumber(pElement->getNumBits()),
+                     false));
+    Unsigned32(fnRow(A::AttributeInteger, QStringLiteral("Bit position"), OptionalNumber(pElement->getBitPos()),
+                     false));
     fnRow(A::AttributeText, QStringLiteral("Comment"), fnText(pElement->getComment()), false);
     RefreshRows(*pElement);
 }
@@ -213,15 +239,15 @@ void cQuessaStructElTreeItem::WriteRowValue(std::shared_ptr<Element>& pElement, 
     } else if (strName == "Description") {
         pElement->setDescription(strText.toStdString());
     } else if (strName == "Default value") {
-        pElement->setDefault(Trimmed(strText));
+        pElement->setDefault(ValueText(*pAttribute, strText));
     } else if (strName == "Minimum") {
-        pElement->setMin(Trimmed(strText));
+        pElement->setMin(ValueText(*pAttribute, strText));
     } else if (strName == "Maximum") {
-        pElement->setMax(Trimmed(strText));
+        pElement->setMax(ValueText(*pAttribute, strText));
     } else if (strName == "Offset") {
-        pElement->setOffset(Trimmed(strText));
+        pElement->setOffset(ValueText(*pAttribute, strText));
     } else if (strName == "Scale") {
-        pElement->setScale(Trimmed(strText));
+        pElement->setScale(ValueText(*pAttribute, strText));
     } else if (strName == "Size (in bits)") {
         pElement->setNumBits(NonZero(ReadNumber(strText)));
     } else if (strName == "Bit position") {
@@ -330,5 +356,45 @@ void cQuessaStructElTreeItem::RefreshRows(const Element& oElement)
     cQuessaTreeItem* pParent = GetParentItem();
     if (pParent != nullptr && pParent->GetType() == ItemStructType) {
         m_pTypeAttribute->SetListValues(static_cast<cQuessaStructTreeItem*>(pParent)->GetElementTypeChoices());
+    }
+    RefreshValueRows(oElement);
+}
+
+void cQuessaStructElTreeItem::RefreshValueRows(const Element& oElement)
+{
+    // An enumeration's element names, "true" or "false" of a tBool, the
+    // whole numbers of an integer type; any other type as a floating-point
+    // number, as before.
+    const std::string& strType = oElement.getTypeName();
+    cQuessaFileTreeItem* pFileItem = FileItemOf(*this);
+    const auto pEnumType = pFileItem != nullptr ? pFileItem->GetEnumType(QString::fromStdString(strType)) : nullptr;
+    int nType = cQuessaAttribute::AttributeFloat;
+    QStringList lstChoices;
+    int64_t nMinimum = 0;
+    uint64_t nMaximum = 0;
+    if (pEnumType) {
+        nType = cQuessaAttribute::AttributeList;
+        for (const auto& oEntry : pEnumType->getElements()) {
+            lstChoices.append(QString::fromStdString(oEntry.second->getName()));
+        }
+    } else {
+        switch (GetAttributeTypeForDataType(strType)) {
+        case cQuessaAttribute::AttributeBool:
+            nType = cQuessaAttribute::AttributeList;
+            lstChoices = QStringList{QStringLiteral("true"), QStringLiteral("false")};
+            break;
+        case cQuessaAttribute::AttributeInteger:
+            nType = cQuessaAttribute::AttributeInteger;
+            GetIntegerRange(strType, nMinimum, nMaximum);
+            break;
+        default:
+            break;
+        }
+    }
+    for (cQuessaAttribute* pRow : m_aValueAttributes) {
+        pRow->SetType(nType);
+        pRow->SetTypedChoice(nType == cQuessaAttribute::AttributeList);
+        pRow->SetListValues(lstChoices);
+        pRow->SetIntegerRange(nMinimum, nMaximum);
     }
 }

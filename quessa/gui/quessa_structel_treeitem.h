@@ -44,6 +44,8 @@ private:
     std::shared_ptr<ddl::dd::datamodel::StructType::Element> FindElement() const;
     /// The rows that follow the rest of the file: byte position and choices.
     void RefreshRows(const ddl::dd::datamodel::StructType::Element& oElement);
+    /// The default and limit rows take what the element's type holds.
+    void RefreshValueRows(const ddl::dd::datamodel::StructType::Element& oElement);
     void WriteRowValue(std::shared_ptr<ddl::dd::datamodel::StructType::Element>& pElement,
                        cQuessaAttribute* pAttribute);
     void Rename(ddl::dd::datamodel::StructType::Element& oElement, cQuessaAttribute* pAttribute);
@@ -71,6 +73,8 @@ private:
     cQuessaAttribute* m_pTypeAttribute;
     cQuessaAttribute* m_pBytePosAttribute;
     cQuessaAttribute* m_pAlignmentAttribute;
+    /// "Default value", "Minimum" and "Maximum".
+    cQuessaAttribute* m_aValueAttributes[3] = {};
     Columns m_oColumns{};
     bool m_bColumnsShown = false;
 };

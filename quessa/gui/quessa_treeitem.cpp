@@ -189,6 +189,8 @@ cQuessaAttrTableModel* cQuessaTreeItem::GetAttributeModel() const
         m_pAttributeModel = new cQuessaAttrTableModel(nullptr);
         connect(m_pAttributeModel, SIGNAL(attributeChanged(cQuessaAttribute*)),
                 pThis, SLOT(onAttributeModified(cQuessaAttribute*)));
+        connect(m_pAttributeModel, &cQuessaAttrTableModel::valueRefused, pThis,
+                [pThis](const QString& strMessage) { emit pThis->SetMessageToConsole(strMessage.toStdString(), true); });
         pThis->CreateAttributes(m_pAttributeModel->GetRootAttribute());
     }
     return m_pAttributeModel;

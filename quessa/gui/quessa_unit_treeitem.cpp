@@ -3,6 +3,7 @@
 #include "quessa_attribute.h"
 #include "quessa_file_treeitem.h"
 #include "quessa_item_support.h"
+#include "quessa_number_text.h"
 #include "quessa_tree_model.h"
 
 #include <tessil/strings/string_convert.h>
@@ -21,11 +22,13 @@ bool IsPi(const std::string& strValue)
     return strValue == "pi" || strValue == "PI";
 }
 
-/// The text a number row writes. Numbers pass through double precision, so
-/// "273.15" is not rounded to the nearest float on the way.
+/// The text a number row writes: the shortest text of the number typed, so
+/// that every digit the user typed reaches the file; 0 for a text that is
+/// no number.
 std::string NumberText(const QString& strValue)
 {
-    return std::to_string(strValue.toDouble());
+    QString strFileText;
+    return FloatFileText(strValue, strFileText) ? strFileText.toStdString() : std::string("0");
 }
 
 cQuessaAttribute* NewRow(int nType, const char* strName, const QVariant& vValue, bool bEditable, cQuessaTreeItem& oItem)

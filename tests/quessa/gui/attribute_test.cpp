@@ -4,6 +4,7 @@
 #include "quessa_attribute.h"
 #include "quessa_attribute_delegate.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDoubleValidator>
 #include <QFont>
@@ -12,9 +13,13 @@
 #include <QLocale>
 #include <QSignalSpy>
 #include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -28,6 +33,72 @@ cQuessaAttribute* AddRow(cQuessaAttrTableModel& oModel,
 {
     return new cQuessaAttribute(nType, strName, vValue, bMandatory, bEditable, oModel.GetRootAttribute());
 }
+
+/// The line edit the user types into: the editor itself or the line edit of
+/// an editable combo box; null for other editors.
+QLineEdit* TypingField(QWidget* pEditor)
+{
+    if (auto* pLineEdit = qobject_cast<QLineEdit*>(pEditor)) {
+        return pLineEdit;
+    }
+    auto* pComboBox = qobject_cast<QComboBox*>(pEditor);
+    return pComboBox != nullptr ? pComboBox->lineEdit() : nullptr;
+}
+
+/// How the editor of the model's first row takes a text while it is typed.
+QValidator::State Check(cQuessaAttrTableModel& oModel, const QString& strText)
+{
+    cQuessaAttributeDelegate oDelegate(&oModel);
+    QWidget oParent;
+    std::unique_ptr<QWidget> pEditor(oDelegate.createEditor(&oParent, QStyleOptionViewItem(), oModel.index(0, 0)));
+    oDelegate.setEditorData(pEditor.get(), oModel.index(0, 0));
+    const QLineEdit* pField = TypingField(pEditor.get());
+    if (pField == nullptr || pField->validator() == nullptr) {
+        return QValidator::Acceptable;
+    }
+    QString strTyped = strText;
+    int nPos = strTyped.size();
+    const QValidator::State eState = pField->validator()->validate(strTyped, nPos);
+    return strTyped == strText ? eState : QValidator::Invalid;  // a validator never rewrites
+}
+
+/// An attribute view with its delegate in a shown, active window, and a
+/// second widget to click into.
+struct cShownTable {
+    explicit cShownTable(cQuessaAttrTableModel& oModel) : oDelegate(&oModel)
+    {
+        auto* pLayout = new QVBoxLayout(&oWindow);
+        pView = new QTableView;
+        pElsewhere = new QLineEdit;
+        pLayout->addWidget(pView);
+        pLayout->addWidget(pElsewhere);
+        pView->setModel(&oModel);
+        pView->setItemDelegate(&oDelegate);
+        oWindow.show();
+        QApplication::setActiveWindow(&oWindow);
+    }
+    ~cShownTable() { pView->setItemDelegate(nullptr); }
+
+    /// Opens the editor of the row and types the text over what it shows.
+    QWidget* EditRow(int nRow, const QString& strText)
+    {
+        const QModelIndex oIndex = pView->model()->index(nRow, 0);
+        pView->setCurrentIndex(oIndex);
+        pView->edit(oIndex);
+        QWidget* pEditor = pView->indexWidget(oIndex);
+        if (pEditor != nullptr) {
+            pEditor->setFocus();
+            TypingField(pEditor)->selectAll();
+            QTest::keyClicks(TypingField(pEditor), strText);
+        }
+        return pEditor;
+    }
+
+    cQuessaAttributeDelegate oDelegate;
+    QWidget oWindow;
+    QTableView* pView = nullptr;
+    QLineEdit* pElsewhere = nullptr;
+};
 
 QStringList ComboTexts(const QComboBox& oComboBox)
 {
@@ -306,6 +377,239 @@ private slots:
         delete pEditor;  // the view deletes its editors; the delegate must not use it afterwards
         oDelegate.OnEdit(1);
         QCOMPARE(oCommit.count(), 1);
+    }
+
+    void integerRowsTakeTheirWholeRange_data()
+    {
+        QTest::addColumn<qlonglong>("minimum");
+        QTest::addColumn<qulonglong>("maximum");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("state");
+
+        const qlonglong nInt64Min = std::numeric_limits<int64_t>::min();
+        const qulonglong nUInt32Max = std::numeric_limits<uint32_t>::max();
+        const qulonglong nUInt64Max = std::numeric_limits<uint64_t>::max();
+        const qulonglong nInt64Max = std::numeric_limits<int64_t>::max();
+        const int A = QValidator::Acceptable;
+        const int I = QValidator::Intermediate;
+        const int X = QValidator::Invalid;
+        QTest::newRow("uint32 max") << 0LL << nUInt32Max << "4294967295" << A;
+        QTest::newRow("uint32 max + 1") << 0LL << nUInt32Max << "4294967296" << X;
+        QTest::newRow("uint32 negative") << 0LL << nUInt32Max << "-1" << X;
+        QTest::newRow("uint32 minus alone") << 0LL << nUInt32Max << "-" << X;
+        QTest::newRow("group separators") << 0LL << nUInt32Max << "4,294,967,295" << X;
+        QTest::newRow("leading zeros") << 0LL << nUInt32Max << "007" << A;
+        QTest::newRow("uint64 max") << 0LL << nUInt64Max << "18446744073709551615" << A;
+        QTest::newRow("uint64 max + 1") << 0LL << nUInt64Max << "18446744073709551616" << X;
+        QTest::newRow("uint64 overflow") << 0LL << nUInt64Max << "99999999999999999999" << X;
+        QTest::newRow("int64 min") << nInt64Min << qulonglong(nInt64Max) << "-9223372036854775808" << A;
+        QTest::newRow("int64 min - 1") << nInt64Min << qulonglong(nInt64Max) << "-9223372036854775809" << X;
+        QTest::newRow("int64 max + 1") << nInt64Min << qulonglong(nInt64Max) << "9223372036854775808" << X;
+        QTest::newRow("both 64-bit ranges") << nInt64Min << nUInt64Max << "18446744073709551615" << A;
+        QTest::newRow("int8 min") << -128LL << 127ULL << "-128" << A;
+        QTest::newRow("int8 below") << -128LL << 127ULL << "-129" << X;
+        QTest::newRow("int8 above") << -128LL << 127ULL << "128" << X;
+        QTest::newRow("minus alone") << -128LL << 127ULL << "-" << I;
+        QTest::newRow("empty, mandatory") << -128LL << 127ULL << "" << I;
+        QTest::newRow("decimal point") << -128LL << 127ULL << "1.5" << X;
+        QTest::newRow("plus sign") << -128LL << 127ULL << "+1" << X;
+        QTest::newRow("blank") << -128LL << 127ULL << " 1" << X;
+    }
+
+    void integerRowsTakeTheirWholeRange()
+    {
+        QFETCH(qlonglong, minimum);
+        QFETCH(qulonglong, maximum);
+        QFETCH(QString, text);
+        QFETCH(int, state);
+        // The user's locale groups digits with a point; rows still take the file's form.
+        const QLocale oSaved;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        cQuessaAttrTableModel oModel;
+        AddRow(oModel, cQuessaAttribute::AttributeInteger, "Maximum", "0")->SetIntegerRange(minimum, maximum);
+        QCOMPARE(int(Check(oModel, text)), state);
+        QLocale::setDefault(oSaved);
+    }
+
+    void valueRowsTakeWhatTheyHoldAndTheirChoices_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("mandatory");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("state");
+
+        const int A = QValidator::Acceptable;
+        const int I = QValidator::Intermediate;
+        const int X = QValidator::Invalid;
+        const int nList = cQuessaAttribute::AttributeList;
+        const int nFloat = cQuessaAttribute::AttributeFloat;
+        QTest::newRow("choice") << nList << false << "park" << "reverse" << A;
+        QTest::newRow("start of a choice") << nList << false << "park" << "rev" << I;
+        QTest::newRow("no choice") << nList << false << "park" << "fly" << X;
+        QTest::newRow("choice in other case") << nList << false << "park" << "Reverse" << X;
+        QTest::newRow("nothing, not mandatory") << nList << false << "park" << "" << A;
+        QTest::newRow("nothing, mandatory") << nList << true << "park" << "" << I;
+        QTest::newRow("the text the row holds") << nList << false << "2" << "2" << A;
+        QTest::newRow("all digits") << nFloat << false << "" << "3.14159265358979" << A;
+        QTest::newRow("exponent") << nFloat << false << "" << "-2e3" << A;
+        QTest::newRow("comma") << nFloat << false << "" << "1,5" << X;
+        QTest::newRow("group separator") << nFloat << false << "" << "1,000.5" << X;
+        QTest::newRow("float, nothing") << nFloat << false << "1" << "" << A;
+        QTest::newRow("float, the text the row holds") << nFloat << false << "n/a" << "n/a" << A;
+        QTest::newRow("integer, the text the row holds")
+            << int(cQuessaAttribute::AttributeInteger) << true << "1.5" << "1.5" << A;
+    }
+
+    void valueRowsTakeWhatTheyHoldAndTheirChoices()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, mandatory);
+        QFETCH(QString, value);
+        QFETCH(QString, text);
+        QFETCH(int, state);
+        cQuessaAttrTableModel oModel;
+        cQuessaAttribute* pRow = AddRow(oModel, type, "Default value", value, mandatory);
+        pRow->SetListValues({"park", "reverse", "drive"});
+        pRow->SetTypedChoice(true);
+        QCOMPARE(int(Check(oModel, text)), state);
+    }
+
+    void typedChoiceOffersTheChoicesAndKeepsItsText()
+    {
+        cQuessaAttrTableModel oModel;
+        cQuessaAttribute* pRow = AddRow(oModel, cQuessaAttribute::AttributeList, "Default value", "2", false);
+        pRow->SetListValues({"park", "reverse"});
+        pRow->SetTypedChoice(true);
+        cQuessaAttributeDelegate oDelegate(&oModel);
+        QWidget oParent;
+        std::unique_ptr<QWidget> pEditor(oDelegate.createEditor(&oParent, QStyleOptionViewItem(), oModel.index(0, 0)));
+        auto* pComboBox = qobject_cast<QComboBox*>(pEditor.get());
+        QVERIFY(pComboBox != nullptr);
+        QVERIFY(pComboBox->isEditable());
+        QCOMPARE(ComboTexts(*pComboBox), QStringList({"", "park", "reverse"}));
+        // A text that is not among the choices stays as it is (a plain list
+        // row would show no entry and commit nothing).
+        oDelegate.setEditorData(pEditor.get(), oModel.index(0, 0));
+        QCOMPARE(pComboBox->currentText(), QString("2"));
+        oDelegate.setModelData(pEditor.get(), &oModel, oModel.index(0, 0));
+        QCOMPARE(pRow->GetValue(0).toString(), QString("2"));
+
+        pComboBox->setCurrentIndex(2);
+        oDelegate.setModelData(pEditor.get(), &oModel, oModel.index(0, 0));
+        QCOMPARE(pRow->GetValue(0).toString(), QString("reverse"));
+    }
+
+    void typedChoiceCompletesNamesOfTheSameCase()
+    {
+        cQuessaAttrTableModel oModel;
+        cQuessaAttribute* pRow = AddRow(oModel, cQuessaAttribute::AttributeList, "Default value", "", false);
+        pRow->SetListValues({"Park", "park"});
+        pRow->SetTypedChoice(true);
+        cShownTable oTable(oModel);
+        QVERIFY(QTest::qWaitForWindowActive(&oTable.oWindow));
+        QWidget* pEditor = oTable.EditRow(0, "p");
+        QVERIFY(pEditor != nullptr);
+        QCOMPARE(TypingField(pEditor)->text(), QString("park"));
+        QTest::keyClick(pEditor, Qt::Key_Return);
+        QTRY_COMPARE(pRow->GetValue(0).toString(), QString("park"));
+    }
+
+    void refusedTextIsNotCommittedAndSaid()
+    {
+        cQuessaAttrTableModel oModel;
+        cQuessaAttribute* pRow = AddRow(oModel, cQuessaAttribute::AttributeInteger, "Maximum", "7");
+        pRow->SetIntegerRange(0, 255);
+        cQuessaAttributeDelegate oDelegate(&oModel);
+        QSignalSpy oChanged(&oModel, SIGNAL(attributeChanged(cQuessaAttribute*)));
+        QSignalSpy oRefused(&oModel, SIGNAL(valueRefused(QString)));
+        QWidget oParent;
+        std::unique_ptr<QWidget> pEditor(oDelegate.createEditor(&oParent, QStyleOptionViewItem(), oModel.index(0, 0)));
+        qobject_cast<QLineEdit*>(pEditor.get())->setText("-");
+        oDelegate.setModelData(pEditor.get(), &oModel, oModel.index(0, 0));
+        QCOMPARE(oChanged.count(), 0);
+        QCOMPARE(pRow->GetValue(0).toString(), QString("7"));
+        QCOMPARE(oRefused.count(), 1);
+        QCOMPARE(oRefused.at(0).at(0).toString(),
+                 QString("Can not modify 'Maximum': '-' is not a whole number from 0 to 255"));
+
+        // What the row takes is committed exactly as typed, never regrouped.
+        pRow->SetIntegerRange(0, std::numeric_limits<uint32_t>::max());
+        pEditor.reset(oDelegate.createEditor(&oParent, QStyleOptionViewItem(), oModel.index(0, 0)));
+        qobject_cast<QLineEdit*>(pEditor.get())->setText("4294967295");
+        oDelegate.setModelData(pEditor.get(), &oModel, oModel.index(0, 0));
+        QCOMPARE(oChanged.count(), 1);
+        QCOMPARE(pRow->GetValue(0).toString(), QString("4294967295"));
+        QCOMPARE(oRefused.count(), 1);
+    }
+
+    void leavingOrEnterWithARefusedTextSaysSo()
+    {
+        cQuessaAttrTableModel oModel;
+        cQuessaAttribute* pRow = AddRow(oModel, cQuessaAttribute::AttributeInteger, "Maximum", "7");
+        pRow->SetIntegerRange(-128, 127);
+        cQuessaAttribute* pChoice = AddRow(oModel, cQuessaAttribute::AttributeList, "Default value", "park", false);
+        pChoice->SetListValues({"park", "reverse"});
+        pChoice->SetTypedChoice(true);
+        cShownTable oTable(oModel);
+        QVERIFY(QTest::qWaitForWindowActive(&oTable.oWindow));
+        QSignalSpy oChanged(&oModel, SIGNAL(attributeChanged(cQuessaAttribute*)));
+        QSignalSpy oRefused(&oModel, SIGNAL(valueRefused(QString)));
+
+        // Enter: nothing committed, the editor stays open, the console is told.
+        QWidget* pEditor = oTable.EditRow(0, "-");
+        QVERIFY(pEditor != nullptr);
+        QCOMPARE(TypingField(pEditor)->text(), QString("-"));
+        QTest::keyClick(pEditor, Qt::Key_Return);
+        QCOMPARE(oRefused.count(), 1);
+        QVERIFY(oTable.pView->indexWidget(oModel.index(0, 0)) != nullptr);
+
+        // Clicking elsewhere closes the editor: said, and the row keeps its value.
+        oTable.pElsewhere->setFocus();
+        QCOMPARE(oRefused.count(), 2);
+        QCOMPARE(oRefused.at(1).at(0).toString(),
+                 QString("Can not modify 'Maximum': '-' is not a whole number from -128 to 127"));
+        QCOMPARE(oChanged.count(), 0);
+        QCOMPARE(pRow->GetValue(0).toString(), QString("7"));
+
+        // The same for a typed choice.
+        pEditor = oTable.EditRow(1, "rev");
+        QVERIFY(pEditor != nullptr);
+        QCOMPARE(TypingField(pEditor)->text().left(3), QString("rev"));
+        TypingField(pEditor)->setText("rev");
+        QTest::keyClick(pEditor, Qt::Key_Tab);
+        QCOMPARE(oRefused.count(), 3);
+        oTable.pElsewhere->setFocus();
+        QCOMPARE(oRefused.count(), 4);
+        QCOMPARE(oRefused.at(3).at(0).toString(),
+                 QString("Can not modify 'Default value': 'rev' is not one of park, reverse"));
+        QCOMPARE(oChanged.count(), 0);
+        QCOMPARE(pChoice->GetValue(0).toString(), QString("park"));
+
+        // A text the row takes is committed by Enter as before.
+        pEditor = oTable.EditRow(0, "-128");
+        QTest::keyClick(pEditor, Qt::Key_Return);
+        QTRY_COMPARE(oChanged.count(), 1);
+        QCOMPARE(pRow->GetValue(0).toString(), QString("-128"));
+        QCOMPARE(oRefused.count(), 4);
+    }
+
+    void commitOpenEditorEndsTheEditAsLeavingTheCell()
+    {
+        cQuessaAttrTableModel oModel;
+        cQuessaAttribute* pRow = AddRow(oModel, cQuessaAttribute::AttributeText, "Description", "");
+        cShownTable oTable(oModel);
+        QVERIFY(QTest::qWaitForWindowActive(&oTable.oWindow));
+        QSignalSpy oChanged(&oModel, SIGNAL(attributeChanged(cQuessaAttribute*)));
+
+        oTable.oDelegate.CommitOpenEditor(oTable.pView);  // no editor: nothing
+        QCOMPARE(oChanged.count(), 0);
+
+        QVERIFY(oTable.EditRow(0, "hello") != nullptr);
+        oTable.oDelegate.CommitOpenEditor(oTable.pView);
+        QCOMPARE(oChanged.count(), 1);
+        QCOMPARE(pRow->GetValue(0).toString(), QString("hello"));
+        QTRY_VERIFY(oTable.pView->indexWidget(oModel.index(0, 0)) == nullptr);
     }
 
     void invalidIndexChangesNothing()

@@ -2,6 +2,7 @@
 // the model, what a refused edit reports, and the category nodes of a file.
 
 #include "quessa_attribute.h"
+#include "quessa_attribute_delegate.h"
 #include "quessa_datatype_treeitem.h"
 #include "quessa_file_treeitem.h"
 #include "quessa_struct_treeitem.h"
@@ -13,7 +14,9 @@
 #include <ddl/dd/dd_from_xml_factory.h>
 #include <ddl/dd/dd_to_xml_factory.h>
 
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -117,6 +120,35 @@ bool Recommit(cQuessaTreeItem* pItem, const QString& strRow)
     return Commit(pItem, strRow, RowText(pItem, strRow));
 }
 
+/// How the attribute view's editor of a row takes a text typed into it, and
+/// the entries it offers (for a combo box).
+QValidator::State Typed(cQuessaTreeItem* pItem, const QString& strRow, const QString& strText,
+                        QStringList* pEntries = nullptr)
+{
+    cQuessaAttribute* pRow = Row(pItem, strRow);
+    if (pRow == nullptr) {
+        return QValidator::Invalid;
+    }
+    cQuessaAttrTableModel* pTable = pItem->GetAttributeModel();
+    cQuessaAttributeDelegate oDelegate(pTable);
+    QWidget oParent;
+    const QModelIndex oIndex = pTable->index(pRow->Row(), 0);
+    std::unique_ptr<QWidget> pEditor(oDelegate.createEditor(&oParent, QStyleOptionViewItem(), oIndex));
+    const QLineEdit* pField = qobject_cast<QLineEdit*>(pEditor.get());
+    if (auto* pComboBox = qobject_cast<QComboBox*>(pEditor.get())) {
+        pField = pComboBox->lineEdit();
+        for (int nEntry = 0; pEntries != nullptr && nEntry < pComboBox->count(); ++nEntry) {
+            pEntries->append(pComboBox->itemText(nEntry));
+        }
+    }
+    if (pField == nullptr || pField->validator() == nullptr) {
+        return QValidator::Acceptable;
+    }
+    QString strTyped = strText;
+    int nPos = strTyped.size();
+    return pField->validator()->validate(strTyped, nPos);
+}
+
 QStringList Texts(const std::vector<std::pair<std::string, bool>>& vecLines)
 {
     QStringList lstTexts;
@@ -158,6 +190,9 @@ private slots:
     void DataTypeLimitEdits_data();
     void DataTypeLimitEdits();
     void DataTypeColumnsAndArraySize();
+    void RowsTakeWhatTheirTypeHolds_data();
+    void RowsTakeWhatTheirTypeHolds();
+    void ElementNumbersAreWrittenInTheFileForm();
     void RenameOntoAnotherTypeIsRefused_data();
     void RenameOntoAnotherTypeIsRefused();
 
@@ -246,8 +281,8 @@ void cQuessaItemsTest::DataTypeLimitsWhenBuilt_data()
                                               "No value for Maximum of tInt8, added 127"});
     QTest::newRow("fitting limits") << "tInt16" << "-5" << "5" << QStringList();
     QTest::newRow("out of range replaced")
-        << "tFloat64" << "-1" << "1.79769e+308"
-        << QStringList({"Invalid value abc for Maximum of tFloat64, replaced by 1.79769e+308"});
+        << "tFloat64" << "-1" << "1.7976931348623157e+308"
+        << QStringList({"Invalid value abc for Maximum of tFloat64, replaced by 1.7976931348623157e+308"});
     QTest::newRow("bool") << "tBool" << "tFalse" << "true"
                           << QStringList({"Invalid value yes for Maximum of tBool, replaced by true"});
     QTest::newRow("unknown type") << "own" << "0" << "0"
@@ -294,6 +329,10 @@ void cQuessaItemsTest::DataTypeLimitEdits_data()
     QTest::newRow("normal form stored") << "tInt16" << "Maximum" << "007" << "7" << "007";
     QTest::newRow("out of 16-bit range") << "tInt16" << "Minimum" << "70000" << "-32768" << "-32768";
     QTest::newRow("exponent") << "tFloat64" << "Maximum" << "1e3" << "1000" << "1e3";
+    QTest::newRow("every digit kept") << "tFloat64" << "Maximum" << "3.14159265358979" << "3.14159265358979"
+                                      << "3.14159265358979";
+    QTest::newRow("tiny") << "tFloat64" << "Minimum" << "-0.000000123456789" << "-1.23456789e-07"
+                          << "-0.000000123456789";
     QTest::newRow("32-bit unsigned") << "tUInt32" << "Maximum" << "4294967296" << "4294967295" << "4294967295";
     QTest::newRow("bool text") << "tBool" << "Minimum" << "false" << "false" << "false";
 }
@@ -333,6 +372,103 @@ void cQuessaItemsTest::DataTypeColumnsAndArraySize()
     QCOMPARE(pOwn->Data(3).toString(), QString("20 bits"));
     QVERIFY(Commit(pOwn, "Unit", ""));
     QCOMPARE(pDataType->getUnitName(), std::string());
+}
+
+void cQuessaItemsTest::RowsTakeWhatTheirTypeHolds_data()
+{
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QString>("elementType");  // committed first when not empty
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("state");
+
+    const int A = QValidator::Acceptable;
+    const int I = QValidator::Intermediate;
+    const int X = QValidator::Invalid;
+    const QStringList lstUInt32{"data_types", "tUInt32"};
+    const QStringList lstInt8{"data_types", "tInt8"};
+    const QStringList lstRed{"enum_types", "colour", "red"};
+    const QStringList lstA{"struct_types", "rec", "a"};  // tUInt32
+    const QStringList lstB{"struct_types", "rec", "b"};  // tInt16
+    const QStringList lstC{"struct_types", "rec", "c"};  // colour
+    QTest::newRow("uint32 maximum") << lstUInt32 << "" << "Maximum" << "4294967295" << A;
+    QTest::newRow("beyond uint32") << lstUInt32 << "" << "Maximum" << "4294967296" << X;
+    QTest::newRow("uint32 negative") << lstUInt32 << "" << "Minimum" << "-1" << X;
+    QTest::newRow("int8 lowest") << lstInt8 << "" << "Minimum" << "-128" << A;
+    QTest::newRow("below int8") << lstInt8 << "" << "Minimum" << "-129" << X;
+    QTest::newRow("bit size") << lstUInt32 << "" << "Size (in bits)" << "4294967295" << A;
+    QTest::newRow("negative bit size") << lstUInt32 << "" << "Size (in bits)" << "-8" << X;
+    QTest::newRow("enum value unsigned 64") << lstRed << "" << "Value" << "18446744073709551615" << A;
+    QTest::newRow("enum value signed 64") << lstRed << "" << "Value" << "-9223372036854775808" << A;
+    QTest::newRow("enum value beyond") << lstRed << "" << "Value" << "18446744073709551616" << X;
+    QTest::newRow("uint32 element default") << lstA << "" << "Default value" << "4294967295" << A;
+    QTest::newRow("uint32 element fraction") << lstA << "" << "Maximum" << "1.5" << X;
+    QTest::newRow("int16 element") << lstB << "" << "Minimum" << "-32769" << X;
+    QTest::newRow("element byte position") << lstA << "" << "Byte position" << "4294967295" << A;
+    QTest::newRow("enum element name") << lstC << "" << "Default value" << "red" << A;
+    QTest::newRow("enum element start") << lstC << "" << "Minimum" << "re" << I;
+    QTest::newRow("enum element unknown") << lstC << "" << "Maximum" << "blue" << X;
+    QTest::newRow("bool element") << lstB << "tBool" << "Default value" << "true" << A;
+    QTest::newRow("bool element, other text") << lstB << "tBool" << "Default value" << "yes" << X;
+    QTest::newRow("float element") << lstB << "tFloat64" << "Maximum" << "3.14159265358979" << A;
+    QTest::newRow("float element, comma") << lstB << "tFloat64" << "Maximum" << "3,14" << X;
+    QTest::newRow("now an enumeration") << lstB << "colour" << "Default value" << "red" << A;
+    QTest::newRow("scale stays a number") << lstC << "" << "Scale" << "red" << X;
+}
+
+void cQuessaItemsTest::RowsTakeWhatTheirTypeHolds()
+{
+    QFETCH(QStringList, path);
+    QFETCH(QString, elementType);
+    QFETCH(QString, row);
+    QFETCH(QString, text);
+    QFETCH(int, state);
+    cOpenFile oFile(cOpenFile::Read());
+    cQuessaTreeItem* pItem = oFile.Node(path);
+    QVERIFY(pItem != nullptr);
+    if (!elementType.isEmpty()) {
+        QVERIFY(Commit(pItem, "Type", elementType));
+    }
+    QStringList lstEntries;
+    QCOMPARE(int(Typed(pItem, row, text, &lstEntries)), state);
+    // The names of an enumeration and the two bools are offered in a list.
+    if (path == QStringList({"struct_types", "rec", "c"}) && row != "Scale") {
+        QCOMPARE(lstEntries, QStringList({"", "red"}));
+    } else if (elementType == "tBool") {
+        QCOMPARE(lstEntries, QStringList({"", "true", "false"}));
+    }
+}
+
+void cQuessaItemsTest::ElementNumbersAreWrittenInTheFileForm()
+{
+    cOpenFile oFile(cOpenFile::Read());
+    const auto& oElements = oFile.model().getStructTypes().get("rec")->getElements();
+    cQuessaTreeItem* pA = oFile.Node({"struct_types", "rec", "a"});
+    QVERIFY(Commit(pA, "Maximum", "4294967295"));
+    QCOMPARE(oElements.get("a")->getMax(), std::string("4294967295"));
+    QVERIFY(Commit(pA, "Default value", " 007 "));
+    QCOMPARE(oElements.get("a")->getDefault(), std::string("7"));
+
+    cQuessaTreeItem* pB = oFile.Node({"struct_types", "rec", "b"});
+    QVERIFY(Commit(pB, "Type", "tFloat64"));
+    const QList<QPair<const char*, const char*>> lstRows = {
+        {"Maximum", "3.14159265358979"}, {"Minimum", "-1e3"}, {"Default value", "0.50"},
+        {"Offset", "1e-9"}, {"Scale", " 0.000000123456789 "}};
+    for (const auto& oRow : lstRows) {
+        QVERIFY(Commit(pB, oRow.first, oRow.second));
+    }
+    const auto pElement = oElements.get("b");
+    QCOMPARE(pElement->getMax(), std::string("3.14159265358979"));
+    QCOMPARE(pElement->getMin(), std::string("-1000"));
+    QCOMPARE(pElement->getDefault(), std::string("0.5"));
+    QCOMPARE(pElement->getOffset(), std::string("1e-09"));
+    QCOMPARE(pElement->getScale(), std::string("1.23456789e-07"));
+    // The row keeps what was typed.
+    QCOMPARE(RowText(pB, "Minimum"), QString("-1e3"));
+
+    cQuessaTreeItem* pC = oFile.Node({"struct_types", "rec", "c"});
+    QVERIFY(Commit(pC, "Default value", "red"));
+    QCOMPARE(oElements.get("c")->getDefault(), std::string("red"));
 }
 
 void cQuessaItemsTest::RenameOntoAnotherTypeIsRefused_data()
@@ -386,7 +522,12 @@ void cQuessaItemsTest::EnumTypeChangeAndValueTexts()
 
     cQuessaTreeItem* pValue = oFile.Node({"enum_types", "colour", "red"});
     const auto pElement = oFile.model().getEnumTypes().get("colour")->getElements().get("red");
-    const QList<QPair<QString, QString>> lstValues = {{"-5", "-5"}, {"007", "7"}, {"0x10", "0"}, {"12", "12"}};
+    const QList<QPair<QString, QString>> lstValues = {{"-5", "-5"},
+                                                      {"007", "7"},
+                                                      {"0x10", "0"},
+                                                      {"12", "12"},
+                                                      {"18446744073709551615", "18446744073709551615"},
+                                                      {"-9223372036854775808", "-9223372036854775808"}};
     for (const auto& oCase : lstValues) {
         QVERIFY(Commit(pValue, "Value", oCase.first));
         QCOMPARE(QString::fromStdString(pElement->getValue()), oCase.second);
@@ -664,12 +805,12 @@ void cQuessaItemsTest::UnitPiHandling()
     QCOMPARE(RowText(pAngle, "Denominator"), QString("180"));
 
     QVERIFY(Commit(pAngle, "Numerator Type", "tFloat"));
-    QCOMPARE(pUnit->getNumerator(), std::string("1.000000"));
+    QCOMPARE(pUnit->getNumerator(), std::string("1"));
     QCOMPARE(RowText(pAngle, "Numerator"), QString("1.0"));
     QVERIFY(Row(pAngle, "Numerator")->IsEditable());
     QCOMPARE(Row(pAngle, "Numerator")->GetType(), int(cQuessaAttribute::AttributeFloat));
     QVERIFY(Commit(pAngle, "Numerator", "2.5"));
-    QCOMPARE(pUnit->getNumerator(), std::string("2.500000"));
+    QCOMPARE(pUnit->getNumerator(), std::string("2.5"));
 
     QVERIFY(Commit(pAngle, "Denominator Type", "PI"));
     QCOMPARE(pUnit->getDenominator(), std::string("PI"));
@@ -683,12 +824,19 @@ void cQuessaItemsTest::UnitNumbersKeepDoublePrecision()
     cQuessaTreeItem* pSpeed = oFile.Node({"units", "units", "speed"});
     const auto pUnit = oFile.model().getUnits().get("speed");
     QCOMPARE(RowText(pSpeed, "Offset"), QString("273.15"));
-    QVERIFY(Commit(pSpeed, "Offset", "0.1"));
-    QCOMPARE(pUnit->getOffset(), std::string("0.100000"));
-    QVERIFY(Commit(pSpeed, "Offset", "123456.789"));
-    QCOMPARE(pUnit->getOffset(), std::string("123456.789000"));
-    QVERIFY(Commit(pSpeed, "Offset", "abc"));
-    QCOMPARE(pUnit->getOffset(), std::string("0.000000"));
+    // Every digit typed reaches the unit, in the file's form.
+    const QList<QPair<QString, QString>> lstCases = {{"0.1", "0.1"},
+                                                     {"123456.789", "123456.789"},
+                                                     {"3.14159265358979", "3.14159265358979"},
+                                                     {"1e-9", "1e-09"},
+                                                     {"-40", "-40"},
+                                                     {"abc", "0"}};
+    for (const auto& oCase : lstCases) {
+        QVERIFY(Commit(pSpeed, "Offset", oCase.first));
+        QCOMPARE(QString::fromStdString(pUnit->getOffset()), oCase.second);
+    }
+    QVERIFY(Commit(pSpeed, "Denominator", "0.000000123456789"));
+    QCOMPARE(pUnit->getDenominator(), std::string("1.23456789e-07"));
 }
 
 void cQuessaItemsTest::RefUnitText()

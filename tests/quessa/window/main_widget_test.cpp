@@ -1,5 +1,6 @@
 #include "scripted_prompt.h"
 #include "window_folder.h"
+#include "../tree_path.h"
 
 #include <quessa/gui/quessa_application.h>
 #include <quessa/gui/quessa_attr_table_model.h>
@@ -11,8 +12,10 @@
 
 #include <QtTest>
 
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QLineEdit>
 #include <QFile>
 #include <QIcon>
 #include <QMenuBar>
@@ -102,6 +105,12 @@ private slots:
     void newFromHeaderAsksForTools();
     void newFromHeaderImports();
     void saveAsHeader();
+    void editInProgressIsCommittedFirst_data();
+    void editInProgressIsCommittedFirst();
+    void ctrlSSavesTheEditInProgress();
+    void ctrlQAsksForTheEditInProgress();
+    void typedValuesReachTheFile();
+    void leavingWithARefusedTextSaysSo();
 
 private:
     QString CopyFixture(const QString& strFixture, const QString& strName, const QString& strFolder = QString());
@@ -114,6 +123,13 @@ private:
     cQuessaTreeModel* Model() const;
     cQuessaFileTreeItem* FileItem(int nRow) const;
     QString ConsoleText() const;
+    /// Opens a writable copy of the vehicle sample in the shown, active window.
+    QString OpenSample();
+    /// The node of the first file reached by the column-0 texts below it.
+    cQuessaTreeItem* Node(const QStringList& lstPath) const;
+    /// Selects the node, opens the editor of its row in the attribute table
+    /// and types the text over what the editor shows. The editor, or null.
+    QWidget* TypeIntoRow(cQuessaTreeItem* pItem, const QString& strRow, const QString& strText);
 
     std::unique_ptr<QTemporaryDir> m_pDir;
     QString m_strOldWorkingDir;
@@ -210,6 +226,54 @@ cQuessaFileTreeItem* cMainWidgetTest::FileItem(int nRow) const
 QString cMainWidgetTest::ConsoleText() const
 {
     return m_pWindow->findChild<QTextEdit*>("m_pTextEditConsole")->toPlainText();
+}
+
+QString cMainWidgetTest::OpenSample()
+{
+    const QString strFile = m_pDir->filePath("vehicle.description");
+    QFile::copy(QUESSA_SAMPLES_DIR "/vehicle.description", strFile);
+    QFile::setPermissions(strFile, QFile::ReadOwner | QFile::WriteOwner);
+    Open({strFile});
+    m_pWindow->show();
+    m_pWindow->activateWindow();
+    [this] { QVERIFY(QTest::qWaitForWindowActive(m_pWindow.get())); }();
+    return strFile;
+}
+
+cQuessaTreeItem* cMainWidgetTest::Node(const QStringList& lstPath) const
+{
+    return NodeByPath(FileItem(0), lstPath);
+}
+
+QWidget* cMainWidgetTest::TypeIntoRow(cQuessaTreeItem* pItem, const QString& strRow, const QString& strText)
+{
+    Select(Model()->IndexOfItem(pItem));
+    QTableView* pTable = m_pWindow->findChild<QTableView*>("attributeTableView");
+    const cQuessaAttribute* pRow = pItem->GetAttributeModel()->GetRootAttribute()->FindChild(strRow);
+    if (pRow == nullptr || pTable->model() != pItem->GetAttributeModel())
+    {
+        return nullptr;
+    }
+    const QModelIndex oIndex = pTable->model()->index(pRow->Row(), 0);
+    pTable->setFocus();
+    pTable->setCurrentIndex(oIndex);
+    pTable->edit(oIndex);
+    QWidget* pEditor = pTable->indexWidget(oIndex);
+    QLineEdit* pField = qobject_cast<QLineEdit*>(pEditor);
+    if (auto* pComboBox = qobject_cast<QComboBox*>(pEditor))
+    {
+        pField = pComboBox->lineEdit();
+    }
+    if (pField == nullptr)
+    {
+        return nullptr;
+    }
+    pEditor->setFocus();
+    pField->selectAll();
+    QTest::keyClicks(pField, strText);
+    // An editable combo box completes a typed start inline; keep what was typed.
+    pField->setText(strText);
+    return pEditor;
 }
 
 // ---------------------------------------------------------------------------
@@ -909,8 +973,8 @@ void cMainWidgetTest::limitsOfPredefinedTypesAreWritten_data()
     QTest::newRow("tUInt32") << "tUInt32" << "0" << "4294967295";
     QTest::newRow("tInt64") << "tInt64" << "-9223372036854775808" << "9223372036854775807";
     QTest::newRow("tUInt64") << "tUInt64" << "0" << "18446744073709551615";
-    QTest::newRow("tFloat32") << "tFloat32" << "-3.40282e+38" << "3.40282e+38";
-    QTest::newRow("tFloat64") << "tFloat64" << "-1.79769e+308" << "1.79769e+308";
+    QTest::newRow("tFloat32") << "tFloat32" << "-3.4028234663852886e+38" << "3.4028234663852886e+38";
+    QTest::newRow("tFloat64") << "tFloat64" << "-1.7976931348623157e+308" << "1.7976931348623157e+308";
 }
 
 void cMainWidgetTest::limitsOfPredefinedTypesAreWritten()
@@ -1293,3 +1357,140 @@ void cMainWidgetTest::saveAsHeader()
 
 QTEST_MAIN(cMainWidgetTest)
 #include "main_widget_test.moc"
+
+// ---------------------------------------------------------------------------
+// What the user typed
+
+void cMainWidgetTest::editInProgressIsCommittedFirst_data()
+{
+    QTest::addColumn<QString>("command");  // an action's name, or "close button"
+    for (const char* strCommand :
+         {"actionSave", "actionSave_As", "actionSave_All", "actionSave_As_Header", "actionClose", "actionClose_All",
+          "actionLoad", "actionNew", "actionNew_from_Header", "actionQuit", "close button"})
+    {
+        QTest::newRow(strCommand) << strCommand;
+    }
+}
+
+void cMainWidgetTest::editInProgressIsCommittedFirst()
+{
+    QFETCH(QString, command);
+    const QString strFile = OpenSample();
+    FileItem(0)->SetModified(true);  // Save is enabled only for a modified file
+    QVERIFY(TypeIntoRow(Node({"struct_types", "tMotion", "speed"}), "Description", "hello") != nullptr);
+
+    // Every dialog is cancelled, every question answered with Cancel: the
+    // file stays open, and the model holds what was typed.
+    if (command == "close button")
+    {
+        QVERIFY(!m_pWindow->close());
+    }
+    else
+    {
+        Action(command.toUtf8().constData())->trigger();
+    }
+    QCOMPARE(Model()->GetRootItem()->ChildCount(), 1);
+    const auto pElement = FileItem(0)->GetStructType("tMotion")->getElements().get("speed");
+    QCOMPARE(pElement->getDescription(), std::string("hello"));
+    if (command == "actionSave" || command == "actionSave_All")
+    {
+        QVERIFY(ReadFile(strFile).contains("description=\"hello\""));
+    }
+}
+
+void cMainWidgetTest::ctrlSSavesTheEditInProgress()
+{
+    const QString strFile = OpenSample();
+    FileItem(0)->SetModified(true);
+    QWidget* pEditor = TypeIntoRow(Node({"struct_types", "tMotion", "speed"}), "Description", "hello");
+    QVERIFY(pEditor != nullptr);
+    QTest::keyClick(pEditor, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(ReadFile(strFile).contains("description=\"hello\""));
+    QVERIFY(!FileItem(0)->IsModified());
+    QVERIFY(!m_pWindow->isWindowModified());
+    QCOMPARE(m_pPrompt->lstCalls.size(), 0);
+}
+
+void cMainWidgetTest::ctrlQAsksForTheEditInProgress()
+{
+    const QString strFile = OpenSample();
+    const QByteArray strBefore = ReadFile(strFile);
+    QVERIFY(!FileItem(0)->IsModified());
+    QWidget* pEditor = TypeIntoRow(Node({"struct_types", "tMotion", "speed"}), "Description", "hello");
+    QVERIFY(pEditor != nullptr);
+
+    m_pPrompt->lstAnswers << int(QMessageBox::Cancel);
+    QTest::keyClick(pEditor, Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(m_pPrompt->lstCalls.size(), 1);
+    QCOMPARE(m_pPrompt->lstCalls[0].strText, QString("Do you want to save your changes?"));
+    QVERIFY(m_pWindow->isVisible());
+    QVERIFY(FileItem(0)->IsModified());
+    QVERIFY(m_pWindow->isWindowModified());
+    QCOMPARE(ReadFile(strFile), strBefore);
+}
+
+void cMainWidgetTest::typedValuesReachTheFile()
+{
+    const QString strFile = OpenSample();
+    struct Typed
+    {
+        QStringList path;
+        const char* row;
+        const char* text;
+    };
+    const Typed aTyped[] = {
+        {{"data_types", "tFloat64"}, "Maximum", "3.14159265358979"},
+        {{"data_types", "tFloat32"}, "Minimum", "-0.1"},
+        {{"struct_types", "tMotion", "timestamp"}, "Maximum", "4294967295"},
+        {{"struct_types", "tMotion", "gear"}, "Default value", "reverse"},
+        {{"struct_types", "tDoors", "child_lock"}, "Default value", "true"},
+        {{"struct_types", "tMotion", "speed"}, "Scale", "0.000277777777777778"},
+    };
+    for (const Typed& oTyped : aTyped)
+    {
+        QWidget* pEditor = TypeIntoRow(Node(oTyped.path), oTyped.row, oTyped.text);
+        QVERIFY2(pEditor != nullptr, oTyped.row);
+        QTest::keyClick(pEditor, Qt::Key_Return);
+        QTRY_VERIFY(m_pWindow->findChild<QTableView*>("attributeTableView")->indexWidget(
+                        m_pWindow->findChild<QTableView*>("attributeTableView")->currentIndex()) == nullptr);
+    }
+    QCOMPARE(ConsoleText().count("Can not modify"), 0);
+    Action("actionSave")->trigger();
+    const QByteArray strSaved = ReadFile(strFile);
+    // The line of the named entry holds the attribute as typed.
+    const QList<QPair<QByteArray, QByteArray>> lstWritten = {
+        {"datatype name=\"tFloat64\"", "max=\"3.14159265358979\""},
+        {"datatype name=\"tFloat32\"", "min=\"-0.1\""},
+        {"element name=\"timestamp\"", "max=\"4294967295\""},
+        {"element name=\"gear\"", "default=\"reverse\""},
+        {"element name=\"child_lock\"", "default=\"true\""},
+        {"element name=\"speed\"", "scale=\"0.000277777777777778\""},
+    };
+    for (const auto& oWritten : lstWritten)
+    {
+        const int nStart = strSaved.indexOf(oWritten.first);
+        QVERIFY2(nStart >= 0, oWritten.first.constData());
+        const QByteArray strLine = strSaved.mid(nStart, strSaved.indexOf('\n', nStart) - nStart);
+        QVERIFY2(strLine.contains(oWritten.second), strLine.constData());
+    }
+}
+
+void cMainWidgetTest::leavingWithARefusedTextSaysSo()
+{
+    const QString strFile = OpenSample();
+    QTableView* pTable = m_pWindow->findChild<QTableView*>("attributeTableView");
+    QTreeView* pTree = m_pWindow->findChild<QTreeView*>("treeView");
+    Action("actionClear_console")->trigger();
+
+    // A name the enumeration does not have: clicking elsewhere closes the
+    // editor, the default stays, and the console says what was not taken.
+    QVERIFY(TypeIntoRow(Node({"struct_types", "tMotion", "gear"}), "Default value", "revers") != nullptr);
+    pTree->setFocus();
+    QTRY_VERIFY(pTable->indexWidget(pTable->currentIndex()) == nullptr);
+    QCOMPARE(ConsoleText(), s_strSeparator + "\n" + strFile +
+                                ":\nError: Can not modify 'Default value': 'revers' is not one of park, reverse, "
+                                "neutral, drive");
+    const auto pElement = FileItem(0)->GetStructType("tMotion")->getElements().get("gear");
+    QCOMPARE(pElement->getDefault(), std::string("park"));
+    QVERIFY(!FileItem(0)->IsModified());
+}
