@@ -35,7 +35,9 @@ class cQuessaFileTreeItem : public cQuessaTreeItem {
 
 public:
     /// Builds the category and entry nodes (the six builders, in order) and
-    /// the header rows. The modified flag starts false.
+    /// the header rows. The modified flag starts false, unless the byte
+    /// positions laid out differ from those the file stored (the console
+    /// says which): then the file is modified from the start.
     cQuessaFileTreeItem(const tessil::filesystem::Path& strFilePath,
                         const std::shared_ptr<ddl::dd::datamodel::DataDefinition>& model,
                         QAbstractItemModel* treeModel,
@@ -212,6 +214,12 @@ private:
     /// types that cannot be laid out changed.
     void LayOutStructTypes();
     void ReportWithoutLayout(const std::string& strStructName, const MissingType& oMissing);
+    /// Compares the positions the file stored (as a save writes them, for
+    /// every struct type but the kept ones, in the model's order) with those
+    /// laid out now; says, one console line per struct type, which elements
+    /// moved from where to where, the first 20 struct types by name and the
+    /// rest as a count. True when one moved.
+    bool ReportMovedPositions(const std::vector<size_t>& vecStored, const StructTypesWithoutLayout& mapKept);
 
     /// The data type of that name, or the data type of the enum type of
     /// that name; empty when there is none.

@@ -144,6 +144,87 @@ void cQuessaFileTreeItem::ClearBytePositions(Model& oModel, const StructTypesWit
     }
 }
 
+namespace {
+
+/// Struct types whose changed positions the console lists one by one; the
+/// rest are counted.
+constexpr size_t nListedMovedStructs = 20;
+
+/// The byte positions as a save writes them (an unset one as 0) of the
+/// elements of every struct type but the kept ones, in the model's order.
+std::vector<size_t> WrittenBytePositions(const Model& oModel,
+                                         const cQuessaFileTreeItem::StructTypesWithoutLayout& mapKept)
+{
+    std::vector<size_t> vecPositions;
+    for (const auto& oEntry : oModel.getStructTypes()) {
+        if (mapKept.count(oEntry.first) == 0) {
+            for (const auto& pElement : oEntry.second->getElements()) {
+                vecPositions.push_back(pElement->getBytePos().getValue());
+            }
+        }
+    }
+    return vecPositions;
+}
+
+} // namespace
+
+bool cQuessaFileTreeItem::ReportMovedPositions(const std::vector<size_t>& vecStored,
+                                               const StructTypesWithoutLayout& mapKept)
+{
+    size_t nMoved = 0;
+    size_t nNext = 0;
+    for (const auto& oEntry : m_pModel->getStructTypes()) {
+        if (mapKept.count(oEntry.first) != 0) {
+            continue;
+        }
+        const auto& oElements = oEntry.second->getElements();
+        const size_t nFirst = nNext;
+        nNext += oElements.getSize();
+        if (nNext > vecStored.size()) {
+            // The layout adds no elements; should it, nothing more is compared.
+            break;
+        }
+        const bool bListed = nMoved < nListedMovedStructs;
+        bool bChanged = false;
+        std::string strChanges;
+        size_t nIndex = nFirst;
+        for (const auto& pElement : oElements) {
+            const size_t nStored = vecStored[nIndex++];
+            const size_t nNew = pElement->getBytePos().getValue();
+            if (nStored == nNew) {
+                continue;
+            }
+            bChanged = true;
+            if (!bListed) {
+                // Only counted: the other elements do not matter.
+                break;
+            }
+            strChanges += tessil::strings::format("%s'%s' %zu -> %zu", strChanges.empty() ? "" : ", ",
+                                                  pElement->getName().c_str(), nStored, nNew);
+        }
+        if (!bChanged) {
+            continue;
+        }
+        if (bListed) {
+            emit SetMessageToConsole(
+                tessil::strings::format("Struct '%s': the byte positions computed differ from those stored "
+                                        "(stored -> new): %s; a save writes the new positions",
+                                        oEntry.first.c_str(), strChanges.c_str()),
+                false);
+        }
+        ++nMoved;
+    }
+    if (nMoved > nListedMovedStructs) {
+        const size_t nMore = nMoved - nListedMovedStructs;
+        emit SetMessageToConsole(
+            tessil::strings::format("%zu more %s: the byte positions computed differ from those stored; "
+                                    "a save writes the new positions",
+                                    nMore, nMore == 1 ? "struct" : "structs"),
+            false);
+    }
+    return nMoved != 0;
+}
+
 void cQuessaFileTreeItem::LayOutOnOpen()
 {
     // Attached before the data definition, so that it hears of a rename
@@ -159,6 +240,8 @@ void cQuessaFileTreeItem::LayOutOnOpen()
             break;
         }
     }
+    // What the file holds, to tell the user what the layout changes.
+    const std::vector<size_t> vecStored = WrittenBytePositions(*m_pModel, mapWithout);
     ClearBytePositions(*m_pModel, mapWithout);
     m_oDataDefinition.setModel(m_pModel);
     if (bLaidOutBefore) {
@@ -171,6 +254,12 @@ void cQuessaFileTreeItem::LayOutOnOpen()
         if (itWithout != mapWithout.end()) {
             ReportWithoutLayout(itWithout->first, itWithout->second);
         }
+    }
+    // Opening never changes the file unsaid: moved positions are said, and
+    // the file counts as modified, so that only a save writes them and
+    // closing asks first.
+    if (ReportMovedPositions(vecStored, mapWithout)) {
+        m_bModified = true;
     }
     m_mapWithoutLayout = std::move(mapWithout);
 }
