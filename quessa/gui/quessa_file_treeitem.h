@@ -203,9 +203,11 @@ private:
     // notification per element. Defined in quessa_file_treeitem_layout.cpp.
 
     /// Clears the byte positions of every struct type but the kept ones,
-    /// without notification.
+    /// without notification. With pCleared, appends the cleared positions to
+    /// it as a save writes them (an unset one as 0), in the model's order.
     static void ClearBytePositions(ddl::dd::datamodel::DataDefinition& oModel,
-                                   const StructTypesWithoutLayout& mapKept);
+                                   const StructTypesWithoutLayout& mapKept,
+                                   std::vector<size_t>* pCleared = nullptr);
     /// Takes the model into the data definition: positions are cleared before
     /// its first layout, so that opening lays out each struct type once.
     void LayOutOnOpen();

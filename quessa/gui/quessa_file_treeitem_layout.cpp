@@ -130,13 +130,24 @@ cQuessaFileTreeItem::StructTypesWithoutLayout cQuessaFileTreeItem::FindStructTyp
     return mapWithout;
 }
 
-void cQuessaFileTreeItem::ClearBytePositions(Model& oModel, const StructTypesWithoutLayout& mapKept)
+void cQuessaFileTreeItem::ClearBytePositions(Model& oModel, const StructTypesWithoutLayout& mapKept,
+                                             std::vector<size_t>* pCleared)
 {
+    if (pCleared != nullptr) {
+        size_t nElements = 0;
+        for (const auto& oEntry : oModel.getStructTypes()) {
+            nElements += oEntry.second->getElements().getSize();
+        }
+        pCleared->reserve(pCleared->size() + nElements);
+    }
     for (const auto& oEntry : oModel.getStructTypes()) {
         if (mapKept.count(oEntry.first) != 0) {
             continue;
         }
         for (const auto& pElement : oEntry.second->getElements()) {
+            if (pCleared != nullptr) {
+                pCleared->push_back(pElement->getBytePos().getValue());
+            }
             // Not announced: the layout that follows computes every position
             // anew and lays out each struct type once.
             pElement->setBytePos(ddl::dd::OptionalSize(), true);
@@ -149,22 +160,6 @@ namespace {
 /// Struct types whose changed positions the console lists one by one; the
 /// rest are counted.
 constexpr size_t nListedMovedStructs = 20;
-
-/// The byte positions as a save writes them (an unset one as 0) of the
-/// elements of every struct type but the kept ones, in the model's order.
-std::vector<size_t> WrittenBytePositions(const Model& oModel,
-                                         const cQuessaFileTreeItem::StructTypesWithoutLayout& mapKept)
-{
-    std::vector<size_t> vecPositions;
-    for (const auto& oEntry : oModel.getStructTypes()) {
-        if (mapKept.count(oEntry.first) == 0) {
-            for (const auto& pElement : oEntry.second->getElements()) {
-                vecPositions.push_back(pElement->getBytePos().getValue());
-            }
-        }
-    }
-    return vecPositions;
-}
 
 } // namespace
 
@@ -241,8 +236,8 @@ void cQuessaFileTreeItem::LayOutOnOpen()
         }
     }
     // What the file holds, to tell the user what the layout changes.
-    const std::vector<size_t> vecStored = WrittenBytePositions(*m_pModel, mapWithout);
-    ClearBytePositions(*m_pModel, mapWithout);
+    std::vector<size_t> vecStored;
+    ClearBytePositions(*m_pModel, mapWithout, &vecStored);
     m_oDataDefinition.setModel(m_pModel);
     if (bLaidOutBefore) {
         m_oDataDefinition.recalculatePositions(std::string(), ddl::dd::TypeOfType::struct_type, true);
