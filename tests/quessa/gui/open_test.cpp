@@ -156,7 +156,8 @@ QByteArray MovedStructTypes(int nCount)
     QString strStructs;
     for (int nStruct = 0; nStruct <= nCount; ++nStruct) {
         const bool bLaidOut = nStruct == nCount;
-        strStructs += QString("<struct name=\"%1\" version=\"1\">").arg(bLaidOut ? "kept" : "s" + QString::number(nStruct)) +
+        const QString strName = bLaidOut ? QString("kept") : "s" + QString::number(nStruct);
+        strStructs += QString("<struct name=\"%1\" version=\"1\">").arg(strName) +
                       QString(baElement).arg("a").arg(0) + QString(baElement).arg("b").arg(bLaidOut ? 1 : 0) +
                       "</struct>";
     }

@@ -1255,7 +1255,9 @@ void cMainWidgetTest::newFromHeaderAsksForTools()
     m_pPrompt->lstAnswers << strHeader << QString() << m_pDir->filePath("point") << QString() << QString();
     Action("actionNew_from_Header")->trigger();
     QCOMPARE(m_pPrompt->lstCalls.last().strTitle, QString("Executable of castxml"));
-    QVERIFY(ConsoleText().endsWith("Error: No location for castxml specified"));
+    // Headed with the description being imported.
+    const QString strDescription = m_pDir->filePath("point.description");
+    QVERIFY(ConsoleText().endsWith(strDescription + ":\nError: No location for castxml specified"));
     QVERIFY(ReadFile("quessa.settings").contains("/no/such/castxml"));
 
     // A CastXML location is kept even when the compiler is not given.
@@ -1264,7 +1266,7 @@ void cMainWidgetTest::newFromHeaderAsksForTools()
                           << "/usr/bin/castxml" << QString();
     Action("actionNew_from_Header")->trigger();
     QVERIFY(ReadFile("quessa.settings").contains("/usr/bin/castxml"));
-    QVERIFY(ConsoleText().endsWith("Error: No location for the C++ compiler specified"));
+    QVERIFY(ConsoleText().endsWith(strDescription + ":\nError: No location for the C++ compiler specified"));
     QCOMPARE(Model()->GetRootItem()->ChildCount(), 0);
 
     // With both, the compiler is asked for its settings and the import runs.
