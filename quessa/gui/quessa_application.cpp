@@ -153,7 +153,7 @@ tessil::result::Result cApplication::NewFileFromHeaders(const std::vector<std::s
         // that differs) is said, never dropped.
         tessil::strings::trim(strToolMessages);
         if (!strToolMessages.empty()) {
-            emit MessageForConsole(strImportWarnings + strToolMessages, false);
+            emit MessageForConsole(strImportWarnings + strToolMessages, false, strDescriptionFile);
         }
         // The open document counts, as the tree shows it: reading the file
         // again would merge it into the document it was opened into.
@@ -161,7 +161,7 @@ tessil::result::Result cApplication::NewFileFromHeaders(const std::vector<std::s
         if (pModel) {
             emit MessageForConsole(ImportSummary(pModel->getStructTypes().getSize(), pModel->getEnumTypes().getSize(),
                                                  strDescriptionFile),
-                                   false);
+                                   false, strDescriptionFile);
         }
         if (!pModel || pModel->getStructTypes().getSize() == 0) {
             ReportError(strNoStructImported, strDescriptionFile);

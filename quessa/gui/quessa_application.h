@@ -83,8 +83,9 @@ public:
 signals:
     void ErrorDetected(const tessil::filesystem::Path& strFilePath,
                        const std::vector<ddl::dd::Problem>& oProblems);
-    /// A line for the console that is not a problem list.
-    void MessageForConsole(const std::string& strMessage, bool bIsError);
+    /// A line for the console that is not a problem list, about the file.
+    void MessageForConsole(const std::string& strMessage, bool bIsError,
+                           const tessil::filesystem::Path& strFilePath);
 
 private:
     QuessaCore* m_pCore;

@@ -35,7 +35,9 @@ class cQuessaFileTreeItem : public cQuessaTreeItem {
 
 public:
     /// Builds the category and entry nodes (the six builders, in order) and
-    /// the header rows. The modified flag starts false.
+    /// the header rows. The modified flag starts false, unless the byte
+    /// positions laid out differ from those the file stored (the console
+    /// says which): then the file is modified from the start.
     cQuessaFileTreeItem(const tessil::filesystem::Path& strFilePath,
                         const std::shared_ptr<ddl::dd::datamodel::DataDefinition>& model,
                         QAbstractItemModel* treeModel,
@@ -205,9 +207,11 @@ private:
     // notification per element. Defined in quessa_file_treeitem_layout.cpp.
 
     /// Clears the byte positions of every struct type but the kept ones,
-    /// without notification.
+    /// without notification. With pCleared, appends the cleared positions to
+    /// it as a save writes them (an unset one as 0), in the model's order.
     static void ClearBytePositions(ddl::dd::datamodel::DataDefinition& oModel,
-                                   const StructTypesWithoutLayout& mapKept);
+                                   const StructTypesWithoutLayout& mapKept,
+                                   std::vector<size_t>* pCleared = nullptr);
     /// Takes the model into the data definition: positions are cleared before
     /// its first layout, so that opening lays out each struct type once.
     void LayOutOnOpen();
@@ -216,6 +220,12 @@ private:
     /// types that cannot be laid out changed.
     void LayOutStructTypes();
     void ReportWithoutLayout(const std::string& strStructName, const MissingType& oMissing);
+    /// Compares the positions the file stored (as a save writes them, for
+    /// every struct type but the kept ones, in the model's order) with those
+    /// laid out now; says, one console line per struct type, which elements
+    /// moved from where to where, the first 20 struct types by name and the
+    /// rest as a count. True when one moved.
+    bool ReportMovedPositions(const std::vector<size_t>& vecStored, const StructTypesWithoutLayout& mapKept);
 
     /// The data type of that name, or the data type of the enum type of
     /// that name; empty when there is none.

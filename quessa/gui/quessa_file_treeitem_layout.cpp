@@ -130,18 +130,94 @@ cQuessaFileTreeItem::StructTypesWithoutLayout cQuessaFileTreeItem::FindStructTyp
     return mapWithout;
 }
 
-void cQuessaFileTreeItem::ClearBytePositions(Model& oModel, const StructTypesWithoutLayout& mapKept)
+void cQuessaFileTreeItem::ClearBytePositions(Model& oModel, const StructTypesWithoutLayout& mapKept,
+                                             std::vector<size_t>* pCleared)
 {
+    if (pCleared != nullptr) {
+        size_t nElements = 0;
+        for (const auto& oEntry : oModel.getStructTypes()) {
+            nElements += oEntry.second->getElements().getSize();
+        }
+        pCleared->reserve(pCleared->size() + nElements);
+    }
     for (const auto& oEntry : oModel.getStructTypes()) {
         if (mapKept.count(oEntry.first) != 0) {
             continue;
         }
         for (const auto& pElement : oEntry.second->getElements()) {
+            if (pCleared != nullptr) {
+                pCleared->push_back(pElement->getBytePos().getValue());
+            }
             // Not announced: the layout that follows computes every position
             // anew and lays out each struct type once.
             pElement->setBytePos(ddl::dd::OptionalSize(), true);
         }
     }
+}
+
+namespace {
+
+/// Struct types whose changed positions the console lists one by one; the
+/// rest are counted.
+constexpr size_t nListedMovedStructs = 20;
+
+} // namespace
+
+bool cQuessaFileTreeItem::ReportMovedPositions(const std::vector<size_t>& vecStored,
+                                               const StructTypesWithoutLayout& mapKept)
+{
+    size_t nMoved = 0;
+    size_t nNext = 0;
+    for (const auto& oEntry : m_pModel->getStructTypes()) {
+        if (mapKept.count(oEntry.first) != 0) {
+            continue;
+        }
+        const auto& oElements = oEntry.second->getElements();
+        const size_t nFirst = nNext;
+        nNext += oElements.getSize();
+        if (nNext > vecStored.size()) {
+            // The layout adds no elements; should it, nothing more is compared.
+            break;
+        }
+        const bool bListed = nMoved < nListedMovedStructs;
+        bool bChanged = false;
+        std::string strChanges;
+        size_t nIndex = nFirst;
+        for (const auto& pElement : oElements) {
+            const size_t nStored = vecStored[nIndex++];
+            const size_t nNew = pElement->getBytePos().getValue();
+            if (nStored == nNew) {
+                continue;
+            }
+            bChanged = true;
+            if (!bListed) {
+                // Only counted: the other elements do not matter.
+                break;
+            }
+            strChanges += tessil::strings::format("%s'%s' %zu -> %zu", strChanges.empty() ? "" : ", ",
+                                                  pElement->getName().c_str(), nStored, nNew);
+        }
+        if (!bChanged) {
+            continue;
+        }
+        if (bListed) {
+            emit SetMessageToConsole(
+                tessil::strings::format("Struct '%s': the byte positions computed differ from those stored "
+                                        "(stored -> new): %s; a save writes the new positions",
+                                        oEntry.first.c_str(), strChanges.c_str()),
+                false);
+        }
+        ++nMoved;
+    }
+    if (nMoved > nListedMovedStructs) {
+        const size_t nMore = nMoved - nListedMovedStructs;
+        emit SetMessageToConsole(
+            tessil::strings::format("%zu more %s: the byte positions computed differ from those stored; "
+                                    "a save writes the new positions",
+                                    nMore, nMore == 1 ? "struct" : "structs"),
+            false);
+    }
+    return nMoved != 0;
 }
 
 void cQuessaFileTreeItem::LayOutOnOpen()
@@ -159,7 +235,9 @@ void cQuessaFileTreeItem::LayOutOnOpen()
             break;
         }
     }
-    ClearBytePositions(*m_pModel, mapWithout);
+    // What the file holds, to tell the user what the layout changes.
+    std::vector<size_t> vecStored;
+    ClearBytePositions(*m_pModel, mapWithout, &vecStored);
     m_oDataDefinition.setModel(m_pModel);
     if (bLaidOutBefore) {
         m_oDataDefinition.recalculatePositions(std::string(), ddl::dd::TypeOfType::struct_type, true);
@@ -171,6 +249,12 @@ void cQuessaFileTreeItem::LayOutOnOpen()
         if (itWithout != mapWithout.end()) {
             ReportWithoutLayout(itWithout->first, itWithout->second);
         }
+    }
+    // Opening never changes the file unsaid: moved positions are said, and
+    // the file counts as modified, so that only a save writes them and
+    // closing asks first.
+    if (ReportMovedPositions(vecStored, mapWithout)) {
+        m_bModified = true;
     }
     m_mapWithoutLayout = std::move(mapWithout);
 }

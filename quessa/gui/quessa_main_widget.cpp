@@ -129,14 +129,14 @@ cQuessaMainWidget::cQuessaMainWidget(QWidget* pParent)
 
     cQuessaTreeModel* pModel = m_pApplication->GetTreeModel();
     connect(pModel, SIGNAL(CurrentFileModified(bool)), this, SLOT(SetModified(bool)));
-    connect(pModel, SIGNAL(SetMessageToConsole(const std::string&, bool)), this,
-            SLOT(SetMessageToConsole(const std::string&, bool)));
+    connect(pModel, SIGNAL(SetMessageToConsole(const std::string&, bool, const tessil::filesystem::Path&)), this,
+            SLOT(SetFileMessageToConsole(const std::string&, bool, const tessil::filesystem::Path&)));
     connect(m_pApplication,
             SIGNAL(ErrorDetected(const tessil::filesystem::Path&, const std::vector<ddl::dd::Problem>&)),
             this,
             SLOT(SetErrorListToConsole(const tessil::filesystem::Path&, const std::vector<ddl::dd::Problem>&)));
-    connect(m_pApplication, SIGNAL(MessageForConsole(const std::string&, bool)), this,
-            SLOT(SetMessageToConsole(const std::string&, bool)));
+    connect(m_pApplication, SIGNAL(MessageForConsole(const std::string&, bool, const tessil::filesystem::Path&)),
+            this, SLOT(SetFileMessageToConsole(const std::string&, bool, const tessil::filesystem::Path&)));
 
     // A drop among siblings asks whether to copy or move: that question
     // goes through the prompt like every other.
@@ -288,16 +288,16 @@ void cQuessaMainWidget::LoadFiles(bool bCreate)
         {
             if (!m_pApplication->LoadFile(strPath))
             {
-                SetMessageToConsole(tessil::strings::format("File '%s' cannot be loaded",
-                                                            strPath.toString().c_str()),
-                                    true);
+                SetFileMessageToConsole(tessil::strings::format("File '%s' cannot be loaded",
+                                                                strPath.toString().c_str()),
+                                        true, strPath);
             }
         }
         else if (!m_pApplication->NewFile(strPath))
         {
-            SetMessageToConsole(tessil::strings::format("File '%s' cannot be created",
-                                                        strPath.toString().c_str()),
-                                true);
+            SetFileMessageToConsole(tessil::strings::format("File '%s' cannot be created",
+                                                            strPath.toString().c_str()),
+                                    true, strPath);
         }
     }
     SelectLastFile();
@@ -472,9 +472,16 @@ void cQuessaMainWidget::AppendToConsole(const QString& strText)
 
 void cQuessaMainWidget::SetMessageToConsole(const std::string& desc, bool bIsError)
 {
+    SetFileMessageToConsole(desc, bIsError, m_strCurrentFilePath);
+}
+
+void cQuessaMainWidget::SetFileMessageToConsole(const std::string& desc, bool bIsError,
+                                                const tessil::filesystem::Path& strFilePath)
+{
+    // Headed with the file the line is about, which need not be the selected one.
+    const tessil::filesystem::Path& strHeading = strFilePath.isEmpty() ? m_strCurrentFilePath : strFilePath;
     QString strText = QString::fromLatin1(s_strConsoleSeparator);
-    strText += m_strCurrentFilePath.isEmpty() ? QString("\n")
-                                              : "\n" + ToQString(m_strCurrentFilePath) + ":\n";
+    strText += strHeading.isEmpty() ? QString("\n") : "\n" + ToQString(strHeading) + ":\n";
     strText += bIsError ? "Error: " : "Info: ";
     strText += ToQString(desc);
     AppendToConsole(strText);
@@ -603,11 +610,12 @@ bool cQuessaMainWidget::SaveFile(cQuessaFileTreeItem* pFileItem)
     }
     if (lstProblems.empty())
     {
-        SetMessageToConsole("Description saved in file " + strPath.toString() + "\n", false);
+        SetFileMessageToConsole("Description saved in file " + strPath.toString() + "\n", false, strPath);
     }
     else
     {
-        SetMessageToConsole("Description saved in file " + strPath.toString() + " with problems!\n", true);
+        SetFileMessageToConsole("Description saved in file " + strPath.toString() + " with problems!\n", true,
+                                strPath);
         SetErrorListToConsole(strPath, lstProblems);
     }
     pFileItem->SetModified(false);
@@ -955,19 +963,21 @@ void cQuessaMainWidget::NewFileFromHeader()
         brantor::Settings oSettings;
         oSettings.load(s_strSettingsFile);
         const std::string strSettingsPath = AbsoluteText(s_strSettingsFile);
+        // Each line is headed with the file it is about: the settings file,
+        // or the description being imported, never the selected one.
         if (!oSettings.getLoadProblem().empty())
         {
-            SetMessageToConsole("The settings file '" + strSettingsPath + "' cannot be read (" +
-                                    oSettings.getLoadProblem() + "); the default settings are used.",
-                                true);
+            SetFileMessageToConsole("The settings file '" + strSettingsPath + "' cannot be read (" +
+                                        oSettings.getLoadProblem() + "); the default settings are used.",
+                                    true, ToPath(ToQString(strSettingsPath)));
         }
         const auto SaveSettings = [&]() {
             oSettings.save(s_strSettingsFile);
             if (!oSettings.getKeptCopy().empty())
             {
-                SetMessageToConsole("The settings file that could not be read was kept as '" +
-                                        AbsoluteText(oSettings.getKeptCopy()) + "'.",
-                                    false);
+                SetFileMessageToConsole("The settings file that could not be read was kept as '" +
+                                            AbsoluteText(oSettings.getKeptCopy()) + "'.",
+                                        false, ToPath(ToQString(strSettingsPath)));
             }
         };
         if (!oSettings.isValid({"castxml_executable"}))
@@ -976,7 +986,7 @@ void cQuessaMainWidget::NewFileFromHeader()
                 m_pPrompt->GetOpenFileName(nullptr, "Executable of castxml", "/usr/bin", QString());
             if (strCastXml.isEmpty())
             {
-                SetMessageToConsole("No location for castxml specified", true);
+                SetFileMessageToConsole("No location for castxml specified", true, strDescription);
                 return;
             }
             oSettings.setValue("castxml_executable", strCastXml.toStdString());
@@ -984,7 +994,7 @@ void cQuessaMainWidget::NewFileFromHeader()
         }
         if (!oSettings.isValid({"compiler_executable", "compiler_includedirs", "compiler_host"}))
         {
-            if (!RetrieveCompilerInfo(oSettings))
+            if (!RetrieveCompilerInfo(oSettings, strDescription))
             {
                 return;
             }
@@ -996,7 +1006,8 @@ void cQuessaMainWidget::NewFileFromHeader()
     });
 }
 
-bool cQuessaMainWidget::RetrieveCompilerInfo(brantor::Settings& oSettings)
+bool cQuessaMainWidget::RetrieveCompilerInfo(brantor::Settings& oSettings,
+                                             const tessil::filesystem::Path& strDescription)
 {
     // The compiler is asked directly for its include folders.
     const QString strCompiler = m_pPrompt->GetOpenFileName(
@@ -1004,17 +1015,19 @@ bool cQuessaMainWidget::RetrieveCompilerInfo(brantor::Settings& oSettings)
         "/usr/bin/g++", QString());
     if (strCompiler.isEmpty())
     {
-        SetMessageToConsole("No location for the C++ compiler specified", true);
+        SetFileMessageToConsole("No location for the C++ compiler specified", true, strDescription);
         return false;
     }
     const std::string strPath = strCompiler.toStdString();
-    SetMessageToConsole("Retrieve compiler information from " + strPath, false);
+    SetFileMessageToConsole("Retrieve compiler information from " + strPath, false, strDescription);
     std::string strError;
     if (brantor::detectCompilerSettings(strPath, oSettings, strError) != 0)
     {
-        SetMessageToConsole("Can not get system info by calling " + strPath + "\n " + strError, true);
+        SetFileMessageToConsole("Can not get system info by calling " + strPath + "\n " + strError, true,
+                                strDescription);
     }
-    SetMessageToConsole("Choosen compiler is: \n" + oSettings.getRawValue("compiler_executable"), false);
+    SetFileMessageToConsole("Choosen compiler is: \n" + oSettings.getRawValue("compiler_executable"), false,
+                            strDescription);
     return true;
 }
 

@@ -74,6 +74,10 @@ private slots:
     tessil::result::Result OnClose();
     void OnClear();
     void SetMessageToConsole(const std::string& desc, bool bIsError);
+    /// A line about the file, headed with its path (an empty path: with the
+    /// selected file's, as SetMessageToConsole).
+    void SetFileMessageToConsole(const std::string& desc, bool bIsError,
+                                 const tessil::filesystem::Path& strFilePath);
     void SetCurrentSelectedFile(const QItemSelection& selected, const QItemSelection& deselected);
     void SetErrorListToConsole(const tessil::filesystem::Path& strFilePath,
                                const std::vector<ddl::dd::Problem>& lstError);
@@ -92,7 +96,8 @@ private:
     void ShowCritical(const std::string& strTitle, const std::string& strText);
     void ScrollConsoleToEnd();
     bool HandleReadOnlyFile(tessil::filesystem::Path& strTarget);
-    bool RetrieveCompilerInfo(brantor::Settings& oSettings);
+    /// Console lines go to the description being imported.
+    bool RetrieveCompilerInfo(brantor::Settings& oSettings, const tessil::filesystem::Path& strDescription);
 
     /// The item of the first selected row, or null.
     cQuessaTreeItem* GetSelectedItem() const;

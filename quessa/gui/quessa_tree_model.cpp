@@ -220,12 +220,13 @@ tessil::result::Result cQuessaTreeModel::AddFile(const tessil::filesystem::Path&
     try {
         auto* pFileItem = new cQuessaFileTreeItem(strFilePath, pModel, this, m_pRootItem, -1);
         connect(pFileItem, SIGNAL(FileModified(bool)), this, SLOT(onFileModified(bool)));
-        pFileItem->SetModified(bModified);
+        // A file whose byte positions were laid out anew is modified already.
+        pFileItem->SetModified(bModified || pFileItem->IsModified());
     } catch (const std::exception& oError) {
         emit SetMessageToConsole(
             tessil::strings::format("Description '%s' cannot be shown: %s",
                                     strFilePath.toString().c_str(), oError.what()),
-            true);
+            true, strFilePath);
         return ERR_INVALID_FILE;
     }
     return tessil::result::SUCCESS;
@@ -284,7 +285,15 @@ void cQuessaTreeModel::DetachItem(cQuessaTreeItem* pItem)
 
 void cQuessaTreeModel::onSetMessageToConsole(const std::string& desc, bool bIsError)
 {
-    emit SetMessageToConsole(desc, bIsError);
+    // A node speaks of its own file, which need not be the selected one (a
+    // file being opened, each file of Save All).
+    tessil::filesystem::Path strFilePath;
+    if (auto* pItem = qobject_cast<cQuessaTreeItem*>(sender())) {
+        if (auto* pFileItem = qobject_cast<cQuessaFileTreeItem*>(pItem->GetFileItem())) {
+            strFilePath = pFileItem->GetFilePath();
+        }
+    }
+    emit SetMessageToConsole(desc, bIsError, strFilePath);
 }
 
 void cQuessaTreeModel::onFileModified(bool bIsModified)

@@ -109,10 +109,14 @@ public:
     void SetCopyOrMoveQuestion(ButtonQuestion fnQuestion);
 
 signals:
-    void SetMessageToConsole(const std::string& desc, bool bIsError);
+    /// A console line; strFilePath is the file it is about (empty: none in
+    /// particular).
+    void SetMessageToConsole(const std::string& desc, bool bIsError,
+                             const tessil::filesystem::Path& strFilePath = tessil::filesystem::Path());
     void CurrentFileModified(bool isModified);
 
 public slots:
+    /// Passes a node's console line on, with the path of the node's file.
     void onSetMessageToConsole(const std::string& desc, bool bIsError);
     /// Emits CurrentFileModified, then layoutChanged() so every view re-reads.
     void onFileModified(bool bIsModified);

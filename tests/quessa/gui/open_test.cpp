@@ -126,17 +126,47 @@ void Commit(cQuessaTreeItem* pItem, const char* strRow, const QString& strText)
     pTable->setData(pTable->index(nRow, 0), strText);
 }
 
-/// The application object with its console lines.
+/// The application object with its console lines and the file each is about.
 struct cConsole {
     explicit cConsole(cApplication& oApplication)
     {
         QObject::connect(oApplication.GetTreeModel(), &cQuessaTreeModel::SetMessageToConsole,
-                         [this](const std::string& strText, bool bError) {
+                         [this](const std::string& strText, bool bError, const tessil::filesystem::Path& strFile) {
                              lstLines << (bError ? "error: " : "") + QString::fromStdString(strText);
+                             lstFiles << QString::fromStdString(strFile.toString());
                          });
     }
     QStringList lstLines;
+    QStringList lstFiles;
 };
+
+QByteArray ReadFile(const std::string& strPath)
+{
+    QFile oFile(QString::fromStdString(strPath));
+    return oFile.open(QIODevice::ReadOnly) ? oFile.readAll() : QByteArray();
+}
+
+/// A description of struct types "s0", "s1", ... whose second element is
+/// stored at 0 (laid out at 1), and one more whose positions are as laid out.
+QByteArray MovedStructTypes(int nCount)
+{
+    const QByteArray baElement = "<element name=\"%1\" type=\"tUInt8\" arraysize=\"1\">"
+                                 "<serialized bytepos=\"%2\" byteorder=\"LE\"/><deserialized alignment=\"1\"/>"
+                                 "</element>";
+    QString strStructs;
+    for (int nStruct = 0; nStruct <= nCount; ++nStruct) {
+        const bool bLaidOut = nStruct == nCount;
+        const QString strName = bLaidOut ? QString("kept") : "s" + QString::number(nStruct);
+        strStructs += QString("<struct name=\"%1\" version=\"1\">").arg(strName) +
+                      QString(baElement).arg("a").arg(0) + QString(baElement).arg("b").arg(bLaidOut ? 1 : 0) +
+                      "</struct>";
+    }
+    return ("<?xml version=\"1.0\"?><ddl:ddl xmlns:ddl=\"ddl\"><header><language_version>4.01</language_version>"
+            "<author>tests</author><date_creation>01.01.2020</date_creation><date_change>02.02.2021</date_change>"
+            "<description/></header><units/><datatypes><datatype name=\"tUInt8\" size=\"8\"/></datatypes><enums/>"
+            "<structs>" + strStructs + "</structs><streammetatypes/><streams/></ddl:ddl>")
+        .toUtf8();
+}
 
 } // namespace
 
@@ -296,7 +326,8 @@ private slots:
         QVERIFY(tessil::result::isOk(oApplication.LoadFile(strPath)));
         cQuessaFileTreeItem* pFile = oApplication.GetTreeModel()->GetFileItemByPath(strPath);
         QVERIFY(pFile != nullptr);
-        QVERIFY(!pFile->IsModified());
+        // tModeRec is laid out anew: the file is modified until it is saved.
+        QVERIFY(pFile->IsModified());
         const Model& oModel = *oApplication.GetFileData(strPath);
 
         const std::map<std::string, std::vector<int>> mapStored = {{"tOut", {0, 8, 9, 25}},
@@ -329,6 +360,83 @@ private slots:
         QCOMPARE(BytePositions(oModel, "tHolder"), std::vector<int>({0, 1, 15}));
         QCOMPARE(BytePositions(oModel, "tDeep"), std::vector<int>({0, 32}));
         QCOMPARE(AllBytePositions(oModel), FreshBytePositions(oModel));
+    }
+
+    void openSaysWhichStoredPositionsTheLayoutChanges_data()
+    {
+        QTest::addColumn<QString>("strFixture");
+        QTest::addColumn<QStringList>("lstSaid");
+        QTest::newRow("reserved gaps, an element after a dynamic array")
+            << "gap_positions.description"
+            << QStringList{"Struct 'tGap': the byte positions computed differ from those stored "
+                           "(stored -> new): 'b' 4 -> 1, 'c' 10 -> 5, 'd' 12 -> 6; a save writes the new positions",
+                           "Struct 'tDyn': the byte positions computed differ from those stored "
+                           "(stored -> new): 'after' 6 -> 0; a save writes the new positions"};
+        QTest::newRow("stored as laid out") << "computed_positions.description" << QStringList();
+    }
+
+    void openSaysWhichStoredPositionsTheLayoutChanges()
+    {
+        QFETCH(QString, strFixture);
+        QFETCH(QStringList, lstSaid);
+        const std::string strPath = Copy(strFixture.toUtf8().constData());
+        QVERIFY(!strPath.empty());
+        const QByteArray baStored = ReadFile(strPath);
+        cApplication oApplication;
+        cConsole oConsole(oApplication);
+        QVERIFY(tessil::result::isOk(oApplication.LoadFile(strPath)));
+        cQuessaFileTreeItem* pFile = oApplication.GetTreeModel()->GetFileItemByPath(strPath);
+        QVERIFY(pFile != nullptr);
+
+        // Said at once, about this file, as information.
+        QCOMPARE(oConsole.lstLines.filter("byte positions"), lstSaid);
+        QCOMPARE(oConsole.lstFiles.filter(QString::fromStdString(strPath)).size(), oConsole.lstFiles.size());
+        // Changed only in the editor: the file is modified, and only a save
+        // writes the new positions.
+        QCOMPARE(pFile->IsModified(), !lstSaid.isEmpty());
+        const Model& oModel = *oApplication.GetFileData(strPath);
+        QCOMPARE(BytePositions(oModel, "tGap"), std::vector<int>({0, 1, 5, 6}));
+        QCOMPARE(BytePositions(oModel, "tDyn"), std::vector<int>({0, 1, 0}));
+        QCOMPARE(ReadFile(strPath), baStored);
+    }
+
+    void openListsTwentyStructTypesWithMovedPositions_data()
+    {
+        QTest::addColumn<int>("nMoved");
+        QTest::addColumn<QString>("strMore");
+        QTest::newRow("20") << 20 << QString();
+        QTest::newRow("21") << 21
+                            << "1 more struct: the byte positions computed differ from those stored; "
+                               "a save writes the new positions";
+        QTest::newRow("23") << 23
+                            << "3 more structs: the byte positions computed differ from those stored; "
+                               "a save writes the new positions";
+    }
+
+    void openListsTwentyStructTypesWithMovedPositions()
+    {
+        QFETCH(int, nMoved);
+        QFETCH(QString, strMore);
+        const QString strPath = m_oDir.filePath("moved.description");
+        QFile oFile(strPath);
+        QVERIFY(oFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        oFile.write(MovedStructTypes(nMoved));
+        oFile.close();
+        cApplication oApplication;
+        cConsole oConsole(oApplication);
+        QVERIFY(tessil::result::isOk(oApplication.LoadFile(strPath.toStdString())));
+
+        QStringList lstExpected;
+        for (int nStruct = 0; nStruct < 20; ++nStruct) {
+            lstExpected << QString("Struct 's%1': the byte positions computed differ from those stored "
+                                   "(stored -> new): 'b' 0 -> 1; a save writes the new positions")
+                               .arg(nStruct);
+        }
+        if (!strMore.isEmpty()) {
+            lstExpected << strMore;
+        }
+        QCOMPARE(oConsole.lstLines.filter("byte positions"), lstExpected);
+        QVERIFY(oApplication.GetTreeModel()->GetFileItemByPath(strPath.toStdString())->IsModified());
     }
 
     void attributeRowsAreMadeWhenFirstAskedFor()

@@ -577,6 +577,8 @@ void cQuessaItemsTest::RefreshRecomputesBytePositions()
 void cQuessaItemsTest::SetBytePositionsCommand()
 {
     cOpenFile oFile(cOpenFile::Read());
+    // Opening said that y moves from its stored 8; the command says nothing.
+    oFile.TakeConsole();
     const auto pY = oFile.model().getStructTypes().access("gap")->getElements().access("y");
     pY->setBytePos(ddl::dd::OptionalSize(size_t(20)));
     oFile.file()->SetBytePos(nullptr);

@@ -334,6 +334,14 @@ void cHeaderCommandsTest::failedExportShowsVelkansMessage()
 
 void cHeaderCommandsTest::importShowsTheToolsWarningsAndWhatItImported()
 {
+    // Another description is open and selected: the lines of the import are
+    // headed with the description imported into all the same.
+    const QString strOther = m_pDir->filePath("other.description");
+    QVERIFY(QFile::copy(KEYWORD_DESCRIPTION, strOther));
+    bool bHelp = true;
+    QVERIFY(m_pWindow->ParseCommandLine({"quessa", "-d", strOther}, bHelp));
+    m_pWindow->findChild<QTextEdit*>("m_pTextEditConsole")->clear();
+
     const QString strDescription = m_pDir->filePath("holder.description");
     QCOMPARE(Import(WriteHeader("holder.h", "enum eMode { OFF, ON };\n"
                                             "struct tHolder { int id; const char* name; enum eMode mode; };\n"
@@ -344,13 +352,14 @@ void cHeaderCommandsTest::importShowsTheToolsWarningsAndWhatItImported()
     // brantor's warnings as it wrote them, then what the file got, last.
     const QString strConsole = ConsoleText();
     const QString strWarnings =
-        "Info: Warnings of the header import:\n"
+        strDescription + ":\nInfo: Warnings of the header import:\n"
         "brantor: warning: struct 'tHolder': member 'name' skipped (pointer)\n"
         "brantor: warning: struct 'tBits' has bit fields: a description keeps bit fields in the serialized layout "
         "only; in memory each bit field is a member of its own, so the struct's in-memory layout (and a header "
         "exported from it) differs from the header's";
     QVERIFY2(strConsole.contains(strWarnings), qPrintable(strConsole));
-    const QString strSummary = "Info: Imported 2 structs and 1 enumeration into '" + strDescription + "'.";
+    const QString strSummary =
+        strDescription + ":\nInfo: Imported 2 structs and 1 enumeration into '" + strDescription + "'.";
     QVERIFY2(strConsole.endsWith(strSummary), qPrintable(strConsole));
     QVERIFY(strConsole.indexOf(strWarnings) < strConsole.indexOf(strSummary));
     QCOMPARE(ConsoleErrors(), QStringList());
@@ -397,12 +406,14 @@ void cHeaderCommandsTest::unreadableSettingsFileIsSaidAndKept()
 
     const QString strSettings = QDir::current().filePath("quessa.settings");
     const QString strConsole = ConsoleText();
-    const QString strSaid = "Error: The settings file '" + strSettings + "' cannot be read (" + strReason;
+    // Headed with the settings file: the lines are about it.
+    const QString strSaid =
+        strSettings + ":\nError: The settings file '" + strSettings + "' cannot be read (" + strReason;
     QVERIFY2(strConsole.contains(strSaid), qPrintable(strConsole.left(2000)));
     QVERIFY2(strConsole.contains(QRegularExpression("\\); the default settings are used\\.\n")),
              qPrintable(strConsole.left(2000)));
-    QVERIFY2(strConsole.contains("Info: The settings file that could not be read was kept as '" + strSettings +
-                                 ".broken'."),
+    QVERIFY2(strConsole.contains(strSettings + ":\nInfo: The settings file that could not be read was kept as '" +
+                                 strSettings + ".broken'."),
              qPrintable(strConsole.left(2000)));
     QCOMPARE(ReadFile("quessa.settings.broken"), baSettings);
     QVERIFY(ReadFile("quessa.settings").contains("\"includedirs\": \"\\\"/"));

@@ -91,6 +91,8 @@ private slots:
     void quitListsTheOpenFiles();
     void closeButtonAsksOnce();
     void saveAndSaveAll();
+    void saveAllHeadsEachLineWithItsFile();
+    void openSaysMovedPositionsAndMarksTheFile();
     void limitsOfPredefinedTypesAreWritten_data();
     void limitsOfPredefinedTypesAreWritten();
     void saveFailureNamesTheReason_data();
@@ -421,12 +423,14 @@ void cMainWidgetTest::loadFailureIsReported()
     const QString strMissing = m_pDir->filePath("missing.description");
     Open({strMissing});
     QCOMPARE(Model()->GetRootItem()->ChildCount(), 0);
-    QVERIFY(ConsoleText().endsWith(s_strSeparator + "\nError: File '" + strMissing + "' cannot be loaded"));
+    // Headed with the file it is about.
+    QVERIFY(ConsoleText().endsWith(s_strSeparator + "\n" + strMissing + ":\nError: File '" + strMissing +
+                                   "' cannot be loaded"));
 
     const QString strUnwritable = m_pDir->filePath("no/such/folder/new.description");
     bool bHelp = false;
     QVERIFY(m_pWindow->ParseCommandLine({"quessa", "--new", strUnwritable}, bHelp));
-    QVERIFY(ConsoleText().endsWith("Error: File '" + strUnwritable + "' cannot be created"));
+    QVERIFY(ConsoleText().endsWith(strUnwritable + ":\nError: File '" + strUnwritable + "' cannot be created"));
 }
 
 void cMainWidgetTest::samplesOpenWithoutProblems()
@@ -936,7 +940,7 @@ void cMainWidgetTest::saveAndSaveAll()
     QVERIFY(ReadFile(strB).contains(("<date_change>" + strToday + "</date_change>").toUtf8()));
 
     // Save All: every file in tree order; a file with problems says so and
-    // lists them. The path line of a message is the selected file's.
+    // lists them. Each line is headed with the file it is about.
     FileItem(1)->SetModified(true);
     Action("actionClear_console")->trigger();
     Action("actionSave_All")->trigger();
@@ -948,13 +952,75 @@ void cMainWidgetTest::saveAndSaveAll()
                        QString::fromStdString(oProblem.message);
     }
     QVERIFY(!strProblems.isEmpty());
-    QCOMPARE(ConsoleText(), s_strSeparator + "\n" + strB + ":\nError: Description saved in file " + strA +
+    QCOMPARE(ConsoleText(), s_strSeparator + "\n" + strA + ":\nError: Description saved in file " + strA +
                                 " with problems!\n" + s_strSeparator + "\n" + strA + ":" + strProblems +
                                 s_strSeparator + "\n" + strB + ":\nInfo: Description saved in file " + strB + "\n");
     QVERIFY(!FileItem(0)->IsModified());
     QVERIFY(!FileItem(1)->IsModified());
     QVERIFY(!m_pWindow->isWindowModified());
     QVERIFY(ReadFile(strA).contains(("<date_change>" + strToday + "</date_change>").toUtf8()));
+}
+
+void cMainWidgetTest::saveAllHeadsEachLineWithItsFile()
+{
+    const QString strA = CopyWindowFixture("point.description");
+    const QString strB = CopyFixture("empty_4_1.description", "b.description");
+    const QString strC = CopyFixture("empty_4_1.description", "c.description");
+    Open({strA, strB, strC});
+    Select(Model()->index(1, 0, QModelIndex()));
+
+    Action("actionClear_console")->trigger();
+    Action("actionSave_All")->trigger();
+    QString strExpected;
+    for (const QString& strFile : {strA, strB, strC})
+    {
+        strExpected += s_strSeparator + "\n" + strFile + ":\nInfo: Description saved in file " + strFile + "\n";
+    }
+    QCOMPARE(ConsoleText(), strExpected);
+}
+
+void cMainWidgetTest::openSaysMovedPositionsAndMarksTheFile()
+{
+    const QString strStored = QString(GUI_DATA_DIR) + "/gap_positions.description";
+    const QString strComputed = m_pDir->filePath("computed.description");
+    const QString strGap = m_pDir->filePath("gap.description");
+    QVERIFY(QFile::copy(QString(GUI_DATA_DIR) + "/computed_positions.description", strComputed));
+    QVERIFY(QFile::copy(strStored, strGap));
+    QFile::setPermissions(strGap, QFile::ReadOwner | QFile::WriteOwner);
+    const QString strChecked = "\nNo warnings or errors detected.";
+
+    // Positions as the layout computes them: nothing to say, not modified.
+    Open({strComputed});
+    QCOMPARE(ConsoleText(), s_strSeparator + "\n" + strComputed + ":" + strChecked);
+    QVERIFY(!FileItem(0)->IsModified());
+    QVERIFY(!m_pWindow->isWindowModified());
+
+    // Opened while another file is selected: the lines name the file they
+    // are about, at once, and the file counts as modified.
+    Action("actionClear_console")->trigger();
+    m_pPrompt->lstAnswers << QStringList{strGap};
+    Action("actionLoad")->trigger();
+    const QString strHead = s_strSeparator + "\n" + strGap + ":\nInfo: Struct ";
+    QCOMPARE(ConsoleText(),
+             strHead + "'tGap': the byte positions computed differ from those stored (stored -> new): "
+                       "'b' 4 -> 1, 'c' 10 -> 5, 'd' 12 -> 6; a save writes the new positions" +
+                 strHead + "'tDyn': the byte positions computed differ from those stored (stored -> new): "
+                           "'after' 6 -> 0; a save writes the new positions" +
+                 s_strSeparator + "\n" + strGap + ":" + strChecked);
+    QVERIFY(FileItem(1)->IsModified());
+    QVERIFY(!FileItem(0)->IsModified());
+    QCOMPARE(m_pWindow->windowTitle(), "Quessa - " + strGap + "[*]");
+    QVERIFY(m_pWindow->isWindowModified());
+    QVERIFY(Action("actionSave")->isEnabled());
+
+    // Closing asks first; without a save the file keeps what it stored.
+    m_pPrompt->lstCalls.clear();
+    m_pPrompt->lstAnswers << int(QMessageBox::No);
+    Action("actionClose")->trigger();
+    QCOMPARE(m_pPrompt->lstCalls.size(), 1);
+    QCOMPARE(m_pPrompt->lstCalls[0].strText, QString("Do you want to save your changes?"));
+    QCOMPARE(Model()->GetRootItem()->ChildCount(), 1);
+    QCOMPARE(ReadFile(strGap), ReadFile(strStored));
 }
 
 void cMainWidgetTest::limitsOfPredefinedTypesAreWritten_data()
@@ -1253,7 +1319,9 @@ void cMainWidgetTest::newFromHeaderAsksForTools()
     m_pPrompt->lstAnswers << strHeader << QString() << m_pDir->filePath("point") << QString() << QString();
     Action("actionNew_from_Header")->trigger();
     QCOMPARE(m_pPrompt->lstCalls.last().strTitle, QString("Executable of castxml"));
-    QVERIFY(ConsoleText().endsWith("Error: No location for castxml specified"));
+    // Headed with the description being imported.
+    const QString strDescription = m_pDir->filePath("point.description");
+    QVERIFY(ConsoleText().endsWith(strDescription + ":\nError: No location for castxml specified"));
     QVERIFY(ReadFile("quessa.settings").contains("/no/such/castxml"));
 
     // A CastXML location is kept even when the compiler is not given.
@@ -1262,7 +1330,7 @@ void cMainWidgetTest::newFromHeaderAsksForTools()
                           << "/usr/bin/castxml" << QString();
     Action("actionNew_from_Header")->trigger();
     QVERIFY(ReadFile("quessa.settings").contains("/usr/bin/castxml"));
-    QVERIFY(ConsoleText().endsWith("Error: No location for the C++ compiler specified"));
+    QVERIFY(ConsoleText().endsWith(strDescription + ":\nError: No location for the C++ compiler specified"));
     QCOMPARE(Model()->GetRootItem()->ChildCount(), 0);
 
     // With both, the compiler is asked for its settings and the import runs.
