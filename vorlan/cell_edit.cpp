@@ -4,7 +4,10 @@
 #include <QApplication>
 #include <QWidget>
 
-void cCellEdit::Commit()
+namespace {
+
+/// The view whose cell editor has the keyboard focus, or null.
+QAbstractItemView* EditingView()
 {
     // A user typing into a cell has the keyboard focus there: an editor that
     // loses it (its window was left, another widget was clicked) has been
@@ -15,8 +18,23 @@ void cCellEdit::Commit()
         // Editors live in the view's viewport; the view itself may have the
         // focus without an edit.
         if (pView != nullptr && pView->viewport()->isAncestorOf(pFocus)) {
-            pView->setFocus(Qt::OtherFocusReason);
-            return;
+            return pView;
         }
     }
+    return nullptr;
+}
+
+} // namespace
+
+void cCellEdit::Commit()
+{
+    if (QAbstractItemView* pView = EditingView()) {
+        pView->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool cCellEdit::InProgress(const QWidget* pWindow)
+{
+    const QAbstractItemView* pView = EditingView();
+    return pView != nullptr && pWindow != nullptr && pWindow->isAncestorOf(pView);
 }

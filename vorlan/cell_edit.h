@@ -1,6 +1,8 @@
 #ifndef VORLAN_CELL_EDIT_H
 #define VORLAN_CELL_EDIT_H
 
+class QWidget;
+
 /// The cell edit in progress: what the user typed into a cell of a tree or
 /// table and has not confirmed yet. Its text reaches the model only when
 /// the editor closes, so an action that saves, opens, creates or quits ends
@@ -14,6 +16,9 @@ public:
     ///
     /// A commit may rebuild models: callers hold no model index across it.
     static void Commit();
+    /// Whether a cell editor of a view inside the window has the keyboard
+    /// focus: the user is typing there.
+    static bool InProgress(const QWidget* pWindow);
 };
 
 #endif // VORLAN_CELL_EDIT_H

@@ -21,6 +21,7 @@
 #include <ddl/mapping/map_configuration.h>
 #include <tessil/filesystem/filesystem.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -125,7 +126,12 @@ cMainWindow::cMainWindow() : QMainWindow(nullptr), m_strTitleBase("vorlan"), m_p
     SetPrompt(nullptr);
 }
 
-cMainWindow::~cMainWindow() = default;
+cMainWindow::~cMainWindow()
+{
+    // Closing the window moves the focus once more, when only its QWidget
+    // part is left.
+    disconnect(m_oFocusConnection);
+}
 
 void cMainWindow::CreateContextActions()
 {
@@ -200,6 +206,11 @@ void cMainWindow::ConnectSignals()
     connect(m_pActionRenameTarget, &QAction::triggered, this, &cMainWindow::onRenameTargetSignal);
     connect(m_pActionRemoveTarget, &QAction::triggered, this, &cMainWindow::onRemoveTargetSignal);
     connect(m_pAssignmentWidget, &cAssignmentWidget::targetSelected, this, &cMainWindow::onDetailedTargetSelected);
+    // A cell editor gains or loses the focus: Save follows.
+    if (auto* pApplication = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        m_oFocusConnection =
+            connect(pApplication, &QApplication::focusChanged, this, &cMainWindow::UpdateSaveAction);
+    }
 }
 
 void cMainWindow::SetPrompt(cPrompt* pPrompt)
@@ -329,7 +340,14 @@ void cMainWindow::onModifiedChanged(bool bModified, bool bClear)
         }
     }
     setWindowTitle(strTitle);
-    m_oUi.actionSave->setEnabled(bModified);
+    UpdateSaveAction();
+}
+
+void cMainWindow::UpdateSaveAction()
+{
+    // Also while the user types into a cell: Save commits the edit first,
+    // and what it changes is saved.
+    m_oUi.actionSave->setEnabled(m_bModified || cCellEdit::InProgress(this));
 }
 
 // File actions ---------------------------------------------------------------
@@ -423,7 +441,13 @@ bool cMainWindow::SaveMappingTo(const QString& strFile)
 
 void cMainWindow::onSaveClicked()
 {
+    const bool bEditing = cCellEdit::InProgress(this);
     cCellEdit::Commit();
+    // Offered for the edit alone, which changed nothing: nothing to save,
+    // as after leaving the cell.
+    if (bEditing && !m_bModified) {
+        return;
+    }
     SaveMapping();
 }
 

@@ -140,6 +140,9 @@ private:
                                const QString& strText,
                                QMessageBox::StandardButtons oButtons);
     QString AskForMappingFileName();
+    /// Save is enabled for unsaved changes and while a cell edit is in
+    /// progress.
+    void UpdateSaveAction();
     void AddSignal(bool bSource);
     void RenameSignal(QTreeView* pTree, QStandardItemModel* pModel);
     void ShowContextMenu(QTreeView* pTree, const QPoint& oPosition, bool bSource);
@@ -173,6 +176,7 @@ private:
     QAction* m_pActionRemoveTarget = nullptr;
     QPoint m_oContextPosition;
     cPrompt* m_pPrompt = nullptr;
+    QMetaObject::Connection m_oFocusConnection;
 };
 
 #endif // VORLAN_MAIN_WINDOW_H

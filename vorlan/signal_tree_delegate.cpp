@@ -83,8 +83,19 @@ void cSignalDelegate::SelectTriggers(QWidget* pParent, cTargetTriggerItem* pItem
         return;
     }
     cTriggerModel* pTriggers = m_pApplication->GetTriggerModel();
-    if (pTriggers != nullptr) {
-        pTriggers->SetTargetTriggers(strTarget, pDialog->GetSelectedTriggers());
+    const QStringList lstSelected = pDialog->GetSelectedTriggers();
+    // Confirmed as it was: the target, the models and the modified mark
+    // stay.
+    if (pTriggers == nullptr || pTriggers->TargetHasTriggers(strTarget, lstSelected)) {
+        return;
+    }
+    QStringList lstReasons;
+    if (!pTriggers->SetTargetTriggers(strTarget, lstSelected, &lstReasons)) {
+        // The target kept what it had; the user hears why at once.
+        if (!lstReasons.isEmpty()) {
+            m_pPrompt->Critical(pParent, "Save trigger selection", lstReasons.join("\n"));
+        }
+        return;
     }
     // What writing the cell's text back would do: every model is rebuilt
     // and the mapping is marked modified.

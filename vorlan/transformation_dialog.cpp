@@ -83,11 +83,15 @@ void cDialogTransformation::OnDoubleClick(const QModelIndex& oIndex)
         return;
     }
     const QStringList lstBefore = m_pApplication->GetErrors();
-    if (!oDialog.Apply()) {
+    bool bChanged = false;
+    if (!oDialog.ApplyChanges(bChanged)) {
         Refuse(strTitle, lstBefore);
         return;
     }
-    emit transformationChanged();
+    // Confirmed as it was shown: the mapping and its modified mark stay.
+    if (bChanged) {
+        emit transformationChanged();
+    }
 }
 
 void cDialogTransformation::Refuse(const QString& strTitle, const QStringList& lstBefore)

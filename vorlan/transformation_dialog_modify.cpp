@@ -300,16 +300,38 @@ bool cDialogModifyTransformation::ReadCoefficient(int nIndex, std::string& strNu
 
 Result cDialogModifyTransformation::Apply()
 {
-    // On a copy first: a refused value leaves the transformation as it was,
-    // not half changed.
-    if (m_pTransformation != nullptr && !IsUnchanged(m_pTransformation)) {
-        const std::unique_ptr<ddl::mapping::MapTransformationBase> pCopy(m_pTransformation->clone());
-        const Result oResult = Apply(pCopy.get());
-        if (!oResult) {
-            return oResult;
-        }
+    bool bChanged = false;
+    return ApplyChanges(bChanged);
+}
+
+Result cDialogModifyTransformation::ApplyChanges(bool& bChanged)
+{
+    bChanged = false;
+    if (m_pTransformation == nullptr || IsUnchanged(m_pTransformation)) {
+        return Apply(m_pTransformation);
     }
+    // On a copy first: a refused value leaves the transformation as it was,
+    // not half changed, and values that change nothing leave it untouched.
+    const std::unique_ptr<ddl::mapping::MapTransformationBase> pCopy(m_pTransformation->clone());
+    const Result oResult = Apply(pCopy.get());
+    if (!oResult || !Differs(*pCopy)) {
+        return oResult;
+    }
+    bChanged = true;
     return Apply(m_pTransformation);
+}
+
+bool cDialogModifyTransformation::Differs(const ddl::mapping::MapTransformationBase& oCopy) const
+{
+    if (!oCopy.isEqual(*m_pTransformation)) {
+        return true;
+    }
+    // The library's comparison leaves out a table's enumerations, which the
+    // file holds.
+    const auto* pTable = dynamic_cast<const ddl::mapping::MapEnumTableTransformation*>(m_pTransformation);
+    const auto* pCopyTable = dynamic_cast<const ddl::mapping::MapEnumTableTransformation*>(&oCopy);
+    return pTable != nullptr && pCopyTable != nullptr
+           && (pTable->getEnumFrom() != pCopyTable->getEnumFrom() || pTable->getEnumTo() != pCopyTable->getEnumTo());
 }
 
 bool cDialogModifyTransformation::IsUnchanged(const ddl::mapping::MapTransformationBase* pTarget) const

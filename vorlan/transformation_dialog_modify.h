@@ -45,6 +45,10 @@ public:
     /// Applies to the transformation being edited, all or nothing: when the
     /// document refuses a value, the transformation stays as it was.
     tessil::result::Result Apply();
+    /// Apply, where the values differ from the edited transformation in
+    /// what the file holds of it; bChanged tells whether they did. Values
+    /// confirmed as they were shown leave the transformation untouched.
+    tessil::result::Result ApplyChanges(bool& bChanged);
     /// Why the dialog's numbers cannot be taken: the first coefficient of a
     /// polynomial whose text is no number in its field's locale. Empty when
     /// they can.
@@ -77,6 +81,9 @@ private:
     /// An enumeration table applied to itself with the choices it opened
     /// with.
     bool IsUnchanged(const ddl::mapping::MapTransformationBase* pTarget) const;
+    /// Whether the file would hold the copy otherwise than the edited
+    /// transformation.
+    bool Differs(const ddl::mapping::MapTransformationBase& oCopy) const;
     /// editA to editE.
     std::array<QLineEdit*, 5> Coefficients() const;
     /// The coefficient as the file writes it, empty for an empty field;

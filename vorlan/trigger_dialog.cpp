@@ -191,6 +191,10 @@ void cDialogTrigger::onEditTrigger()
     if (m_pPrompt->Exec(&oModify) != QDialog::Accepted) {
         return;
     }
+    // Confirmed as it was shown: the mapping and its modified mark stay.
+    if (!oModify.Changes()) {
+        return;
+    }
     QStringList lstReasons;
     if (!oModify.Check(lstReasons)) {
         m_pPrompt->Critical(this, "Edit Trigger", lstReasons.join("\n"));

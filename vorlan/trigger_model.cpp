@@ -25,6 +25,14 @@ using ddl::mapping::MapSignalTrigger;
 using ddl::mapping::MapTarget;
 using ddl::mapping::MapTriggerBase;
 
+namespace vorlan {
+namespace oo {
+namespace {
+TESSIL_RESULT_DECLARE_ERROR(ERR_NOT_FOUND)
+} // namespace
+} // namespace oo
+} // namespace vorlan
+
 namespace {
 
 const char* const strUnknown = "unknown";
@@ -204,7 +212,9 @@ MapTriggerBase* cTrigger::CreateMapTrigger(MapConfiguration* pMapping)
             pNew = pPeriodic;
         } else if (m_nType == TypeSignal) {
             auto* pSignal = new MapSignalTrigger(pMapping);
-            pSignal->setVariable(m_strSignal.toStdString());
+            // Kept as named: the target that is handed the object checks
+            // the source and names it when it is unknown.
+            pSignal->setVariableNoCheck(m_strSignal.toStdString());
             pNew = pSignal;
         } else if (m_nType == TypeData) {
             auto* pData = new MapDataTrigger(pMapping);
@@ -1019,12 +1029,14 @@ bool cTriggerModel::RemoveTriggers(const QModelIndexList& lstIndexes)
     return true;
 }
 
-bool cTriggerModel::SetTargetTriggers(const QString& strTarget, const QStringList& lstDescriptions)
+tessil::result::Result cTriggerModel::SetTargetTriggers(const QString& strTarget,
+                                                       const QStringList& lstDescriptions,
+                                                       QStringList* pReasons)
 {
     MapTarget* pTarget =
         m_pMapping != nullptr ? m_pMapping->getTarget(strTarget.toStdString()) : nullptr;
     if (pTarget == nullptr) {
-        return false;
+        return vorlan::oo::ERR_NOT_FOUND;
     }
     QSet<const MapTriggerBase*> setAll;
     for (const MapTriggerBase* pMapTrigger : pTarget->getTriggerList()) {
@@ -1033,22 +1045,66 @@ bool cTriggerModel::SetTargetTriggers(const QString& strTarget, const QStringLis
     const std::vector<MapTriggerBase*> lstOld = TakeOffTarget(*pTarget, setAll);
     // The new objects are made while the entries still list the old ones,
     // so they copy their exact values.
+    QSet<const MapTriggerBase*> setNew;
+    tessil::result::Result oResult;
     for (const QString& strDescription : lstDescriptions) {
         cTrigger* pTrigger = GetTrigger(strDescription);
         MapTriggerBase* pNew = pTrigger != nullptr ? pTrigger->CreateMapTrigger(m_pMapping) : nullptr;
+        if (pNew == nullptr) {
+            continue;
+        }
         // The target takes ownership only when it accepts the trigger.
-        if (pNew != nullptr && !pTarget->addTrigger(pNew)) {
+        oResult = pTarget->addTrigger(pNew);
+        if (!oResult) {
+            // Its messages now: taking the new objects off again empties
+            // the document's list.
+            if (pReasons != nullptr) {
+                *pReasons = QStringList();
+                for (const std::string& strMessage : m_pMapping->getErrorList()) {
+                    pReasons->append(QString::fromStdString(strMessage));
+                }
+                if (pReasons->isEmpty()) {
+                    pReasons->append(QString("Target '%1' does not take the trigger '%2'")
+                                         .arg(strTarget, strDescription));
+                }
+            }
             pTrigger->RemoveMapTrigger(pNew);
+            break;
+        }
+        setNew.insert(pNew);
+    }
+    // Refused: the target gets back what it had.
+    const std::vector<MapTriggerBase*> lstDropped =
+        oResult ? lstOld : TakeOffTarget(*pTarget, setNew);
+    if (!oResult) {
+        for (MapTriggerBase* pMapTrigger : lstOld) {
+            pTarget->appendTrigger(pMapTrigger);
         }
     }
-    for (MapTriggerBase* pMapTrigger : lstOld) {
+    for (MapTriggerBase* pMapTrigger : lstDropped) {
         if (cTrigger* pTrigger = FindTrigger(pMapTrigger)) {
             pTrigger->RemoveMapTrigger(pMapTrigger);
         } else {
             delete pMapTrigger;
         }
     }
-    return true;
+    return oResult;
+}
+
+bool cTriggerModel::TargetHasTriggers(const QString& strTarget, const QStringList& lstDescriptions) const
+{
+    const MapTarget* pTarget =
+        m_pMapping != nullptr ? m_pMapping->getTarget(strTarget.toStdString()) : nullptr;
+    if (pTarget == nullptr) {
+        return false;
+    }
+    QSet<QString> setHeld;
+    for (const MapTriggerBase* pMapTrigger : pTarget->getTriggerList()) {
+        // The entry that lists the object names it, as the dialog shows it.
+        const cTrigger* pEntry = FindTrigger(pMapTrigger);
+        setHeld.insert(pEntry != nullptr ? pEntry->GetDescription() : cTrigger::DescriptionOf(*pMapTrigger));
+    }
+    return setHeld == QSet<QString>(lstDescriptions.begin(), lstDescriptions.end());
 }
 
 void cTriggerModel::SetRowValid(int nRow, bool bValid)

@@ -198,10 +198,18 @@ public:
     /// deletes them, then Update.
     bool RemoveTriggers(const QModelIndexList& lstIndexes);
     /// Replaces every trigger of the target by a new object for each named
-    /// entry, in the list's order. The old objects are deleted once they
-    /// left the target; a new object the target refuses is deleted at once.
-    /// False when the document has no such target.
-    bool SetTargetTriggers(const QString& strTarget, const QStringList& lstDescriptions);
+    /// entry, in the list's order; the old objects are deleted once they
+    /// left the target. All or nothing: when the target refuses one, it
+    /// keeps the objects it had, in their order, the result is the refusal
+    /// and pReasons (when given) gets the document's messages. ERR_NOT_FOUND
+    /// when the document has no such target.
+    tessil::result::Result SetTargetTriggers(const QString& strTarget,
+                                             const QStringList& lstDescriptions,
+                                             QStringList* pReasons = nullptr);
+    /// Whether the target's triggers are exactly the named ones, in any
+    /// order: a selection confirmed as it was changes nothing. False when
+    /// the document has no such target.
+    bool TargetHasTriggers(const QString& strTarget, const QStringList& lstDescriptions) const;
 
     void SetRowValid(int nRow, bool bValid);
     /// Deletes every entry, never a mapping object; emits nothing.

@@ -237,6 +237,17 @@ bool cDialogModifyTrigger::Check(QStringList& lstReasons)
     return false;
 }
 
+bool cDialogModifyTrigger::Changes()
+{
+    if (m_pTrigger == nullptr) {
+        return true;
+    }
+    // An entry that lists no mapping object: applying to it touches neither
+    // the document nor the edited entry.
+    cTrigger oScratch(cTrigger::TypeText(m_pTrigger->GetType()));
+    return !Apply(&oScratch) || oScratch.GetDescription() != m_pTrigger->GetDescription();
+}
+
 tessil::result::Result cDialogModifyTrigger::Apply()
 {
     return Apply(m_pTrigger);

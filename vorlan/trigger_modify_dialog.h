@@ -43,6 +43,11 @@ public:
     /// only its type check is taken. Otherwise the reasons, the document's
     /// own texts where it refused, and nothing has changed.
     bool Check(QStringList& lstReasons);
+    /// Whether Apply would change the edited entry: the values make another
+    /// description than the entry's (descriptions tell triggers apart by
+    /// everything the file holds of them). True for a new trigger and for a
+    /// number field that holds no number.
+    bool Changes();
     /// "Periodic", "Signal" or "Data".
     QString GetType() const;
     /// The edited entry's current description; empty for a new trigger.

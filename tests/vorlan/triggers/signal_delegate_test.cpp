@@ -27,6 +27,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using ddl::mapping::MapTriggerBase;
 using namespace trigger_script;
@@ -169,16 +170,123 @@ private slots:
     {
         const auto lstBefore = TriggersOf("Out");
         QSignalSpy oModified(m_pApplication.get(), &cApplication::modifiedChanged);
-        m_pPrompt->Check({"10ms", "Aux"}, QMessageBox::Ok);
+        m_pPrompt->Check({"10ms"}, QMessageBox::Ok);
         QVERIFY(Edit(Cell("Out", 2)) == nullptr);
-        QCOMPARE(DescriptionsOf("Out"), QStringList({"10ms", "Aux"}));
+        QCOMPARE(DescriptionsOf("Out"), QStringList({"10ms"}));
         for (const MapTriggerBase* pOld : lstBefore) {
             QVERIFY(std::find(TriggersOf("Out").begin(), TriggersOf("Out").end(), pOld)
                     == TriggersOf("Out").end());
         }
         QVERIFY(!oModified.isEmpty());
         QCOMPARE(oModified.last().first().toBool(), true);
-        QCOMPARE(Cell("Out", 2).data().toString(), QString("Periodic(10ms), Signal(Aux)"));
+        QCOMPARE(Cell("Out", 2).data().toString(), QString("Periodic(10ms)"));
+    }
+
+    // The dialog confirmed with the boxes the target's triggers checked, as
+    // it opened: the target keeps its very objects in their order (the
+    // dialog lists rows in another order than Pos holds them), and the
+    // mapping is not marked modified.
+    void sameSelectionChangesNothing()
+    {
+        auto* pSignal = new ddl::mapping::MapSignalTrigger(&Mapping());
+        pSignal->setVariableNoCheck("Aux");
+        Mapping().getTarget("Pos")->appendTrigger(pSignal);
+        auto* pPeriodic = new ddl::mapping::MapPeriodicTrigger(&Mapping());
+        pPeriodic->setPeriod("10", "ms");
+        Mapping().getTarget("Pos")->appendTrigger(pPeriodic);
+        m_pApplication->GetTriggerModel()->LoadFromMapping(Mapping());
+        m_pApplication->onMappingChanged(false);
+        for (const char* strTarget : {"Out", "Pos"}) {
+            const auto lstBefore = TriggersOf(strTarget);
+            const QString strCell = Cell(strTarget, 2).data().toString();
+            QSignalSpy oModified(m_pApplication.get(), &cApplication::modifiedChanged);
+            QSignalSpy oChanged(m_pApplication.get(), &cApplication::mappingChanged);
+            m_pPrompt->lstRuns.push_back([](QDialog* pDialog) {
+                qobject_cast<cDialogTrigger*>(pDialog)->onCloseClicked();
+                return pDialog->result();
+            });
+            m_pPrompt->lstAnswers.push_back(QMessageBox::Ok);
+            QVERIFY(Edit(Cell(strTarget, 2)) == nullptr);
+            QCOMPARE(TriggersOf(strTarget), lstBefore);
+            QCOMPARE(Cell(strTarget, 2).data().toString(), strCell);
+            QVERIFY(oModified.isEmpty());
+            QVERIFY(oChanged.isEmpty());
+            QVERIFY(!m_pApplication->IsModified());
+        }
+        QCOMPARE(DescriptionsOf("Pos"), QStringList({"Aux", "10ms"}));
+    }
+
+    void refusedTriggerLeavesTheTargetAsItWas_data()
+    {
+        QTest::addColumn<QString>("strTarget");
+        QTest::addColumn<QStringList>("lstChecked");
+        QTest::addColumn<QString>("strReason");
+        QTest::newRow("target whose type the description lacks")
+            << "Odd" << QStringList{"10ms", "Aux"} << "Target Signal Odd is not valid, cannot add any assignment";
+        QTest::newRow("data trigger on a whole array")
+            << "Out" << QStringList{"10ms", "Aux", "Car.wheels == 1"}
+            << "Data <trigger> variable 'wheels' in <source> 'Car' should be comparable to a float value";
+        QTest::newRow("signal trigger on a removed source")
+            << "Out" << QStringList{"10ms", "Aux", "Extra"} << "Trigger references unknown <source> 'Extra'";
+    }
+
+    // A checked trigger the target refuses: the user is told why at once,
+    // and the target keeps every trigger it had (the same objects, in their
+    // order), also those checked before the refused one; the mapping is not
+    // marked modified.
+    void refusedTriggerLeavesTheTargetAsItWas()
+    {
+        QFETCH(QString, strTarget);
+        QFETCH(QStringList, lstChecked);
+        QFETCH(QString, strReason);
+        if (strTarget == "Odd") {
+            const tessil::result::Result oLoaded =
+                m_pApplication->LoadMapping(TEST_DATA_DIR "/mapping/invalid_target.map");
+            QVERIFY(!oLoaded);
+            QVERIFY(cApplication::CountsAsLoaded(oLoaded));
+        } else {
+            // Entries the overview keeps although no target holds them.
+            QVERIFY(m_pApplication->AddSource("Extra", "tVec"));
+            cDialogTrigger oOverview(m_pApplication.get(), m_pParent.get(), nullptr);
+            oOverview.SetPrompt(m_pPrompt.get());
+            m_pPrompt->Accept({"Data", "Car", "wheels", "==", "1"});
+            oOverview.onAddClicked();
+            m_pPrompt->Accept({"Signal", "Extra", "", "", ""});
+            oOverview.onAddClicked();
+            QVERIFY(m_pApplication->RemoveSource("Extra"));
+            QVERIFY(m_pPrompt->lstAsked.isEmpty());
+            m_pApplication->onMappingChanged(false);
+        }
+        const QByteArray aTarget = strTarget.toUtf8();
+        const auto lstBefore = TriggersOf(aTarget.constData());
+        const QStringList lstDescriptions = DescriptionsOf(aTarget.constData());
+        const QString strCell = Cell(strTarget, 2).data().toString();
+        QVERIFY(!lstBefore.empty());
+        QSignalSpy oModified(m_pApplication.get(), &cApplication::modifiedChanged);
+
+        m_pPrompt->Check(lstChecked, QMessageBox::Ok);
+        QVERIFY(Edit(Cell(strTarget, 2)) == nullptr);
+        QCOMPARE(m_pPrompt->lstAsked,
+                 QStringList({"Save trigger selection|Do you want to save the trigger selection?",
+                              "Save trigger selection|" + strReason}));
+        QCOMPARE(TriggersOf(aTarget.constData()), lstBefore);
+        QCOMPARE(DescriptionsOf(aTarget.constData()), lstDescriptions);
+        QCOMPARE(Cell(strTarget, 2).data().toString(), strCell);
+        QVERIFY(oModified.isEmpty());
+        QVERIFY(!m_pApplication->IsModified());
+        // No entry goes on listing an object that was made for the target
+        // and deleted again.
+        std::vector<const MapTriggerBase*> lstHeld;
+        for (const auto& oTarget : Mapping().getTargetList()) {
+            lstHeld.insert(lstHeld.end(), oTarget.getTriggerList().begin(), oTarget.getTriggerList().end());
+        }
+        for (const QString& strDescription : lstChecked) {
+            const cTrigger* pEntry = m_pApplication->GetTriggerModel()->GetTrigger(strDescription);
+            QVERIFY(pEntry != nullptr);
+            for (const MapTriggerBase* pObject : pEntry->GetMapTriggers()) {
+                QVERIFY(std::find(lstHeld.begin(), lstHeld.end(), pObject) != lstHeld.end());
+            }
+        }
     }
 
     void selectionWithNothingCheckedClearsTheTarget()

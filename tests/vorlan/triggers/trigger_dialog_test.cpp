@@ -27,6 +27,7 @@
 
 #include <deque>
 #include <memory>
+#include <vector>
 
 using ddl::mapping::MapConfiguration;
 using ddl::mapping::MapDataTrigger;
@@ -357,6 +358,74 @@ private slots:
         QCOMPARE(oChanged.count(), 1);
         QCOMPARE(Rows(), QStringList({"10ms", "Car.speed >= 1e+06"}));
         QCOMPARE(pData->getValue(), 1e6);
+    }
+
+    void unchangedEditChangesNothing_data()
+    {
+        QTest::addColumn<QString>("strEntry");
+        QTest::addColumn<QStringList>("lstValues");  // type, first, second, comparator, value; empty: untouched
+        QTest::addColumn<bool>("bChanged");
+        const QStringList lstUntouched;
+        QTest::newRow("periodic untouched") << "2s" << lstUntouched << false;
+        QTest::newRow("periodic: the same period in another unit")
+            << "2s" << QStringList{"Periodic", "2000", "ms", "", ""} << false;
+        QTest::newRow("periodic: a new period") << "2s" << QStringList{"Periodic", "3", "s", "", ""} << true;
+        QTest::newRow("signal untouched") << "Aux" << lstUntouched << false;
+        QTest::newRow("signal: another source") << "Aux" << QStringList{"Signal", "Car", "", "", ""} << true;
+        QTest::newRow("data untouched, every digit in a German locale")
+            << "Car.speed > 0.1234567" << lstUntouched << false;
+        QTest::newRow("data: the same value typed otherwise")
+            << "Car.speed > 0.1234567" << QStringList{"Data", "Car", "speed", ">", "0,12345670"} << false;
+        QTest::newRow("data: a new comparator")
+            << "Car.speed > 0.1234567" << QStringList{"Data", "Car", "speed", ">=", "0,1234567"} << true;
+        QTest::newRow("data: a value that differs in the last digit")
+            << "Car.speed > 0.1234567" << QStringList{"Data", "Car", "speed", ">", "0,1234568"} << true;
+        QTest::newRow("entry without objects untouched") << "5s" << lstUntouched << false;
+        QTest::newRow("entry without objects: a new period")
+            << "5s" << QStringList{"Periodic", "6", "s", "", ""} << true;
+    }
+
+    // OK in the Edit Trigger dialog without a change: the entry, its mapping
+    // objects and the modified mark (triggerChanged marks it) stay as they
+    // were. A real change is applied and announced.
+    void unchangedEditChangesNothing()
+    {
+        QFETCH(QString, strEntry);
+        QFETCH(QStringList, lstValues);
+        QFETCH(bool, bChanged);
+        const cDefaultLocale oLocale("de_DE");
+        Put(*m_pMapping, "Out", Periodic(*m_pMapping, "2000", "ms"));
+        Put(*m_pMapping, "Out", Signal(*m_pMapping, "Aux"));
+        Put(*m_pMapping, "Out", Data(*m_pMapping, "Car.speed", "greater_than", "0.1234567"));
+        m_pModel->LoadFromMapping(*m_pMapping);
+        auto pDialog = MakeDialog(false);
+        m_pScript->Accept({"Periodic", "5", "s", "", ""});
+        pDialog->onAddClicked();
+        const QStringList lstRows = Rows();
+        QCOMPARE(lstRows, QStringList({"2s", "5s", "Aux", "Car.speed > 0.1234567"}));
+        const auto lstObjects = m_pMapping->getTarget("Out")->getTriggerList();
+        std::vector<std::unique_ptr<MapTriggerBase>> lstCopies;
+        for (const MapTriggerBase* pObject : lstObjects) {
+            lstCopies.emplace_back(pObject->clone());
+        }
+        QSignalSpy oChanged(pDialog.get(), &cDialogTrigger::triggerChanged);
+
+        Select(*pDialog, {strEntry});
+        if (lstValues.isEmpty()) {
+            m_pScript->lstRuns.push_back([](QDialog*) { return int(QDialog::Accepted); });
+        } else {
+            m_pScript->Accept({lstValues[0], lstValues[1], lstValues[2], lstValues[3], lstValues[4]});
+        }
+        pDialog->onEditTrigger();
+        QVERIFY(m_pScript->lstAsked.isEmpty());
+        QCOMPARE(oChanged.count(), bChanged ? 1 : 0);
+        QCOMPARE(Rows() == lstRows, !bChanged);
+        QCOMPARE(m_pMapping->getTarget("Out")->getTriggerList(), lstObjects);
+        bool bObjectsKept = true;
+        for (std::size_t nIndex = 0; nIndex < lstObjects.size(); ++nIndex) {
+            bObjectsKept = bObjectsKept && lstObjects[nIndex]->isEqual(*lstCopies[nIndex]);
+        }
+        QCOMPARE(bObjectsKept, !bChanged || strEntry == "5s");
     }
 
     // The document takes a data trigger whose element does not fit the

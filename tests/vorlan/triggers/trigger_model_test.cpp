@@ -585,15 +585,44 @@ private slots:
         QCOMPARE(m_pModel->GetTrigger("10ms")->GetMapTriggers().size(), 2);
     }
 
-    void triggerRefusedByTargetIsDeleted()
+    // All or nothing: a trigger the target refuses leaves the target with
+    // the objects it had, in their order; the objects made for it are
+    // deleted (the leak check would tell) and no entry lists them.
+    void triggerRefusedByTargetChangesNothing()
     {
+        MapTriggerBase* pPeriodic = Put(*m_pMapping, "Out", Periodic(*m_pMapping, "10", "ms"));
+        MapTriggerBase* pSignal = Put(*m_pMapping, "Out", Signal(*m_pMapping, "Aux"));
         m_pModel->LoadFromMapping(*m_pMapping);
         auto* pEntry = m_pModel->CreateTrigger("Signal");
         pEntry->SetSignal("Gone");
         QVERIFY(m_pModel->InsertTrigger(pEntry));
-        QVERIFY(m_pModel->SetTargetTriggers("Out", {"Gone"}));
-        QVERIFY(TriggersOf("Out").empty());
+        QStringList lstReasons;
+        QVERIFY(!m_pModel->SetTargetTriggers("Out", {"Aux", "Gone", "10ms"}, &lstReasons));
+        QCOMPARE(lstReasons, QStringList{"Trigger references unknown <source> 'Gone'"});
+        QCOMPARE(TriggersOf("Out"), (ddl::mapping::MapTarget::TriggerList{pPeriodic, pSignal}));
         QVERIFY(pEntry->GetMapTriggers().isEmpty());
+        QCOMPARE(m_pModel->GetTrigger("Aux")->GetMapTriggers(), cTrigger::MapTriggerList({pSignal}));
+        QCOMPARE(m_pModel->GetTrigger("10ms")->GetMapTriggers(), cTrigger::MapTriggerList({pPeriodic}));
+        QCOMPARE(m_pMapping->getTarget("Out")->getReferencedSources().count("Aux"), std::size_t(1));
+
+        // Without the refused one the selection is taken.
+        QVERIFY(m_pModel->SetTargetTriggers("Out", {"Aux"}, &lstReasons));
+        QCOMPARE(TriggersOf("Out").size(), size_t(1));
+        QCOMPARE(cTrigger::DescriptionOf(*TriggersOf("Out").front()), QString("Aux"));
+    }
+
+    void targetHasTriggersIgnoresTheOrder()
+    {
+        Put(*m_pMapping, "Out", Signal(*m_pMapping, "Aux"));
+        Put(*m_pMapping, "Out", Periodic(*m_pMapping, "10", "ms"));
+        m_pModel->LoadFromMapping(*m_pMapping);
+        QVERIFY(m_pModel->TargetHasTriggers("Out", {"10ms", "Aux"}));
+        QVERIFY(m_pModel->TargetHasTriggers("Out", {"Aux", "10ms"}));
+        QVERIFY(!m_pModel->TargetHasTriggers("Out", {"10ms"}));
+        QVERIFY(!m_pModel->TargetHasTriggers("Out", {"10ms", "Aux", "Car"}));
+        QVERIFY(m_pModel->TargetHasTriggers("Pos", {}));
+        QVERIFY(!m_pModel->TargetHasTriggers("Pos", {"10ms"}));
+        QVERIFY(!m_pModel->TargetHasTriggers("Nobody", {}));
     }
 };
 

@@ -17,6 +17,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 const QString data_dir = TEST_DATA_DIR;
@@ -320,4 +322,82 @@ void cListDialogsTest::RemoveWithoutSelectionStillMarksModified()
     QCOMPARE(oChanged.count(), 1);
     QCOMPARE(oModified.count(), 1);
     QCOMPARE(oModified.last().at(0).toBool(), true);
+}
+
+void cListDialogsTest::UnchangedTransformationChangesNothing_data()
+{
+    QTest::addColumn<QString>("strName");
+    QTest::addColumn<int>("nCoefficient");  // -1: none
+    QTest::addColumn<QString>("strCoefficient");
+    QTest::addColumn<QString>("strFrom");  // empty: as shown
+    QTest::addColumn<QString>("strDefault");  // empty: as shown
+    QTest::addColumn<bool>("bChanged");
+    QTest::newRow("polynomial untouched") << "scale" << -1 << "" << "" << "" << false;
+    QTest::newRow("polynomial: the same number typed otherwise") << "scale" << 1 << "3.60" << "" << "" << false;
+    QTest::newRow("polynomial: an empty coefficient for 0") << "scale" << 2 << "" << "" << "" << false;
+    QTest::newRow("polynomial: a new coefficient") << "scale" << 2 << "2" << "" << "" << true;
+    QTest::newRow("table untouched") << "gears" << -1 << "" << "" << "" << false;
+    QTest::newRow("table: the default chosen again") << "gears" << -1 << "" << "" << "off" << false;
+    QTest::newRow("table: a new default") << "gears" << -1 << "" << "" << "low" << true;
+    // Neither table has conversions or another default: only the From
+    // enumeration differs, which the file holds.
+    QTest::newRow("table: a new From enumeration") << "plain" << -1 << "" << "tLight" << "" << true;
+}
+
+/// OK in the Modify Transformation dialog (a double click in the overview)
+/// without a change: the transformation and the modified mark stay as they
+/// were, and the overview announces nothing. A real change still marks the
+/// mapping modified.
+void cListDialogsTest::UnchangedTransformationChangesNothing()
+{
+    QFETCH(QString, strName);
+    QFETCH(int, nCoefficient);
+    QFETCH(QString, strCoefficient);
+    QFETCH(QString, strFrom);
+    QFETCH(QString, strDefault);
+    QFETCH(bool, bChanged);
+    const cDefaultLocale oLocale("en_US");
+    cApplication oApplication;
+    QVERIFY(oApplication.LoadMapping(data_dir + "/mapping/rich.map"));
+    QVERIFY(oApplication.AddTransformation("plain", "enum_table"));
+    auto* pPlain = dynamic_cast<ddl::mapping::MapEnumTableTransformation*>(oApplication.GetTransformation("plain"));
+    QVERIFY(pPlain->setEnums("tGear", "tLight"));
+    QVERIFY(pPlain->setDefault("off"));
+    oApplication.onMappingChanged(false);
+    QVERIFY(!oApplication.IsModified());
+    const std::unique_ptr<ddl::mapping::MapTransformationBase> pBefore(
+        oApplication.GetTransformation(strName)->clone());
+
+    cScriptedPrompt oPrompt;
+    cDialogTransformation oDialog(&oApplication, nullptr);
+    oDialog.SetPrompt(&oPrompt);
+    QSignalSpy oChanged(&oDialog, &cDialogTransformation::transformationChanged);
+    QSignalSpy oModified(&oApplication, &cApplication::modifiedChanged);
+    oPrompt.lstDialogs.enqueue([&](QDialog* pDialog) {
+        const Ui_ModifyTransformationDialog& oUi = dynamic_cast<cDialogModifyTransformation*>(pDialog)->Form();
+        if (nCoefficient >= 0) {
+            QLineEdit* aEdits[] = {oUi.editA, oUi.editB, oUi.editC, oUi.editD, oUi.editE};
+            aEdits[nCoefficient]->setText(strCoefficient);
+        }
+        if (!strFrom.isEmpty()) {
+            oUi.comboFrom->setCurrentIndex(oUi.comboFrom->findText(strFrom));
+        }
+        if (!strDefault.isEmpty()) {
+            oUi.comboDefault->setCurrentIndex(oUi.comboDefault->findText(strDefault));
+        }
+        return int(QDialog::Accepted);
+    });
+    const int nRow = oApplication.GetTransformationNames().indexOf(strName);
+    emit oDialog.Form().listView->doubleClicked(oApplication.GetTransformationModel()->index(nRow));
+    QCOMPARE(oPrompt.Kinds(), QStringList{"exec"});
+
+    const ddl::mapping::MapTransformationBase* pAfter = oApplication.GetTransformation(strName);
+    QCOMPARE(oChanged.count(), bChanged ? 1 : 0);
+    QCOMPARE(oModified.count(), bChanged ? 1 : 0);
+    QCOMPARE(oApplication.IsModified(), bChanged);
+    auto* pTable = dynamic_cast<const ddl::mapping::MapEnumTableTransformation*>(pAfter);
+    const bool bSameEnums = pTable == nullptr
+                            || pTable->getEnumFrom()
+                                   == dynamic_cast<ddl::mapping::MapEnumTableTransformation&>(*pBefore).getEnumFrom();
+    QCOMPARE(pAfter->isEqual(*pBefore) && bSameEnums, !bChanged);
 }

@@ -18,6 +18,8 @@ private slots:
     void RefusedTransformationNameSaysWhy();
     void RefusedTableValuesSayWhy();
     void RemoveWithoutSelectionStillMarksModified();
+    void UnchangedTransformationChangesNothing_data();
+    void UnchangedTransformationChangesNothing();
 };
 
 #endif

@@ -311,3 +311,83 @@ void cUserWorkTest::UnfinishedCellEditIsCommitted()
     const QByteArray aSaved = ReadAll(strSaved);
     QVERIFY2(aSaved.contains(bConstant ? "constant=\"7\"" : "name=\"Vehicle\""), aSaved.constData());
 }
+
+void cUserWorkTest::SaveIsOfferedForACellEdit_data()
+{
+    QTest::addColumn<QString>("strCell");   // "signal name" (Car) or "constant" (Out.fixed)
+    QTest::addColumn<QString>("strTyped");  // empty: nothing typed
+    QTest::addColumn<bool>("bLeave");       // the cell is left before Save is looked at
+    QTest::newRow("signal name typed") << "signal name" << "Vehicle" << false;
+    QTest::newRow("constant typed") << "constant" << "7" << false;
+    QTest::newRow("nothing typed") << "signal name" << "" << false;
+    QTest::newRow("left without a change") << "signal name" << "" << true;
+}
+
+/// In a mapping without unsaved changes Save is offered while the user
+/// types into a cell: the toolbar's Save (which takes no focus from the
+/// cell) commits the edit and saves what it changed. An edit that ends
+/// without a change leaves Save disabled as before, and saves nothing.
+void cUserWorkTest::SaveIsOfferedForACellEdit()
+{
+    QFETCH(QString, strCell);
+    QFETCH(QString, strTyped);
+    QFETCH(bool, bLeave);
+    QTemporaryDir oDir;
+    const QString strPath = oDir.filePath("rich.map");
+    QVERIFY(QFile::copy(rich_mapping, strPath));
+    QVERIFY(QFile::copy(rich_description, oDir.filePath("rich.description")));
+    const QByteArray aBefore = ReadAll(strPath);
+    Window w;
+    w.Open(strPath);
+    w.oWindow.show();
+    w.oWindow.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w.oWindow));
+    QAction* pSave = w.Ui().actionSave;
+    QVERIFY(!pSave->isEnabled());
+
+    QAbstractItemView* pView = w.Ui().treeViewSource;
+    QModelIndex oCell = w.App()->GetSourceModel()->GetItem("Car")->index();
+    if (strCell == "constant") {
+        w.Ui().treeViewTarget->selectionModel()->select(w.App()->GetTargetModel()->GetItem("Out")->index(),
+                                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        pView = w.oWindow.GetAssignmentWidget()->Form().listViewDetailedTarget;
+        oCell = w.TableCell("Out.fixed", 2);
+        w.oPrompt.lstButtons.enqueue(QMessageBox::Yes);  // the new constant replaces the old one
+    }
+    QVERIFY(oCell.isValid());
+    pView->scrollTo(oCell);
+    const QPoint oCenter = pView->visualRect(oCell).center();
+    QTest::mouseClick(pView->viewport(), Qt::LeftButton, Qt::NoModifier, oCenter);
+    QVERIFY(!pSave->isEnabled());
+    QTest::mouseDClick(pView->viewport(), Qt::LeftButton, Qt::NoModifier, oCenter);
+    auto* pEditor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(pEditor != nullptr);
+    QVERIFY(pView->viewport()->isAncestorOf(pEditor));
+    QVERIFY(pSave->isEnabled());
+    QVERIFY(!w.oWindow.IsModified());
+    QVERIFY(!w.oWindow.windowTitle().endsWith("*"));
+    if (!strTyped.isEmpty()) {
+        QTest::keyClicks(pEditor, strTyped);
+    }
+    if (bLeave) {
+        w.Ui().treeViewTarget->setFocus(Qt::MouseFocusReason);
+        QVERIFY(!pSave->isEnabled());
+        return;
+    }
+
+    QWidget* pButton = w.Ui().toolBar->widgetForAction(pSave);
+    QVERIFY(pButton != nullptr);
+    QTest::mouseClick(pButton, Qt::LeftButton);
+    QVERIFY(!pView->viewport()->isAncestorOf(QApplication::focusWidget()));
+    QVERIFY(!w.oWindow.IsModified());
+    QVERIFY(!pSave->isEnabled());
+    QCOMPARE(w.oWindow.windowTitle(), "vorlan - " + strPath);
+    const QByteArray aSaved = ReadAll(strPath);
+    if (strTyped.isEmpty()) {
+        // Nothing to save: no file dialog, no write.
+        QCOMPARE(w.oPrompt.Kinds(), QStringList{"open"});
+        QCOMPARE(aSaved, aBefore);
+        return;
+    }
+    QVERIFY2(aSaved.contains(strCell == "constant" ? "constant=\"7\"" : "name=\"Vehicle\""), aSaved.constData());
+}

@@ -18,6 +18,8 @@ private slots:
     void UnchangedHeaderKeepsItsDescription();
     void UnfinishedCellEditIsCommitted_data();
     void UnfinishedCellEditIsCommitted();
+    void SaveIsOfferedForACellEdit_data();
+    void SaveIsOfferedForACellEdit();
 };
 
 #endif
