@@ -12,11 +12,8 @@
 namespace vorlan {
 namespace oo {
 namespace {
-/// Compared only: a new trigger that failed only its type check is kept.
-struct ResultType_ERR_INVALID_TYPE {
-    static constexpr std::int32_t getCode() { return -42; }
-    static constexpr const char* getName() { return ""; }
-};
+/// A trigger that failed only its type check is kept.
+TESSIL_RESULT_DECLARE_ERROR(ERR_INVALID_TYPE)
 } // namespace
 } // namespace oo
 } // namespace vorlan
@@ -133,8 +130,7 @@ void cDialogTrigger::onAddClicked()
     cTrigger* pTrigger = m_pTriggerModel->CreateTrigger(oModify.GetType());
     const tessil::result::Result oResult = oModify.Apply(pTrigger);
     bool bTaken = false;
-    if (oResult
-        || oResult.getErrorCode() == vorlan::oo::ResultType_ERR_INVALID_TYPE::getCode()) {
+    if (oResult || oResult == vorlan::oo::ERR_INVALID_TYPE) {
         bTaken = m_pTriggerModel->InsertTrigger(pTrigger);
         if (bTaken) {
             emit triggerChanged();

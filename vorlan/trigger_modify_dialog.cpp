@@ -20,11 +20,8 @@ namespace vorlan {
 namespace oo {
 namespace {
 TESSIL_RESULT_DECLARE_ERROR(ERR_INVALID_ARG)
-/// Compared only: a trigger that failed only its type check is kept.
-struct ResultType_ERR_INVALID_TYPE {
-    static constexpr std::int32_t getCode() { return -42; }
-    static constexpr const char* getName() { return ""; }
-};
+/// A trigger that failed only its type check is kept.
+TESSIL_RESULT_DECLARE_ERROR(ERR_INVALID_TYPE)
 } // namespace
 } // namespace oo
 } // namespace vorlan
@@ -227,7 +224,7 @@ bool cDialogModifyTrigger::Check(QStringList& lstReasons)
     const std::vector<std::string> lstBefore = pMapping->getErrorList();
     const tessil::result::Result oResult = Apply(&oScratch);
     oScratch.DeleteMapTriggers();
-    if (oResult || oResult.getErrorCode() == vorlan::oo::ResultType_ERR_INVALID_TYPE::getCode()) {
+    if (oResult || oResult == vorlan::oo::ERR_INVALID_TYPE) {
         return true;
     }
     lstReasons = NewMessages(lstBefore, pMapping->getErrorList());
