@@ -229,8 +229,17 @@ void cQuessaAttributeDelegate::setModelData(QWidget* pEditor,
         }
     } else if (IsComboBoxType(pAttribute->GetType())) {
         if (auto* pComboBox = qobject_cast<QComboBox*>(pEditor)) {
+            // A list that does not offer the row's value opens with no
+            // entry; left without a choice, the row keeps what it holds.
+            if (!pComboBox->isEditable() && pComboBox->currentIndex() < 0) {
+                return;
+            }
             strText = pComboBox->currentText();
         }
+    }
+    // The text the row shows again is no edit: it must not mark the file.
+    if (strText == pAttribute->GetValue(0).toString()) {
+        return;
     }
     pModel->setData(oIndex, QVariant(strText), Qt::EditRole);
 }

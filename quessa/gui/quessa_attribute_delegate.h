@@ -29,7 +29,9 @@ public:
                           const QStyleOptionViewItem& oOption,
                           const QModelIndex& oIndex) const override;
     void setEditorData(QWidget* pEditor, const QModelIndex& oIndex) const override;
-    /// Commits the editor's text in every case, also when it did not change.
+    /// Commits the editor's text when it differs from what the row shows.
+    /// A list left with no entry (its row holds a value the list does not
+    /// offer) commits nothing.
     void setModelData(QWidget* pEditor, QAbstractItemModel* pModel, const QModelIndex& oIndex) const override;
     void updateEditorGeometry(QWidget* pEditor,
                               const QStyleOptionViewItem& oOption,

@@ -13,6 +13,7 @@
 #include <tessil/filesystem/filesystem.h>
 #include <tessil/strings/strings.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QItemSelectionModel>
@@ -200,6 +201,11 @@ cQuessaMainWidget::cQuessaMainWidget(QWidget* pParent)
     connect(m_oUi.addButton, SIGNAL(clicked()), this, SLOT(Add()));
     connect(m_oUi.removeButton, SIGNAL(clicked()), this, SLOT(Remove()));
 
+    // Save is offered while a cell is being edited, also in an unmodified
+    // file: the edit it commits first may be what there is to save. Focus
+    // moves whenever a cell editor opens or closes.
+    m_oFocusConnection = connect(qApp, &QApplication::focusChanged, this, &cQuessaMainWidget::UpdateSaveAction);
+
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     ResetSelection();
 }
@@ -225,6 +231,8 @@ bool cQuessaMainWidget::RunCommand(Command fnCommand)
 
 cQuessaMainWidget::~cQuessaMainWidget()
 {
+    // Focus moves while the widgets go; the window must not hear of it then.
+    disconnect(m_oFocusConnection);
     // The views must let go of the models before the application object
     // deletes them.
     m_oUi.attributeTableView->setModel(nullptr);
@@ -451,7 +459,23 @@ void cQuessaMainWidget::UpdateWindowTitle(bool bModified)
     m_oUi.actionSave_All->setEnabled(true);
     m_oUi.actionClose_All->setEnabled(true);
     setWindowModified(bModified);
-    m_oUi.actionSave->setEnabled(bModified);
+    m_oUi.actionSave->setEnabled(bModified || IsEditingAttribute());
+}
+
+bool cQuessaMainWidget::IsEditingAttribute() const
+{
+    // The view's viewport holds nothing but the editors of its cells.
+    const QWidget* pFocus = QApplication::focusWidget();
+    return pFocus != nullptr && m_oUi.attributeTableView->viewport()->isAncestorOf(pFocus);
+}
+
+void cQuessaMainWidget::UpdateSaveAction()
+{
+    // Without a selected file Save stays disabled.
+    if (!m_strCurrentFilePath.isEmpty())
+    {
+        m_oUi.actionSave->setEnabled(isWindowModified() || IsEditingAttribute());
+    }
 }
 
 void cQuessaMainWidget::SetModified(bool bModified)
@@ -626,7 +650,10 @@ bool cQuessaMainWidget::SaveFile(cQuessaFileTreeItem* pFileItem)
 void cQuessaMainWidget::SaveSelectedFile()
 {
     RunCommand([this] {
-        if (cQuessaFileTreeItem* pFileItem = GetSelectedFileItem())
+        // Save is offered while a cell is being edited; when committing that
+        // edit changed nothing, there is nothing to save.
+        cQuessaFileTreeItem* pFileItem = GetSelectedFileItem();
+        if (pFileItem && (pFileItem->IsModified() || isWindowModified()))
         {
             SaveFile(pFileItem);
         }

@@ -116,6 +116,11 @@ private:
     /// Commits a cell edit in progress in the attribute table, as leaving
     /// the cell would.
     void CommitAttributeEdit();
+    /// True while an editor of the attribute table has the focus.
+    bool IsEditingAttribute() const;
+    /// Save: enabled while the title marks the file modified or a cell is
+    /// being edited.
+    void UpdateSaveAction();
 
     Ui_MainWindow m_oUi;
     tessil::filesystem::Path m_strCurrentFilePath;
@@ -128,6 +133,7 @@ private:
     /// Set once the unload pass of a close has run and the user did not
     /// cancel, so that the close event it causes does not ask again.
     bool m_bCloseConfirmed;
+    QMetaObject::Connection m_oFocusConnection;
 };
 
 #endif // QUESSA_GUI_QUESSA_MAIN_WIDGET_H

@@ -258,29 +258,28 @@ private slots:
         QTest::addColumn<QString>("editorClass");   // "" for no editor
         QTest::addColumn<QStringList>("entries");   // combo box entries
         QTest::addColumn<int>("currentIndex");      // combo box current index
-        QTest::addColumn<QString>("committed");     // text committed unchanged
 
         const QStringList lstAB{"a", "b"};
         QTest::newRow("list, not mandatory") << int(cQuessaAttribute::AttributeList) << false << lstAB << "b"
-                                             << "QComboBox" << QStringList({"", "a", "b"}) << 2 << "b";
+                                             << "QComboBox" << QStringList({"", "a", "b"}) << 2;
         QTest::newRow("list, mandatory") << int(cQuessaAttribute::AttributeList) << true << lstAB << "a"
-                                         << "QComboBox" << lstAB << 0 << "a";
+                                         << "QComboBox" << lstAB << 0;
         QTest::newRow("list, value outside the list") << int(cQuessaAttribute::AttributeList) << true << lstAB
-                                                      << "z" << "QComboBox" << lstAB << -1 << "";
+                                                      << "z" << "QComboBox" << lstAB << -1;
         QTest::newRow("list, case differs") << int(cQuessaAttribute::AttributeList) << true << lstAB << "A"
-                                            << "QComboBox" << lstAB << -1 << "";
+                                            << "QComboBox" << lstAB << -1;
         QTest::newRow("bool false") << int(cQuessaAttribute::AttributeBool) << true << QStringList() << "false"
-                                    << "QComboBox" << QStringList({"true", "false"}) << 1 << "false";
+                                    << "QComboBox" << QStringList({"true", "false"}) << 1;
         QTest::newRow("bool 1") << int(cQuessaAttribute::AttributeBool) << true << QStringList() << "1"
-                                << "QComboBox" << QStringList({"true", "false"}) << -1 << "";
+                                << "QComboBox" << QStringList({"true", "false"}) << -1;
         QTest::newRow("text") << int(cQuessaAttribute::AttributeText) << true << QStringList() << "hello"
-                              << "QLineEdit" << QStringList() << -1 << "hello";
+                              << "QLineEdit" << QStringList() << -1;
         QTest::newRow("integer") << int(cQuessaAttribute::AttributeInteger) << true << QStringList() << "12"
-                                 << "QLineEdit" << QStringList() << -1 << "12";
+                                 << "QLineEdit" << QStringList() << -1;
         QTest::newRow("float") << int(cQuessaAttribute::AttributeFloat) << true << QStringList() << "0.5"
-                               << "QLineEdit" << QStringList() << -1 << "0.5";
-        QTest::newRow("type 0") << 0 << true << QStringList() << "x" << "" << QStringList() << -1 << "";
-        QTest::newRow("type 6") << 6 << true << QStringList() << "x" << "" << QStringList() << -1 << "";
+                               << "QLineEdit" << QStringList() << -1;
+        QTest::newRow("type 0") << 0 << true << QStringList() << "x" << "" << QStringList() << -1;
+        QTest::newRow("type 6") << 6 << true << QStringList() << "x" << "" << QStringList() << -1;
     }
 
     void delegateEditors()
@@ -292,7 +291,6 @@ private slots:
         QFETCH(QString, editorClass);
         QFETCH(QStringList, entries);
         QFETCH(int, currentIndex);
-        QFETCH(QString, committed);
 
         cQuessaAttrTableModel oModel;
         cQuessaAttribute* pRow = AddRow(oModel, type, "Row", value, mandatory, true);
@@ -316,10 +314,64 @@ private slots:
             QCOMPARE(qobject_cast<QLineEdit*>(pEditor.get())->text(), value);
         }
 
+        // Committed as it opened, the editor changes nothing: what the row
+        // shows is no edit, and a list without an entry keeps the value.
         QSignalSpy oChanged(&oModel, SIGNAL(attributeChanged(cQuessaAttribute*)));
         oDelegate.setModelData(pEditor.get(), &oModel, oIndex);
-        QCOMPARE(oChanged.count(), 1);
-        QCOMPARE(pRow->GetValue(0).toString(), committed);
+        QCOMPARE(oChanged.count(), 0);
+        QCOMPARE(pRow->GetValue(0).toString(), value);
+    }
+
+    void listWithoutAnEntryKeepsTheValueUntilAChoice_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("mandatory");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("choice");
+
+        const int nList = cQuessaAttribute::AttributeList;
+        QTest::newRow("type the file does not declare") << nList << true << "tGhost" << "tUInt8";
+        QTest::newRow("unit, not mandatory") << nList << false << "uGhost" << "Metre";
+        QTest::newRow("no unit chosen") << nList << false << "uGhost" << "";
+        QTest::newRow("case differs") << nList << true << "tuint8" << "tUInt8";
+        QTest::newRow("bool") << int(cQuessaAttribute::AttributeBool) << true << "1" << "false";
+    }
+
+    void listWithoutAnEntryKeepsTheValueUntilAChoice()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, mandatory);
+        QFETCH(QString, value);
+        QFETCH(QString, choice);
+        cQuessaAttrTableModel oModel;
+        cQuessaAttribute* pRow = AddRow(oModel, type, "Row", value, mandatory);
+        pRow->SetListValues({"tUInt8", "Metre"});
+        cShownTable oTable(oModel);
+        QVERIFY(QTest::qWaitForWindowActive(&oTable.oWindow));
+        QSignalSpy oChanged(&oModel, SIGNAL(attributeChanged(cQuessaAttribute*)));
+        const QModelIndex oIndex = oModel.index(0, 0);
+
+        // Opened and left: the combo box shows no entry, the row keeps its value.
+        oTable.pView->setCurrentIndex(oIndex);
+        oTable.pView->edit(oIndex);
+        auto* pComboBox = qobject_cast<QComboBox*>(oTable.pView->indexWidget(oIndex));
+        QVERIFY(pComboBox != nullptr);
+        pComboBox->setFocus();
+        QCOMPARE(pComboBox->currentIndex(), -1);
+        oTable.pElsewhere->setFocus();
+        QTRY_VERIFY(oTable.pView->indexWidget(oIndex) == nullptr);
+        QCOMPARE(oChanged.count(), 0);
+        QCOMPARE(pRow->GetValue(0).toString(), value);
+
+        // A choice is committed.
+        oTable.pView->edit(oIndex);
+        pComboBox = qobject_cast<QComboBox*>(oTable.pView->indexWidget(oIndex));
+        QVERIFY(pComboBox != nullptr);
+        pComboBox->setFocus();
+        pComboBox->setCurrentIndex(pComboBox->findText(choice));
+        oTable.pElsewhere->setFocus();
+        QTRY_COMPARE(oChanged.count(), 1);
+        QCOMPARE(pRow->GetValue(0).toString(), choice);
     }
 
     void numberValidators()

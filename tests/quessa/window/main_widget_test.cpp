@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QFile>
 #include <QIcon>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QTableView>
@@ -113,6 +114,9 @@ private slots:
     void ctrlQAsksForTheEditInProgress();
     void typedValuesReachTheFile();
     void leavingWithARefusedTextSaysSo();
+    void saveIsOfferedWhileACellIsEdited();
+    void leavingAListWithoutAChoiceKeepsTheValue();
+    void openingAndLeavingACellChangesNothing();
 
 private:
     QString CopyFixture(const QString& strFixture, const QString& strName, const QString& strFolder = QString());
@@ -129,9 +133,15 @@ private:
     QString OpenSample();
     /// The node of the first file reached by the column-0 texts below it.
     cQuessaTreeItem* Node(const QStringList& lstPath) const;
-    /// Selects the node, opens the editor of its row in the attribute table
-    /// and types the text over what the editor shows. The editor, or null.
+    /// Selects the node and opens the editor of its row in the attribute
+    /// table, with the focus. The editor, or null.
+    QWidget* OpenRow(cQuessaTreeItem* pItem, const QString& strRow);
+    /// Opens the row's editor as OpenRow and types the text over what the
+    /// editor shows. The editor, or null.
     QWidget* TypeIntoRow(cQuessaTreeItem* pItem, const QString& strRow, const QString& strText);
+    /// Moves the focus to the tree, which closes an open cell editor as a
+    /// click elsewhere does.
+    void LeaveCell();
 
     std::unique_ptr<QTemporaryDir> m_pDir;
     QString m_strOldWorkingDir;
@@ -247,8 +257,12 @@ cQuessaTreeItem* cMainWidgetTest::Node(const QStringList& lstPath) const
     return NodeByPath(FileItem(0), lstPath);
 }
 
-QWidget* cMainWidgetTest::TypeIntoRow(cQuessaTreeItem* pItem, const QString& strRow, const QString& strText)
+QWidget* cMainWidgetTest::OpenRow(cQuessaTreeItem* pItem, const QString& strRow)
 {
+    if (pItem == nullptr)
+    {
+        return nullptr;
+    }
     Select(Model()->IndexOfItem(pItem));
     QTableView* pTable = m_pWindow->findChild<QTableView*>("attributeTableView");
     const cQuessaAttribute* pRow = pItem->GetAttributeModel()->GetRootAttribute()->FindChild(strRow);
@@ -261,6 +275,21 @@ QWidget* cMainWidgetTest::TypeIntoRow(cQuessaTreeItem* pItem, const QString& str
     pTable->setCurrentIndex(oIndex);
     pTable->edit(oIndex);
     QWidget* pEditor = pTable->indexWidget(oIndex);
+    if (pEditor != nullptr)
+    {
+        pEditor->setFocus();
+    }
+    return pEditor;
+}
+
+void cMainWidgetTest::LeaveCell()
+{
+    m_pWindow->findChild<QTreeView*>("treeView")->setFocus();
+}
+
+QWidget* cMainWidgetTest::TypeIntoRow(cQuessaTreeItem* pItem, const QString& strRow, const QString& strText)
+{
+    QWidget* pEditor = OpenRow(pItem, strRow);
     QLineEdit* pField = qobject_cast<QLineEdit*>(pEditor);
     if (auto* pComboBox = qobject_cast<QComboBox*>(pEditor))
     {
@@ -270,7 +299,6 @@ QWidget* cMainWidgetTest::TypeIntoRow(cQuessaTreeItem* pItem, const QString& str
     {
         return nullptr;
     }
-    pEditor->setFocus();
     pField->selectAll();
     QTest::keyClicks(pField, strText);
     // An editable combo box completes a typed start inline; keep what was typed.
@@ -1561,4 +1589,148 @@ void cMainWidgetTest::leavingWithARefusedTextSaysSo()
     const auto pElement = FileItem(0)->GetStructType("tMotion")->getElements().get("gear");
     QCOMPARE(pElement->getDefault(), std::string("park"));
     QVERIFY(!FileItem(0)->IsModified());
+}
+
+void cMainWidgetTest::saveIsOfferedWhileACellIsEdited()
+{
+    const QString strFile = OpenSample();
+    const QByteArray strBefore = ReadFile(strFile);
+    QAction* pSave = Action("actionSave");
+    QTableView* pTable = m_pWindow->findChild<QTableView*>("attributeTableView");
+    cQuessaTreeItem* pSpeed = Node({"struct_types", "tMotion", "speed"});
+    Select(Model()->IndexOfItem(pSpeed));
+    QVERIFY(!pSave->isEnabled());
+
+    // An editor with the focus offers Save; one closed without a change
+    // gives Save back its state.
+    QWidget* pEditor = OpenRow(pSpeed, "Description");
+    QVERIFY(pEditor != nullptr);
+    QVERIFY(pSave->isEnabled());
+    QTest::keyClick(pEditor, Qt::Key_Escape);
+    QTRY_VERIFY(pTable->indexWidget(pTable->currentIndex()) == nullptr);
+    QVERIFY(!pSave->isEnabled());
+
+    // Ctrl+S in an editor in which nothing was typed saves nothing.
+    pEditor = OpenRow(pSpeed, "Comment");
+    QVERIFY(pEditor != nullptr);
+    Action("actionClear_console")->trigger();
+    QTest::keyClick(pEditor, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(ReadFile(strFile), strBefore);
+    QCOMPARE(ConsoleText(), QString());
+    QVERIFY(!FileItem(0)->IsModified());
+    QVERIFY(!pSave->isEnabled());
+
+    // The File menu opened while typing keeps the edit open and Save offered.
+    pEditor = TypeIntoRow(pSpeed, "Description", "hello");
+    QVERIFY(pEditor != nullptr);
+    QMenu* pFileMenu = m_pWindow->findChild<QMenu*>("menuFile");
+    pFileMenu->popup(m_pWindow->mapToGlobal(QPoint(0, 0)));
+    QVERIFY(QTest::qWaitForWindowExposed(pFileMenu));
+    QVERIFY(pSave->isEnabled());
+    QCOMPARE(pTable->indexWidget(pTable->currentIndex()), pEditor);
+    pFileMenu->hide();
+
+    // Ctrl+S in an unmodified file saves what was typed.
+    QTest::keyClick(pEditor, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(ReadFile(strFile).contains("description=\"hello\""));
+    QVERIFY(!FileItem(0)->IsModified());
+    QVERIFY(!m_pWindow->isWindowModified());
+    QVERIFY(!pSave->isEnabled());
+    QCOMPARE(m_pPrompt->lstCalls.size(), 0);
+}
+
+void cMainWidgetTest::leavingAListWithoutAChoiceKeepsTheValue()
+{
+    // Two copies of a file with values that the rows' lists do not offer:
+    // the cells of the first are opened and left, the second is not touched.
+    const QString strEdited = CopyWindowFixture("unlisted.description");
+    const QString strUntouched = m_pDir->filePath("untouched.description");
+    QVERIFY(QFile::copy(strEdited, strUntouched));
+    Open({strEdited, strUntouched});
+    m_pWindow->show();
+    m_pWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_pWindow.get()));
+    QVERIFY(!FileItem(0)->IsModified());
+
+    const QList<QPair<QStringList, QString>> lstCells = {
+        {{"struct_types", "tRecord", "ghost"}, "Type"},        // a type the file does not declare
+        {{"struct_types", "tRecord", "ghost"}, "Unit"},        // a unit the file does not declare
+        {{"struct_types", "tRecord", "odd"}, "Alignment"},     // no power of two
+        {{"struct_types", "tRecord", "items"}, "Array size"},  // names no element
+        {{"struct_types", "tRecord"}, "Alignment"},
+        {{"data_types", "tSpeed"}, "Unit"},
+    };
+    for (const auto& oCell : lstCells)
+    {
+        const QString strCell = oCell.first.join('/') + " " + oCell.second;
+        cQuessaTreeItem* pItem = Node(oCell.first);
+        QVERIFY2(pItem != nullptr, qPrintable(strCell));
+        const cQuessaAttribute* pRow = pItem->GetAttributeModel()->GetRootAttribute()->FindChild(oCell.second);
+        const QString strShown = pRow->GetValue(0).toString();
+        auto* pComboBox = qobject_cast<QComboBox*>(OpenRow(pItem, oCell.second));
+        QVERIFY2(pComboBox != nullptr, qPrintable(strCell));
+        QCOMPARE(pComboBox->currentIndex(), -1);
+        LeaveCell();
+        QTRY_VERIFY(m_pWindow->findChild<QTableView*>("attributeTableView")->indexWidget(
+                        pItem->GetAttributeModel()->index(pRow->Row(), 0)) == nullptr);
+        QCOMPARE(pRow->GetValue(0).toString(), strShown);
+        QVERIFY2(!FileItem(0)->IsModified(), qPrintable(strCell));
+    }
+    // A file action commits an open editor the same way.
+    QVERIFY(OpenRow(Node({"struct_types", "tRecord", "ghost"}), "Type") != nullptr);
+    Action("actionSave_All")->trigger();
+    QCOMPARE(ReadFile(strEdited), ReadFile(strUntouched));
+
+    // A real choice is still written.
+    auto* pComboBox = qobject_cast<QComboBox*>(OpenRow(Node({"struct_types", "tRecord", "ghost"}), "Type"));
+    QVERIFY(pComboBox != nullptr);
+    pComboBox->setCurrentIndex(pComboBox->findText("tUInt8"));
+    LeaveCell();
+    QTRY_VERIFY(FileItem(0)->IsModified());
+    QCOMPARE(FileItem(0)->GetStructType("tRecord")->getElements().get("ghost")->getTypeName(),
+             std::string("tUInt8"));
+}
+
+void cMainWidgetTest::openingAndLeavingACellChangesNothing()
+{
+    const QString strFile = OpenSample();
+    const QByteArray strBefore = ReadFile(strFile);
+    QTableView* pTable = m_pWindow->findChild<QTableView*>("attributeTableView");
+
+    // One cell of each kind of editor, and rows whose setter would change
+    // the model when given the text they show.
+    const QList<QPair<QStringList, QString>> lstCells = {
+        {{}, "Author"},
+        {{}, "Language version"},
+        {{"data_types", "tFloat64"}, "Maximum"},
+        {{"data_types", "tUInt32"}, "Size (in bits)"},
+        {{"data_types", "tUInt32"}, "Unit"},
+        {{"struct_types", "tMotion"}, "Alignment"},
+        {{"struct_types", "tMotion", "speed"}, "Description"},
+        {{"struct_types", "tMotion", "speed"}, "Type"},
+        {{"struct_types", "tMotion", "speed"}, "Dynamic array size"},
+        {{"struct_types", "tMotion", "speed"}, "Byte position"},
+        {{"struct_types", "tMotion", "speed"}, "Bit position"},
+        {{"struct_types", "tMotion", "speed"}, "Scale"},
+        {{"struct_types", "tMotion", "gear"}, "Default value"},
+    };
+    for (const auto& oCell : lstCells)
+    {
+        const QString strCell = oCell.first.join('/') + " " + oCell.second;
+        cQuessaTreeItem* pItem = Node(oCell.first);
+        QVERIFY2(OpenRow(pItem, oCell.second) != nullptr, qPrintable(strCell));
+        LeaveCell();
+        QTRY_VERIFY(pTable->indexWidget(pTable->currentIndex()) == nullptr);
+        QVERIFY2(!FileItem(0)->IsModified(), qPrintable(strCell));
+        QVERIFY2(!m_pWindow->isWindowModified(), qPrintable(strCell));
+        QVERIFY2(!Action("actionSave")->isEnabled(), qPrintable(strCell));
+    }
+
+    // Quit with a cell merely opened asks nothing and leaves the file as it was.
+    QWidget* pEditor = OpenRow(Node({"struct_types", "tMotion", "speed"}), "Byte position");
+    QVERIFY(pEditor != nullptr);
+    QTest::keyClick(pEditor, Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(m_pPrompt->lstCalls.size(), 0);
+    QVERIFY(!m_pWindow->isVisible());
+    QCOMPARE(ReadFile(strFile), strBefore);
 }
