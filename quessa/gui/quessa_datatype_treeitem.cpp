@@ -279,6 +279,8 @@ void cQuessaDatatypeTreeItem::onResetAttributes()
         return;
     }
     m_pUnitAttribute->SetListValues(cQuessaChoiceLists::EnsureFor(*pFileItem).UnitNames());
+    // A renamed unit is renamed in the data type too.
+    ShowRowValue(m_pUnitAttribute, QString::fromStdString(m_pDataType->getUnitName()));
     const std::string strName = GetName();
     SetData(2, QString::number(static_cast<qulonglong>(pFileItem->GetTypeAlignment(strName))));
     SetData(3, BitsText(pFileItem->GetTypeBitSize(strName)));

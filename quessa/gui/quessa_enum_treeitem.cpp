@@ -59,6 +59,8 @@ void cQuessaEnumTreeItem::onResetAttributes()
     SetData(1, BytesText(pDataType ? pDataType->getBitSize() / 8 : 0));
     if (HasAttributeRows()) {
         RefreshTypeChoices();
+        // A renamed data type is renamed in the enumeration too.
+        ShowRowValue(m_pTypeAttribute, QString::fromStdString(m_pEnumType->getDataTypeName()));
     }
     const std::string strName = GetName();
     SetData(2, QString::number(static_cast<qulonglong>(pFileItem->GetTypeAlignment(strName))));

@@ -469,18 +469,31 @@ bool cQuessaMainWidget::IsEditingAttribute() const
     return pFocus != nullptr && m_oUi.attributeTableView->viewport()->isAncestorOf(pFocus);
 }
 
+bool cQuessaMainWidget::IsSelectedFileModified() const
+{
+    const cQuessaFileTreeItem* pFileItem = GetSelectedFileItem();
+    return pFileItem != nullptr && pFileItem->IsModified();
+}
+
+void cQuessaMainWidget::ShowSelectedFileMark()
+{
+    UpdateWindowTitle(IsSelectedFileModified());
+}
+
 void cQuessaMainWidget::UpdateSaveAction()
 {
     // Without a selected file Save stays disabled.
     if (!m_strCurrentFilePath.isEmpty())
     {
-        m_oUi.actionSave->setEnabled(isWindowModified() || IsEditingAttribute());
+        m_oUi.actionSave->setEnabled(IsSelectedFileModified() || IsEditingAttribute());
     }
 }
 
-void cQuessaMainWidget::SetModified(bool bModified)
+void cQuessaMainWidget::SetModified(bool)
 {
-    UpdateWindowTitle(bModified);
+    // The flag is that of whichever file changed (a copy into another file,
+    // each file of Save All): the title shows the selected file's own mark.
+    ShowSelectedFileMark();
 }
 
 // ---------------------------------------------------------------------------
@@ -643,7 +656,8 @@ bool cQuessaMainWidget::SaveFile(cQuessaFileTreeItem* pFileItem)
         SetErrorListToConsole(strPath, lstProblems);
     }
     pFileItem->SetModified(false);
-    UpdateWindowTitle(false);
+    // The saved file need not be the selected one (Save All).
+    ShowSelectedFileMark();
     return true;
 }
 
@@ -653,7 +667,7 @@ void cQuessaMainWidget::SaveSelectedFile()
         // Save is offered while a cell is being edited; when committing that
         // edit changed nothing, there is nothing to save.
         cQuessaFileTreeItem* pFileItem = GetSelectedFileItem();
-        if (pFileItem && (pFileItem->IsModified() || isWindowModified()))
+        if (pFileItem && pFileItem->IsModified())
         {
             SaveFile(pFileItem);
         }

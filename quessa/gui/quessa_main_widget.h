@@ -87,6 +87,10 @@ protected:
 
 private:
     void UpdateWindowTitle(bool bModified);
+    /// The modified mark of the selected file itself; false without one.
+    bool IsSelectedFileModified() const;
+    /// The title with the selected file's own modified mark.
+    void ShowSelectedFileMark();
     tessil::filesystem::Path AskSaveFileName();
     void ResetSelection();
     void SelectLastFile();
@@ -118,8 +122,8 @@ private:
     void CommitAttributeEdit();
     /// True while an editor of the attribute table has the focus.
     bool IsEditingAttribute() const;
-    /// Save: enabled while the title marks the file modified or a cell is
-    /// being edited.
+    /// Save: enabled while the selected file is modified or a cell is being
+    /// edited.
     void UpdateSaveAction();
 
     Ui_MainWindow m_oUi;

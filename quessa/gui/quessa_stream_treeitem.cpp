@@ -59,6 +59,8 @@ void cQuessaStreamTreeItem::onAttributeModified(cQuessaAttribute* pAttribute)
 void cQuessaStreamTreeItem::onResetAttributes()
 {
     RefreshStructTypeChoices(*this, m_pTypeAttribute);
+    // The stream type follows a rename of what it names.
+    ShowRowValue(m_pTypeAttribute, QString::fromStdString(m_pStream->getStreamTypeName()));
 }
 
 cQuessaStreamStructTreeItem::cQuessaStreamStructTreeItem(
@@ -106,4 +108,6 @@ void cQuessaStreamStructTreeItem::onAttributeModified(cQuessaAttribute* pAttribu
 void cQuessaStreamStructTreeItem::onResetAttributes()
 {
     RefreshStructTypeChoices(*this, m_pTypeAttribute);
+    // The struct type follows a rename of the struct.
+    ShowRowValue(m_pTypeAttribute, QString::fromStdString(m_pStreamStruct->getTypeName()));
 }

@@ -48,6 +48,8 @@ void cQuessaStreamMetaTypeTreeItem::onResetAttributes()
     }
     lstChoices.removeOne(Data(0).toString());
     m_pParentAttribute->SetListValues(lstChoices);
+    // The parent follows a rename of the parent.
+    ShowRowValue(m_pParentAttribute, QString::fromStdString(m_pStreamMetaType->getParent()));
 }
 
 cQuessaStreamMetaTypePropertyTreeItem::cQuessaStreamMetaTypePropertyTreeItem(

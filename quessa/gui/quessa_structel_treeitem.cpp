@@ -357,6 +357,9 @@ void cQuessaStructElTreeItem::RefreshRows(const Element& oElement)
     if (pParent != nullptr && pParent->GetType() == ItemStructType) {
         m_pTypeAttribute->SetListValues(static_cast<cQuessaStructTreeItem*>(pParent)->GetElementTypeChoices());
     }
+    // The type and the unit follow a rename of what they name.
+    ShowRowValue(m_pTypeAttribute, QString::fromStdString(oElement.getTypeName()));
+    ShowRowValue(m_pUnitAttribute, QString::fromStdString(oElement.getUnitName()));
     RefreshValueRows(oElement);
 }
 

@@ -205,6 +205,18 @@ void cQuessaTreeItem::CreateAttributes(cQuessaAttribute*)
 {
 }
 
+void cQuessaTreeItem::ShowRowValue(cQuessaAttribute* pRow, const QString& strValue)
+{
+    if (pRow == nullptr || pRow->GetValue(0).toString() == strValue) {
+        return;
+    }
+    pRow->SetValue(0, strValue);
+    if (m_pAttributeModel != nullptr) {
+        const QModelIndex oIndex = m_pAttributeModel->index(pRow->Row(), 0);
+        emit m_pAttributeModel->dataChanged(oIndex, oIndex);
+    }
+}
+
 int cQuessaTreeItem::GetType() const
 {
     return m_nType;

@@ -143,6 +143,11 @@ protected:
     /// Creates the kind's rows below the table's root. Called once, by the
     /// first GetAttributeModel(). The base creates none.
     virtual void CreateAttributes(cQuessaAttribute* pRoot);
+    /// Puts the text into the row when the row shows another, and tells the
+    /// attribute view. Rows that name another entry of the file (a type, a
+    /// unit) take the name from the model on every refresh: a rename of that
+    /// entry changes what the model holds, and a row shows what it holds.
+    void ShowRowValue(cQuessaAttribute* pRow, const QString& strValue);
 
 private:
     cQuessaTreeItem* m_pParentItem;
