@@ -14,12 +14,14 @@ namespace oo {
 namespace {
 TESSIL_RESULT_DECLARE_ERROR(ERR_INVALID_FILE)
 TESSIL_RESULT_DECLARE_ERROR(ERR_FAILED)
+TESSIL_RESULT_DECLARE_ERROR(ERR_INVALID_STATE)
 } // namespace
 } // namespace oo
 } // namespace lorrat
 
 using lorrat::oo::ERR_FAILED;
 using lorrat::oo::ERR_INVALID_FILE;
+using lorrat::oo::ERR_INVALID_STATE;
 
 namespace {
 
@@ -31,6 +33,12 @@ const char* const strNoStructImported =
     "No structure could be imported from header, default description was created";
 
 const char* const strImportWarnings = "Warnings of the header import:\n";
+
+/// "File 'o.description' is already open."
+std::string AlreadyOpen(const tessil::filesystem::Path& strFile)
+{
+    return "File '" + strFile.toString() + "' is already open.";
+}
 
 /// "Imported 3 structs and 1 enumeration into '<file>'."
 std::string ImportSummary(size_t nStructs, size_t nEnums, const tessil::filesystem::Path& strFile)
@@ -87,23 +95,20 @@ void cApplication::ReportFailure(const char* strMessage, const tessil::filesyste
 tessil::result::Result cApplication::LoadFile(const tessil::filesystem::Path& strFilePath)
 {
     try {
-        const bool bWasOpen = m_pCore->getDataDefinition(strFilePath) != nullptr;
-        std::vector<ddl::dd::Problem> vecProblems;
-        const bool bMerged = tessil::result::isOk(m_pCore->mergeWithDDFile(strFilePath, vecProblems));
-        // A merge into an open file (also one that failed half-way) adds
-        // entries to its model: its node shows them, and the file changed.
-        if (cQuessaFileTreeItem* pFileItem = bWasOpen ? m_pTreeModel->GetFileItemByPath(strFilePath) : nullptr) {
-            if (pFileItem->ShowEntriesWithoutNodes()) {
-                pFileItem->SetModified(true);
-            }
+        // Opened again, a file would become a second document whose save
+        // undoes the first one's edits; merged into its document, it would
+        // change what the user is editing. It is left as it is.
+        const std::string strOpenPath = m_pCore->getOpenPath(strFilePath);
+        if (!strOpenPath.empty()) {
+            emit MessageForConsole(AlreadyOpen(strFilePath), false, tessil::filesystem::Path(strOpenPath));
+            return tessil::result::SUCCESS;
         }
-        if (!bMerged) {
+        std::vector<ddl::dd::Problem> vecProblems;
+        if (tessil::result::isFailed(m_pCore->mergeWithDDFile(strFilePath, vecProblems))) {
             emit ErrorDetected(strFilePath, vecProblems);
             return ERR_INVALID_FILE;
         }
-        if (!bWasOpen) {
-            m_pTreeModel->AddFile(strFilePath, false);
-        }
+        m_pTreeModel->AddFile(strFilePath, false);
         return tessil::result::SUCCESS;
     } catch (const std::exception& oError) {
         ReportError(oError.what(), strFilePath);
@@ -114,7 +119,7 @@ tessil::result::Result cApplication::LoadFile(const tessil::filesystem::Path& st
 tessil::result::Result cApplication::NewFile(const tessil::filesystem::Path& strFilePath)
 {
     try {
-        if (tessil::result::isFailed(m_pCore->createNewFile(strFilePath))) {
+        if (RefuseOpenTarget(strFilePath) || tessil::result::isFailed(m_pCore->createNewFile(strFilePath))) {
             return ERR_FAILED;
         }
         if (tessil::result::isFailed(m_pCore->saveFile(strFilePath))) {
@@ -130,6 +135,23 @@ tessil::result::Result cApplication::NewFile(const tessil::filesystem::Path& str
         ReportError(oError.what(), strFilePath);
         return ERR_INVALID_FILE;
     }
+}
+
+bool cApplication::RefuseOpenTarget(const tessil::filesystem::Path& strTarget,
+                                    const tessil::filesystem::Path& strOwnFile)
+{
+    const std::string strRefusal = m_pCore->writeRefusal(strTarget, strOwnFile);
+    if (strRefusal.empty()) {
+        return false;
+    }
+    emit MessageForConsole(strRefusal, true, tessil::filesystem::Path(m_pCore->getOpenPath(strTarget)));
+    return true;
+}
+
+bool cApplication::IsSameFile(const tessil::filesystem::Path& strFirst, const tessil::filesystem::Path& strSecond)
+{
+    return strFirst == strSecond ||
+           (!strFirst.isEmpty() && QuessaCore::getFileIdentity(strFirst) == QuessaCore::getFileIdentity(strSecond));
 }
 
 tessil::result::Result cApplication::NewFileFromHeaders(const std::vector<std::string>& vecHeaderFiles,
@@ -219,7 +241,11 @@ tessil::result::Result cApplication::SaveFileAs(const tessil::filesystem::Path& 
 {
     const tessil::result::Result oSaved = m_pCore->saveFile(strFilePath, strNewFilePath);
     // A failed save is never silent: the user is told why.
-    if (tessil::result::isFailed(oSaved)) {
+    if (oSaved.getErrorCode() == ERR_INVALID_STATE.getCode()) {
+        // The new path is another open file: nothing was written.
+        emit MessageForConsole(FailureReason(oSaved), true,
+                               tessil::filesystem::Path(m_pCore->getOpenPath(strNewFilePath)));
+    } else if (tessil::result::isFailed(oSaved)) {
         ReportFailure(strSaveFailed, strNewFilePath, oSaved);
     }
     return oSaved;

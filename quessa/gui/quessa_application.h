@@ -31,12 +31,15 @@ public:
     /// Drops every open document without saving, then the tree.
     ~cApplication() override;
 
-    /// Opens the file, or merges it into its open document (which keeps its
-    /// tree node). ERR_INVALID_FILE with the core's problems reported.
+    /// Opens the file. A file that is open already (under any spelling of
+    /// its path) is left as it is: no second node, no change to its
+    /// document, a console line that it is open; that is a success.
+    /// ERR_INVALID_FILE with the core's problems reported.
     tessil::result::Result LoadFile(const tessil::filesystem::Path& strFilePath);
     /// Creates a document from the default description and writes it at
-    /// once. ERR_FAILED when the path is open; ERR_INVALID_FILE when the
-    /// first write fails (the document is closed again).
+    /// once. ERR_FAILED, said on the console, when the file is open (under
+    /// any spelling): nothing is written. ERR_INVALID_FILE when the first
+    /// write fails (the document is closed again).
     tessil::result::Result NewFile(const tessil::filesystem::Path& strFilePath);
     /// Imports C/C++ headers into the description file and opens it; a
     /// failure reports the tools' messages. After an import the console
@@ -56,8 +59,9 @@ public:
     /// hear that the current file is no longer modified.
     tessil::result::Result SaveFile(const tessil::filesystem::Path& strFilePath);
     /// Saves under a new path (the core's result unchanged; a failed write
-    /// is reported as by SaveFile, against the new path); the tree is not
-    /// touched: the caller gives the file node its new path.
+    /// is reported as by SaveFile, against the new path; a new path that is
+    /// another open file is refused aloud); the tree is not touched: the
+    /// caller gives the file node its new path.
     tessil::result::Result SaveFileAs(const tessil::filesystem::Path& strFilePath,
                                       const tessil::filesystem::Path& strNewFilePath);
     /// Writes a C header from the description file on disk; a failure
@@ -68,6 +72,15 @@ public:
     /// The message of a failed import or export without its final line end;
     /// empty when the result has none.
     static std::string FailureReason(const tessil::result::Result& oResult);
+
+    /// True, with a console line naming the file, when strTarget is a file
+    /// open in the editor (under any spelling of its path): a command that
+    /// would write it must stop before it writes. The document open as
+    /// strOwnFile does not count (a Save As onto its own file is a Save).
+    bool RefuseOpenTarget(const tessil::filesystem::Path& strTarget,
+                          const tessil::filesystem::Path& strOwnFile = tessil::filesystem::Path());
+    /// True when the two path texts name one file.
+    static bool IsSameFile(const tessil::filesystem::Path& strFirst, const tessil::filesystem::Path& strSecond);
 
     cQuessaTreeModel* GetTreeModel() const;
     /// The file's plain model, shared; empty when the file is not open.

@@ -93,14 +93,6 @@ bool ClearReadOnly(const tessil::filesystem::Path& strPath)
            ::chmod(strText.c_str(), (oStat.st_mode & 07777) | S_IWUSR) == 0;
 }
 
-/// The file's identity for comparing paths that may be spelt differently.
-std::filesystem::path CanonicalForm(const tessil::filesystem::Path& strPath)
-{
-    std::error_code oError;
-    std::filesystem::path oPath = std::filesystem::weakly_canonical(strPath.toString(), oError);
-    return oError ? std::filesystem::path(strPath.toString()) : oPath;
-}
-
 /// A file name of the working folder as the user finds it on disk.
 std::string AbsoluteText(const std::string& strFile)
 {
@@ -289,26 +281,49 @@ void cQuessaMainWidget::LoadFiles(bool bCreate)
     {
         return;
     }
+    // The node of the last file named that is open now, newly or already.
+    QPersistentModelIndex oLastOpen;
     for (const QString& strEntry : lstFiles)
     {
         const tessil::filesystem::Path strPath = ToPath(strEntry);
+        bool bOpen = false;
         if (!bCreate || tessil::filesystem::exists(strPath))
         {
-            if (!m_pApplication->LoadFile(strPath))
+            bOpen = tessil::result::isOk(m_pApplication->LoadFile(strPath));
+            if (!bOpen)
             {
                 SetFileMessageToConsole(tessil::strings::format("File '%s' cannot be loaded",
                                                                 strPath.toString().c_str()),
                                         true, strPath);
             }
         }
-        else if (!m_pApplication->NewFile(strPath))
+        else
         {
-            SetFileMessageToConsole(tessil::strings::format("File '%s' cannot be created",
-                                                            strPath.toString().c_str()),
-                                    true, strPath);
+            bOpen = tessil::result::isOk(m_pApplication->NewFile(strPath));
+            if (!bOpen)
+            {
+                SetFileMessageToConsole(tessil::strings::format("File '%s' cannot be created",
+                                                                strPath.toString().c_str()),
+                                        true, strPath);
+            }
+        }
+        cQuessaTreeModel* pModel = m_pApplication->GetTreeModel();
+        if (const cQuessaFileTreeItem* pFileItem = bOpen ? pModel->GetFileItemByPath(strPath) : nullptr)
+        {
+            oLastOpen = pModel->IndexOfItem(pFileItem);
         }
     }
-    SelectLastFile();
+    if (oLastOpen.isValid())
+    {
+        // A file that was open already is shown as a new one would be.
+        QItemSelectionModel* pSelection = m_oUi.treeView->selectionModel();
+        pSelection->clear();
+        pSelection->select(oLastOpen, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    else
+    {
+        SelectLastFile();
+    }
     if (cQuessaFileTreeItem* pFileItem = GetSelectedFileItem())
     {
         SetErrorListToConsole(pFileItem->GetFilePath(), pFileItem->GetProblems());
@@ -684,20 +699,6 @@ void cQuessaMainWidget::SaveAll()
     });
 }
 
-cQuessaFileTreeItem* cQuessaMainWidget::FindOtherOpenFile(const tessil::filesystem::Path& strPath,
-                                                          const cQuessaFileTreeItem* pExcept) const
-{
-    const std::filesystem::path oTarget = CanonicalForm(strPath);
-    for (cQuessaFileTreeItem* pFileItem : GetFileItems())
-    {
-        if (pFileItem != pExcept && CanonicalForm(pFileItem->GetFilePath()) == oTarget)
-        {
-            return pFileItem;
-        }
-    }
-    return nullptr;
-}
-
 void cQuessaMainWidget::SaveSelectedFileAs()
 {
     RunCommand([this] {
@@ -706,28 +707,40 @@ void cQuessaMainWidget::SaveSelectedFileAs()
         {
             return;
         }
-        while (tessil::filesystem::exists(strTarget) && IsReadOnlyFile(strTarget))
-        {
-            if (HandleReadOnlyFile(strTarget))
-            {
-                return;
-            }
-        }
         cQuessaFileTreeItem* pFileItem = GetSelectedFileItem();
         if (!pFileItem)
         {
             return;
         }
-        // Two documents under one path would overwrite each other's file.
-        if (FindOtherOpenFile(strTarget, pFileItem))
+        const tessil::filesystem::Path strOwnFile = pFileItem->GetFilePath();
+        // Checked for every name the user gives, before anything (a
+        // read-only attribute included) is changed.
+        for (;;)
         {
-            m_pPrompt->Warning(this, s_strTitle, "The file is open in the editor. Close it first.");
-            return;
+            if (cApplication::IsSameFile(strTarget, strOwnFile))
+            {
+                // Its own file under any spelling: a Save, and the document
+                // keeps the name it has.
+                SaveFile(pFileItem);
+                return;
+            }
+            if (m_pApplication->RefuseOpenTarget(strTarget, strOwnFile))
+            {
+                return;
+            }
+            if (!tessil::filesystem::exists(strTarget) || !IsReadOnlyFile(strTarget))
+            {
+                break;
+            }
+            if (HandleReadOnlyFile(strTarget))
+            {
+                return;
+            }
         }
         QItemSelectionModel* pSelection = m_oUi.treeView->selectionModel();
         const QPersistentModelIndex oSelected(pSelection->selectedRows().value(0));
         pSelection->clear();
-        if (m_pApplication->SaveFileAs(pFileItem->GetFilePath(), strTarget))
+        if (m_pApplication->SaveFileAs(strOwnFile, strTarget))
         {
             pFileItem->SetFilePath(strTarget);
             pFileItem->UpdateChangeDate();
@@ -1093,8 +1106,18 @@ void cQuessaMainWidget::SaveSelectedFileAsHeader()
         {
             strHeader = tessil::filesystem::Path(strHeader.toString() + ".h");
         }
-        while (tessil::filesystem::exists(strHeader) && IsReadOnlyFile(strHeader))
+        // A header written over an open description (its own included)
+        // would destroy the file under its document.
+        for (;;)
         {
+            if (m_pApplication->RefuseOpenTarget(strHeader))
+            {
+                return;
+            }
+            if (!tessil::filesystem::exists(strHeader) || !IsReadOnlyFile(strHeader))
+            {
+                break;
+            }
             if (HandleReadOnlyFile(strHeader))
             {
                 return;

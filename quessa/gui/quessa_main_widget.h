@@ -108,9 +108,6 @@ private:
     cQuessaFileTreeItem* GetSelectedFileItem() const;
     /// The file items in tree order.
     std::vector<cQuessaFileTreeItem*> GetFileItems() const;
-    /// Another open file item than pExcept whose file is strPath, or null.
-    cQuessaFileTreeItem* FindOtherOpenFile(const tessil::filesystem::Path& strPath,
-                                           const cQuessaFileTreeItem* pExcept) const;
     void AppendToConsole(const QString& strText);
     /// Runs a command of the window; an exception that gets this far goes to
     /// the console instead of ending the program. False after an exception.

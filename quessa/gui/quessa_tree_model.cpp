@@ -4,9 +4,11 @@
 #include "quessa_file_treeitem.h"
 #include "quessa_treeitem.h"
 
+#include <quessa/library/quessa_core.h>
 #include <tessil/strings/strings.h>
 
 #include <exception>
+#include <vector>
 
 namespace lorrat {
 namespace oo {
@@ -198,9 +200,21 @@ cQuessaFileTreeItem* cQuessaTreeModel::GetFileItemByPath(const tessil::filesyste
     if (strFilePath.isEmpty()) {
         return nullptr;
     }
+    std::vector<cQuessaFileTreeItem*> vecFileItems;
     for (cQuessaTreeItem* pChild : m_pRootItem->Children()) {
         auto* pFileItem = qobject_cast<cQuessaFileTreeItem*>(pChild);
+        // The node's own spelling needs no look at the file system.
         if (pFileItem != nullptr && pFileItem->GetFilePath() == strFilePath) {
+            return pFileItem;
+        }
+        if (pFileItem != nullptr) {
+            vecFileItems.push_back(pFileItem);
+        }
+    }
+    // Another spelling of the same file finds the same node.
+    const std::string strIdentity = QuessaCore::getFileIdentity(strFilePath);
+    for (cQuessaFileTreeItem* pFileItem : vecFileItems) {
+        if (QuessaCore::getFileIdentity(pFileItem->GetFilePath()) == strIdentity) {
             return pFileItem;
         }
     }
@@ -213,8 +227,9 @@ tessil::result::Result cQuessaTreeModel::AddFile(const tessil::filesystem::Path&
     if (m_pApplication != nullptr) {
         pModel = m_pApplication->GetFileData(strFilePath);
     }
-    if (!pModel) {
-        // A node without a document behind it could never be saved.
+    if (!pModel || GetFileItemByPath(strFilePath) != nullptr) {
+        // A node without a document behind it could never be saved; a
+        // second node of one file would be a second view of it.
         return ERR_INVALID_FILE;
     }
     try {

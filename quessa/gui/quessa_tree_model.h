@@ -75,10 +75,13 @@ public:
     cQuessaTreeItem* GetRootItem() const;
     /// The model index of a node (invalid for the root or null).
     QModelIndex IndexOfItem(const cQuessaTreeItem* pItem, int nColumn = 0) const;
-    /// The file node of that path; null when there is none or the path is empty.
+    /// The file node of that file, under any spelling of its path (see
+    /// QuessaCore::getFileIdentity); null when there is none or the path is
+    /// empty.
     cQuessaFileTreeItem* GetFileItemByPath(const tessil::filesystem::Path& strFilePath) const;
     /// Appends a file node for the open file and sets its modified flag.
-    /// ERR_INVALID_FILE when the application holds no document of the path.
+    /// ERR_INVALID_FILE when the application holds no document of the path,
+    /// or when the file has a node already.
     tessil::result::Result AddFile(const tessil::filesystem::Path& strFilePath, bool bModified);
     /// Removes the first file node of that path; ERR_INVALID_FILE without one.
     tessil::result::Result RemoveFile(const tessil::filesystem::Path& strFilePath);

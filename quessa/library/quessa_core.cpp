@@ -61,15 +61,11 @@ tessil::result::Result messageFailure(const tessil::result::ResultInfo<ErrorType
     return tessil::result::Result(code, message, -1, "", "");
 }
 
-/// Whether two path texts name one file: the same text, or both exist and
-/// are the same file (a relative and an absolute form, a link).
-bool sameFile(const std::string& first, const std::string& second)
+/// Why a file that is open may not be written by another command.
+std::string openFileRefusal(const std::string& target)
 {
-    if (first == second) {
-        return true;
-    }
-    std::error_code error;
-    return std::filesystem::equivalent(first, second, error) && !error;
+    return "The file '" + target +
+           "' is open in the editor. Close it first or choose another file; nothing was written.";
 }
 
 // The reporting line of a failed open after an import, fixed for the callers.
@@ -85,81 +81,138 @@ QuessaCore::QuessaCore()
 
 QuessaCore::~QuessaCore() = default;
 
-QuessaManager* QuessaCore::find(const std::string& key) const
+std::string QuessaCore::getFileIdentity(const tessil::filesystem::Path& file)
 {
-    auto found = m_index.find(key);
-    return found == m_index.end() ? nullptr : found->second->second.get();
+    if (file.isEmpty()) {
+        return std::string();
+    }
+    const std::string text = file.toString();
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(text, error);
+    if (error) {
+        return text;
+    }
+    // The canonical form of what exists (the whole file, else its folder)
+    // with the rest of the path appended as it is spelt.
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, error);
+    if (error) {
+        return absolute.lexically_normal().string();
+    }
+    return canonical.string();
 }
 
-void QuessaCore::store(const std::string& key, std::unique_ptr<QuessaManager> manager)
+QuessaCore::Position QuessaCore::find(const tessil::filesystem::Path& file) const
 {
-    auto found = m_index.find(key);
-    if (found != m_index.end()) {
-        found->second->second = std::move(manager);
-        return;
+    if (file.isEmpty()) {
+        return m_documents.end();
     }
-    m_documents.emplace_back(key, std::move(manager));
-    m_index.emplace(key, std::prev(m_documents.end()));
+    auto found = m_by_identity.find(getFileIdentity(file));
+    if (found != m_by_identity.end()) {
+        return found->second;
+    }
+    found = m_by_path.find(file.toString());
+    return found == m_by_path.end() ? m_documents.end() : found->second;
 }
 
-std::unique_ptr<QuessaManager> QuessaCore::take(const std::string& key)
+QuessaManager* QuessaCore::findManager(const tessil::filesystem::Path& file) const
 {
-    auto found = m_index.find(key);
-    if (found == m_index.end()) {
-        return nullptr;
-    }
-    std::unique_ptr<QuessaManager> manager = std::move(found->second->second);
-    m_documents.erase(found->second);
-    m_index.erase(found);
-    return manager;
+    const Position position = find(file);
+    return position == m_documents.end() ? nullptr : position->manager.get();
+}
+
+void QuessaCore::store(const tessil::filesystem::Path& file, std::unique_ptr<QuessaManager> manager)
+{
+    m_documents.push_back(Entry{std::string(), std::string(), std::move(manager)});
+    rekey(std::prev(m_documents.end()), file);
+}
+
+void QuessaCore::rekey(Position position, const tessil::filesystem::Path& file)
+{
+    // Only keys that still name this document are dropped.
+    const auto drop = [position](std::unordered_map<std::string, Position>& index, const std::string& key) {
+        auto found = index.find(key);
+        if (found != index.end() && found->second == position) {
+            index.erase(found);
+        }
+    };
+    drop(m_by_identity, position->identity);
+    drop(m_by_path, position->path);
+    position->identity = getFileIdentity(file);
+    position->path = file.toString();
+    m_by_identity[position->identity] = position;
+    m_by_path[position->path] = position;
+}
+
+void QuessaCore::erase(Position position)
+{
+    const auto drop = [position](std::unordered_map<std::string, Position>& index, const std::string& key) {
+        auto found = index.find(key);
+        if (found != index.end() && found->second == position) {
+            index.erase(found);
+        }
+    };
+    drop(m_by_identity, position->identity);
+    drop(m_by_path, position->path);
+    m_documents.erase(position);
 }
 
 tessil::result::Result QuessaCore::mergeWithDDFile(const tessil::filesystem::Path& file,
                                                    std::vector<ddl::dd::Problem>& problems,
                                                    std::string struct_name)
 {
-    const std::string key = file.toString();
-    if (QuessaManager* open = find(key)) {
+    if (QuessaManager* open = findManager(file)) {
         return open->mergeWithDDFile(file, problems, struct_name);
     }
     auto manager = std::make_unique<QuessaManager>();
     tessil::result::Result result = manager->mergeWithDDFile(file, problems, struct_name);
     if (tessil::result::isOk(result)) {
-        store(key, std::move(manager));
+        store(file, std::move(manager));
     }
     return result;
 }
 
 tessil::result::Result QuessaCore::createNewFile(const tessil::filesystem::Path& file)
 {
-    const std::string key = file.toString();
-    if (find(key) != nullptr) {
+    if (findManager(file) != nullptr) {
         return ERR_INVALID_FILE.getCode();
     }
     auto manager = std::make_unique<QuessaManager>();
     tessil::result::Result result = manager->createNew();
     if (tessil::result::isOk(result)) {
-        store(key, std::move(manager));
+        store(file, std::move(manager));
     }
     return result;
 }
 
 tessil::result::Result QuessaCore::closeFile(const tessil::filesystem::Path& file)
 {
-    if (!take(file.toString())) {
+    const Position position = find(file);
+    if (position == m_documents.end()) {
         return ERR_NOT_FOUND.getCode();
     }
+    erase(position);
     return tessil::result::SUCCESS;
 }
 
 tessil::result::Result QuessaCore::saveFile(const tessil::filesystem::Path& file,
                                             const tessil::filesystem::Path& new_path)
 {
-    const tessil::filesystem::Path target = new_path.isEmpty() ? file : new_path;
-    QuessaManager* manager = find(file.toString());
-    if (manager == nullptr) {
+    const Position position = find(file);
+    if (position == m_documents.end()) {
         return ERR_NOT_FOUND.getCode();
     }
+    // Onto its own file under another spelling: a save in place. Onto the
+    // file of another open document: refused, or two documents would write
+    // one file and each would silently undo the other's edits.
+    tessil::filesystem::Path target = position->path;
+    if (!new_path.isEmpty() && find(new_path) != position) {
+        const std::string refusal = writeRefusal(new_path);
+        if (!refusal.empty()) {
+            return messageFailure(ERR_INVALID_STATE, refusal);
+        }
+        target = new_path;
+    }
+    QuessaManager* manager = position->manager.get();
     if (auto model = manager->getDataDefinition()) {
         // The stamp stays in the model even when the write fails.
         model->getHeader()->setDateChange(tessil::datetime::getCurrentLocalDate().format("%d.%m.%Y"));
@@ -170,18 +223,15 @@ tessil::result::Result QuessaCore::saveFile(const tessil::filesystem::Path& file
         return tessil::result::Result(ERR_INVALID_FILE, written.getDescription(), written.getLine(),
                                       written.getFile(), written.getFunction());
     }
-    if (target != file) {
-        // The document that was open under the target, if any, is replaced
-        // and freed: it could no longer be reached.
-        store(target.toString(), take(file.toString()));
-    }
+    // A file written for the first time has its final identity only now.
+    rekey(position, target);
     return tessil::result::SUCCESS;
 }
 
 std::shared_ptr<ddl::dd::datamodel::DataDefinition> QuessaCore::getDataDefinition(
     const tessil::filesystem::Path& file) const
 {
-    QuessaManager* manager = find(file.toString());
+    QuessaManager* manager = findManager(file);
     return manager == nullptr ? nullptr : manager->getDataDefinition();
 }
 
@@ -203,7 +253,13 @@ std::set<std::string> QuessaCore::getStructNames(const tessil::filesystem::Path&
 
 bool QuessaCore::isOpen(const tessil::filesystem::Path& file) const
 {
-    return find(file.toString()) != nullptr;
+    return find(file) != m_documents.end();
+}
+
+std::string QuessaCore::getOpenPath(const tessil::filesystem::Path& file) const
+{
+    const Position position = find(file);
+    return position == m_documents.end() ? std::string() : position->path;
 }
 
 std::vector<std::string> QuessaCore::getOpenFiles() const
@@ -211,9 +267,19 @@ std::vector<std::string> QuessaCore::getOpenFiles() const
     std::vector<std::string> files;
     files.reserve(m_documents.size());
     for (const Entry& entry : m_documents) {
-        files.push_back(entry.first);
+        files.push_back(entry.path);
     }
     return files;
+}
+
+std::string QuessaCore::writeRefusal(const tessil::filesystem::Path& target,
+                                     const tessil::filesystem::Path& own_file) const
+{
+    const Position position = find(target);
+    if (position == m_documents.end() || (!own_file.isEmpty() && find(own_file) == position)) {
+        return std::string();
+    }
+    return openFileRefusal(target.toString());
 }
 
 tessil::result::Result QuessaCore::generateDescriptionFile(const std::vector<std::string>& header_files,
@@ -288,12 +354,9 @@ tessil::result::Result QuessaCore::generateHeaderFile(const tessil::filesystem::
 
 std::string QuessaCore::importRefusal(const tessil::filesystem::Path& description_file) const
 {
-    const std::string target = description_file.toString();
-    for (const Entry& entry : m_documents) {
-        if (sameFile(entry.first, target)) {
-            return "The description file '" + target +
-                   "' is open in the editor. Close it first or choose another file; nothing was imported.";
-        }
+    if (!isOpen(description_file)) {
+        return std::string();
     }
-    return std::string();
+    return "The description file '" + description_file.toString() +
+           "' is open in the editor. Close it first or choose another file; nothing was imported.";
 }

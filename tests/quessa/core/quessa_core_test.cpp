@@ -98,13 +98,13 @@ TEST_F(QuessaCoreTest, OpeningTheSameFileTwiceMergesIntoTheOneDocument)
     EXPECT_EQ(structNames(*model), (std::set<std::string>{"inner", "outer", "other"}));
 }
 
-TEST_F(QuessaCoreTest, PathTextsAreKeysAsTheyAre)
+TEST_F(QuessaCoreTest, RelativeAndAbsoluteTextsOfAFileAreOneDocument)
 {
     const std::string file = copyData("base.description");
     ASSERT_TRUE(tessil::result::isOk(m_core.mergeWithDDFile(file, m_problems)));
     ASSERT_TRUE(tessil::result::isOk(m_core.mergeWithDDFile("base.description", m_problems)));
-    EXPECT_EQ(m_core.getOpenFiles(), (std::vector<std::string>{file, "base.description"}));
-    EXPECT_NE(m_core.getDataDefinition(file), m_core.getDataDefinition("base.description"));
+    EXPECT_EQ(m_core.getOpenFiles(), (std::vector<std::string>{file}));
+    EXPECT_EQ(m_core.getDataDefinition(file), m_core.getDataDefinition("base.description"));
 }
 
 TEST_F(QuessaCoreTest, ConflictingMergeReportsTheErrorsProblemsAndKeepsTheDocument)
@@ -221,19 +221,21 @@ TEST_F(QuessaCoreTest, SaveAsMovesTheDocumentToTheNewPath)
     EXPECT_TRUE(tessil::result::isOk(m_core.closeFile(moved)));
 }
 
-TEST_F(QuessaCoreTest, SaveOntoAnotherOpenDocumentFreesThatDocument)
+TEST_F(QuessaCoreTest, SaveOntoAnotherOpenDocumentIsRefused)
 {
     const std::string first = copyData("base.description", "first.description");
     const std::string second = copyData("conflict.description", "second.description");
     ASSERT_TRUE(tessil::result::isOk(m_core.mergeWithDDFile(first, m_problems)));
     ASSERT_TRUE(tessil::result::isOk(m_core.mergeWithDDFile(second, m_problems)));
     auto moving = m_core.getDataDefinition(first);
-    std::weak_ptr<ddl::dd::datamodel::DataDefinition> replaced = m_core.getDataDefinition(second);
+    auto other = m_core.getDataDefinition(second);
+    const std::string before = readFile(second);
 
-    ASSERT_TRUE(tessil::result::isOk(m_core.saveFile(first, second)));
-    EXPECT_TRUE(replaced.expired());
-    EXPECT_EQ(m_core.getDataDefinition(second), moving);
-    EXPECT_EQ(m_core.getOpenFiles(), std::vector<std::string>{second});
+    EXPECT_EQ(m_core.saveFile(first, second).getErrorCode(), -40);
+    EXPECT_EQ(readFile(second), before);
+    EXPECT_EQ(m_core.getDataDefinition(first), moving);
+    EXPECT_EQ(m_core.getDataDefinition(second), other);
+    EXPECT_EQ(m_core.getOpenFiles(), (std::vector<std::string>{first, second}));
 }
 
 TEST_F(QuessaCoreTest, RefusedAndFailedSavesLeaveTheFileAsItWas)

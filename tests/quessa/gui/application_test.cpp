@@ -124,7 +124,7 @@ private slots:
         }
     }
 
-    void aConflictingMergeKeepsTheOpenFile()
+    void reopeningAChangedFileChangesNothing()
     {
         cApplication oApplication;
         ErrorLog oLog(oApplication);
@@ -140,11 +140,12 @@ private slots:
         oFile.write(oText);
         oFile.close();
 
-        QCOMPARE(oApplication.LoadFile(strPath).getErrorCode(), -11);
-        QCOMPARE(oLog.vecReports.size(), size_t(1));
-        QVERIFY(!oLog.vecReports[0].problems.empty());
+        // The open document is what the user edits: the file is not read
+        // into it again.
+        QVERIFY(tessil::result::isOk(oApplication.LoadFile(strPath)));
+        QVERIFY2(oLog.vecReports.empty(), oLog.Dump().c_str());
         QCOMPARE(oApplication.GetTreeModel()->rowCount(), 1);
-        QVERIFY(oApplication.GetFileData(strPath));
+        QCOMPARE(oApplication.GetFileData(strPath)->getDataTypes().get("tUInt8")->getBitSize(), size_t(8));
     }
 
     void loadingTwiceKeepsOneNode()

@@ -318,7 +318,7 @@ private slots:
         QCOMPARE(oTree.lstConsole.filter("is used by"), QStringList());
     }
 
-    void mergeIntoAnOpenFileShowsWhatItAdds()
+    void openingAnOpenFileAgainAddsNothing()
     {
         const QString strPath = m_oDir.filePath("merged.description");
         QVERIFY(Write(strPath, QString(s_strDescription).arg(QString(), QString())));
@@ -336,16 +336,13 @@ private slots:
                 <deserialized alignment="1" />
             </element>
         </struct>)")));
+        // The file is open: it is not read into its document again.
         QVERIFY(tessil::result::isOk(oApplication.LoadFile(strPath.toStdString())));
-        QCOMPARE(ChildTexts(NodeByPath(pFile, {"struct_types"})), QStringList({"first", "second"}));
-        QVERIFY(ChildTexts(NodeByPath(pFile, {"data_types"})).contains("tWord"));
-        QCOMPARE(ChildTexts(NodeByPath(pFile, {"struct_types", "second"})), QStringList({"w"}));
-        QVERIFY(pFile->IsModified());
-
-        // The same file once more adds nothing and changes nothing.
-        pFile->SetModified(false);
-        QVERIFY(tessil::result::isOk(oApplication.LoadFile(strPath.toStdString())));
+        QCOMPARE(ChildTexts(NodeByPath(pFile, {"struct_types"})), QStringList({"first"}));
+        QVERIFY(!ChildTexts(NodeByPath(pFile, {"data_types"})).contains("tWord"));
+        QVERIFY(!pFile->GetDataDefinition().getStructTypes().contains("second"));
         QVERIFY(!pFile->IsModified());
+        QCOMPARE(oApplication.GetTreeModel()->rowCount(), 1);
     }
 };
 

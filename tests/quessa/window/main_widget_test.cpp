@@ -1294,10 +1294,12 @@ void cMainWidgetTest::saveAsOntoAnotherOpenFileIsRefused()
     m_pPrompt->lstAnswers << strB;
     Action("actionSave_As")->trigger();
 
-    QCOMPARE(m_pPrompt->lstCalls.size(), 2);
-    QCOMPARE(m_pPrompt->lstCalls[1].strKind, QString("warning"));
-    QCOMPARE(m_pPrompt->lstCalls[1].strTitle, QString("Quessa"));
-    QCOMPARE(m_pPrompt->lstCalls[1].strText, QString("The file is open in the editor. Close it first."));
+    // Said on the console, headed with the open file; no box to click away.
+    QCOMPARE(m_pPrompt->lstCalls.size(), 1);
+    QVERIFY2(ConsoleText().endsWith("\n" + strB + ":\nError: The file '" + strB +
+                                    "' is open in the editor. Close it first or choose another file; nothing "
+                                    "was written."),
+             qPrintable(ConsoleText()));
     QCOMPARE(ReadFile(strB), strBefore);
     QCOMPARE(FileItem(0)->GetFilePath().toString(), strA.toStdString());
 }
