@@ -313,27 +313,47 @@ QStringList cApplication::GetErrors() const
 
 Result cApplication::LoadMapping(const QString& strPath)
 {
-    ClearTriggers();
+    // The file is read, and its references checked, on a scratch document
+    // first. A file that does not get that far changes nothing: neither the
+    // open document nor its triggers, the description files (its companion
+    // is not merged), the current file or the modified mark. Only its
+    // reasons are reported, as the document's error list.
+    tessil::xml::DOM oDom;
+    if (!oDom.load(ToStd(strPath))) {
+        m_oMapping.appendError(oDom.getLastError());
+        ReportErrors();
+        return vorlan::oo::ERR_INVALID_FILE;
+    }
+    ddl::mapping::MapConfiguration oLoaded(m_oMapping.getDescription());
+    const Result oRead =
+        oLoaded.loadFromDOMWithoutDDLCheck(oDom, ddl::mapping::MapConfiguration::load_replace);
+    if (!oRead) {
+        TakeErrorList(oLoaded);
+        ReportErrors();
+        return oRead;
+    }
+
+    // The document takes the file over from here on, also when it does not
+    // fit the description: the companion description is merged, and the
+    // description check runs over the merged description.
     const QString strCompanion = CompanionToLoad(strPath);
     if (!strCompanion.isEmpty()) {
         m_pDDLModel->AddFile(strCompanion);
     }
-    const Result oResult =
-        m_oMapping.loadFromFile(ToStd(strPath), ddl::mapping::MapConfiguration::load_replace);
+    oLoaded.setDescriptionUnchecked(m_oDDLManager.GetDataDefinition());
+    const Result oResult = oLoaded.checkDDLConsistency();
+    ClearTriggers();
+    m_oMapping.swap(oLoaded);
     ReportErrors();
-    // A failed load keeps the previous document: its triggers must be listed
-    // again, or the ones a later edit takes off its targets are never freed.
     // The reload ends in the trigger list's refresh; nothing between it and
     // the other models' refresh changes a trigger, so it is not run twice.
     ReloadTriggers();
-    if (IsLoaded(oResult)) {
-        SetCurrentFile(strPath);
-        m_pSourceModel->Update(this);
-        m_pTargetModel->Update(this);
-        m_pTransformationModel->Update();
-        RefreshAssignments();
-        SetModified(false);
-    }
+    SetCurrentFile(strPath);
+    m_pSourceModel->Update(this);
+    m_pTargetModel->Update(this);
+    m_pTransformationModel->Update();
+    RefreshAssignments();
+    SetModified(false);
     return oResult;
 }
 
@@ -912,6 +932,15 @@ Result cApplication::ApplyDDL()
 void cApplication::GiveDescriptionToDocument()
 {
     m_oMapping.setDescription(m_oDDLManager.GetDataDefinition());
+}
+
+void cApplication::TakeErrorList(ddl::mapping::MapConfiguration& oFailed)
+{
+    // The move leaves the failed document its error list and takes the
+    // open content over; the swap brings that content back, with the list.
+    // The signals, targets and triggers stay the same objects throughout.
+    oFailed = std::move(m_oMapping);
+    m_oMapping.swap(oFailed);
 }
 
 void cApplication::ReportErrors()

@@ -112,6 +112,10 @@ public:
     QStringList GetErrors() const;
 
     // Document operations.
+    /// Opens the mapping file with its companion description. A file that
+    /// cannot be read, or whose references are wrong, changes nothing but
+    /// the reported error list; one that does not fit the description is
+    /// taken over with the description check's failure.
     tessil::result::Result LoadMapping(const QString& strPath);
     /// Writes the mapping and then its companion description file. A target
     /// that is read-only refuses the save before anything is written. A file
@@ -198,6 +202,9 @@ private:
     void RefuseAdd();
     /// Gives the document the merged description without announcing a change.
     void GiveDescriptionToDocument();
+    /// The document keeps its content, description and flags, and takes
+    /// over the error list of a document whose load failed.
+    void TakeErrorList(ddl::mapping::MapConfiguration& oFailed);
     void ReportErrors();
     void SetModified(bool bModified);
     /// onMappingChanged after the trees: every other model (the triggers

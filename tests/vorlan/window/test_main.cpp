@@ -1,6 +1,7 @@
 #include "command_line_test.h"
 #include "dialogs_test.h"
 #include "document_test.h"
+#include "failed_open_test.h"
 #include "list_dialogs_test.h"
 #include "main_window_test.h"
 #include "transformation_dialog_test.h"
@@ -29,6 +30,10 @@ int main(int argc, char** argv)
     }
     {
         cDocumentTest oTest;
+        nFailed += QTest::qExec(&oTest, argc, argv);
+    }
+    {
+        cFailedOpenWindowTest oTest;
         nFailed += QTest::qExec(&oTest, argc, argv);
     }
     {
