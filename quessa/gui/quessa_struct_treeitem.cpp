@@ -135,7 +135,9 @@ void cQuessaStructTreeItem::onAttributeModified(cQuessaAttribute* pAttribute)
             m_pStructType->setName(strValue.toStdString());
             SetData(0, strValue);
         } else if (strName == "Version") {
-            m_pStructType->setVersion(strValue.toStdString());
+            // The row takes a whole number with blanks around it; the file
+            // holds the number as typed, without them.
+            m_pStructType->setVersion(strValue.trimmed().toStdString());
         } else if (strName == "Comment") {
             m_pStructType->setComment(strValue.toStdString());
         } else if (strName == "Alignment") {
