@@ -8,8 +8,10 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTableView>
 #include <QValidator>
 
 namespace {
@@ -95,11 +97,7 @@ QWidget* cQuessaAttributeDelegate::createEditor(QWidget* pParent,
     if (pAttribute == nullptr) {
         return nullptr;
     }
-    // Clicks into other cells must not end an edit whose text is refused.
-    if (pParent != nullptr && pParent != m_pViewport) {
-        m_pViewport = pParent;
-        pParent->installEventFilter(const_cast<cQuessaAttributeDelegate*>(this));
-    }
+    WatchClicks(pParent);
     switch (pAttribute->GetType()) {
     case cQuessaAttribute::AttributeText:
         return new QLineEdit(pParent);
@@ -250,21 +248,50 @@ QWidget* cQuessaAttributeDelegate::OpenEditor(const QAbstractItemView* pView)
     return nullptr;
 }
 
+bool cQuessaAttributeDelegate::KeepRefusedEdit(const QAbstractItemView* pView)
+{
+    QWidget* pEditor = OpenEditor(pView);
+    if (pEditor == nullptr || Accepts(pEditor)) {
+        return false;
+    }
+    pEditor->setFocus();
+    return true;
+}
+
+void cQuessaAttributeDelegate::WatchClicks(QWidget* pViewport) const
+{
+    auto* pView = pViewport != nullptr ? qobject_cast<QAbstractItemView*>(pViewport->parentWidget()) : nullptr;
+    if (pView == nullptr || pView->viewport() != pViewport) {
+        return;
+    }
+    QList<QWidget*> lstWidgets{pViewport};
+    if (auto* pTable = qobject_cast<QTableView*>(pView)) {
+        lstWidgets << pTable->horizontalHeader()->viewport() << pTable->verticalHeader()->viewport();
+    }
+    for (QWidget* pWidget : lstWidgets) {
+        if (!m_lstWatched.contains(pWidget)) {
+            m_lstWatched.append(pWidget);
+            pWidget->installEventFilter(const_cast<cQuessaAttributeDelegate*>(this));
+        }
+    }
+}
+
 bool cQuessaAttributeDelegate::eventFilter(QObject* pObject, QEvent* pEvent)
 {
-    if (pObject == m_pViewport) {
-        // A click into another cell would commit the edit and close its
-        // editor whatever the commit says: while the text is refused the
-        // click is not taken, and the editor keeps the focus.
+    auto* pWatched = qobject_cast<QWidget*>(pObject);
+    if (pWatched != nullptr && m_lstWatched.contains(pWatched)) {
+        // A click into another cell or a header ends the edit whatever its
+        // commit says: while the text is refused the click is not taken.
         const QEvent::Type eType = pEvent->type();
-        if (eType == QEvent::MouseButtonPress || eType == QEvent::MouseButtonDblClick) {
-            QWidget* pEditor = OpenEditor(qobject_cast<QAbstractItemView*>(m_pViewport->parentWidget()));
-            if (pEditor != nullptr && !Accepts(pEditor)) {
-                pEditor->setFocus();
-                return true;
-            }
+        if (eType != QEvent::MouseButtonPress && eType != QEvent::MouseButtonDblClick) {
+            return false;
         }
-        return false;
+        // The view of a viewport is its parent; a header stands between.
+        QWidget* pView = pWatched->parentWidget();
+        if (qobject_cast<QHeaderView*>(pView) != nullptr) {
+            pView = pView->parentWidget();
+        }
+        return KeepRefusedEdit(qobject_cast<QAbstractItemView*>(pView));
     }
     auto* pEditor = qobject_cast<QWidget*>(pObject);
     if (pEditor != nullptr && !Accepts(pEditor)) {
@@ -293,7 +320,7 @@ bool cQuessaAttributeDelegate::eventFilter(QObject* pObject, QEvent* pEvent)
     return QItemDelegate::eventFilter(pObject, pEvent);
 }
 
-bool cQuessaAttributeDelegate::Accepts(QWidget* pEditor) const
+bool cQuessaAttributeDelegate::Accepts(QWidget* pEditor)
 {
     const cRowValidator* pValidator = RowValidatorOf(pEditor);
     if (pValidator == nullptr) {

@@ -46,6 +46,11 @@ public:
     bool CommitOpenEditor(QAbstractItemView* pView);
     /// The editor open in the view, or null.
     static QWidget* OpenEditor(const QAbstractItemView* pView);
+    /// True when the view's open editor holds a text its row does not take;
+    /// that editor then gets the focus back. A click that would end the edit
+    /// without a commit (another cell, another node's table) is dropped
+    /// while this holds, so the text stays for the user to correct.
+    static bool KeepRefusedEdit(const QAbstractItemView* pView);
 
 protected:
     bool eventFilter(QObject* pObject, QEvent* pEvent) override;
@@ -56,15 +61,18 @@ public slots:
 
 private:
     /// True when the row takes the editor's text.
-    bool Accepts(QWidget* pEditor) const;
+    static bool Accepts(QWidget* pEditor);
+    /// Watches the clicks into the view of an editor's parent widget.
+    void WatchClicks(QWidget* pViewport) const;
     /// Writes why the editor's text cannot be committed.
     void ReportRefused(QWidget* pEditor) const;
 
     cQuessaAttrTableModel* m_pModel;
     // Editors belong to the view, which deletes them when editing ends.
     mutable QPointer<QComboBox> m_pCurrentComboBox;
-    // The widget the view puts its editors in, watched for clicks.
-    mutable QPointer<QWidget> m_pViewport;
+    // The widgets of the view whose clicks end an edit: its viewport, in
+    // which it puts the editors, and its headers'.
+    mutable QList<QPointer<QWidget>> m_lstWatched;
 };
 
 #endif // QUESSA_GUI_QUESSA_ATTRIBUTE_DELEGATE_H

@@ -159,6 +159,7 @@ cQuessaMainWidget::cQuessaMainWidget(QWidget* pParent)
     connect(m_oUi.treeView->selectionModel(),
             SIGNAL(selectionChanged(const QItemSelection&, const QItemSelection&)), this,
             SLOT(SetCurrentSelectedFile(const QItemSelection&, const QItemSelection&)));
+    m_oUi.treeView->viewport()->installEventFilter(this);
 
     m_oUi.treeView->addAction(m_oUi.actionLoad);
     m_oUi.treeView->addAction(m_oUi.actionSave_All);
@@ -824,6 +825,20 @@ void cQuessaMainWidget::closeEvent(QCloseEvent* pEvent)
     {
         pEvent->accept();
     }
+}
+
+bool cQuessaMainWidget::eventFilter(QObject* pObject, QEvent* pEvent)
+{
+    // Another node's table would drop the open editor with what the user
+    // typed: a text its row refuses stays until corrected or dropped with
+    // Escape, and the click gives the cell its focus back.
+    if (pObject == m_oUi.treeView->viewport() &&
+        (pEvent->type() == QEvent::MouseButtonPress || pEvent->type() == QEvent::MouseButtonDblClick) &&
+        cQuessaAttributeDelegate::KeepRefusedEdit(m_oUi.attributeTableView))
+    {
+        return true;
+    }
+    return QMainWindow::eventFilter(pObject, pEvent);
 }
 
 bool cQuessaMainWidget::CommitAttributeEdit()

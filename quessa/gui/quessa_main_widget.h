@@ -84,6 +84,9 @@ private slots:
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
+    /// Keeps a click into the tree from showing another node's table while
+    /// a cell edit holds a text its row refuses.
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override;
 
 private:
     void UpdateWindowTitle(bool bModified);

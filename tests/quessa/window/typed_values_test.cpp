@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTableView>
@@ -87,7 +88,7 @@ private slots:
     void rowTexts();
     void commaIsNoDecimalSeparatorInAnyLocale_data();
     void commaIsNoDecimalSeparatorInAnyLocale();
-    void clickIntoAnotherCellKeepsTheRefusedText();
+    void clicksThatWouldEndTheEditKeepTheRefusedText();
     void commandsStopAtARefusedCell_data();
     void commandsStopAtARefusedCell();
     void ctrlQInAnUnmodifiedFileStopsAtARefusedCell();
@@ -446,7 +447,7 @@ void cTypedValuesTest::commaIsNoDecimalSeparatorInAnyLocale()
     QCOMPARE(pRatio->getDefault(), std::string("2.5"));
 }
 
-void cTypedValuesTest::clickIntoAnotherCellKeepsTheRefusedText()
+void cTypedValuesTest::clicksThatWouldEndTheEditKeepTheRefusedText()
 {
     OpenFixture();
     const QStringList lstDrive{"enum_types", "tGear", "drive"};
@@ -465,6 +466,23 @@ void cTypedValuesTest::clickIntoAnotherCellKeepsTheRefusedText()
     QCOMPARE(FieldOf(pEditor)->text(), QString("0x10"));
     QVERIFY(pEditor->hasFocus());
     QCOMPARE(Row(lstDrive, "Value")->GetValue(0).toString(), QString("3"));
+
+    // Nor is a click on the name of a row, nor one on another node of the
+    // tree, which would show that node's table: each is said as the cell
+    // loses the focus, and the cell gets it back.
+    QHeaderView* pRowNames = Table()->verticalHeader();
+    QTest::mouseClick(pRowNames->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(pRowNames->width() / 2, pRowNames->sectionViewportPosition(pName->Row()) + 2));
+    QTreeView* pTree = m_pWindow->findChild<QTreeView*>("treeView");
+    const QModelIndex oPark =
+        m_pWindow->GetApplication()->GetTreeModel()->IndexOfItem(Node({"enum_types", "tGear", "park"}));
+    QTest::mouseClick(pTree->viewport(), Qt::LeftButton, Qt::NoModifier, pTree->visualRect(oPark).center());
+    QCOMPARE(ConsoleText(), RefusedConsole("Value", "0x10", "is not a whole number").repeated(3));
+    QCOMPARE(Table()->model(), Node(lstDrive)->GetAttributeModel());
+    QCOMPARE(OpenEditor(), pEditor);
+    QCOMPARE(Table()->currentIndex(), oValue);
+    QCOMPARE(FieldOf(pEditor)->text(), QString("0x10"));
+    QVERIFY(pEditor->hasFocus());
 
     // Corrected, it is taken.
     FieldOf(pEditor)->selectAll();
