@@ -349,6 +349,7 @@ void cTypedValuesTest::rowTexts()
     const QModelIndex oIndex = Table()->model()->index(pRow->Row(), 0);
     QLineEdit* pField = FieldOf(pEditor);
     QCOMPARE(pField->text(), text);
+    QVERIFY(pField->validator() != nullptr);
     for (int nLength = 1; nLength <= text.size(); ++nLength)
     {
         QString strStart = text.left(nLength);
@@ -476,6 +477,9 @@ void cTypedValuesTest::clicksThatWouldEndTheEditKeepTheRefusedText()
     QTreeView* pTree = m_pWindow->findChild<QTreeView*>("treeView");
     const QModelIndex oPark =
         m_pWindow->GetApplication()->GetTreeModel()->IndexOfItem(Node({"enum_types", "tGear", "park"}));
+    pTree->expandAll();
+    pTree->scrollTo(oPark);
+    QVERIFY(pTree->viewport()->rect().contains(pTree->visualRect(oPark).center()));
     QTest::mouseClick(pTree->viewport(), Qt::LeftButton, Qt::NoModifier, pTree->visualRect(oPark).center());
     QCOMPARE(ConsoleText(), RefusedConsole("Value", "0x10", "is not a whole number").repeated(3));
     QCOMPARE(Table()->model(), Node(lstDrive)->GetAttributeModel());
