@@ -1,6 +1,27 @@
 #include "quessa_attribute.h"
 
+#include "quessa_number_text.h"
+
 #include <limits>
+
+namespace {
+
+// Every way a row refuses a text, in one place: the console line is
+// "Can not modify '<row>': '<text>' " followed by one of these.
+const char* const s_strRefusal = "Can not modify '%1': '%2' %3";
+const char* const s_strNotAWholeNumber = "is not a whole number";
+const char* const s_strNotANumber = "is not a number";
+const char* const s_strOutOfRange = "is out of range (%1 to %2)";
+const char* const s_strOutOfRangeOfType = "is out of range for %3 (%1 to %2)";
+const char* const s_strNotAChoice = "is not one of %1";
+
+QString OutOfRange(const QString& strTypeName, const QString& strLowest, const QString& strHighest)
+{
+    return strTypeName.isEmpty() ? QString::fromLatin1(s_strOutOfRange).arg(strLowest, strHighest)
+                                 : QString::fromLatin1(s_strOutOfRangeOfType).arg(strLowest, strHighest, strTypeName);
+}
+
+} // namespace
 
 cQuessaAttribute::cQuessaAttribute(const int& nType,
                                    const QString& strName,
@@ -16,7 +37,8 @@ cQuessaAttribute::cQuessaAttribute(const int& nType,
       m_bMandatory(bMandatory),
       m_bEditable(bEditable),
       m_nIntegerMinimum(std::numeric_limits<int>::min()),
-      m_nIntegerMaximum(std::numeric_limits<int>::max())
+      m_nIntegerMaximum(std::numeric_limits<int>::max()),
+      m_dFloatLargest(std::numeric_limits<double>::max())
 {
     if (m_pParent != nullptr) {
         m_pParent->AppendChild(this);
@@ -186,10 +208,11 @@ cQuessaAttribute* cQuessaAttribute::GetParent() const
     return m_pParent;
 }
 
-void cQuessaAttribute::SetIntegerRange(int64_t nMinimum, uint64_t nMaximum)
+void cQuessaAttribute::SetIntegerRange(int64_t nMinimum, uint64_t nMaximum, const QString& strTypeName)
 {
     m_nIntegerMinimum = nMinimum;
     m_nIntegerMaximum = nMaximum;
+    m_strIntegerRangeType = strTypeName;
 }
 
 int64_t cQuessaAttribute::GetIntegerMinimum() const
@@ -202,6 +225,12 @@ uint64_t cQuessaAttribute::GetIntegerMaximum() const
     return m_nIntegerMaximum;
 }
 
+void cQuessaAttribute::SetFloatRange(double dLargest, const QString& strTypeName)
+{
+    m_dFloatLargest = dLargest;
+    m_strFloatRangeType = strTypeName;
+}
+
 void cQuessaAttribute::SetTypedChoice(bool bTypedChoice)
 {
     m_bTypedChoice = bTypedChoice;
@@ -210,4 +239,53 @@ void cQuessaAttribute::SetTypedChoice(bool bTypedChoice)
 bool cQuessaAttribute::IsTypedChoice() const
 {
     return m_bTypedChoice;
+}
+
+bool cQuessaAttribute::Takes(const QString& strText) const
+{
+    return RefusalOf(strText).isEmpty();
+}
+
+QString cQuessaAttribute::RefusalOf(const QString& strText) const
+{
+    // Committing the text the row holds changes nothing.
+    if (strText == m_vValue.toString() || (strText.isEmpty() && !m_bMandatory)) {
+        return QString();
+    }
+    QString strWhy;
+    switch (m_nType) {
+    case AttributeInteger:
+        switch (CheckWholeNumber(strText, m_nIntegerMinimum, m_nIntegerMaximum)) {
+        case eNumberText::Taken:
+            break;
+        case eNumberText::NotANumber:
+            strWhy = QString::fromLatin1(s_strNotAWholeNumber);
+            break;
+        case eNumberText::OutOfRange:
+            strWhy = OutOfRange(m_strIntegerRangeType, QString::number(static_cast<qlonglong>(m_nIntegerMinimum)),
+                                QString::number(static_cast<qulonglong>(m_nIntegerMaximum)));
+            break;
+        }
+        break;
+    case AttributeFloat:
+        switch (CheckFloatNumber(strText, m_dFloatLargest)) {
+        case eNumberText::Taken:
+            break;
+        case eNumberText::NotANumber:
+            strWhy = QString::fromLatin1(s_strNotANumber);
+            break;
+        case eNumberText::OutOfRange:
+            strWhy = OutOfRange(m_strFloatRangeType, ShortestText(-m_dFloatLargest), ShortestText(m_dFloatLargest));
+            break;
+        }
+        break;
+    case AttributeList:
+        if (m_bTypedChoice && !m_lstListValues.contains(strText)) {
+            strWhy = QString::fromLatin1(s_strNotAChoice).arg(m_lstListValues.join(QStringLiteral(", ")));
+        }
+        break;
+    default:
+        break;
+    }
+    return strWhy.isEmpty() ? QString() : QString::fromLatin1(s_strRefusal).arg(m_strName, strText, strWhy);
 }

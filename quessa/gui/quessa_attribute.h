@@ -87,16 +87,33 @@ public:
     QStringList GetListValues() const;
     cQuessaAttribute* GetParent() const;
 
-    /// The whole numbers an AttributeInteger row takes (its editor refuses
-    /// any other); the int range until set. The range holds 0.
-    void SetIntegerRange(int64_t nMinimum, uint64_t nMaximum);
+    /// The whole numbers an AttributeInteger row takes; the int range until
+    /// set. The range holds 0. strTypeName names the type the range is
+    /// that of ("tUInt32"), for the refusal of a text outside it; empty when
+    /// the range is the row's own.
+    void SetIntegerRange(int64_t nMinimum, uint64_t nMaximum, const QString& strTypeName = QString());
     int64_t GetIntegerMinimum() const;
     uint64_t GetIntegerMaximum() const;
+    /// The largest magnitude an AttributeFloat row takes, and the type it is
+    /// that of (as for SetIntegerRange); any finite double until set.
+    void SetFloatRange(double dLargest, const QString& strTypeName = QString());
     /// An AttributeList row whose editor also takes a typed text: one of the
     /// list values (or nothing, when the row is not mandatory). A text that
     /// is not among them is kept, not replaced by an empty choice.
     void SetTypedChoice(bool bTypedChoice);
     bool IsTypedChoice() const;
+
+    /// Whether the row takes a text committed into it: a whole number in its
+    /// range for an AttributeInteger row, a number in its range for an
+    /// AttributeFloat row, one of the list values for a typed choice. The
+    /// text the row holds and, for a row that is not mandatory, the empty
+    /// text are always taken; so is any text of the other rows.
+    bool Takes(const QString& strText) const;
+    /// The console line that refuses a text the row does not take:
+    /// "Can not modify '<row>': '<text>' " and why, for example "is out of
+    /// range for tUInt32 (0 to 4294967295)", "is not a whole number", "is not
+    /// a number", "is not one of park, reverse". Empty when the row takes it.
+    QString RefusalOf(const QString& strText) const;
 
 private:
     cQuessaAttribute* m_pParent;
@@ -110,6 +127,9 @@ private:
     QStringList m_lstListValues;
     int64_t m_nIntegerMinimum;
     uint64_t m_nIntegerMaximum;
+    QString m_strIntegerRangeType;
+    double m_dFloatLargest;
+    QString m_strFloatRangeType;
     bool m_bTypedChoice = false;
 };
 

@@ -3,16 +3,16 @@
 #include "quessa_attr_table_model.h"
 #include "quessa_attribute.h"
 
-#include "quessa_number_text.h"
-
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
-#include <QDoubleValidator>
 #include <QEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTableView>
+#include <QValidator>
 
 namespace {
 
@@ -27,80 +27,31 @@ bool IsComboBoxType(int nType)
     return nType == cQuessaAttribute::AttributeBool || nType == cQuessaAttribute::AttributeList;
 }
 
-/// What one row takes, checked while the user types. It never rewrites the
-/// text (no fixup): what the user typed is what is committed.
+/// What one row takes, told while the user types: Acceptable for a text the
+/// row takes, Intermediate for any other, which may still be unfinished and
+/// which a commit refuses aloud. It never calls a text Invalid, so no
+/// keystroke is dropped, and never rewrites it (no fixup, also when the line
+/// edit loses the focus): the cell shows exactly what the user typed.
 class cRowValidator : public QValidator {
 public:
-    cRowValidator(const cQuessaAttribute& oRow, QObject* pParent)
-        : QValidator(pParent),
-          m_strRowName(oRow.GetName().toString()),
-          m_strShown(oRow.GetValue(0).toString()),
-          m_nType(oRow.GetType()),
-          m_bMandatory(oRow.IsMandatory()),
-          m_nMinimum(oRow.GetIntegerMinimum()),
-          m_nMaximum(oRow.GetIntegerMaximum()),
-          m_lstChoices(oRow.GetListValues())
-    {
-        m_oFloat.setLocale(NumberLocale());
-    }
+    cRowValidator(const cQuessaAttribute& oRow, QObject* pParent) : QValidator(pParent), m_pRow(&oRow) {}
 
-    State validate(QString& strText, int& nPos) const override
+    State validate(QString& strText, int&) const override
     {
-        // The text the row holds may always stay: committing it changes nothing.
-        if (strText == m_strShown || (strText.isEmpty() && !m_bMandatory)) {
-            return Acceptable;
-        }
-        switch (m_nType) {
-        case cQuessaAttribute::AttributeInteger:
-            return CheckIntegerText(strText, m_nMinimum, m_nMaximum);
-        case cQuessaAttribute::AttributeFloat:
-            return m_oFloat.validate(strText, nPos);
-        case cQuessaAttribute::AttributeList:
-            if (m_lstChoices.contains(strText)) {
-                return Acceptable;
-            }
-            for (const QString& strChoice : m_lstChoices) {
-                if (strChoice.startsWith(strText)) {
-                    return Intermediate;
-                }
-            }
-            return Invalid;
-        default:
-            return Acceptable;
-        }
+        return m_pRow.isNull() || m_pRow->Takes(strText) ? Acceptable : Intermediate;
     }
 
     void fixup(QString&) const override {}
 
-    /// "Can not modify 'Maximum': '-' is not a whole number from 0 to 255".
-    QString RefusalText(const QString& strText) const
+    /// The console line that refuses the text; empty when the row takes it.
+    QString RefusalOf(const QString& strText) const
     {
-        QString strExpected;
-        switch (m_nType) {
-        case cQuessaAttribute::AttributeInteger:
-            strExpected = QStringLiteral("a whole number from %1 to %2")
-                              .arg(QString::number(static_cast<qlonglong>(m_nMinimum)),
-                                   QString::number(static_cast<qulonglong>(m_nMaximum)));
-            break;
-        case cQuessaAttribute::AttributeFloat:
-            strExpected = QStringLiteral("a number");
-            break;
-        default:
-            strExpected = QStringLiteral("one of ") + m_lstChoices.join(QStringLiteral(", "));
-            break;
-        }
-        return QStringLiteral("Can not modify '%1': '%2' is not %3").arg(m_strRowName, strText, strExpected);
+        return m_pRow.isNull() ? QString() : m_pRow->RefusalOf(strText);
     }
 
 private:
-    QString m_strRowName;
-    QString m_strShown;
-    int m_nType;
-    bool m_bMandatory;
-    qint64 m_nMinimum;
-    quint64 m_nMaximum;
-    QStringList m_lstChoices;
-    QDoubleValidator m_oFloat;
+    // The row belongs to the table model, which may go before the editor.
+    QPointer<const cQuessaAttribute> m_pRow;
 };
 
 /// The line edit in which the user types into the editor, or null.
@@ -119,19 +70,16 @@ const cRowValidator* RowValidatorOf(QWidget* pEditor)
     return pLineEdit != nullptr ? dynamic_cast<const cRowValidator*>(pLineEdit->validator()) : nullptr;
 }
 
-/// The same test as the view's own: the focus went to a widget outside
-/// the editor, so the view closes it.
+/// The focus went to another widget of the editor's window: the user left
+/// the cell. Focus that moves inside the editor, to a popup or to another
+/// window (a dialog, another program) does not leave it.
 bool IsLeaving(QWidget* pEditor)
 {
-    if (pEditor->isActiveWindow() && QApplication::focusWidget() == pEditor) {
+    QWidget* pFocus = QApplication::focusWidget();
+    if (pFocus == nullptr || pFocus->window() != pEditor->window() || QApplication::activePopupWidget() != nullptr) {
         return false;
     }
-    for (QWidget* pWidget = QApplication::focusWidget(); pWidget != nullptr; pWidget = pWidget->parentWidget()) {
-        if (pWidget == pEditor) {
-            return false;
-        }
-    }
-    return true;
+    return pFocus != pEditor && !pEditor->isAncestorOf(pFocus);
 }
 
 } // namespace
@@ -149,6 +97,7 @@ QWidget* cQuessaAttributeDelegate::createEditor(QWidget* pParent,
     if (pAttribute == nullptr) {
         return nullptr;
     }
+    WatchClicks(pParent);
     switch (pAttribute->GetType()) {
     case cQuessaAttribute::AttributeText:
         return new QLineEdit(pParent);
@@ -259,30 +208,93 @@ void cQuessaAttributeDelegate::OnEdit(int)
         return;
     }
     QComboBox* pComboBox = m_pCurrentComboBox.data();
+    if (!Accepts(pComboBox)) {
+        ReportRefused(pComboBox);
+        return;
+    }
     emit commitData(pComboBox);
     emit closeEditor(pComboBox, QAbstractItemDelegate::NoHint);
 }
 
-void cQuessaAttributeDelegate::CommitOpenEditor(QAbstractItemView* pView)
+bool cQuessaAttributeDelegate::CommitOpenEditor(QAbstractItemView* pView)
+{
+    QWidget* pEditor = OpenEditor(pView);
+    if (pEditor == nullptr) {
+        return true;
+    }
+    if (!Accepts(pEditor)) {
+        // The text stays in its cell for the user to correct or to drop
+        // with Escape.
+        ReportRefused(pEditor);
+        pEditor->setFocus();
+        return false;
+    }
+    emit commitData(pEditor);
+    emit closeEditor(pEditor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
+QWidget* cQuessaAttributeDelegate::OpenEditor(const QAbstractItemView* pView)
 {
     const QAbstractItemModel* pModel = pView != nullptr ? pView->model() : nullptr;
     if (pModel == nullptr) {
-        return;
+        return nullptr;
     }
     for (int nRow = 0; nRow < pModel->rowCount(); ++nRow) {
         if (QWidget* pEditor = pView->indexWidget(pModel->index(nRow, 0))) {
-            emit commitData(pEditor);
-            emit closeEditor(pEditor, QAbstractItemDelegate::NoHint);
-            return;
+            return pEditor;
+        }
+    }
+    return nullptr;
+}
+
+bool cQuessaAttributeDelegate::KeepRefusedEdit(const QAbstractItemView* pView)
+{
+    QWidget* pEditor = OpenEditor(pView);
+    if (pEditor == nullptr || Accepts(pEditor)) {
+        return false;
+    }
+    pEditor->setFocus();
+    return true;
+}
+
+void cQuessaAttributeDelegate::WatchClicks(QWidget* pViewport) const
+{
+    auto* pView = pViewport != nullptr ? qobject_cast<QAbstractItemView*>(pViewport->parentWidget()) : nullptr;
+    if (pView == nullptr || pView->viewport() != pViewport) {
+        return;
+    }
+    QList<QWidget*> lstWidgets{pViewport};
+    if (auto* pTable = qobject_cast<QTableView*>(pView)) {
+        lstWidgets << pTable->horizontalHeader()->viewport() << pTable->verticalHeader()->viewport();
+    }
+    for (QWidget* pWidget : lstWidgets) {
+        if (!m_lstWatched.contains(pWidget)) {
+            m_lstWatched.append(pWidget);
+            pWidget->installEventFilter(const_cast<cQuessaAttributeDelegate*>(this));
         }
     }
 }
 
 bool cQuessaAttributeDelegate::eventFilter(QObject* pObject, QEvent* pEvent)
 {
+    auto* pWatched = qobject_cast<QWidget*>(pObject);
+    if (pWatched != nullptr && m_lstWatched.contains(pWatched)) {
+        // A click into another cell or a header ends the edit whatever its
+        // commit says: while the text is refused the click is not taken.
+        const QEvent::Type eType = pEvent->type();
+        if (eType != QEvent::MouseButtonPress && eType != QEvent::MouseButtonDblClick) {
+            return false;
+        }
+        // The view of a viewport is its parent; a header stands between.
+        QWidget* pView = pWatched->parentWidget();
+        if (qobject_cast<QHeaderView*>(pView) != nullptr) {
+            pView = pView->parentWidget();
+        }
+        return KeepRefusedEdit(qobject_cast<QAbstractItemView*>(pView));
+    }
     auto* pEditor = qobject_cast<QWidget*>(pObject);
-    if (pEditor != nullptr && (pEvent->type() == QEvent::KeyPress || pEvent->type() == QEvent::FocusOut)
-        && !Accepts(pEditor)) {
+    if (pEditor != nullptr && !Accepts(pEditor)) {
         if (pEvent->type() == QEvent::KeyPress) {
             switch (static_cast<QKeyEvent*>(pEvent)->key()) {
             case Qt::Key_Enter:
@@ -295,30 +307,35 @@ bool cQuessaAttributeDelegate::eventFilter(QObject* pObject, QEvent* pEvent)
             default:
                 break;
             }
-        } else if (qobject_cast<QLineEdit*>(pEditor) != nullptr && IsLeaving(pEditor)) {
-            // The view closes a line edit whose text it cannot take without
-            // a commit; a combo box comes to setModelData, which says it.
-            ReportRefused(pEditor);
+        } else if (pEvent->type() == QEvent::FocusOut) {
+            // Leaving the cell commits nothing and closes nothing: the
+            // editor keeps the text (and gets its own focus-out, which
+            // changes no text), and the console says why.
+            if (IsLeaving(pEditor)) {
+                ReportRefused(pEditor);
+            }
+            return false;
         }
     }
     return QItemDelegate::eventFilter(pObject, pEvent);
 }
 
-bool cQuessaAttributeDelegate::Accepts(QWidget* pEditor) const
+bool cQuessaAttributeDelegate::Accepts(QWidget* pEditor)
 {
     const cRowValidator* pValidator = RowValidatorOf(pEditor);
     if (pValidator == nullptr) {
         return true;
     }
-    QString strText = LineEditOf(pEditor)->text();
-    int nPos = strText.size();
-    return pValidator->validate(strText, nPos) == QValidator::Acceptable;
+    return pValidator->RefusalOf(LineEditOf(pEditor)->text()).isEmpty();
 }
 
 void cQuessaAttributeDelegate::ReportRefused(QWidget* pEditor) const
 {
     const cRowValidator* pValidator = RowValidatorOf(pEditor);
     if (pValidator != nullptr && m_pModel != nullptr) {
-        m_pModel->RefuseValue(pValidator->RefusalText(LineEditOf(pEditor)->text()));
+        const QString strRefusal = pValidator->RefusalOf(LineEditOf(pEditor)->text());
+        if (!strRefusal.isEmpty()) {
+            m_pModel->RefuseValue(strRefusal);
+        }
     }
 }

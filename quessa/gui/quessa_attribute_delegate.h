@@ -12,11 +12,12 @@ class cQuessaAttrTableModel;
 /// row's attribute type. Floating-point rows read numbers with a point as
 /// decimal separator whatever the system locale.
 ///
-/// Number rows and typed choices check the text while it is typed: keys
-/// that cannot lead to a value the row takes are refused, and a text the
-/// row cannot take is never committed. Whenever such a text would end the
-/// edit (Enter, Tab, leaving the cell, a commit), the table's valueRefused
-/// says so; Enter and Tab then leave the editor open.
+/// No editor drops or changes a keystroke: the cell shows what was typed.
+/// A text the row does not take (cQuessaAttribute::Takes) is never
+/// committed: whenever it would end the edit (Enter, Tab, leaving the cell,
+/// a command that commits first), the table's valueRefused says why, and
+/// the editor stays open with the text, for the user to correct it or to
+/// drop it with Escape.
 class cQuessaAttributeDelegate : public QItemDelegate {
     Q_OBJECT
 
@@ -37,10 +38,19 @@ public:
                               const QStyleOptionViewItem& oOption,
                               const QModelIndex& oIndex) const override;
 
-    /// Ends an edit in progress in the view exactly as leaving its cell
-    /// would: commits the editor's text (or says why it cannot) and closes
-    /// the editor. Nothing when no editor is open.
-    void CommitOpenEditor(QAbstractItemView* pView);
+    /// Ends an edit in progress in the view as leaving its cell would:
+    /// commits the editor's text and closes the editor; true, also when no
+    /// editor is open. A text the row does not take is not committed: the
+    /// refusal is said, the editor stays open with the text and gets the
+    /// focus, and the result is false.
+    bool CommitOpenEditor(QAbstractItemView* pView);
+    /// The editor open in the view, or null.
+    static QWidget* OpenEditor(const QAbstractItemView* pView);
+    /// True when the view's open editor holds a text its row does not take;
+    /// that editor then gets the focus back. A click that would end the edit
+    /// without a commit (another cell, another node's table) is dropped
+    /// while this holds, so the text stays for the user to correct.
+    static bool KeepRefusedEdit(const QAbstractItemView* pView);
 
 protected:
     bool eventFilter(QObject* pObject, QEvent* pEvent) override;
@@ -50,14 +60,19 @@ public slots:
     void OnEdit(int nIndex);
 
 private:
-    /// True when the editor's text may be committed.
-    bool Accepts(QWidget* pEditor) const;
+    /// True when the row takes the editor's text.
+    static bool Accepts(QWidget* pEditor);
+    /// Watches the clicks into the view of an editor's parent widget.
+    void WatchClicks(QWidget* pViewport) const;
     /// Writes why the editor's text cannot be committed.
     void ReportRefused(QWidget* pEditor) const;
 
     cQuessaAttrTableModel* m_pModel;
     // Editors belong to the view, which deletes them when editing ends.
     mutable QPointer<QComboBox> m_pCurrentComboBox;
+    // The widgets of the view whose clicks end an edit: its viewport, in
+    // which it puts the editors, and its headers'.
+    mutable QList<QPointer<QWidget>> m_lstWatched;
 };
 
 #endif // QUESSA_GUI_QUESSA_ATTRIBUTE_DELEGATE_H

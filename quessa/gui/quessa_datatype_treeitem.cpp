@@ -113,7 +113,7 @@ QString CheckValueForType(cQuessaAttribute* pAttribute, const std::string& strTy
     return QStringLiteral("unknown");
 }
 
-void GetIntegerRange(const std::string& strType, int64_t& nMinimum, uint64_t& nMaximum)
+bool GetIntegerRange(const std::string& strType, int64_t& nMinimum, uint64_t& nMaximum)
 {
     if (strType == "tInt8" || strType == "tChar") {
         SetRange<int8_t>(nMinimum, nMaximum);
@@ -134,6 +134,34 @@ void GetIntegerRange(const std::string& strType, int64_t& nMinimum, uint64_t& nM
     } else {
         nMinimum = std::numeric_limits<int64_t>::min();
         nMaximum = std::numeric_limits<uint64_t>::max();
+        return false;
+    }
+    return true;
+}
+
+bool GetFloatRange(const std::string& strType, double& dLargest)
+{
+    if (strType == "tFloat32") {
+        dLargest = static_cast<double>(std::numeric_limits<float>::max());
+    } else if (strType == "tFloat64") {
+        dLargest = std::numeric_limits<double>::max();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void SetRangeOfType(cQuessaAttribute& oRow, const std::string& strType)
+{
+    const QString strTypeName = QString::fromStdString(strType);
+    int64_t nMinimum = 0;
+    uint64_t nMaximum = 0;
+    if (GetIntegerRange(strType, nMinimum, nMaximum)) {
+        oRow.SetIntegerRange(nMinimum, nMaximum, strTypeName);
+    }
+    double dLargest = 0.0;
+    if (GetFloatRange(strType, dLargest)) {
+        oRow.SetFloatRange(dLargest, strTypeName);
     }
 }
 
@@ -208,7 +236,9 @@ cQuessaDatatypeTreeItem::cQuessaDatatypeTreeItem(const std::shared_ptr<ddl::dd::
         const std::string& strLimit = strRow == s_strMinimum ? m_pDataType->getMin() : m_pDataType->getMax();
         auto* pLimit =
             new cQuessaAttribute(nLimitType, strRow, QString::fromStdString(strLimit), false, true, pRoot);
+        // An integer type unknown by name still takes every 64-bit number.
         pLimit->SetIntegerRange(nLowest, nHighest);
+        SetRangeOfType(*pLimit, m_pDataType->getName());
         CheckLimits(pLimit);
     }
     if (!cQuessaFileBuild::IsActive()) {

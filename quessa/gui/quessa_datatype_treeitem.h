@@ -51,8 +51,19 @@ int GetAttributeTypeForDataType(std::string strType);
 QString CheckValueForType(cQuessaAttribute* pAttribute, const std::string& strType, bool& bOk);
 
 /// The whole numbers of a predefined integer type ("tChar", "tInt8" to
-/// "tUInt64"); the whole 64-bit signed and unsigned range for any other name.
-void GetIntegerRange(const std::string& strType, int64_t& nMinimum, uint64_t& nMaximum);
+/// "tUInt64"), and true; the whole 64-bit signed and unsigned range for any
+/// other name, and false.
+bool GetIntegerRange(const std::string& strType, int64_t& nMinimum, uint64_t& nMaximum);
+
+/// The largest finite value of a predefined floating-point type ("tFloat32",
+/// "tFloat64"), and true; false (dLargest untouched) for any other name.
+bool GetFloatRange(const std::string& strType, double& dLargest);
+
+/// Gives the row the range of the type when the type is a predefined number
+/// type: the type's whole numbers for an integer row, its finite values for
+/// a floating-point row, named after the type in the refusal of a text
+/// outside them.
+void SetRangeOfType(cQuessaAttribute& oRow, const std::string& strType);
 
 /// The lowest value of the type for the row name "Minimum", else the
 /// highest; "unknown" for a type without known range.

@@ -151,6 +151,7 @@ cQuessaMainWidget::cQuessaMainWidget(QWidget* pParent)
     connect(m_oUi.treeView->selectionModel(),
             SIGNAL(selectionChanged(const QItemSelection&, const QItemSelection&)), this,
             SLOT(SetCurrentSelectedFile(const QItemSelection&, const QItemSelection&)));
+    m_oUi.treeView->viewport()->installEventFilter(this);
 
     m_oUi.treeView->addAction(m_oUi.actionLoad);
     m_oUi.treeView->addAction(m_oUi.actionSave_All);
@@ -165,15 +166,6 @@ cQuessaMainWidget::cQuessaMainWidget(QWidget* pParent)
     connect(m_oUi.actionClear_console, SIGNAL(triggered()), this, SLOT(OnClear()));
     m_oUi.m_pTextEditConsole->addAction(m_oUi.actionClear_console);
 
-    // What the user is typing into the attribute table is part of the
-    // document these commands act on: commit it first, as leaving the cell
-    // would. Made before the commands' own connections, so it runs first.
-    for (QAction* pAction : {m_oUi.actionNew, m_oUi.actionNew_from_Header, m_oUi.actionLoad, m_oUi.actionSave,
-                             m_oUi.actionSave_As, m_oUi.actionSave_As_Header, m_oUi.actionSave_All,
-                             m_oUi.actionClose, m_oUi.actionClose_All, m_oUi.actionQuit})
-    {
-        connect(pAction, &QAction::triggered, this, &cQuessaMainWidget::CommitAttributeEdit);
-    }
     connect(m_oUi.actionNew, SIGNAL(triggered()), this, SLOT(NewFile()));
     connect(m_oUi.actionNew_from_Header, SIGNAL(triggered()), this, SLOT(NewFileFromHeader()));
     connect(m_oUi.actionLoad, SIGNAL(triggered()), this, SLOT(Load()));
@@ -219,6 +211,12 @@ bool cQuessaMainWidget::RunCommand(Command fnCommand)
         SetMessageToConsole("unknown error", true);
     }
     return false;
+}
+
+template <typename Command>
+bool cQuessaMainWidget::RunFileCommand(Command fnCommand)
+{
+    return CommitAttributeEdit() && RunCommand(fnCommand);
 }
 
 cQuessaMainWidget::~cQuessaMainWidget()
@@ -479,9 +477,8 @@ void cQuessaMainWidget::UpdateWindowTitle(bool bModified)
 
 bool cQuessaMainWidget::IsEditingAttribute() const
 {
-    // The view's viewport holds nothing but the editors of its cells.
-    const QWidget* pFocus = QApplication::focusWidget();
-    return pFocus != nullptr && m_oUi.attributeTableView->viewport()->isAncestorOf(pFocus);
+    // A refused text keeps its editor open also when the focus has gone.
+    return cQuessaAttributeDelegate::OpenEditor(m_oUi.attributeTableView) != nullptr;
 }
 
 bool cQuessaMainWidget::IsSelectedFileModified() const
@@ -632,7 +629,7 @@ bool cQuessaMainWidget::HandleReadOnlyFile(tessil::filesystem::Path& strTarget)
 
 void cQuessaMainWidget::NewFile()
 {
-    RunCommand([this] {
+    RunFileCommand([this] {
         const tessil::filesystem::Path strPath = AskSaveFileName();
         if (!strPath.isEmpty())
         {
@@ -644,7 +641,7 @@ void cQuessaMainWidget::NewFile()
 
 void cQuessaMainWidget::Load()
 {
-    RunCommand([this] {
+    RunFileCommand([this] {
         m_lstFiles = m_pPrompt->GetOpenFileNames(this, "Open DDL File", ToQString(m_strCurrentFilePath),
                                                  s_strFileFilter);
         LoadFiles(false);
@@ -678,7 +675,7 @@ bool cQuessaMainWidget::SaveFile(cQuessaFileTreeItem* pFileItem)
 
 void cQuessaMainWidget::SaveSelectedFile()
 {
-    RunCommand([this] {
+    RunFileCommand([this] {
         // Save is offered while a cell is being edited; when committing that
         // edit changed nothing, there is nothing to save.
         cQuessaFileTreeItem* pFileItem = GetSelectedFileItem();
@@ -691,7 +688,7 @@ void cQuessaMainWidget::SaveSelectedFile()
 
 void cQuessaMainWidget::SaveAll()
 {
-    RunCommand([this] {
+    RunFileCommand([this] {
         for (cQuessaFileTreeItem* pFileItem : GetFileItems())
         {
             SaveFile(pFileItem);
@@ -701,7 +698,7 @@ void cQuessaMainWidget::SaveAll()
 
 void cQuessaMainWidget::SaveSelectedFileAs()
 {
-    RunCommand([this] {
+    RunFileCommand([this] {
         tessil::filesystem::Path strTarget = AskSaveFileName();
         if (strTarget.isEmpty())
         {
@@ -786,7 +783,7 @@ bool cQuessaMainWidget::UnloadFile(cQuessaFileTreeItem* pFileItem)
 
 void cQuessaMainWidget::UnloadSelectedFile()
 {
-    RunCommand([this] {
+    RunFileCommand([this] {
         if (cQuessaFileTreeItem* pFileItem = GetSelectedFileItem())
         {
             UnloadFile(pFileItem);
@@ -797,7 +794,7 @@ void cQuessaMainWidget::UnloadSelectedFile()
 uint8_t cQuessaMainWidget::UnloadAll()
 {
     uint8_t nCancelled = 0;
-    const bool bDone = RunCommand([this, &nCancelled] {
+    const bool bDone = RunFileCommand([this, &nCancelled] {
         m_lstFiles.clear();
         // Work from the paths: each step looks its file up again, so a
         // file closed in the meantime is skipped instead of touched.
@@ -845,7 +842,6 @@ void cQuessaMainWidget::closeEvent(QCloseEvent* pEvent)
         pEvent->accept();
         return;
     }
-    CommitAttributeEdit();
     const tessil::result::Result oResult = OnClose();
     m_bCloseConfirmed = false;
     if (oResult.getErrorCode() == ERR_CANCELLED.getCode())
@@ -858,12 +854,29 @@ void cQuessaMainWidget::closeEvent(QCloseEvent* pEvent)
     }
 }
 
-void cQuessaMainWidget::CommitAttributeEdit()
+bool cQuessaMainWidget::eventFilter(QObject* pObject, QEvent* pEvent)
 {
-    if (auto* pDelegate = qobject_cast<cQuessaAttributeDelegate*>(m_oUi.attributeTableView->itemDelegate()))
+    // Another node's table would drop the open editor with what the user
+    // typed: a text its row refuses stays until corrected or dropped with
+    // Escape, and the click gives the cell its focus back.
+    if (pObject == m_oUi.treeView->viewport() &&
+        (pEvent->type() == QEvent::MouseButtonPress || pEvent->type() == QEvent::MouseButtonDblClick) &&
+        cQuessaAttributeDelegate::KeepRefusedEdit(m_oUi.attributeTableView))
     {
-        pDelegate->CommitOpenEditor(m_oUi.attributeTableView);
+        return true;
     }
+    return QMainWindow::eventFilter(pObject, pEvent);
+}
+
+bool cQuessaMainWidget::CommitAttributeEdit()
+{
+    auto* pDelegate = qobject_cast<cQuessaAttributeDelegate*>(m_oUi.attributeTableView->itemDelegate());
+    if (!pDelegate)
+    {
+        return true;
+    }
+    bool bCommitted = false;
+    return RunCommand([&] { bCommitted = pDelegate->CommitOpenEditor(m_oUi.attributeTableView); }) && bCommitted;
 }
 
 // ---------------------------------------------------------------------------
@@ -962,7 +975,7 @@ void cQuessaMainWidget::Remove()
 
 void cQuessaMainWidget::NewFileFromHeader()
 {
-    RunCommand([this] {
+    RunFileCommand([this] {
         const QString strStart = ParentFolder(m_strCurrentFilePath);
         std::vector<std::string> lstHeaders;
         for (;;)
@@ -1087,7 +1100,7 @@ bool cQuessaMainWidget::RetrieveCompilerInfo(brantor::Settings& oSettings,
 
 void cQuessaMainWidget::SaveSelectedFileAsHeader()
 {
-    RunCommand([this] {
+    RunFileCommand([this] {
         cQuessaFileTreeItem* pFileItem = GetSelectedFileItem();
         if (!pFileItem)
         {

@@ -84,6 +84,9 @@ private slots:
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
+    /// Keeps a click into the tree from showing another node's table while
+    /// a cell edit holds a text its row refuses.
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override;
 
 private:
     void UpdateWindowTitle(bool bModified);
@@ -113,11 +116,21 @@ private:
     /// the console instead of ending the program. False after an exception.
     template <typename Command>
     bool RunCommand(Command fnCommand);
+    /// Runs a command that saves, opens, creates, closes or quits: what the
+    /// user is typing into the attribute table is part of the document it
+    /// acts on, so a cell edit in progress is committed first. When that
+    /// commit is refused the command does not run at all (the refusal is
+    /// said, the cell keeps the text). False when it did not run or ended in
+    /// an exception.
+    template <typename Command>
+    bool RunFileCommand(Command fnCommand);
     void RemoveSelectionActions();
     /// Commits a cell edit in progress in the attribute table, as leaving
-    /// the cell would.
-    void CommitAttributeEdit();
-    /// True while an editor of the attribute table has the focus.
+    /// the cell would. True when nothing was open or the text was committed;
+    /// false when the row refused the text (said on the console; the editor
+    /// stays open with it).
+    bool CommitAttributeEdit();
+    /// True while a cell editor of the attribute table is open.
     bool IsEditingAttribute() const;
     /// Save: enabled while the selected file is modified or a cell is being
     /// edited.

@@ -53,37 +53,49 @@ bool IntegerFileText(const QString& strText, QString& strFileText)
     return false;
 }
 
-QValidator::State CheckIntegerText(const QString& strText, int64_t nMinimum, uint64_t nMaximum)
+eNumberText CheckWholeNumber(const QString& strText, int64_t nMinimum, uint64_t nMaximum)
 {
+    const QString strTrimmed = strText.trimmed();
     int nPos = 0;
-    const bool bNegative = strText.startsWith(QLatin1Char('-'));
-    if (bNegative) {
-        if (nMinimum >= 0) {
-            return QValidator::Invalid;
-        }
+    const bool bNegative = strTrimmed.startsWith(QLatin1Char('-'));
+    if (bNegative || strTrimmed.startsWith(QLatin1Char('+'))) {
         nPos = 1;
     }
-    if (nPos == strText.size()) {
-        return QValidator::Intermediate;
+    if (nPos == strTrimmed.size()) {
+        return eNumberText::NotANumber;
     }
     // The magnitude of the lowest value; -(INT64_MIN) does not fit an int64_t.
     const uint64_t nLimit = bNegative ? static_cast<uint64_t>(-(nMinimum + 1)) + 1 : nMaximum;
+    bool bInRange = true;
     uint64_t nValue = 0;
-    for (; nPos < strText.size(); ++nPos) {
-        const QChar cDigit = strText.at(nPos);
+    for (; nPos < strTrimmed.size(); ++nPos) {
+        const QChar cDigit = strTrimmed.at(nPos);
         if (cDigit < QLatin1Char('0') || cDigit > QLatin1Char('9')) {
-            return QValidator::Invalid;
+            return eNumberText::NotANumber;
         }
         const uint64_t nDigit = static_cast<uint64_t>(cDigit.unicode() - '0');
-        // More digits only make the number larger: out of range stays out.
-        if (nValue > nLimit / 10) {
-            return QValidator::Invalid;
+        // Once out of range, more digits only make the number larger; the
+        // rest of the text is still read to tell a number from none.
+        if (bInRange && (nValue > nLimit / 10 || nDigit > nLimit - nValue * 10)) {
+            bInRange = false;
         }
-        nValue *= 10;
-        if (nDigit > nLimit - nValue) {
-            return QValidator::Invalid;
+        if (bInRange) {
+            nValue = nValue * 10 + nDigit;
         }
-        nValue += nDigit;
     }
-    return QValidator::Acceptable;
+    return bInRange ? eNumberText::Taken : eNumberText::OutOfRange;
+}
+
+eNumberText CheckFloatNumber(const QString& strText, double dLargest)
+{
+    bool bOk = false;
+    const double dValue = NumberLocale().toDouble(strText.trimmed(), &bOk);
+    if (!bOk) {
+        // A number too large for a double reads as an infinity that is not ok.
+        return std::isinf(dValue) ? eNumberText::OutOfRange : eNumberText::NotANumber;
+    }
+    if (!std::isfinite(dValue)) {
+        return eNumberText::NotANumber;
+    }
+    return std::fabs(dValue) <= dLargest ? eNumberText::Taken : eNumberText::OutOfRange;
 }

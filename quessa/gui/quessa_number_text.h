@@ -3,7 +3,6 @@
 
 #include <QLocale>
 #include <QString>
-#include <QValidator>
 
 #include <cstdint>
 
@@ -33,10 +32,21 @@ bool FloatFileText(const QString& strText, QString& strFileText);
 /// False, with the text left alone, when it reads as no such number.
 bool IntegerFileText(const QString& strText, QString& strFileText);
 
-/// Whether a text is a whole number from nMinimum to nMaximum, checked while
-/// it is typed: Intermediate for a start that may still become one ("",
-/// "-"), Invalid for anything that cannot (other characters, a number out
-/// of range). The range holds 0 (nMinimum <= 0).
-QValidator::State CheckIntegerText(const QString& strText, int64_t nMinimum, uint64_t nMaximum);
+/// How a text typed into a number row reads.
+enum class eNumberText {
+    Taken,       ///< a number the row takes
+    NotANumber,  ///< no number of the row's kind at all
+    OutOfRange   ///< a number, but outside the row's range
+};
+
+/// A whole number in decimal digits with an optional sign (blanks around it
+/// are ignored; no group separators, no other bases), from nMinimum to
+/// nMaximum. The range holds 0 (nMinimum <= 0).
+eNumberText CheckWholeNumber(const QString& strText, int64_t nMinimum, uint64_t nMaximum);
+
+/// A finite floating-point number in the file's form (NumberLocale; blanks
+/// around it are ignored) whose magnitude is at most dLargest. A number too
+/// large for a double is out of range.
+eNumberText CheckFloatNumber(const QString& strText, double dLargest);
 
 #endif // QUESSA_GUI_QUESSA_NUMBER_TEXT_H

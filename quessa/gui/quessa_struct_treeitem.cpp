@@ -135,7 +135,13 @@ void cQuessaStructTreeItem::onAttributeModified(cQuessaAttribute* pAttribute)
             m_pStructType->setName(strValue.toStdString());
             SetData(0, strValue);
         } else if (strName == "Version") {
-            m_pStructType->setVersion(strValue.toStdString());
+            // The row takes a whole number with blanks around it or a plus
+            // sign; the file holds the number as typed, without them.
+            QString strVersion = strValue.trimmed();
+            if (strVersion.startsWith(QLatin1Char('+'))) {
+                strVersion.remove(0, 1);
+            }
+            m_pStructType->setVersion(strVersion.toStdString());
         } else if (strName == "Comment") {
             m_pStructType->setComment(strValue.toStdString());
         } else if (strName == "Alignment") {

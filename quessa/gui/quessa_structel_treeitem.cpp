@@ -399,5 +399,7 @@ void cQuessaStructElTreeItem::RefreshValueRows(const Element& oElement)
         pRow->SetTypedChoice(nType == cQuessaAttribute::AttributeList);
         pRow->SetListValues(lstChoices);
         pRow->SetIntegerRange(nMinimum, nMaximum);
+        pRow->SetFloatRange(std::numeric_limits<double>::max());
+        SetRangeOfType(*pRow, strType);
     }
 }

@@ -98,7 +98,8 @@ cQuessaPrefixTreeItem::cQuessaPrefixTreeItem(const std::shared_ptr<ddl::dd::data
 {
     NewRow(cQuessaAttribute::AttributeText, "Name", Data(0), true, *this);
     NewRow(cQuessaAttribute::AttributeText, "Symbol", QString::fromStdString(m_pPrefix->getSymbol()), true, *this);
-    NewRow(cQuessaAttribute::AttributeText, "Power", QString::number(m_pPrefix->getPower()), true, *this);
+    // A whole number of the int range: what the prefix holds.
+    NewRow(cQuessaAttribute::AttributeInteger, "Power", QString::number(m_pPrefix->getPower()), true, *this);
 }
 
 cQuessaPrefixTreeItem::~cQuessaPrefixTreeItem() = default;

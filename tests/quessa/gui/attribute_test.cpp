@@ -444,28 +444,27 @@ private slots:
         const qulonglong nInt64Max = std::numeric_limits<int64_t>::max();
         const int A = QValidator::Acceptable;
         const int I = QValidator::Intermediate;
-        const int X = QValidator::Invalid;
         QTest::newRow("uint32 max") << 0LL << nUInt32Max << "4294967295" << A;
-        QTest::newRow("uint32 max + 1") << 0LL << nUInt32Max << "4294967296" << X;
-        QTest::newRow("uint32 negative") << 0LL << nUInt32Max << "-1" << X;
-        QTest::newRow("uint32 minus alone") << 0LL << nUInt32Max << "-" << X;
-        QTest::newRow("group separators") << 0LL << nUInt32Max << "4,294,967,295" << X;
+        QTest::newRow("uint32 max + 1") << 0LL << nUInt32Max << "4294967296" << I;
+        QTest::newRow("uint32 negative") << 0LL << nUInt32Max << "-1" << I;
+        QTest::newRow("uint32 minus alone") << 0LL << nUInt32Max << "-" << I;
+        QTest::newRow("group separators") << 0LL << nUInt32Max << "4,294,967,295" << I;
         QTest::newRow("leading zeros") << 0LL << nUInt32Max << "007" << A;
         QTest::newRow("uint64 max") << 0LL << nUInt64Max << "18446744073709551615" << A;
-        QTest::newRow("uint64 max + 1") << 0LL << nUInt64Max << "18446744073709551616" << X;
-        QTest::newRow("uint64 overflow") << 0LL << nUInt64Max << "99999999999999999999" << X;
+        QTest::newRow("uint64 max + 1") << 0LL << nUInt64Max << "18446744073709551616" << I;
+        QTest::newRow("uint64 overflow") << 0LL << nUInt64Max << "99999999999999999999" << I;
         QTest::newRow("int64 min") << nInt64Min << qulonglong(nInt64Max) << "-9223372036854775808" << A;
-        QTest::newRow("int64 min - 1") << nInt64Min << qulonglong(nInt64Max) << "-9223372036854775809" << X;
-        QTest::newRow("int64 max + 1") << nInt64Min << qulonglong(nInt64Max) << "9223372036854775808" << X;
+        QTest::newRow("int64 min - 1") << nInt64Min << qulonglong(nInt64Max) << "-9223372036854775809" << I;
+        QTest::newRow("int64 max + 1") << nInt64Min << qulonglong(nInt64Max) << "9223372036854775808" << I;
         QTest::newRow("both 64-bit ranges") << nInt64Min << nUInt64Max << "18446744073709551615" << A;
         QTest::newRow("int8 min") << -128LL << 127ULL << "-128" << A;
-        QTest::newRow("int8 below") << -128LL << 127ULL << "-129" << X;
-        QTest::newRow("int8 above") << -128LL << 127ULL << "128" << X;
+        QTest::newRow("int8 below") << -128LL << 127ULL << "-129" << I;
+        QTest::newRow("int8 above") << -128LL << 127ULL << "128" << I;
         QTest::newRow("minus alone") << -128LL << 127ULL << "-" << I;
         QTest::newRow("empty, mandatory") << -128LL << 127ULL << "" << I;
-        QTest::newRow("decimal point") << -128LL << 127ULL << "1.5" << X;
-        QTest::newRow("plus sign") << -128LL << 127ULL << "+1" << X;
-        QTest::newRow("blank") << -128LL << 127ULL << " 1" << X;
+        QTest::newRow("decimal point") << -128LL << 127ULL << "1.5" << I;
+        QTest::newRow("plus sign") << -128LL << 127ULL << "+1" << A;
+        QTest::newRow("blank") << -128LL << 127ULL << " 1" << A;
     }
 
     void integerRowsTakeTheirWholeRange()
@@ -493,20 +492,19 @@ private slots:
 
         const int A = QValidator::Acceptable;
         const int I = QValidator::Intermediate;
-        const int X = QValidator::Invalid;
         const int nList = cQuessaAttribute::AttributeList;
         const int nFloat = cQuessaAttribute::AttributeFloat;
         QTest::newRow("choice") << nList << false << "park" << "reverse" << A;
         QTest::newRow("start of a choice") << nList << false << "park" << "rev" << I;
-        QTest::newRow("no choice") << nList << false << "park" << "fly" << X;
-        QTest::newRow("choice in other case") << nList << false << "park" << "Reverse" << X;
+        QTest::newRow("no choice") << nList << false << "park" << "fly" << I;
+        QTest::newRow("choice in other case") << nList << false << "park" << "Reverse" << I;
         QTest::newRow("nothing, not mandatory") << nList << false << "park" << "" << A;
         QTest::newRow("nothing, mandatory") << nList << true << "park" << "" << I;
         QTest::newRow("the text the row holds") << nList << false << "2" << "2" << A;
         QTest::newRow("all digits") << nFloat << false << "" << "3.14159265358979" << A;
         QTest::newRow("exponent") << nFloat << false << "" << "-2e3" << A;
-        QTest::newRow("comma") << nFloat << false << "" << "1,5" << X;
-        QTest::newRow("group separator") << nFloat << false << "" << "1,000.5" << X;
+        QTest::newRow("comma") << nFloat << false << "" << "1,5" << I;
+        QTest::newRow("group separator") << nFloat << false << "" << "1,000.5" << I;
         QTest::newRow("float, nothing") << nFloat << false << "1" << "" << A;
         QTest::newRow("float, the text the row holds") << nFloat << false << "n/a" << "n/a" << A;
         QTest::newRow("integer, the text the row holds")
@@ -583,7 +581,7 @@ private slots:
         QCOMPARE(pRow->GetValue(0).toString(), QString("7"));
         QCOMPARE(oRefused.count(), 1);
         QCOMPARE(oRefused.at(0).at(0).toString(),
-                 QString("Can not modify 'Maximum': '-' is not a whole number from 0 to 255"));
+                 QString("Can not modify 'Maximum': '-' is not a whole number"));
 
         // What the row takes is committed exactly as typed, never regrouped.
         pRow->SetIntegerRange(0, std::numeric_limits<uint32_t>::max());
@@ -616,11 +614,16 @@ private slots:
         QCOMPARE(oRefused.count(), 1);
         QVERIFY(oTable.pView->indexWidget(oModel.index(0, 0)) != nullptr);
 
-        // Clicking elsewhere closes the editor: said, and the row keeps its value.
+        // Clicking elsewhere: said, nothing committed, and the editor stays
+        // open with the text; Escape drops it and the row keeps its value.
         oTable.pElsewhere->setFocus();
         QCOMPARE(oRefused.count(), 2);
-        QCOMPARE(oRefused.at(1).at(0).toString(),
-                 QString("Can not modify 'Maximum': '-' is not a whole number from -128 to 127"));
+        QCOMPARE(oRefused.at(1).at(0).toString(), QString("Can not modify 'Maximum': '-' is not a whole number"));
+        QCOMPARE(oTable.pView->indexWidget(oModel.index(0, 0)), pEditor);
+        QCOMPARE(TypingField(pEditor)->text(), QString("-"));
+        pEditor->setFocus();
+        QTest::keyClick(pEditor, Qt::Key_Escape);
+        QTRY_VERIFY(oTable.pView->indexWidget(oModel.index(0, 0)) == nullptr);
         QCOMPARE(oChanged.count(), 0);
         QCOMPARE(pRow->GetValue(0).toString(), QString("7"));
 
@@ -635,6 +638,10 @@ private slots:
         QCOMPARE(oRefused.count(), 4);
         QCOMPARE(oRefused.at(3).at(0).toString(),
                  QString("Can not modify 'Default value': 'rev' is not one of park, reverse"));
+        QCOMPARE(oTable.pView->indexWidget(oModel.index(1, 0)), pEditor);
+        pEditor->setFocus();
+        QTest::keyClick(pEditor, Qt::Key_Escape);
+        QTRY_VERIFY(oTable.pView->indexWidget(oModel.index(1, 0)) == nullptr);
         QCOMPARE(oChanged.count(), 0);
         QCOMPARE(pChoice->GetValue(0).toString(), QString("park"));
 

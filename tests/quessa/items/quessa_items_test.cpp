@@ -384,7 +384,6 @@ void cQuessaItemsTest::RowsTakeWhatTheirTypeHolds_data()
 
     const int A = QValidator::Acceptable;
     const int I = QValidator::Intermediate;
-    const int X = QValidator::Invalid;
     const QStringList lstUInt32{"data_types", "tUInt32"};
     const QStringList lstInt8{"data_types", "tInt8"};
     const QStringList lstRed{"enum_types", "colour", "red"};
@@ -392,28 +391,28 @@ void cQuessaItemsTest::RowsTakeWhatTheirTypeHolds_data()
     const QStringList lstB{"struct_types", "rec", "b"};  // tInt16
     const QStringList lstC{"struct_types", "rec", "c"};  // colour
     QTest::newRow("uint32 maximum") << lstUInt32 << "" << "Maximum" << "4294967295" << A;
-    QTest::newRow("beyond uint32") << lstUInt32 << "" << "Maximum" << "4294967296" << X;
-    QTest::newRow("uint32 negative") << lstUInt32 << "" << "Minimum" << "-1" << X;
+    QTest::newRow("beyond uint32") << lstUInt32 << "" << "Maximum" << "4294967296" << I;
+    QTest::newRow("uint32 negative") << lstUInt32 << "" << "Minimum" << "-1" << I;
     QTest::newRow("int8 lowest") << lstInt8 << "" << "Minimum" << "-128" << A;
-    QTest::newRow("below int8") << lstInt8 << "" << "Minimum" << "-129" << X;
+    QTest::newRow("below int8") << lstInt8 << "" << "Minimum" << "-129" << I;
     QTest::newRow("bit size") << lstUInt32 << "" << "Size (in bits)" << "4294967295" << A;
-    QTest::newRow("negative bit size") << lstUInt32 << "" << "Size (in bits)" << "-8" << X;
+    QTest::newRow("negative bit size") << lstUInt32 << "" << "Size (in bits)" << "-8" << I;
     QTest::newRow("enum value unsigned 64") << lstRed << "" << "Value" << "18446744073709551615" << A;
     QTest::newRow("enum value signed 64") << lstRed << "" << "Value" << "-9223372036854775808" << A;
-    QTest::newRow("enum value beyond") << lstRed << "" << "Value" << "18446744073709551616" << X;
+    QTest::newRow("enum value beyond") << lstRed << "" << "Value" << "18446744073709551616" << I;
     QTest::newRow("uint32 element default") << lstA << "" << "Default value" << "4294967295" << A;
-    QTest::newRow("uint32 element fraction") << lstA << "" << "Maximum" << "1.5" << X;
-    QTest::newRow("int16 element") << lstB << "" << "Minimum" << "-32769" << X;
+    QTest::newRow("uint32 element fraction") << lstA << "" << "Maximum" << "1.5" << I;
+    QTest::newRow("int16 element") << lstB << "" << "Minimum" << "-32769" << I;
     QTest::newRow("element byte position") << lstA << "" << "Byte position" << "4294967295" << A;
     QTest::newRow("enum element name") << lstC << "" << "Default value" << "red" << A;
     QTest::newRow("enum element start") << lstC << "" << "Minimum" << "re" << I;
-    QTest::newRow("enum element unknown") << lstC << "" << "Maximum" << "blue" << X;
+    QTest::newRow("enum element unknown") << lstC << "" << "Maximum" << "blue" << I;
     QTest::newRow("bool element") << lstB << "tBool" << "Default value" << "true" << A;
-    QTest::newRow("bool element, other text") << lstB << "tBool" << "Default value" << "yes" << X;
+    QTest::newRow("bool element, other text") << lstB << "tBool" << "Default value" << "yes" << I;
     QTest::newRow("float element") << lstB << "tFloat64" << "Maximum" << "3.14159265358979" << A;
-    QTest::newRow("float element, comma") << lstB << "tFloat64" << "Maximum" << "3,14" << X;
+    QTest::newRow("float element, comma") << lstB << "tFloat64" << "Maximum" << "3,14" << I;
     QTest::newRow("now an enumeration") << lstB << "colour" << "Default value" << "red" << A;
-    QTest::newRow("scale stays a number") << lstC << "" << "Scale" << "red" << X;
+    QTest::newRow("scale stays a number") << lstC << "" << "Scale" << "red" << I;
 }
 
 void cQuessaItemsTest::RowsTakeWhatTheirTypeHolds()

@@ -1580,11 +1580,13 @@ void cMainWidgetTest::leavingWithARefusedTextSaysSo()
     QTreeView* pTree = m_pWindow->findChild<QTreeView*>("treeView");
     Action("actionClear_console")->trigger();
 
-    // A name the enumeration does not have: clicking elsewhere closes the
-    // editor, the default stays, and the console says what was not taken.
-    QVERIFY(TypeIntoRow(Node({"struct_types", "tMotion", "gear"}), "Default value", "revers") != nullptr);
+    // A name the enumeration does not have: clicking elsewhere leaves the
+    // editor open with the text, the default stays, and the console says
+    // what was not taken.
+    QWidget* pEditor = TypeIntoRow(Node({"struct_types", "tMotion", "gear"}), "Default value", "revers");
+    QVERIFY(pEditor != nullptr);
     pTree->setFocus();
-    QTRY_VERIFY(pTable->indexWidget(pTable->currentIndex()) == nullptr);
+    QCOMPARE(pTable->indexWidget(pTable->currentIndex()), pEditor);
     QCOMPARE(ConsoleText(), s_strSeparator + "\n" + strFile +
                                 ":\nError: Can not modify 'Default value': 'revers' is not one of park, reverse, "
                                 "neutral, drive");

@@ -1,0 +1,596 @@
+// What the user types into the attribute table of the main window: every
+// keystroke shows in the cell; a text the row takes reaches the file in its
+// file form; any other text is refused aloud, keeps its cell open and leaves
+// the row as it was; and a command that would commit such a text stops.
+
+#include "scripted_prompt.h"
+#include "window_folder.h"
+#include "../tree_path.h"
+
+#include <quessa/gui/quessa_application.h>
+#include <quessa/gui/quessa_attr_table_model.h>
+#include <quessa/gui/quessa_attribute.h>
+#include <quessa/gui/quessa_file_treeitem.h>
+#include <quessa/gui/quessa_main_widget.h>
+#include <quessa/gui/quessa_tree_model.h>
+#include <quessa/gui/quessa_treeitem.h>
+
+#include <QtTest>
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTreeView>
+#include <QValidator>
+
+#include <memory>
+
+namespace
+{
+
+const QString s_strSeparator = "\n" + QString(81, '-');
+
+QByteArray ReadFile(const QString& strPath)
+{
+    QFile oFile(strPath);
+    return oFile.open(QIODevice::ReadOnly) ? oFile.readAll() : QByteArray();
+}
+
+/// The line of the file text that holds the anchor, or empty.
+QByteArray LineOf(const QByteArray& strText, const QByteArray& strAnchor)
+{
+    const int nStart = strText.indexOf(strAnchor);
+    if (nStart < 0)
+    {
+        return QByteArray();
+    }
+    const int nEnd = strText.indexOf('\n', nStart);
+    return strText.mid(nStart, nEnd < 0 ? -1 : nEnd - nStart);
+}
+
+/// The line edit the user types into: the editor or the line edit of an
+/// editable combo box.
+QLineEdit* FieldOf(QWidget* pEditor)
+{
+    if (auto* pComboBox = qobject_cast<QComboBox*>(pEditor))
+    {
+        return pComboBox->lineEdit();
+    }
+    return qobject_cast<QLineEdit*>(pEditor);
+}
+
+/// Puts the default locale back however the test ends.
+struct cDefaultLocale
+{
+    explicit cDefaultLocale(const QLocale& oLocale) { QLocale::setDefault(oLocale); }
+    ~cDefaultLocale() { QLocale::setDefault(oSaved); }
+    QLocale oSaved;
+};
+
+} // namespace
+
+class cTypedValuesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void rowTexts_data();
+    void rowTexts();
+    void commaIsNoDecimalSeparatorInAnyLocale_data();
+    void commaIsNoDecimalSeparatorInAnyLocale();
+    void clicksThatWouldEndTheEditKeepTheRefusedText();
+    void commandsStopAtARefusedCell_data();
+    void commandsStopAtARefusedCell();
+    void ctrlQInAnUnmodifiedFileStopsAtARefusedCell();
+
+private:
+    /// Opens a writable copy of the fixture in the shown, active window.
+    void OpenFixture();
+    cQuessaFileTreeItem* FileItem() const;
+    cQuessaTreeItem* Node(const QStringList& lstPath) const;
+    cQuessaAttribute* Row(const QStringList& lstPath, const QString& strRow) const;
+    QTableView* Table() const;
+    QString ConsoleText() const;
+    /// Selects the node, opens the editor of its row with the focus and types
+    /// the text over what it shows, key by key. The editor, or null.
+    QWidget* TypeIntoRow(const QStringList& lstPath, const QString& strRow, const QString& strText);
+    /// The editor open in the attribute table, or null.
+    QWidget* OpenEditor() const;
+    /// The console after one refusal of the text typed into the row.
+    QString RefusedConsole(const QString& strRow, const QString& strText, const QString& strWhy) const;
+
+    std::unique_ptr<QTemporaryDir> m_pDir;
+    QString m_strOldWorkingDir;
+    std::unique_ptr<cQuessaMainWidget> m_pWindow;
+    cScriptedPrompt* m_pPrompt = nullptr;
+    QString m_strFile;
+};
+
+void cTypedValuesTest::initTestCase()
+{
+    Q_INIT_RESOURCE(quessa);
+}
+
+void cTypedValuesTest::init()
+{
+    OpenWindowInFolder(m_pDir, m_strOldWorkingDir, m_pWindow, m_pPrompt);
+}
+
+void cTypedValuesTest::cleanup()
+{
+    CloseWindowInFolder(m_pDir, m_strOldWorkingDir, m_pWindow, m_pPrompt);
+}
+
+void cTypedValuesTest::OpenFixture()
+{
+    m_strFile = m_pDir->filePath("typed_rows.description");
+    QVERIFY(QFile::copy(WINDOW_DATA_DIR "/typed_rows.description", m_strFile));
+    QFile::setPermissions(m_strFile, QFile::ReadOwner | QFile::WriteOwner);
+    bool bHelp = true;
+    QVERIFY(m_pWindow->ParseCommandLine({"quessa", "-d", m_strFile}, bHelp));
+    m_pWindow->show();
+    m_pWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_pWindow.get()));
+    QVERIFY(FileItem() != nullptr);
+    QVERIFY(!FileItem()->IsModified());
+    m_pWindow->findChild<QAction*>("actionClear_console")->trigger();
+}
+
+cQuessaFileTreeItem* cTypedValuesTest::FileItem() const
+{
+    cQuessaTreeItem* pRoot = m_pWindow->GetApplication()->GetTreeModel()->GetRootItem();
+    return pRoot->ChildCount() > 0 ? qobject_cast<cQuessaFileTreeItem*>(pRoot->Child(0)) : nullptr;
+}
+
+cQuessaTreeItem* cTypedValuesTest::Node(const QStringList& lstPath) const
+{
+    return NodeByPath(FileItem(), lstPath);
+}
+
+cQuessaAttribute* cTypedValuesTest::Row(const QStringList& lstPath, const QString& strRow) const
+{
+    cQuessaTreeItem* pItem = Node(lstPath);
+    return pItem != nullptr ? pItem->GetAttributeModel()->GetRootAttribute()->FindChild(strRow) : nullptr;
+}
+
+QTableView* cTypedValuesTest::Table() const
+{
+    return m_pWindow->findChild<QTableView*>("attributeTableView");
+}
+
+QString cTypedValuesTest::ConsoleText() const
+{
+    return m_pWindow->findChild<QTextEdit*>("m_pTextEditConsole")->toPlainText();
+}
+
+QWidget* cTypedValuesTest::OpenEditor() const
+{
+    const QAbstractItemModel* pModel = Table()->model();
+    for (int nRow = 0; pModel != nullptr && nRow < pModel->rowCount(); ++nRow)
+    {
+        if (QWidget* pEditor = Table()->indexWidget(pModel->index(nRow, 0)))
+        {
+            return pEditor;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* cTypedValuesTest::TypeIntoRow(const QStringList& lstPath, const QString& strRow, const QString& strText)
+{
+    cQuessaTreeItem* pItem = Node(lstPath);
+    const cQuessaAttribute* pRow = Row(lstPath, strRow);
+    if (pItem == nullptr || pRow == nullptr)
+    {
+        return nullptr;
+    }
+    QItemSelectionModel* pSelection = m_pWindow->findChild<QTreeView*>("treeView")->selectionModel();
+    pSelection->clear();
+    pSelection->select(m_pWindow->GetApplication()->GetTreeModel()->IndexOfItem(pItem),
+                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (Table()->model() != pItem->GetAttributeModel())
+    {
+        return nullptr;
+    }
+    const QModelIndex oIndex = Table()->model()->index(pRow->Row(), 0);
+    Table()->setFocus();
+    Table()->setCurrentIndex(oIndex);
+    Table()->edit(oIndex);
+    QWidget* pEditor = Table()->indexWidget(oIndex);
+    QLineEdit* pField = FieldOf(pEditor);
+    if (pField == nullptr)
+    {
+        return nullptr;
+    }
+    pEditor->setFocus();
+    pField->selectAll();
+    QTest::keyClicks(pField, strText);
+    return pEditor;
+}
+
+QString cTypedValuesTest::RefusedConsole(const QString& strRow, const QString& strText, const QString& strWhy) const
+{
+    return s_strSeparator + "\n" + m_strFile + ":\nError: Can not modify '" + strRow + "': '" + strText + "' " + strWhy;
+}
+
+// ---------------------------------------------------------------------------
+// Row texts
+
+void cTypedValuesTest::rowTexts_data()
+{
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("commit");   // "Enter", "Tab" or "leave" (the focus goes to the tree)
+    QTest::addColumn<QString>("why");      // what the refusal says; empty when the row takes the text
+    QTest::addColumn<QByteArray>("anchor");  // the line of the file that holds the row
+    QTest::addColumn<QByteArray>("written");  // what that line holds after a save, for a text taken
+
+    const QStringList lstUInt32{"data_types", "tUInt32"};
+    const QStringList lstBig{"struct_types", "tSample", "big"};      // tInt64
+    const QStringList lstCount{"struct_types", "tSample", "count"};  // tUInt32
+    const QStringList lstRatio{"struct_types", "tSample", "ratio"};  // tFloat64
+    const QStringList lstDrive{"enum_types", "tGear", "drive"};
+    const QByteArray strUInt32Line = "datatype name=\"tUInt32\"";
+    const QByteArray strBigLine = "element name=\"big\"";
+    const QByteArray strRatioLine = "element name=\"ratio\"";
+    const QByteArray strDriveLine = "element name=\"drive\"";
+    const QString strUInt32Range = "is out of range for tUInt32 (0 to 4294967295)";
+    const QString strInt64Range = "is out of range for tInt64 (-9223372036854775808 to 9223372036854775807)";
+
+    struct Case
+    {
+        const char* name;
+        QStringList path;
+        const char* row;
+        const char* text;
+        QString why;
+        QByteArray anchor;
+        QByteArray written;
+    };
+    // Each of these is committed with Enter, with Tab and by leaving the cell.
+    const Case aEveryCommit[] = {
+        {"uint32 max + 1", lstUInt32, "Maximum", "4294967296", strUInt32Range, strUInt32Line, ""},
+        {"uint32 -1", lstUInt32, "Minimum", "-1", strUInt32Range, strUInt32Line, ""},
+        {"int64 max + 1", lstBig, "Maximum", "9223372036854775808", strInt64Range, strBigLine, ""},
+        {"hexadecimal", lstDrive, "Value", "0x10", "is not a whole number", strDriveLine, ""},
+        {"decimal comma", lstRatio, "Default value", "1,5", "is not a number", strRatioLine, ""},
+        {"uint32 max", lstUInt32, "Maximum", "4294967295", "", strUInt32Line, "max=\"4294967295\""},
+        {"int64 min", lstBig, "Minimum", "-9223372036854775808", "", strBigLine, "min=\"-9223372036854775808\""},
+        {"decimal point", lstRatio, "Default value", "2.5", "", strRatioLine, "default=\"2.5\""},
+    };
+    for (const Case& oCase : aEveryCommit)
+    {
+        for (const char* strCommit : {"Enter", "Tab", "leave"})
+        {
+            QTest::addRow("%s, %s", oCase.name, strCommit) << oCase.path << oCase.row << oCase.text << strCommit
+                                                         << oCase.why << oCase.anchor << oCase.written;
+        }
+    }
+
+    // Every other kind of number row, committed with Enter.
+    const QStringList lstPrefix{"units", "prefixes", "kilo"};
+    const QStringList lstUnit{"units", "units", "kilometre"};
+    const Case aEnter[] = {
+        {"bit size -1", lstUInt32, "Size (in bits)", "-1", "is out of range (0 to 4294967295)", strUInt32Line, ""},
+        {"array size 1.5", lstUInt32, "Array size", "1.5", "is not a whole number", strUInt32Line, ""},
+        {"float32 limit beyond", {"data_types", "tFloat32"}, "Maximum", "1e39",
+         "is out of range for tFloat32 (-3.4028234663852886e+38 to 3.4028234663852886e+38)",
+         "datatype name=\"tFloat32\"", ""},
+        {"float32 limit", {"data_types", "tFloat32"}, "Maximum", "3.4028234663852886e+38", "",
+         "datatype name=\"tFloat32\"", "max=\"3.4028234663852886e+38\""},
+        {"float64 limit beyond", {"data_types", "tFloat64"}, "Minimum", "-1e400",
+         "is out of range for tFloat64 (-1.7976931348623157e+308 to 1.7976931348623157e+308)",
+         "datatype name=\"tFloat64\"", ""},
+        {"float64 limit, comma", {"data_types", "tFloat64"}, "Maximum", "0,5", "is not a number",
+         "datatype name=\"tFloat64\"", ""},
+        {"enum value beyond 64 bits", lstDrive, "Value", "18446744073709551616",
+         "is out of range (-9223372036854775808 to 18446744073709551615)", strDriveLine, ""},
+        {"enum value int64 min", lstDrive, "Value", "-9223372036854775808", "", strDriveLine,
+         "value=\"-9223372036854775808\""},
+        {"enum value uint64 max", lstDrive, "Value", "18446744073709551615", "", strDriveLine,
+         "value=\"18446744073709551615\""},
+        {"enum value with zeros", lstDrive, "Value", "007", "", strDriveLine, "value=\"7\""},
+        {"enum value with sign", lstDrive, "Value", "+5", "", strDriveLine, "value=\"5\""},
+        {"uint32 element default -1", lstCount, "Default value", "-1", strUInt32Range, "element name=\"count\"",
+         ""},
+        {"uint32 element fraction", lstCount, "Maximum", "1.5", "is not a whole number", "element name=\"count\"",
+         ""},
+        {"element scale", lstRatio, "Scale", "abc", "is not a number", strRatioLine, ""},
+        {"element offset", lstRatio, "Offset", " 1e3 ", "", strRatioLine, "offset=\"1000\""},
+        {"element minimum unfinished", lstRatio, "Minimum", "1e", "is not a number", strRatioLine, ""},
+        {"element byte position", lstRatio, "Byte position", "-1", "is out of range (0 to 4294967295)",
+         strRatioLine, ""},
+        {"element bit count", lstRatio, "Size (in bits)", "8x", "is not a whole number", strRatioLine, ""},
+        {"struct version", {"struct_types", "tSample"}, "Version", "1.5", "is not a whole number",
+         "struct name=\"tSample\"", ""},
+        {"struct version, sign and blanks", {"struct_types", "tSample"}, "Version", " +2 ", "",
+         "struct name=\"tSample\"", "version=\"2\""},
+        {"prefix power fraction", lstPrefix, "Power", "3.5", "is not a whole number", "prefixes name=\"kilo\"", ""},
+        {"prefix power", lstPrefix, "Power", "-2", "", "prefixes name=\"kilo\"", "power=\"-2\""},
+        {"unit numerator comma", lstUnit, "Numerator", "1,5", "is not a number", "<numerator>", ""},
+        {"unit offset", lstUnit, "Offset", "0.5", "", "<offset>", "<offset>0.5</offset>"},
+        {"reference power beyond int", {"units", "units", "kilometre", "kilo-Metre"}, "Power", "99999999999",
+         "is out of range (-2147483648 to 2147483647)", "refUnit name=\"Metre\"", ""},
+    };
+    for (const Case& oCase : aEnter)
+    {
+        QTest::newRow(oCase.name) << oCase.path << oCase.row << oCase.text << "Enter" << oCase.why << oCase.anchor
+                                  << oCase.written;
+    }
+}
+
+void cTypedValuesTest::rowTexts()
+{
+    QFETCH(QStringList, path);
+    QFETCH(QString, row);
+    QFETCH(QString, text);
+    QFETCH(QString, commit);
+    QFETCH(QString, why);
+    QFETCH(QByteArray, anchor);
+    QFETCH(QByteArray, written);
+    OpenFixture();
+    const QByteArray strLineBefore = LineOf(ReadFile(m_strFile), anchor);
+    QVERIFY(!strLineBefore.isEmpty());
+    const cQuessaAttribute* pRow = Row(path, row);
+    QVERIFY(pRow != nullptr);
+    const QString strShown = pRow->GetValue(0).toString();
+
+    // Every key shows; the editor calls no start of the text invalid.
+    QWidget* pEditor = TypeIntoRow(path, row, text);
+    QVERIFY(pEditor != nullptr);
+    const QModelIndex oIndex = Table()->model()->index(pRow->Row(), 0);
+    QLineEdit* pField = FieldOf(pEditor);
+    QCOMPARE(pField->text(), text);
+    QVERIFY(pField->validator() != nullptr);
+    for (int nLength = 1; nLength <= text.size(); ++nLength)
+    {
+        QString strStart = text.left(nLength);
+        int nPos = nLength;
+        QVERIFY(pField->validator()->validate(strStart, nPos) != QValidator::Invalid);
+        QCOMPARE(strStart, text.left(nLength));
+    }
+
+    if (commit == "leave")
+    {
+        m_pWindow->findChild<QTreeView*>("treeView")->setFocus();
+    }
+    else
+    {
+        QTest::keyClick(pEditor, commit == "Tab" ? Qt::Key_Tab : Qt::Key_Return);
+    }
+
+    if (why.isEmpty())
+    {
+        // Tab goes on to edit the next row; this row's editor is closed.
+        QTRY_VERIFY(Table()->indexWidget(oIndex) == nullptr);
+        QVERIFY2(!ConsoleText().contains("Can not modify"), qPrintable(ConsoleText()));
+        QCOMPARE(pRow->GetValue(0).toString(), text);
+        QVERIFY(FileItem()->IsModified());
+        m_pWindow->findChild<QAction*>("actionSave_All")->trigger();
+        const QByteArray strLine = LineOf(ReadFile(m_strFile), anchor);
+        QVERIFY2(strLine.contains(written), strLine.constData());
+        return;
+    }
+
+    // Refused: said once, nothing committed, and the text stays in its open
+    // cell (a focus-out changes no text either).
+    QCOMPARE(ConsoleText(), RefusedConsole(row, text, why));
+    QCOMPARE(OpenEditor(), pEditor);
+    QCOMPARE(pField->text(), text);
+    QCOMPARE(pRow->GetValue(0).toString(), strShown);
+    QVERIFY(!FileItem()->IsModified());
+    QVERIFY(!m_pWindow->isWindowModified());
+
+    // Escape drops the text; the row shows what it held, and a save writes
+    // what the file held.
+    pEditor->setFocus();
+    QTest::keyClick(pEditor, Qt::Key_Escape);
+    QTRY_VERIFY(OpenEditor() == nullptr);
+    QCOMPARE(pRow->GetValue(0).toString(), strShown);
+    QCOMPARE(Table()->model()->data(Table()->model()->index(pRow->Row(), 0)).toString(), strShown);
+    QCOMPARE(ConsoleText(), RefusedConsole(row, text, why));
+    m_pWindow->findChild<QAction*>("actionSave_All")->trigger();
+    QCOMPARE(LineOf(ReadFile(m_strFile), anchor), strLineBefore);
+}
+
+void cTypedValuesTest::commaIsNoDecimalSeparatorInAnyLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    for (const char* strLocale : {"C", "en_US", "de_DE"})
+    {
+        QTest::newRow(strLocale) << strLocale;
+    }
+}
+
+void cTypedValuesTest::commaIsNoDecimalSeparatorInAnyLocale()
+{
+    QFETCH(QString, locale);
+    const cDefaultLocale oLocale{QLocale(locale)};
+    OpenFixture();
+    const QStringList lstRatio{"struct_types", "tSample", "ratio"};
+    const auto pRatio = FileItem()->GetStructType("tSample")->getElements().get("ratio");
+
+    QWidget* pEditor = TypeIntoRow(lstRatio, "Default value", "1,5");
+    QVERIFY(pEditor != nullptr);
+    QCOMPARE(FieldOf(pEditor)->text(), QString("1,5"));
+    QTest::keyClick(pEditor, Qt::Key_Return);
+    QCOMPARE(ConsoleText(), RefusedConsole("Default value", "1,5", "is not a number"));
+    QCOMPARE(pRatio->getDefault(), std::string("1"));
+    QTest::keyClick(pEditor, Qt::Key_Escape);
+    QTRY_VERIFY(OpenEditor() == nullptr);
+
+    // Digits grouped as the locale groups them are no whole number either.
+    m_pWindow->findChild<QAction*>("actionClear_console")->trigger();
+    const QString strGrouped = QLocale().toString(4294967295ULL);
+    pEditor = TypeIntoRow({"data_types", "tUInt32"}, "Maximum", strGrouped);
+    QVERIFY(pEditor != nullptr);
+    QTest::keyClick(pEditor, Qt::Key_Return);
+    if (strGrouped != "4294967295")
+    {
+        QCOMPARE(ConsoleText(), RefusedConsole("Maximum", strGrouped, "is not a whole number"));
+        QTest::keyClick(pEditor, Qt::Key_Escape);
+    }
+    QTRY_VERIFY(OpenEditor() == nullptr);
+
+    // A point is the decimal separator.
+    pEditor = TypeIntoRow(lstRatio, "Default value", "2.5");
+    QVERIFY(pEditor != nullptr);
+    QTest::keyClick(pEditor, Qt::Key_Return);
+    QTRY_VERIFY(OpenEditor() == nullptr);
+    QCOMPARE(pRatio->getDefault(), std::string("2.5"));
+}
+
+void cTypedValuesTest::clicksThatWouldEndTheEditKeepTheRefusedText()
+{
+    OpenFixture();
+    const QStringList lstDrive{"enum_types", "tGear", "drive"};
+    QWidget* pEditor = TypeIntoRow(lstDrive, "Value", "0x10");
+    QVERIFY(pEditor != nullptr);
+    const cQuessaAttribute* pName = Row(lstDrive, "Name");
+    const QModelIndex oName = Table()->model()->index(pName->Row(), 0);
+    const QModelIndex oValue = Table()->currentIndex();
+
+    // The click into the Name cell is said once (the editor lost the focus)
+    // and not taken: the editor keeps its text and the focus.
+    QTest::mouseClick(Table()->viewport(), Qt::LeftButton, Qt::NoModifier, Table()->visualRect(oName).center());
+    QCOMPARE(ConsoleText(), RefusedConsole("Value", "0x10", "is not a whole number"));
+    QCOMPARE(OpenEditor(), pEditor);
+    QCOMPARE(Table()->currentIndex(), oValue);
+    QCOMPARE(FieldOf(pEditor)->text(), QString("0x10"));
+    QVERIFY(pEditor->hasFocus());
+    QCOMPARE(Row(lstDrive, "Value")->GetValue(0).toString(), QString("3"));
+
+    // Nor is a click on the name of a row, nor one on another node of the
+    // tree, which would show that node's table: each is said as the cell
+    // loses the focus, and the cell gets it back.
+    QHeaderView* pRowNames = Table()->verticalHeader();
+    QTest::mouseClick(pRowNames->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(pRowNames->width() / 2, pRowNames->sectionViewportPosition(pName->Row()) + 2));
+    QTreeView* pTree = m_pWindow->findChild<QTreeView*>("treeView");
+    const QModelIndex oPark =
+        m_pWindow->GetApplication()->GetTreeModel()->IndexOfItem(Node({"enum_types", "tGear", "park"}));
+    pTree->expandAll();
+    pTree->scrollTo(oPark);
+    QVERIFY(pTree->viewport()->rect().contains(pTree->visualRect(oPark).center()));
+    QTest::mouseClick(pTree->viewport(), Qt::LeftButton, Qt::NoModifier, pTree->visualRect(oPark).center());
+    QCOMPARE(ConsoleText(), RefusedConsole("Value", "0x10", "is not a whole number").repeated(3));
+    QCOMPARE(Table()->model(), Node(lstDrive)->GetAttributeModel());
+    QCOMPARE(OpenEditor(), pEditor);
+    QCOMPARE(Table()->currentIndex(), oValue);
+    QCOMPARE(FieldOf(pEditor)->text(), QString("0x10"));
+    QVERIFY(pEditor->hasFocus());
+
+    // Corrected, it is taken.
+    FieldOf(pEditor)->selectAll();
+    QTest::keyClicks(FieldOf(pEditor), "16");
+    QTest::keyClick(pEditor, Qt::Key_Return);
+    QTRY_VERIFY(OpenEditor() == nullptr);
+    QCOMPARE(FileItem()->GetEnumType("tGear")->getElements().get("drive")->getValue(), std::string("16"));
+}
+
+// ---------------------------------------------------------------------------
+// Commands that commit first
+
+void cTypedValuesTest::commandsStopAtARefusedCell_data()
+{
+    QTest::addColumn<QString>("command");  // an action's name, or "close button"
+    for (const char* strCommand :
+         {"actionSave", "actionSave_As", "actionSave_All", "actionSave_As_Header", "actionClose", "actionClose_All",
+          "actionLoad", "actionNew", "actionNew_from_Header", "actionQuit", "close button"})
+    {
+        QTest::newRow(strCommand) << strCommand;
+    }
+}
+
+void cTypedValuesTest::commandsStopAtARefusedCell()
+{
+    QFETCH(QString, command);
+    OpenFixture();
+    FileItem()->SetModified(true);  // closing asks, saving writes
+    const QByteArray strBefore = ReadFile(m_strFile);
+    QWidget* pEditor = TypeIntoRow({"struct_types", "tSample", "ratio"}, "Default value", "1e");
+    QVERIFY(pEditor != nullptr);
+
+    // The user's way to the command: its shortcut in the editor, else the
+    // action or the window's close button.
+    const auto fnRun = [&] {
+        if (command == "close button")
+        {
+            return m_pWindow->close();
+        }
+        QAction* pAction = m_pWindow->findChild<QAction*>(command);
+        if (!pAction->shortcut().isEmpty())
+        {
+            QTest::keySequence(QApplication::focusWidget(), pAction->shortcut());
+        }
+        else
+        {
+            pAction->trigger();
+        }
+        return !m_pWindow->isVisible();
+    };
+
+    // Nothing asked, saved, opened or closed; said once; the text stays.
+    QVERIFY(!fnRun());
+    QCOMPARE(m_pPrompt->lstCalls.size(), 0);
+    QCOMPARE(ReadFile(m_strFile), strBefore);
+    QVERIFY(m_pWindow->isVisible());
+    QCOMPARE(m_pWindow->GetApplication()->GetTreeModel()->GetRootItem()->ChildCount(), 1);
+    QVERIFY(FileItem()->IsModified());
+    QCOMPARE(ConsoleText(), RefusedConsole("Default value", "1e", "is not a number"));
+    QCOMPARE(OpenEditor(), pEditor);
+    QCOMPARE(FieldOf(pEditor)->text(), QString("1e"));
+    QVERIFY(pEditor->hasFocus());
+    QCOMPARE(FileItem()->GetStructType("tSample")->getElements().get("ratio")->getDefault(), std::string("1"));
+
+    // Once the text is dropped with Escape, the command runs: it asks (every
+    // dialog is cancelled) or it saves.
+    QTest::keyClick(pEditor, Qt::Key_Escape);
+    QTRY_VERIFY(OpenEditor() == nullptr);
+    fnRun();
+    QVERIFY(m_pPrompt->lstCalls.size() > 0 || ReadFile(m_strFile) != strBefore);
+}
+
+void cTypedValuesTest::ctrlQInAnUnmodifiedFileStopsAtARefusedCell()
+{
+    OpenFixture();
+    QWidget* pEditor = TypeIntoRow({"struct_types", "tSample", "ratio"}, "Default value", "1e");
+    QVERIFY(pEditor != nullptr);
+    QTest::keyClick(pEditor, Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(m_pWindow->isVisible());
+    QCOMPARE(ConsoleText(), RefusedConsole("Default value", "1e", "is not a number"));
+    QCOMPARE(OpenEditor(), pEditor);
+    QCOMPARE(FieldOf(pEditor)->text(), QString("1e"));
+
+    // Also when the focus has left the cell: the quit finds the open editor
+    // and gives it the focus back.
+    m_pWindow->findChild<QTreeView*>("treeView")->setFocus();
+    QTest::keyClick(m_pWindow->findChild<QTreeView*>("treeView"), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(m_pWindow->isVisible());
+    QCOMPARE(ConsoleText(), RefusedConsole("Default value", "1e", "is not a number").repeated(3));
+    QCOMPARE(OpenEditor(), pEditor);
+    QVERIFY(pEditor->hasFocus());
+    QCOMPARE(m_pPrompt->lstCalls.size(), 0);
+
+    // Corrected, Ctrl+Q quits (the file is modified now: the question comes).
+    FieldOf(pEditor)->selectAll();
+    QTest::keyClicks(FieldOf(pEditor), "1e3");
+    m_pPrompt->lstAnswers << int(QMessageBox::No);
+    QTest::keyClick(pEditor, Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!m_pWindow->isVisible());
+    QCOMPARE(m_pPrompt->lstCalls.size(), 1);
+}
+
+QTEST_MAIN(cTypedValuesTest)
+#include "typed_values_test.moc"
