@@ -42,12 +42,10 @@ private:
 /// numbers. A number of the document is shown in the field's locale, so
 /// that it reads back as the same number.
 ///
-/// The text is read in the locale's own form, and only in that form: its
-/// decimal point, its sign and exponent characters, and digit-group
-/// separators only where the locale puts them (after the first one to three
-/// digits, then after every three), so that "1,000" is a thousand in English
-/// and "2,5" is refused there, while in German "1.000" is a thousand and
-/// "2,5" two and a half. Blanks around the number do not count.
+/// The text is read in the locale's own form: its decimal point, and
+/// digit-group separators only where the locale puts them, so that "1,000"
+/// is a thousand in English and "2,5" is refused there, while in German
+/// "1.000" is a thousand and "2,5" two and a half.
 ///
 /// A field whose validator is a whole-number cNumberValidator holds a whole
 /// number; any other field a floating point number.
@@ -61,8 +59,8 @@ public:
     /// strNumber alone, when the text is no (finite) number of the field's
     /// kind in its locale.
     static bool Read(const QLineEdit& oEdit, std::string& strNumber);
-    /// The same for a text: a whole number within 64 bits, written without
-    /// grouping and leading zeros, or a finite floating point number.
+    /// The same for a text: a whole number within 64 bits, or a finite
+    /// floating point number.
     static bool Read(cNumberValidator::Kind eKind,
                      const QLocale& oLocale,
                      const QString& strText,

@@ -325,6 +325,7 @@ void cNumberEntryTest::ModuloIsAPositiveWholeNumber_data()
     QTest::newRow("en_US 2,5") << "en_US" << "2,5" << "" << "";
     QTest::newRow("de_DE 2,5") << "de_DE" << "2,5" << "" << "";
     QTest::newRow("fr_FR 2,5") << "fr_FR" << "2,5" << "" << "";
+    QTest::newRow("en_US 1e3") << "en_US" << "1e3" << "" << "";
     QTest::newRow("C 0") << "C" << "0" << "" << strNotPositive.arg("0");
     QTest::newRow("en_US -3") << "en_US" << "-3" << "" << strNotPositive.arg("-3");
 }
