@@ -11,10 +11,15 @@
 
 namespace {
 
-bool IsWholeNumberField(const QLineEdit& oEdit)
+cNumberValidator::Kind KindOf(const QLineEdit& oEdit)
 {
     const auto* pValidator = qobject_cast<const cNumberValidator*>(oEdit.validator());
-    return pValidator != nullptr && pValidator->GetKind() == cNumberValidator::Kind::Whole;
+    return pValidator != nullptr ? pValidator->GetKind() : cNumberValidator::Kind::Decimal;
+}
+
+bool IsWholeNumberField(const QLineEdit& oEdit)
+{
+    return KindOf(oEdit) != cNumberValidator::Kind::Decimal;
 }
 
 /// The field's locale for showing numbers: without digit grouping, as the
@@ -51,12 +56,13 @@ bool cNumberField::Read(cNumberValidator::Kind eKind,
     // The locale's conversions take group separators only where the locale
     // puts them ("2,5" is no number in English, "1,000" a thousand).
     bool bOk = false;
-    if (eKind == cNumberValidator::Kind::Whole) {
+    if (eKind != cNumberValidator::Kind::Decimal) {
         const qlonglong nValue = oLocale.toLongLong(strText, &bOk);
-        if (bOk) {
-            strNumber = tessil::strings::toString(static_cast<std::int64_t>(nValue));
+        if (!bOk || (eKind == cNumberValidator::Kind::PositiveWhole && nValue <= 0)) {
+            return false;
         }
-        return bOk;
+        strNumber = tessil::strings::toString(static_cast<std::int64_t>(nValue));
+        return true;
     }
     const double dValue = oLocale.toDouble(strText, &bOk);
     if (!bOk || !std::isfinite(dValue)) {
@@ -68,8 +74,7 @@ bool cNumberField::Read(cNumberValidator::Kind eKind,
 
 bool cNumberField::Read(const QLineEdit& oEdit, std::string& strNumber)
 {
-    return Read(IsWholeNumberField(oEdit) ? cNumberValidator::Kind::Whole : cNumberValidator::Kind::Decimal,
-                LocaleOf(oEdit), oEdit.text(), strNumber);
+    return Read(KindOf(oEdit), LocaleOf(oEdit), oEdit.text(), strNumber);
 }
 
 QString cNumberField::Show(const QLineEdit& oEdit, const QString& strNumber)
@@ -101,6 +106,11 @@ QString cNumberField::Show(const QLineEdit& oEdit, double dValue)
 
 QString cNumberField::Refusal(const QString& strField, const QLineEdit& oEdit)
 {
-    return QString("%1: '%2' is not a %3")
-        .arg(strField, oEdit.text(), IsWholeNumberField(oEdit) ? "whole number" : "number");
+    QString strKind = "number";
+    if (KindOf(oEdit) == cNumberValidator::Kind::Whole) {
+        strKind = "whole number";
+    } else if (KindOf(oEdit) == cNumberValidator::Kind::PositiveWhole) {
+        strKind = "positive whole number";
+    }
+    return QString("%1: '%2' is not a %3").arg(strField, oEdit.text(), strKind);
 }

@@ -18,8 +18,10 @@ class cNumberValidator : public QValidator {
 
 public:
     enum class Kind {
-        /// A whole number: a trigger's period, a modulo.
+        /// A whole number: a trigger's period.
         Whole,
+        /// A whole number above zero: a trigger counter's modulo.
+        PositiveWhole,
         /// A floating point number: coefficients, trigger values, constants.
         Decimal
     };
@@ -48,7 +50,8 @@ private:
 /// "1.000" is a thousand and "2,5" two and a half.
 ///
 /// A field whose validator is a whole-number cNumberValidator holds a whole
-/// number; any other field a floating point number.
+/// number (above zero for a positive one); any other field a floating point
+/// number.
 class cNumberField {
 public:
     /// The locale the field's validator reads with; the default locale for a
@@ -72,7 +75,7 @@ public:
     static QString Show(const QLineEdit& oEdit, double dValue);
 
     /// Why the field's text was refused: "<field>: '<text>' is not a number"
-    /// (or "a whole number").
+    /// (or "a whole number", "a positive whole number").
     static QString Refusal(const QString& strField, const QLineEdit& oEdit);
 };
 

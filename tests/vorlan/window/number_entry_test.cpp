@@ -316,30 +316,28 @@ void cNumberEntryTest::ModuloIsAPositiveWholeNumber_data()
     QTest::addColumn<QString>("strLocale");
     QTest::addColumn<QString>("strText");
     QTest::addColumn<QString>("strModulo");  // in the mapping; empty: refused, 5 stays
-    QTest::addColumn<QString>("strBox");     // the box of a refusal the table gives
-    const QString strNotPositive = "critical|Assignment|Modulo: '%1' is not a positive whole number";
-    QTest::newRow("en_US 7") << "en_US" << "7" << "7" << "";
-    QTest::newRow("en_US 1,000") << "en_US" << "1,000" << "1000" << "";
-    QTest::newRow("de_DE 1.000") << "de_DE" << "1.000" << "1000" << "";
-    QTest::newRow("en_US 2.5") << "en_US" << "2.5" << "" << "";
-    QTest::newRow("en_US 2,5") << "en_US" << "2,5" << "" << "";
-    QTest::newRow("de_DE 2,5") << "de_DE" << "2,5" << "" << "";
-    QTest::newRow("fr_FR 2,5") << "fr_FR" << "2,5" << "" << "";
-    QTest::newRow("en_US 1e3") << "en_US" << "1e3" << "" << "";
-    QTest::newRow("C 0") << "C" << "0" << "" << strNotPositive.arg("0");
-    QTest::newRow("en_US -3") << "en_US" << "-3" << "" << strNotPositive.arg("-3");
+    QTest::newRow("en_US 7") << "en_US" << "7" << "7";
+    QTest::newRow("en_US 1,000") << "en_US" << "1,000" << "1000";
+    QTest::newRow("de_DE 1.000") << "de_DE" << "1.000" << "1000";
+    QTest::newRow("fr_FR 1 000") << "fr_FR" << "1 000" << "1000";
+    QTest::newRow("en_US 2.5") << "en_US" << "2.5" << "";
+    QTest::newRow("en_US 2,5") << "en_US" << "2,5" << "";
+    QTest::newRow("de_DE 2,5") << "de_DE" << "2,5" << "";
+    QTest::newRow("fr_FR 2,5") << "fr_FR" << "2,5" << "";
+    QTest::newRow("en_US 1e3") << "en_US" << "1e3" << "";
+    QTest::newRow("C 0") << "C" << "0" << "";
+    QTest::newRow("en_US -3") << "en_US" << "-3" << "";
 }
 
-/// A trigger counter's modulo typed into the constant cell: a positive
-/// whole number replaces the old one after the question; anything else is
-/// refused without the question, and the modulo 5 and the modified mark
-/// stay.
+/// A trigger counter's modulo typed into the constant cell, which reads it
+/// as a whole number above zero: such a number replaces the old modulo
+/// after the question; anything else is no modulo and is not taken, and no
+/// question is asked; the modulo 5 and the modified mark stay.
 void cNumberEntryTest::ModuloIsAPositiveWholeNumber()
 {
     QFETCH(QString, strLocale);
     QFETCH(QString, strText);
     QFETCH(QString, strModulo);
-    QFETCH(QString, strBox);
     const cDefaultLocale oLocale(strLocale);
     Window w;
     QVERIFY(w.Show());
@@ -350,12 +348,47 @@ void cNumberEntryTest::ModuloIsAPositiveWholeNumber()
     w.TypeIntoCell("Out.counter", 2, strText, lstShown);
     QCOMPARE(lstShown, QStringList{strText});
     QCOMPARE(w.AskedQuestion(), !strModulo.isEmpty());
-    if (!strBox.isEmpty()) {
-        QCOMPARE(w.Asked(), QStringList{strBox});
-    }
+    // The cell refuses it itself, where the user can correct it; it never
+    // reaches the mapping.
+    QVERIFY(!w.Asked().join("\n").contains("critical|Assignment|"));
     QCOMPARE(w.Assignment("counter"), "trigger_counter(" + (strModulo.isEmpty() ? QString("5") : strModulo) + ")");
     QCOMPARE(w.TableCell("Out.counter", 2).data().toString(), strModulo.isEmpty() ? QString("5") : strModulo);
     QCOMPARE(w.oWindow.IsModified(), !strModulo.isEmpty());
+}
+
+void cNumberEntryTest::RefusedModuloIsSaidBeforeTheQuestion_data()
+{
+    QTest::addColumn<QString>("strModulo");
+    QTest::addColumn<bool>("bTaken");
+    QTest::newRow("0") << "0" << false;
+    QTest::newRow("-3") << "-3" << false;
+    QTest::newRow("+5") << "+5" << false;
+    QTest::newRow("2.5") << "2.5" << false;
+    QTest::newRow("1e3") << "1e3" << false;
+    QTest::newRow("7") << "7" << true;
+    QTest::newRow("nothing, as the file may hold") << "" << true;
+}
+
+/// Whatever hands a modulo to the mapping: one that is no positive whole
+/// number is refused with a box naming it, before the question whether to
+/// replace the assignment, and the mapping and its modified mark stay.
+void cNumberEntryTest::RefusedModuloIsSaidBeforeTheQuestion()
+{
+    QFETCH(QString, strModulo);
+    QFETCH(bool, bTaken);
+    Window w;
+    w.oPrompt.lstButtons.enqueue(QMessageBox::Yes);  // replace, when asked
+    QCOMPARE(bool(w.App()->SetTriggerCounter("Out.counter", strModulo)), bTaken);
+    if (bTaken) {
+        QCOMPARE(w.oPrompt.Kinds(), QStringList{"question"});
+        QCOMPARE(w.Assignment("counter"), "trigger_counter(" + strModulo + ")");
+        QVERIFY(w.oWindow.IsModified());
+        return;
+    }
+    QCOMPARE(w.Asked(),
+             QStringList{"critical|Assignment|Modulo: '" + strModulo + "' is not a positive whole number"});
+    QCOMPARE(w.Assignment("counter"), QString("trigger_counter(5)"));
+    QVERIFY(!w.oWindow.IsModified());
 }
 
 /// Choosing the trigger counter for a constant that is no whole number

@@ -17,6 +17,8 @@ private slots:
     void ConstantCellShowsWhatWasTyped();
     void ModuloIsAPositiveWholeNumber_data();
     void ModuloIsAPositiveWholeNumber();
+    void RefusedModuloIsSaidBeforeTheQuestion_data();
+    void RefusedModuloIsSaidBeforeTheQuestion();
     void ModuloFromTheConstantIsCheckedBeforeTheQuestion();
     void RefusedSignalKeepsTheDialogOpen_data();
     void RefusedSignalKeepsTheDialogOpen();
