@@ -3,6 +3,8 @@
 #include "text_field.h"
 #include "wheel_guard.h"
 
+#include <utility>
+
 cDialogAddSignal::cDialogAddSignal(QStringList lstTypes, QWidget* pParent) : QDialog(pParent)
 {
     m_oUi.setupUi(this);
@@ -24,4 +26,21 @@ QString cDialogAddSignal::GetSignalName() const
 QString cDialogAddSignal::GetSignalType() const
 {
     return m_oUi.comboType->currentText();
+}
+
+void cDialogAddSignal::SetTake(std::function<bool()> fnTake)
+{
+    m_oTake.Set(std::move(fnTake));
+}
+
+bool cDialogAddSignal::Take()
+{
+    return m_oTake.Take();
+}
+
+void cDialogAddSignal::accept()
+{
+    if (m_oTake.Take()) {
+        QDialog::accept();
+    }
 }

@@ -1,13 +1,17 @@
 #ifndef VORLAN_ADD_SIGNAL_DIALOG_H
 #define VORLAN_ADD_SIGNAL_DIALOG_H
 
+#include "dialog_take.h"
 #include "ui_add_signal_dialog.h"
 
 #include <QDialog>
 #include <QStringList>
 
+#include <functional>
+
 /// Asks for the name and struct type of a new source or target signal. It
-/// checks nothing: the application object refuses what it cannot add.
+/// checks nothing itself: what its OK does (SetTake) refuses what the
+/// application object cannot add.
 class cDialogAddSignal : public QDialog {
 public:
     /// Without type names the type choice keeps its one entry "No DDL loaded".
@@ -18,8 +22,18 @@ public:
 
     const Ui_AddSignalDialog& Form() const { return m_oUi; }
 
+    /// What OK does before the dialog closes; a refusal keeps the dialog
+    /// open (cDialogTake).
+    void SetTake(std::function<bool()> fnTake);
+    /// Takes the entries unless OK did already; whether they are taken.
+    bool Take();
+
+    /// OK: the dialog closes only once its entries are taken.
+    void accept() override;
+
 private:
     Ui_AddSignalDialog m_oUi;
+    cDialogTake m_oTake;
 };
 
 #endif // VORLAN_ADD_SIGNAL_DIALOG_H

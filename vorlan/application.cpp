@@ -14,6 +14,7 @@
 
 #include <tessil/filesystem/filesystem.h>
 #include <tessil/filesystem/safe_save.h>
+#include <tessil/strings/strings.h>
 #include <tessil/xml/dom.h>
 
 #include <QDir>
@@ -654,8 +655,29 @@ Result cApplication::SetConstant(const QString& strTargetPath, const QString& st
     });
 }
 
+namespace {
+
+/// What the document takes as a trigger counter's modulo: a positive whole
+/// number, or nothing.
+bool IsModulo(const QString& strModulo)
+{
+    std::string strText = ToStd(strModulo);
+    tessil::strings::trim(strText);
+    return strText.empty() || (tessil::strings::isInt64(strText) && strText.find_first_of("+-") == std::string::npos
+                               && tessil::strings::toUInt64(strText) != 0);
+}
+
+} // namespace
+
 Result cApplication::SetTriggerCounter(const QString& strTargetPath, const QString& strModulo)
 {
+    // Refused before the question whether the element's assignment is to
+    // be replaced: the document would refuse the modulo only after it.
+    if (FindTargetElement(strTargetPath) != nullptr && !IsModulo(strModulo)) {
+        emit assignmentRefused(QString("Modulo: '%1' is not a positive whole number").arg(strModulo));
+        ReportErrors();
+        return vorlan::oo::ERR_INVALID_ARG;
+    }
     return AssignTo(strTargetPath, [&](ddl::mapping::MapAssignment& oAssignment) {
         return oAssignment.setTriggerCounterFunction(ToStd(strModulo));
     });

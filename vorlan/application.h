@@ -169,6 +169,9 @@ signals:
     /// text); nothing changed. It may be sent while an in-place editor is
     /// committing its text.
     void renameRefused(const QString& strReason);
+    /// An assignment was refused before the document saw it, for the
+    /// reason given; nothing changed.
+    void assignmentRefused(const QString& strReason);
 
 public slots:
     void onMappingChanged(bool bModified = true);

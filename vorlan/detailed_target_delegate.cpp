@@ -7,7 +7,6 @@
 #include "wheel_guard.h"
 
 #include <QComboBox>
-#include <QDoubleValidator>
 #include <QLineEdit>
 
 namespace {
@@ -131,7 +130,13 @@ QWidget* cDetailedTargetDelegate::createEditor(QWidget* pParent,
     }
     if (bLineEdit) {
         auto* pEdit = new QLineEdit(pParent);
-        pEdit->setValidator(new QDoubleValidator(pParent));
+        // With a trigger counter the cell holds its modulo, a whole number
+        // above zero.
+        const bool bModulo =
+            m_pModel->index(oIndex.row(), column_function, oIndex.parent()).data(Qt::DisplayRole).toString()
+            == trigger_counter;
+        pEdit->setValidator(new cNumberValidator(
+            bModulo ? cNumberValidator::Kind::PositiveWhole : cNumberValidator::Kind::Decimal, pParent));
         return pEdit;
     }
     return CreateCombo(pParent, lstEntries);

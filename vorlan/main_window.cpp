@@ -182,6 +182,7 @@ void cMainWindow::ConnectSignals()
     connect(m_pApplication, &cApplication::askForOverride, this, &cMainWindow::onAskForOverride,
             Qt::DirectConnection);
     connect(m_pApplication, &cApplication::addRefused, this, &cMainWindow::onAddRefused);
+    connect(m_pApplication, &cApplication::assignmentRefused, this, &cMainWindow::onAssignmentRefused);
     // Queued: a rename in a tree cell is refused while the cell's editor
     // commits its text, and a modal box then would take the focus from the
     // editor that is being closed.
@@ -654,19 +655,33 @@ void cMainWindow::onTargetContextMenuRequested(const QPoint& oPosition)
 void cMainWindow::AddSignal(bool bSource)
 {
     cDialogAddSignal oDialog(m_pApplication->GetStructTypeNames(), this);
-    if (m_pPrompt->Exec(&oDialog) != QDialog::Accepted) {
-        return;
-    }
-    if (bSource) {
-        m_pApplication->AddSource(oDialog.GetSignalName(), oDialog.GetSignalType());
-    } else {
-        m_pApplication->AddTarget(oDialog.GetSignalName(), oDialog.GetSignalType());
+    // A refused signal is said by addRefused while the dialog stays open
+    // with the name and type for the user to correct.
+    oDialog.SetTake([this, &oDialog, bSource] {
+        bool bRefused = false;
+        const QMetaObject::Connection oRefusal =
+            connect(m_pApplication, &cApplication::addRefused, this, [&bRefused] { bRefused = true; });
+        if (bSource) {
+            m_pApplication->AddSource(oDialog.GetSignalName(), oDialog.GetSignalType());
+        } else {
+            m_pApplication->AddTarget(oDialog.GetSignalName(), oDialog.GetSignalType());
+        }
+        disconnect(oRefusal);
+        return !bRefused;
+    });
+    if (m_pPrompt->Exec(&oDialog) == QDialog::Accepted) {
+        oDialog.Take();
     }
 }
 
 void cMainWindow::onAddRefused(const QString& strReason)
 {
     m_pPrompt->Critical(this, "Add Signal", strReason);
+}
+
+void cMainWindow::onAssignmentRefused(const QString& strReason)
+{
+    m_pPrompt->Critical(this, "Assignment", strReason);
 }
 
 void cMainWindow::onRenameRefused(const QString& strReason)

@@ -113,6 +113,8 @@ private slots:
     /// The reason a signal was not added or kept its name, in a box.
     void onAddRefused(const QString& strReason);
     void onRenameRefused(const QString& strReason);
+    /// The reason an assignment of the detail table was refused, in a box.
+    void onAssignmentRefused(const QString& strReason);
     void onRemoveSourceSignal();
     void onRemoveTargetSignal();
     void onLoadDDLClicked();

@@ -4,7 +4,6 @@
 
 #include <tessil/strings/strings.h>
 
-#include <QIntValidator>
 #include <QLineEdit>
 
 #include <cmath>
@@ -12,9 +11,15 @@
 
 namespace {
 
+cNumberValidator::Kind KindOf(const QLineEdit& oEdit)
+{
+    const auto* pValidator = qobject_cast<const cNumberValidator*>(oEdit.validator());
+    return pValidator != nullptr ? pValidator->GetKind() : cNumberValidator::Kind::Decimal;
+}
+
 bool IsWholeNumberField(const QLineEdit& oEdit)
 {
-    return qobject_cast<const QIntValidator*>(oEdit.validator()) != nullptr;
+    return KindOf(oEdit) != cNumberValidator::Kind::Decimal;
 }
 
 /// The field's locale for showing numbers: without digit grouping, as the
@@ -28,28 +33,48 @@ QLocale ShowingLocale(const QLineEdit& oEdit)
 
 } // namespace
 
+cNumberValidator::cNumberValidator(Kind eKind, QObject* pParent) : QValidator(pParent), m_eKind(eKind)
+{
+}
+
+QValidator::State cNumberValidator::validate(QString& strText, int& /*nPosition*/) const
+{
+    std::string strNumber;
+    return cNumberField::Read(m_eKind, locale(), strText, strNumber) ? Acceptable : Intermediate;
+}
+
 QLocale cNumberField::LocaleOf(const QLineEdit& oEdit)
 {
     return oEdit.validator() != nullptr ? oEdit.validator()->locale() : QLocale();
 }
 
-bool cNumberField::Read(const QLineEdit& oEdit, std::string& strNumber)
+bool cNumberField::Read(cNumberValidator::Kind eKind,
+                        const QLocale& oLocale,
+                        const QString& strText,
+                        std::string& strNumber)
 {
-    const QLocale oLocale = LocaleOf(oEdit);
+    // The locale's conversions take group separators only where the locale
+    // puts them ("2,5" is no number in English, "1,000" a thousand).
     bool bOk = false;
-    if (IsWholeNumberField(oEdit)) {
-        const qlonglong nValue = oLocale.toLongLong(oEdit.text(), &bOk);
-        if (bOk) {
-            strNumber = tessil::strings::toString(static_cast<std::int64_t>(nValue));
+    if (eKind != cNumberValidator::Kind::Decimal) {
+        const qlonglong nValue = oLocale.toLongLong(strText, &bOk);
+        if (!bOk || (eKind == cNumberValidator::Kind::PositiveWhole && nValue <= 0)) {
+            return false;
         }
-        return bOk;
+        strNumber = tessil::strings::toString(static_cast<std::int64_t>(nValue));
+        return true;
     }
-    const double dValue = oLocale.toDouble(oEdit.text(), &bOk);
+    const double dValue = oLocale.toDouble(strText, &bOk);
     if (!bOk || !std::isfinite(dValue)) {
         return false;
     }
     strNumber = ddl::mapping::formatNumber(dValue);
     return true;
+}
+
+bool cNumberField::Read(const QLineEdit& oEdit, std::string& strNumber)
+{
+    return Read(KindOf(oEdit), LocaleOf(oEdit), oEdit.text(), strNumber);
 }
 
 QString cNumberField::Show(const QLineEdit& oEdit, const QString& strNumber)
@@ -81,6 +106,11 @@ QString cNumberField::Show(const QLineEdit& oEdit, double dValue)
 
 QString cNumberField::Refusal(const QString& strField, const QLineEdit& oEdit)
 {
-    return QString("%1: '%2' is not a %3")
-        .arg(strField, oEdit.text(), IsWholeNumberField(oEdit) ? "whole number" : "number");
+    QString strKind = "number";
+    if (KindOf(oEdit) == cNumberValidator::Kind::Whole) {
+        strKind = "whole number";
+    } else if (KindOf(oEdit) == cNumberValidator::Kind::PositiveWhole) {
+        strKind = "positive whole number";
+    }
+    return QString("%1: '%2' is not a %3").arg(strField, oEdit.text(), strKind);
 }

@@ -28,21 +28,26 @@ void cDialogTransformation::SetPrompt(cPrompt* pPrompt)
 
 void cDialogTransformation::onAddClicked()
 {
-    const QString strTitle = "Add Transformation";
     cDialogModifyTransformation oDialog(nullptr, m_pApplication->GetEnums(), this);
-    if (m_pPrompt->Exec(&oDialog) != QDialog::Accepted) {
-        return;
+    oDialog.SetTake([this, &oDialog] { return TakeNewTransformation(oDialog); });
+    if (m_pPrompt->Exec(&oDialog) == QDialog::Accepted) {
+        oDialog.Take();
     }
+}
+
+bool cDialogTransformation::TakeNewTransformation(cDialogModifyTransformation& oDialog)
+{
+    const QString strTitle = "Add Transformation";
     const QString strNumberRefusal = oDialog.NumberRefusal();
     if (!strNumberRefusal.isEmpty()) {
-        m_pPrompt->Critical(this, strTitle, strNumberRefusal);
-        return;
+        m_pPrompt->Critical(&oDialog, strTitle, strNumberRefusal);
+        return false;
     }
     const QString strName = oDialog.GetName();
     QStringList lstBefore = m_pApplication->GetErrors();
     if (!m_pApplication->AddTransformation(strName, oDialog.GetType())) {
-        Refuse(strTitle, lstBefore);
-        return;
+        Refuse(&oDialog, strTitle, lstBefore, m_pApplication->GetErrors());
+        return false;
     }
     lstBefore = m_pApplication->GetErrors();
     if (!oDialog.Apply(m_pApplication->GetTransformation(strName))) {
@@ -50,10 +55,11 @@ void cDialogTransformation::onAddClicked()
         // asked for: the add is refused as a whole.
         const QStringList lstAfter = m_pApplication->GetErrors();
         m_pApplication->RemoveTransformation(strName);
-        Refuse(strTitle, lstBefore, lstAfter);
-        return;
+        Refuse(&oDialog, strTitle, lstBefore, lstAfter);
+        return false;
     }
     emit transformationChanged();
+    return true;
 }
 
 void cDialogTransformation::onRemoveClicked()
@@ -73,33 +79,35 @@ void cDialogTransformation::OnDoubleClick(const QModelIndex& oIndex)
     const QString strName = oIndex.data(Qt::DisplayRole).toString();
     cDialogModifyTransformation oDialog(m_pApplication->GetTransformation(strName), m_pApplication->GetEnums(),
                                         this);
-    if (m_pPrompt->Exec(&oDialog) != QDialog::Accepted) {
-        return;
+    oDialog.SetTake([this, &oDialog] { return TakeModifiedTransformation(oDialog); });
+    if (m_pPrompt->Exec(&oDialog) == QDialog::Accepted) {
+        oDialog.Take();
     }
+}
+
+bool cDialogTransformation::TakeModifiedTransformation(cDialogModifyTransformation& oDialog)
+{
     const QString strTitle = "Modify Transformation";
     const QString strNumberRefusal = oDialog.NumberRefusal();
     if (!strNumberRefusal.isEmpty()) {
-        m_pPrompt->Critical(this, strTitle, strNumberRefusal);
-        return;
+        m_pPrompt->Critical(&oDialog, strTitle, strNumberRefusal);
+        return false;
     }
     const QStringList lstBefore = m_pApplication->GetErrors();
     bool bChanged = false;
     if (!oDialog.ApplyChanges(bChanged)) {
-        Refuse(strTitle, lstBefore);
-        return;
+        Refuse(&oDialog, strTitle, lstBefore, m_pApplication->GetErrors());
+        return false;
     }
     // Confirmed as it was shown: the mapping and its modified mark stay.
     if (bChanged) {
         emit transformationChanged();
     }
+    return true;
 }
 
-void cDialogTransformation::Refuse(const QString& strTitle, const QStringList& lstBefore)
-{
-    Refuse(strTitle, lstBefore, m_pApplication->GetErrors());
-}
-
-void cDialogTransformation::Refuse(const QString& strTitle,
+void cDialogTransformation::Refuse(QWidget* pParent,
+                                   const QString& strTitle,
                                    const QStringList& lstBefore,
                                    const QStringList& lstAfter)
 {
@@ -112,5 +120,5 @@ void cDialogTransformation::Refuse(const QString& strTitle,
     if (lstReasons.isEmpty()) {
         lstReasons.append("The mapping does not take these values");
     }
-    m_pPrompt->Critical(this, strTitle, lstReasons.join("\n"));
+    m_pPrompt->Critical(pParent, strTitle, lstReasons.join("\n"));
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class cApplication;
+class cDialogModifyTransformation;
 class cPrompt;
 
 /// The non-modal list of the mapping's transformations with Add, Remove
@@ -34,10 +35,16 @@ private slots:
     void OnDoubleClick(const QModelIndex& oIndex);
 
 private:
+    /// OK of the modify dialog: false, after a box that says why, when the
+    /// entries are refused; the mapping stays as it was.
+    bool TakeNewTransformation(cDialogModifyTransformation& oDialog);
+    bool TakeModifiedTransformation(cDialogModifyTransformation& oDialog);
     /// Says at once why the document refused, with its own messages: those
-    /// it holds beyond lstBefore (the list before the refused call).
-    void Refuse(const QString& strTitle, const QStringList& lstBefore);
-    void Refuse(const QString& strTitle, const QStringList& lstBefore, const QStringList& lstAfter);
+    /// lstAfter holds beyond lstBefore (the list before the refused call).
+    void Refuse(QWidget* pParent,
+                const QString& strTitle,
+                const QStringList& lstBefore,
+                const QStringList& lstAfter);
 
     Ui_SelectTransformationDialog m_oUi;
     cApplication* m_pApplication;

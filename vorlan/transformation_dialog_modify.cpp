@@ -7,12 +7,12 @@
 #include <ddl/dd/datamodel/enum_type.h>
 #include <ddl/mapping/map_transformation.h>
 
-#include <QDoubleValidator>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 
 #include <memory>
+#include <utility>
 
 namespace vorlan {
 namespace oo {
@@ -59,7 +59,7 @@ cDialogModifyTransformation::cDialogModifyTransformation(
     connect(m_oUi.editName, &QLineEdit::textEdited, this, &cDialogModifyTransformation::onNameEdited);
 
     for (QLineEdit* pEdit : Coefficients()) {
-        pEdit->setValidator(new QDoubleValidator(this));
+        pEdit->setValidator(new cNumberValidator(cNumberValidator::Kind::Decimal, this));
     }
 
     // Without a minimum the narrow dialog squeezes a choice to nothing.
@@ -149,6 +149,23 @@ void cDialogModifyTransformation::SelectOrMark(QComboBox* pCombo, const QString&
     pCombo->addItem(strName);
     pCombo->setItemData(pCombo->count() - 1, m_oMissingMarker, Qt::DecorationRole);
     pCombo->setCurrentIndex(pCombo->count() - 1);
+}
+
+void cDialogModifyTransformation::SetTake(std::function<bool()> fnTake)
+{
+    m_oTake.Set(std::move(fnTake));
+}
+
+bool cDialogModifyTransformation::Take()
+{
+    return m_oTake.Take();
+}
+
+void cDialogModifyTransformation::accept()
+{
+    if (m_oTake.Take()) {
+        QDialog::accept();
+    }
 }
 
 QString cDialogModifyTransformation::GetName() const

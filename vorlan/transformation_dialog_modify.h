@@ -1,6 +1,7 @@
 #ifndef VORLAN_TRANSFORMATION_DIALOG_MODIFY_H
 #define VORLAN_TRANSFORMATION_DIALOG_MODIFY_H
 
+#include "dialog_take.h"
 #include "ui_transformation_dialog_modify.h"
 
 #include <ddl/dd/datamodel/data_definition.h>
@@ -11,6 +12,7 @@
 #include <QPixmap>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -56,6 +58,15 @@ public:
 
     const Ui_ModifyTransformationDialog& Form() const { return m_oUi; }
 
+    /// What OK does before the dialog closes; a refusal keeps the dialog
+    /// open (cDialogTake).
+    void SetTake(std::function<bool()> fnTake);
+    /// Takes the entries unless OK did already; whether they are taken.
+    bool Take();
+
+    /// OK: the dialog closes only once its entries are taken.
+    void accept() override;
+
 private slots:
     void onEnumChanged(int nIndex);
     void onTypeChanged(int nIndex);
@@ -97,6 +108,7 @@ private:
     QPixmap m_oMissingMarker;
     /// The choices an existing enumeration table opened with.
     QStringList m_lstOpenedChoices;
+    cDialogTake m_oTake;
 };
 
 #endif // VORLAN_TRANSFORMATION_DIALOG_MODIFY_H

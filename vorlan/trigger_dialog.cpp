@@ -119,31 +119,37 @@ void cDialogTrigger::SetPrompt(cPrompt* pPrompt)
 void cDialogTrigger::onAddClicked()
 {
     cDialogModifyTrigger oModify(QString(), m_pTriggerModel, this);
-    if (m_pPrompt->Exec(&oModify) != QDialog::Accepted) {
-        return;
+    oModify.SetTake([this, &oModify] { return TakeNewTrigger(oModify); });
+    if (m_pPrompt->Exec(&oModify) == QDialog::Accepted) {
+        oModify.Take();
     }
+}
+
+bool cDialogTrigger::TakeNewTrigger(cDialogModifyTrigger& oModify)
+{
+    const QString strTitle = "Add Trigger";
     QStringList lstReasons;
     if (!oModify.Check(lstReasons)) {
-        m_pPrompt->Critical(this, "Add Trigger", lstReasons.join("\n"));
-        return;
+        m_pPrompt->Critical(&oModify, strTitle, lstReasons.join("\n"));
+        return false;
     }
     cTrigger* pTrigger = m_pTriggerModel->CreateTrigger(oModify.GetType());
     const tessil::result::Result oResult = oModify.Apply(pTrigger);
-    bool bTaken = false;
-    if (oResult || oResult == vorlan::oo::ERR_INVALID_TYPE) {
-        bTaken = m_pTriggerModel->InsertTrigger(pTrigger);
-        if (bTaken) {
-            emit triggerChanged();
-        } else {
-            // An entry with that description stands for the same triggers:
-            // nothing was added, so the mapping is not marked modified.
-            m_pPrompt->Critical(this, "Add Trigger",
-                                QString("A trigger '%1' already exists").arg(pTrigger->GetDescription()));
-        }
-    }
-    if (!bTaken) {
+    if (!oResult && oResult != vorlan::oo::ERR_INVALID_TYPE) {
         delete pTrigger;
+        m_pPrompt->Critical(&oModify, strTitle, "The mapping does not take these values");
+        return false;
     }
+    if (!m_pTriggerModel->InsertTrigger(pTrigger)) {
+        // An entry with that description stands for the same triggers:
+        // nothing is added, so the mapping is not marked modified.
+        m_pPrompt->Critical(&oModify, strTitle,
+                            QString("A trigger '%1' already exists").arg(pTrigger->GetDescription()));
+        delete pTrigger;
+        return false;
+    }
+    emit triggerChanged();
+    return true;
 }
 
 void cDialogTrigger::onRemoveClicked()
@@ -184,17 +190,22 @@ void cDialogTrigger::onEditTrigger()
         return;
     }
     cDialogModifyTrigger oModify(strDescription, m_pTriggerModel, this);
-    if (m_pPrompt->Exec(&oModify) != QDialog::Accepted) {
-        return;
+    oModify.SetTake([this, &oModify, strDescription] { return TakeEditedTrigger(oModify, strDescription); });
+    if (m_pPrompt->Exec(&oModify) == QDialog::Accepted) {
+        oModify.Take();
     }
+}
+
+bool cDialogTrigger::TakeEditedTrigger(cDialogModifyTrigger& oModify, const QString& strDescription)
+{
     // Confirmed as it was shown: the mapping and its modified mark stay.
     if (!oModify.Changes()) {
-        return;
+        return true;
     }
     QStringList lstReasons;
     if (!oModify.Check(lstReasons)) {
-        m_pPrompt->Critical(this, "Edit Trigger", lstReasons.join("\n"));
-        return;
+        m_pPrompt->Critical(&oModify, "Edit Trigger", lstReasons.join("\n"));
+        return false;
     }
     oModify.Apply();
     const QString strNewDescription = oModify.GetDescription();
@@ -202,6 +213,7 @@ void cDialogTrigger::onEditTrigger()
         m_mapCheckStates.insert(strNewDescription, m_mapCheckStates.take(strDescription));
     }
     emit triggerChanged();
+    return true;
 }
 
 void cDialogTrigger::onClick()

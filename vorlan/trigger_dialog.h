@@ -20,6 +20,7 @@ class MapTriggerBase;
 class QCheckBox;
 class Ui_SelectTriggerDialog;
 class cApplication;
+class cDialogModifyTrigger;
 class cPrompt;
 class cTargetTriggerItem;
 class cTriggerModel;
@@ -69,6 +70,10 @@ private:
     /// Edit while exactly one entry is selected, Remove while any is.
     void UpdateButtons();
     QString RowDescription(int nRow) const;
+    /// OK of the modify dialog: false, after a box that says why, when the
+    /// entries are refused; the mapping stays as it was.
+    bool TakeNewTrigger(cDialogModifyTrigger& oModify);
+    bool TakeEditedTrigger(cDialogModifyTrigger& oModify, const QString& strDescription);
 
     cApplication* m_pApplication = nullptr;
     cTriggerModel* m_pTriggerModel = nullptr;

@@ -7,13 +7,12 @@
 
 #include <ddl/mapping/map_trigger.h>
 
-#include <QDoubleValidator>
-#include <QIntValidator>
 #include <QPixmap>
 #include <QStyle>
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorlan {
@@ -64,8 +63,8 @@ cDialogModifyTrigger::cDialogModifyTrigger(const QString& strDescription,
             &cDialogModifyTrigger::onTypeChanged);
     connect(m_pUi->comboDataSignal, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &cDialogModifyTrigger::onDataSignalChanged);
-    m_pUi->editPeriod->setValidator(new QIntValidator(this));
-    m_pUi->editValue->setValidator(new QDoubleValidator(this));
+    m_pUi->editPeriod->setValidator(new cNumberValidator(cNumberValidator::Kind::Whole, this));
+    m_pUi->editValue->setValidator(new cNumberValidator(cNumberValidator::Kind::Decimal, this));
 
     // Through the signal page to the periodic page: page 0 with its
     // defaults, both signal lists filled.
@@ -263,4 +262,21 @@ QString cDialogModifyTrigger::GetDescription() const
 cTrigger* cDialogModifyTrigger::GetTrigger() const
 {
     return m_pTrigger;
+}
+
+void cDialogModifyTrigger::SetTake(std::function<bool()> fnTake)
+{
+    m_oTake.Set(std::move(fnTake));
+}
+
+bool cDialogModifyTrigger::Take()
+{
+    return m_oTake.Take();
+}
+
+void cDialogModifyTrigger::accept()
+{
+    if (m_oTake.Take()) {
+        QDialog::accept();
+    }
 }

@@ -3,6 +3,8 @@
 
 #include <ddl/mapping/map_configuration.h>
 
+#include "dialog_take.h"
+
 #include <tessil/result/result.h>
 
 #include <QDialog>
@@ -11,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -55,6 +58,15 @@ public:
     /// The edited entry, null for a new trigger.
     cTrigger* GetTrigger() const;
 
+    /// What OK does before the dialog closes; a refusal keeps the dialog
+    /// open (cDialogTake).
+    void SetTake(std::function<bool()> fnTake);
+    /// Takes the entries unless OK did already; whether they are taken.
+    bool Take();
+
+    /// OK: the dialog closes only once its entries are taken.
+    void accept() override;
+
 public slots:
     void onTypeChanged(int nIndex);
     void onDataSignalChanged(int nIndex);
@@ -75,6 +87,7 @@ private:
     QMap<QString, int> m_mapSignalPositions;
     /// Marks names that are not among the choices.
     QIcon m_oMissingMarker;
+    cDialogTake m_oTake;
 };
 
 #endif // VORLAN_TRIGGER_MODIFY_DIALOG_H

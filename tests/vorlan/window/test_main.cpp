@@ -4,6 +4,7 @@
 #include "failed_open_test.h"
 #include "list_dialogs_test.h"
 #include "main_window_test.h"
+#include "number_entry_test.h"
 #include "transformation_dialog_test.h"
 #include "user_work_test.h"
 
@@ -50,6 +51,10 @@ int main(int argc, char** argv)
     }
     {
         cUserWorkTest oTest;
+        nFailed += QTest::qExec(&oTest, argc, argv);
+    }
+    {
+        cNumberEntryTest oTest;
         nFailed += QTest::qExec(&oTest, argc, argv);
     }
     return nFailed == 0 ? 0 : 1;

@@ -1,0 +1,472 @@
+#include "number_entry_test.h"
+
+#include "scripted_prompt.h"
+#include "../default_locale.h"
+#include "../user_typing.h"
+
+#include <add_signal_dialog.h>
+#include <application.h>
+#include <assignment_widget.h>
+#include <detailed_target_delegate.h>
+#include <main_window.h>
+#include <signal_tree_items.h>
+#include <signal_tree_model.h>
+#include <transformation_dialog.h>
+#include <transformation_dialog_modify.h>
+
+#include <ddl/mapping/map_configuration.h>
+#include <ddl/mapping/map_transformation.h>
+
+#include <QApplication>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace user_typing;
+
+namespace {
+
+const QString data_dir = TEST_DATA_DIR;
+
+QByteArray ReadAll(const QString& strPath)
+{
+    QFile oFile(strPath);
+    return oFile.open(QIODevice::ReadOnly) ? oFile.readAll() : QByteArray();
+}
+
+/// A window over a copy of the sample mapping, shown and active; every
+/// question is answered by the test.
+struct Window {
+    QTemporaryDir oDir;
+    QString strPath = oDir.filePath("rich.map");
+    cScriptedPrompt oPrompt;
+    cMainWindow oWindow;
+    Window()
+    {
+        oWindow.SetPrompt(&oPrompt);
+        QFile::copy(data_dir + "/mapping/rich.map", strPath);
+        QFile::copy(data_dir + "/mapping/rich.description", oDir.filePath("rich.description"));
+        oPrompt.lstFiles.enqueue(strPath);
+        oWindow.Form().actionOpen->trigger();
+        oPrompt.lstAsked.clear();
+    }
+    ~Window()
+    {
+        // An editor left open commits when its window is hidden: while the
+        // window is whole, not from its destructor.
+        oWindow.hide();
+        oWindow.SetPrompt(nullptr);
+    }
+    bool Show() { return ShowActive(&oWindow); }
+    cApplication* App() const { return oWindow.GetApplication(); }
+    const ddl::mapping::MapConfiguration& Mapping() const { return App()->GetMappingConfiguration(); }
+    /// The kinds of the boxes asked for since the file was opened, with
+    /// their titles and texts.
+    QStringList Asked() const
+    {
+        QStringList lstAsked;
+        for (const cScriptedPrompt::Asked& oAsked : oPrompt.lstAsked) {
+            lstAsked.append(oAsked.strKind + "|" + oAsked.strTitle + "|" + oAsked.strText);
+        }
+        return lstAsked;
+    }
+    bool AskedQuestion() const { return oPrompt.Kinds().contains("question"); }
+
+    /// Selects the target Out, whose elements fill the assignment table.
+    QTreeView* ShowOutInTheTable()
+    {
+        oWindow.Form().treeViewTarget->selectionModel()->select(
+            App()->GetTargetModel()->GetItem("Out")->index(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        return oWindow.GetAssignmentWidget()->Form().listViewDetailedTarget;
+    }
+    QModelIndex TableCell(const QString& strTarget, int nColumn) const
+    {
+        const QAbstractItemModel* pTable = oWindow.GetAssignmentWidget()->Form().listViewDetailedTarget->model();
+        for (int nRow = 0; nRow < pTable->rowCount(); ++nRow) {
+            if (pTable->index(nRow, 3).data().toString() == strTarget) {
+                return pTable->index(nRow, nColumn);
+            }
+        }
+        return QModelIndex();
+    }
+    /// Opens the cell's editor with a double-click, types the keys and
+    /// clicks into the source search bar, which takes the focus from the
+    /// editor as leaving the cell does. The editor's text right after
+    /// typing and right before it lost the focus go to lstShown.
+    void TypeIntoCell(const QString& strTarget, int nColumn, const QString& strText, QStringList& lstShown)
+    {
+        QTreeView* pView = ShowOutInTheTable();
+        const QModelIndex oCell = TableCell(strTarget, nColumn);
+        QVERIFY(oCell.isValid());
+        pView->scrollTo(oCell);
+        const QPoint oCenter = pView->visualRect(oCell).center();
+        QTest::mouseClick(pView->viewport(), Qt::LeftButton, Qt::NoModifier, oCenter);
+        QTest::mouseDClick(pView->viewport(), Qt::LeftButton, Qt::NoModifier, oCenter);
+        auto* pEditor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(pEditor != nullptr);
+        QVERIFY(pView->viewport()->isAncestorOf(pEditor));
+        QTest::keyClicks(pEditor, strText);  // the editor opens with its text selected
+        lstShown.append(pEditor->text());
+        QTest::mouseClick(oWindow.Form().searchbarSource, Qt::LeftButton);
+        QVERIFY(!pView->viewport()->isAncestorOf(QApplication::focusWidget()));
+    }
+    /// The assignment of Out's element, as the file writes it: the constant,
+    /// or the function with its modulo.
+    QString Assignment(const std::string& strElement) const
+    {
+        for (const auto& oAssignment : Mapping().getTarget("Out")->getAssignmentList()) {
+            if (oAssignment.getTo() == strElement) {
+                return oAssignment.getFunction().empty()
+                           ? QString::fromStdString(oAssignment.getConstant())
+                           : QString::fromStdString(oAssignment.getFunction() + "(" + oAssignment.getModulo() + ")");
+            }
+        }
+        return QString();
+    }
+};
+
+/// What the user saw of a modify transformation dialog.
+struct SeenCoefficients {
+    bool bActive = false;
+    QStringList lstTyped;    // a, b, c right after typing
+    QStringList lstAfterOk;  // a, b, c after OK was clicked
+    bool bOpenAfterOk = false;
+};
+
+QStringList Abc(const Ui_ModifyTransformationDialog& oUi)
+{
+    return {oUi.editA->text(), oUi.editB->text(), oUi.editC->text()};
+}
+
+} // namespace
+
+void cNumberEntryTest::CoefficientKeepsWhatWasTyped_data()
+{
+    QTest::addColumn<QString>("strLocale");
+    QTest::addColumn<QStringList>("lstTyped");  // a, b, c
+    QTest::addColumn<QString>("strFix");        // b typed again after a refusal; empty: Cancel
+    QTest::addColumn<QString>("strSaved");      // the polynomial as saved; empty: refused and cancelled
+    const QString strCorrected = "a=\"1\" b=\"2.5\" c=\"2\"";
+    QTest::newRow("en_US 2,5 refused, then 2.5") << "en_US" << QStringList{"1", "2,5", "2"} << "2.5" << strCorrected;
+    QTest::newRow("en_US 12,34 refused, then 2.5")
+        << "en_US" << QStringList{"1", "12,34", "2"} << "2.5" << strCorrected;
+    QTest::newRow("de_DE 2.5 refused, then 2,5") << "de_DE" << QStringList{"1", "2.5", "2"} << "2,5" << strCorrected;
+    QTest::newRow("fr_FR 2.5 refused, then 2,5") << "fr_FR" << QStringList{"1", "2.5", "2"} << "2,5" << strCorrected;
+    QTest::newRow("C 2,5 refused, then 2.5") << "C" << QStringList{"1", "2,5", "2"} << "2.5" << strCorrected;
+    QTest::newRow("en_US abc refused, cancelled") << "en_US" << QStringList{"1", "abc", "2"} << "" << "";
+    QTest::newRow("fr_FR 2,5") << "fr_FR" << QStringList{"1", "2,5", "2"} << "" << strCorrected;
+    QTest::newRow("en_US 1,000.5") << "en_US" << QStringList{"1", "1,000.5", "2"} << ""
+                                   << "a=\"1\" b=\"1000.5\" c=\"2\"";
+    QTest::newRow("de_DE 1.000,5") << "de_DE" << QStringList{"1,5", "1.000,5", "-2"} << ""
+                                   << "a=\"1.5\" b=\"1000.5\" c=\"-2\"";
+}
+
+/// Modify Transformation: a and c changed, then a text typed into b. Every
+/// key stays in its field, also when OK takes the focus. A b that is no
+/// number in the field's locale is refused with a box that names it; the
+/// dialog stays open with a, b and c as typed, so that correcting b alone
+/// saves all three. Cancel then leaves the mapping and its modified mark
+/// as they were.
+void cNumberEntryTest::CoefficientKeepsWhatWasTyped()
+{
+    QFETCH(QString, strLocale);
+    QFETCH(QStringList, lstTyped);
+    QFETCH(QString, strFix);
+    QFETCH(QString, strSaved);
+    const cDefaultLocale oLocale(strLocale);
+    Window w;
+    const QByteArray aBefore = ReadAll(w.strPath);
+    cDialogTransformation* pOverview = w.oWindow.GetTransformationDialog();
+    pOverview->show();
+    auto* pList = pOverview->findChild<QListView*>("listView");
+    const QModelIndex oScale = pList->model()->index(0, 0);
+    QCOMPARE(oScale.data().toString(), QString("scale"));
+
+    SeenCoefficients oSeen;
+    w.oPrompt.lstDialogs.enqueue([&oSeen, lstTyped, strFix](QDialog* pDialog) {
+        const Ui_ModifyTransformationDialog& oUi = dynamic_cast<cDialogModifyTransformation*>(pDialog)->Form();
+        oSeen.bActive = ShowActive(pDialog);
+        TypeInto(oUi.editA, lstTyped[0]);
+        TypeInto(oUi.editC, lstTyped[2]);
+        TypeInto(oUi.editB, lstTyped[1]);
+        oSeen.lstTyped = Abc(oUi);
+        Click(pDialog, QDialogButtonBox::Ok);
+        oSeen.lstAfterOk = Abc(oUi);
+        oSeen.bOpenAfterOk = IsOpen(pDialog);
+        if (IsOpen(pDialog)) {
+            if (strFix.isEmpty()) {
+                Click(pDialog, QDialogButtonBox::Cancel);
+            } else {
+                TypeInto(oUi.editB, strFix);
+                Click(pDialog, QDialogButtonBox::Ok);
+            }
+        }
+        return pDialog->result();
+    });
+    QMetaObject::invokeMethod(pOverview, "OnDoubleClick", Qt::DirectConnection, Q_ARG(QModelIndex, oScale));
+    QVERIFY(oSeen.bActive);
+    QCOMPARE(oSeen.lstTyped, lstTyped);
+    QCOMPARE(oSeen.lstAfterOk, lstTyped);
+
+    const bool bRefused = !strFix.isEmpty() || strSaved.isEmpty();
+    QCOMPARE(oSeen.bOpenAfterOk, bRefused);
+    const QStringList lstBoxes =
+        bRefused ? QStringList{"critical|Modify Transformation|Coefficient b: '" + lstTyped[1] + "' is not a number"}
+                 : QStringList();
+    QCOMPARE(w.Asked(), QStringList{"exec|Modify transformation|cDialogModifyTransformation"} + lstBoxes);
+    const auto* pScale =
+        dynamic_cast<const ddl::mapping::MapPolynomTransformation*>(w.Mapping().getTransformation("scale"));
+    if (strSaved.isEmpty()) {
+        QCOMPARE(pScale->getA(), 0.0);
+        QCOMPARE(pScale->getB(), 3.6);
+        QCOMPARE(pScale->getC(), 0.0);
+        QVERIFY(!w.oWindow.IsModified());
+        QCOMPARE(ReadAll(w.strPath), aBefore);
+        return;
+    }
+    QVERIFY(w.oWindow.IsModified());
+    w.oWindow.Form().actionSave->trigger();
+    const QByteArray aSaved = ReadAll(w.strPath);
+    QVERIFY2(aSaved.contains("<polynomial name=\"scale\" " + strSaved.toUtf8() + " d=\"1e-07\" />"),
+             aSaved.constData());
+}
+
+/// Add Transformation keeps the dialog open through two refusals in a row
+/// (a coefficient, then a name that is taken) with everything typed; a new
+/// name then adds the transformation with the coefficient.
+void cNumberEntryTest::RefusedNewTransformationKeepsTheDialogOpen()
+{
+    const cDefaultLocale oLocale("en_US");
+    Window w;
+    cDialogTransformation* pOverview = w.oWindow.GetTransformationDialog();
+    pOverview->show();
+    QStringList lstOpen;
+    w.oPrompt.lstDialogs.enqueue([&lstOpen](QDialog* pDialog) {
+        const Ui_ModifyTransformationDialog& oUi = dynamic_cast<cDialogModifyTransformation*>(pDialog)->Form();
+        ShowActive(pDialog);
+        TypeInto(oUi.editName, "scale");
+        TypeInto(oUi.editB, "2,5");
+        Click(pDialog, QDialogButtonBox::Ok);
+        lstOpen.append(IsOpen(pDialog) ? oUi.editName->text() + " " + oUi.editB->text() : "closed");
+        TypeInto(oUi.editB, "2.5");
+        Click(pDialog, QDialogButtonBox::Ok);
+        lstOpen.append(IsOpen(pDialog) ? oUi.editName->text() + " " + oUi.editB->text() : "closed");
+        TypeInto(oUi.editName, "speed");
+        Click(pDialog, QDialogButtonBox::Ok);
+        lstOpen.append(IsOpen(pDialog) ? oUi.editName->text() + " " + oUi.editB->text() : "closed");
+        return pDialog->result();
+    });
+    QMetaObject::invokeMethod(pOverview, "onAddClicked", Qt::DirectConnection);
+    QCOMPARE(lstOpen, (QStringList{"scale 2,5", "scale 2.5", "closed"}));
+    QCOMPARE(w.Asked(), (QStringList{"exec|Modify transformation|cDialogModifyTransformation",
+                                     "critical|Add Transformation|Coefficient b: '2,5' is not a number",
+                                     "critical|Add Transformation|A transformation with this name already exists"}));
+    QCOMPARE(w.App()->GetTransformationNames(), (QStringList{"scale", "gears", "speed"}));
+    const auto* pSpeed =
+        dynamic_cast<const ddl::mapping::MapPolynomTransformation*>(w.Mapping().getTransformation("speed"));
+    QVERIFY(pSpeed != nullptr);
+    QCOMPARE(pSpeed->getB(), 2.5);
+    QVERIFY(w.oWindow.IsModified());
+}
+
+void cNumberEntryTest::ConstantCellShowsWhatWasTyped_data()
+{
+    QTest::addColumn<QString>("strLocale");
+    QTest::addColumn<QString>("strText");
+    QTest::addColumn<QString>("strConstant");  // in the mapping; empty: refused, 42 stays
+    QTest::newRow("fr_FR 2,5") << "fr_FR" << "2,5" << "2.5";
+    QTest::newRow("fr_FR 2.5") << "fr_FR" << "2.5" << "";
+    QTest::newRow("fr_FR 1 000,5") << "fr_FR" << "1 000,5" << "1000.5";
+    QTest::newRow("en_US 1,000") << "en_US" << "1,000" << "1000";
+    QTest::newRow("en_US 2.5") << "en_US" << "2.5" << "2.5";
+    QTest::newRow("en_US 12,34") << "en_US" << "12,34" << "";
+    QTest::newRow("en_US 1,0,0") << "en_US" << "1,0,0" << "";
+    QTest::newRow("en_US 1e309") << "en_US" << "1e309" << "";
+    QTest::newRow("de_DE 2,5") << "de_DE" << "2,5" << "2.5";
+    QTest::newRow("de_DE 1.000") << "de_DE" << "1.000" << "1000";
+    QTest::newRow("de_DE 1.5") << "de_DE" << "1.5" << "";
+    QTest::newRow("C 2.5") << "C" << "2.5" << "2.5";
+    QTest::newRow("C 2,5") << "C" << "2,5" << "";
+}
+
+/// The constant cell shows every key typed, also after it lost the focus;
+/// leaving it takes a number in the field's locale (after the question
+/// whether to replace the old constant) and nothing else.
+void cNumberEntryTest::ConstantCellShowsWhatWasTyped()
+{
+    QFETCH(QString, strLocale);
+    QFETCH(QString, strText);
+    QFETCH(QString, strConstant);
+    const cDefaultLocale oLocale(strLocale);
+    Window w;
+    QVERIFY(w.Show());
+    if (!strConstant.isEmpty()) {
+        w.oPrompt.lstButtons.enqueue(QMessageBox::Yes);  // the new constant replaces the old one
+    }
+    QStringList lstShown;
+    w.TypeIntoCell("Out.fixed", 2, strText, lstShown);
+    QCOMPARE(lstShown, QStringList{strText});
+    QCOMPARE(w.AskedQuestion(), !strConstant.isEmpty());
+    QCOMPARE(w.Assignment("fixed"), strConstant.isEmpty() ? QString("42") : strConstant);
+    QCOMPARE(w.oWindow.IsModified(), !strConstant.isEmpty());
+}
+
+void cNumberEntryTest::ModuloIsAPositiveWholeNumber_data()
+{
+    QTest::addColumn<QString>("strLocale");
+    QTest::addColumn<QString>("strText");
+    QTest::addColumn<QString>("strModulo");  // in the mapping; empty: refused, 5 stays
+    QTest::newRow("en_US 7") << "en_US" << "7" << "7";
+    QTest::newRow("en_US 1,000") << "en_US" << "1,000" << "1000";
+    QTest::newRow("de_DE 1.000") << "de_DE" << "1.000" << "1000";
+    QTest::newRow("fr_FR 1 000") << "fr_FR" << "1 000" << "1000";
+    QTest::newRow("en_US 2.5") << "en_US" << "2.5" << "";
+    QTest::newRow("en_US 2,5") << "en_US" << "2,5" << "";
+    QTest::newRow("de_DE 2,5") << "de_DE" << "2,5" << "";
+    QTest::newRow("fr_FR 2,5") << "fr_FR" << "2,5" << "";
+    QTest::newRow("en_US 1e3") << "en_US" << "1e3" << "";
+    QTest::newRow("C 0") << "C" << "0" << "";
+    QTest::newRow("en_US -3") << "en_US" << "-3" << "";
+}
+
+/// A trigger counter's modulo typed into the constant cell, which reads it
+/// as a whole number above zero: such a number replaces the old modulo
+/// after the question; anything else is no modulo and is not taken, and no
+/// question is asked; the modulo 5 and the modified mark stay.
+void cNumberEntryTest::ModuloIsAPositiveWholeNumber()
+{
+    QFETCH(QString, strLocale);
+    QFETCH(QString, strText);
+    QFETCH(QString, strModulo);
+    const cDefaultLocale oLocale(strLocale);
+    Window w;
+    QVERIFY(w.Show());
+    if (!strModulo.isEmpty()) {
+        w.oPrompt.lstButtons.enqueue(QMessageBox::Yes);  // the new modulo replaces the old one
+    }
+    QStringList lstShown;
+    w.TypeIntoCell("Out.counter", 2, strText, lstShown);
+    QCOMPARE(lstShown, QStringList{strText});
+    QCOMPARE(w.AskedQuestion(), !strModulo.isEmpty());
+    // The cell refuses it itself, where the user can correct it; it never
+    // reaches the mapping.
+    QVERIFY(!w.Asked().join("\n").contains("critical|Assignment|"));
+    QCOMPARE(w.Assignment("counter"), "trigger_counter(" + (strModulo.isEmpty() ? QString("5") : strModulo) + ")");
+    QCOMPARE(w.TableCell("Out.counter", 2).data().toString(), strModulo.isEmpty() ? QString("5") : strModulo);
+    QCOMPARE(w.oWindow.IsModified(), !strModulo.isEmpty());
+}
+
+void cNumberEntryTest::RefusedModuloIsSaidBeforeTheQuestion_data()
+{
+    QTest::addColumn<QString>("strModulo");
+    QTest::addColumn<bool>("bTaken");
+    QTest::newRow("0") << "0" << false;
+    QTest::newRow("-3") << "-3" << false;
+    QTest::newRow("+5") << "+5" << false;
+    QTest::newRow("2.5") << "2.5" << false;
+    QTest::newRow("1e3") << "1e3" << false;
+    QTest::newRow("7") << "7" << true;
+    QTest::newRow("nothing, as the file may hold") << "" << true;
+}
+
+/// Whatever hands a modulo to the mapping: one that is no positive whole
+/// number is refused with a box naming it, before the question whether to
+/// replace the assignment, and the mapping and its modified mark stay.
+void cNumberEntryTest::RefusedModuloIsSaidBeforeTheQuestion()
+{
+    QFETCH(QString, strModulo);
+    QFETCH(bool, bTaken);
+    Window w;
+    w.oPrompt.lstButtons.enqueue(QMessageBox::Yes);  // replace, when asked
+    QCOMPARE(bool(w.App()->SetTriggerCounter("Out.counter", strModulo)), bTaken);
+    if (bTaken) {
+        QCOMPARE(w.oPrompt.Kinds(), QStringList{"question"});
+        QCOMPARE(w.Assignment("counter"), "trigger_counter(" + strModulo + ")");
+        QVERIFY(w.oWindow.IsModified());
+        return;
+    }
+    QCOMPARE(w.Asked(),
+             QStringList{"critical|Assignment|Modulo: '" + strModulo + "' is not a positive whole number"});
+    QCOMPARE(w.Assignment("counter"), QString("trigger_counter(5)"));
+    QVERIFY(!w.oWindow.IsModified());
+}
+
+/// Choosing the trigger counter for a constant that is no whole number
+/// makes that constant the modulo: refused with a box, without the
+/// question whether to replace the constant, which stays.
+void cNumberEntryTest::ModuloFromTheConstantIsCheckedBeforeTheQuestion()
+{
+    Window w;
+    w.oPrompt.lstButtons.enqueue(QMessageBox::Yes);  // 2.5 replaces the constant 42
+    QVERIFY(w.App()->SetConstant("Out.fixed", "2.5"));
+    w.oPrompt.lstAsked.clear();
+    w.ShowOutInTheTable();
+    const QModelIndex oCell = w.TableCell("Out.fixed", 5);
+    cDetailedTargetDelegate* pDelegate = w.oWindow.GetAssignmentWidget()->GetDelegate();
+    QWidget oParent;
+    auto* pCombo = qobject_cast<QComboBox*>(pDelegate->createEditor(&oParent, QStyleOptionViewItem(), oCell));
+    QVERIFY(pCombo != nullptr);
+    pDelegate->setEditorData(pCombo, oCell);
+    // The delegate writes the choice to the table as soon as it is made.
+    QAbstractItemModel* pTable = w.oWindow.GetAssignmentWidget()->Form().listViewDetailedTarget->model();
+    connect(pDelegate, &QAbstractItemDelegate::commitData, pDelegate,
+            [&](QWidget* pEditor) { pDelegate->setModelData(pEditor, pTable, oCell); });
+    pCombo->setCurrentText("trigger_counter");
+    QCOMPARE(w.Asked(), QStringList{"critical|Assignment|Modulo: '2.5' is not a positive whole number"});
+    QCOMPARE(w.Assignment("fixed"), QString("2.5"));
+    QCOMPARE(w.TableCell("Out.fixed", 5).data().toString(), QString());
+}
+
+void cNumberEntryTest::RefusedSignalKeepsTheDialogOpen_data()
+{
+    QTest::addColumn<bool>("bSource");
+    QTest::addColumn<QString>("strName");  // refused
+    QTest::addColumn<QString>("strFix");   // typed after the refusal; empty: Cancel
+    QTest::newRow("source named as one that exists, corrected") << true << "Car" << "Car2";
+    QTest::newRow("target without a name, corrected") << false << "" << "Extra";
+    QTest::newRow("source named as one that exists, cancelled") << true << "Aux" << "";
+}
+
+/// Add Signal: a name the mapping refuses is said in a box while the dialog
+/// stays open with the name and the chosen type; a corrected name is added
+/// with that type, Cancel adds nothing.
+void cNumberEntryTest::RefusedSignalKeepsTheDialogOpen()
+{
+    QFETCH(bool, bSource);
+    QFETCH(QString, strName);
+    QFETCH(QString, strFix);
+    Window w;
+    const QStringList lstBefore = bSource ? w.App()->GetSourceNames() : w.App()->GetTargetNames();
+    QString strOpen;
+    w.oPrompt.lstDialogs.enqueue([&strOpen, strName, strFix](QDialog* pDialog) {
+        const Ui_AddSignalDialog& oUi = dynamic_cast<cDialogAddSignal*>(pDialog)->Form();
+        ShowActive(pDialog);
+        TypeInto(oUi.editSignal, strName);
+        oUi.comboType->setCurrentText("tCar");
+        Click(pDialog, QDialogButtonBox::Ok);
+        strOpen = IsOpen(pDialog) ? oUi.editSignal->text() + ":" + oUi.comboType->currentText() : "closed";
+        if (IsOpen(pDialog)) {
+            if (strFix.isEmpty()) {
+                Click(pDialog, QDialogButtonBox::Cancel);
+            } else {
+                TypeInto(oUi.editSignal, strFix);
+                Click(pDialog, QDialogButtonBox::Ok);
+            }
+        }
+        return pDialog->result();
+    });
+    QMetaObject::invokeMethod(&w.oWindow, bSource ? "onAddSourceSignal" : "onAddTargetSignal",
+                              Qt::DirectConnection);
+    QCOMPARE(strOpen, strName + ":tCar");
+    QCOMPARE(w.oPrompt.Kinds(), (QStringList{"exec", "critical"}));
+    QCOMPARE(w.oPrompt.lstAsked[1].strTitle, QString("Add Signal"));
+    const QStringList lstAfter = bSource ? w.App()->GetSourceNames() : w.App()->GetTargetNames();
+    if (strFix.isEmpty()) {
+        QCOMPARE(lstAfter, lstBefore);
+        QVERIFY(!w.oWindow.IsModified());
+        return;
+    }
+    QCOMPARE(lstAfter, lstBefore + QStringList{strFix});
+    QCOMPARE(w.App()->GetSignalType(strFix), QString("tCar"));
+    QVERIFY(w.oWindow.IsModified());
+}
