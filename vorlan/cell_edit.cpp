@@ -33,7 +33,8 @@ QAbstractItemView* EditingView()
 /// Eats the mouse click whose press took the focus from a cell that
 /// refused its text. The click must not go on to act where it landed: it
 /// would choose another row (which closes the editor, or removes the row
-/// with it) or press a button while the refused text waits.
+/// with it) or press a button while the refused text waits. The second
+/// press of a double-click belongs to the same click.
 class cClickSwallow : public QObject {
 public:
     /// Right after the refusal, while the press is on its way to the
@@ -47,7 +48,7 @@ public:
         QMetaObject::invokeMethod(
             pSwallow,
             [pSwallow] {
-                if (!pSwallow->m_bPressEaten) {
+                if (pSwallow->m_eState == eState::press_awaited) {
                     pSwallow->Stop();
                 }
             },
@@ -64,27 +65,32 @@ protected:
         }
         switch (pEvent->type()) {
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            if (m_bPressEaten) {
-                // A new click: the release of the eaten one went elsewhere
-                // (a box was up).
+            if (m_eState != eState::press_awaited) {
+                // A new click.
                 Stop();
                 return false;
             }
-            m_bPressEaten = true;
+            m_eState = eState::pressed;
+            return true;
+        case QEvent::MouseButtonDblClick:
+            m_eState = eState::pressed;
             return true;
         case QEvent::MouseButtonRelease:
-            if (m_bPressEaten) {
-                Stop();
-                return true;
+            if (m_eState != eState::pressed) {
+                return false;
             }
-            return false;
+            // Kept until the next press, which may be the second one of a
+            // double-click.
+            m_eState = eState::released;
+            return true;
         default:
             return false;
         }
     }
 
 private:
+    enum class eState { press_awaited, pressed, released };
+
     cClickSwallow() : QObject(qApp) {}
 
     void Stop()
@@ -93,7 +99,7 @@ private:
         deleteLater();
     }
 
-    bool m_bPressEaten = false;
+    eState m_eState = eState::press_awaited;
 };
 
 } // namespace

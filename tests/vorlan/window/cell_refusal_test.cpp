@@ -153,14 +153,21 @@ struct Window {
         return true;
     }
 
+    /// Unsaved changes before the edit: a source Extra.
+    void Change()
+    {
+        QVERIFY(App()->AddSource("Extra", "tVec"));
+        QVERIFY(oWindow.IsModified());
+    }
     /// Nothing reached the mapping or the disk, and the window stays.
-    void CheckNothingChanged(const QString& strTitle) const
+    void CheckNothingChanged(const QString& strTitle, bool bChanged) const
     {
         QVERIFY(oWindow.isVisible());
-        QVERIFY(!oWindow.IsModified());
+        QCOMPARE(oWindow.IsModified(), bChanged);
         QCOMPARE(oWindow.windowTitle(), strTitle);
         QCOMPARE(oWindow.GetCurrentFile(), strPath);
-        QCOMPARE(App()->GetSourceNames(), (QStringList{"Car", "Aux"}));
+        QCOMPARE(App()->GetSourceNames(),
+                 bChanged ? (QStringList{"Car", "Aux", "Extra"}) : (QStringList{"Car", "Aux"}));
         QCOMPARE(App()->GetTargetNames(), (QStringList{"Out", "Pos"}));
         QCOMPARE(Constant(), QString("42"));
         QCOMPARE(ReadAll(strPath), aFile);
@@ -170,6 +177,8 @@ struct Window {
 
 const QStringList all_ends = {"enter",          "tab",     "click", "new",  "open", "save (menu)",
                               "save (toolbar)", "save as", "exit",  "close"};
+/// The actions that would write the unsaved changes.
+const QStringList save_ends = {"save (menu)", "save (toolbar)"};
 
 } // namespace
 
@@ -178,6 +187,7 @@ void cCellRefusalTest::RefusedConstantKeepsItsEditor_data()
     QTest::addColumn<QString>("strLocale");
     QTest::addColumn<QString>("strText");
     QTest::addColumn<QString>("strEnd");
+    QTest::addColumn<bool>("bChanged");  // with unsaved changes
     const struct {
         const char* strLocale;
         const char* strText;
@@ -189,15 +199,18 @@ void cCellRefusalTest::RefusedConstantKeepsItsEditor_data()
     for (const auto& oText : aTexts) {
         for (const char* strEnd : {"enter", "click"}) {
             QTest::newRow(qPrintable(QString("%1 '%2' %3").arg(oText.strLocale, oText.strText, strEnd)))
-                << oText.strLocale << oText.strText << strEnd;
+                << oText.strLocale << oText.strText << strEnd << false;
         }
     }
     // Every way an edit ends, with a number too large and with no text.
     for (const QString& strEnd : all_ends) {
         if (strEnd != "enter" && strEnd != "click") {
-            QTest::newRow(qPrintable("en_US '1e309' " + strEnd)) << "en_US" << "1e309" << strEnd;
-            QTest::newRow(qPrintable("de_DE '' " + strEnd)) << "de_DE" << "" << strEnd;
+            QTest::newRow(qPrintable("en_US '1e309' " + strEnd)) << "en_US" << "1e309" << strEnd << false;
+            QTest::newRow(qPrintable("de_DE '' " + strEnd)) << "de_DE" << "" << strEnd << false;
         }
+    }
+    for (const QString& strEnd : save_ends) {
+        QTest::newRow(qPrintable("C '1e309' with changes " + strEnd)) << "C" << "1e309" << strEnd << true;
     }
 }
 
@@ -211,9 +224,13 @@ void cCellRefusalTest::RefusedConstantKeepsItsEditor()
     QFETCH(QString, strLocale);
     QFETCH(QString, strText);
     QFETCH(QString, strEnd);
+    QFETCH(bool, bChanged);
     const cDefaultLocale oLocale(strLocale);
     Window w;
     QVERIFY(QTest::qWaitForWindowActive(&w.oWindow));
+    if (bChanged) {
+        w.Change();
+    }
     const QString strTitle = w.oWindow.windowTitle();
     const QModelIndex oCell = w.ConstantCell();
     QVERIFY(oCell.isValid());
@@ -234,7 +251,7 @@ void cCellRefusalTest::RefusedConstantKeepsItsEditor()
     QCOMPARE(pEditor->text(), strText);
     QCOMPARE(QApplication::focusWidget(), pEditor.data());
     QCOMPARE(w.ConstantCell().data().toString(), QString("42"));
-    w.CheckNothingChanged(strTitle);
+    w.CheckNothingChanged(strTitle, bChanged);
     // The click that met the refusal chose nothing.
     QVERIFY(!w.Ui().treeViewSource->selectionModel()->isSelected(w.SourceRow("Aux")));
 
@@ -243,7 +260,7 @@ void cCellRefusalTest::RefusedConstantKeepsItsEditor()
     QVERIFY(!pEditor || !pEditor->isVisible());
     QCOMPARE(w.ConstantCell().data().toString(), QString("42"));
     QCOMPARE(w.oPrompt.lstAsked.size(), 1);
-    w.CheckNothingChanged(strTitle);
+    w.CheckNothingChanged(strTitle, bChanged);
     QTreeView* pTree = w.Ui().treeViewSource;
     QTest::mouseClick(pTree->viewport(), Qt::LeftButton, Qt::NoModifier,
                       pTree->visualRect(w.SourceRow("Aux")).center());
@@ -295,14 +312,20 @@ void cCellRefusalTest::RefusedNameKeepsItsEditor_data()
     QTest::addColumn<QString>("strText");
     QTest::addColumn<QString>("strEnd");
     QTest::addColumn<QString>("strReason");
+    QTest::addColumn<bool>("bChanged");  // with unsaved changes
     const QString strEmpty = "'' is not a valid signal name";
     for (const QString& strEnd : all_ends) {
-        QTest::newRow(qPrintable("source, emptied: " + strEnd)) << true << "Car" << "" << strEnd << strEmpty;
+        QTest::newRow(qPrintable("source, emptied: " + strEnd)) << true << "Car" << "" << strEnd << strEmpty << false;
     }
-    QTest::newRow("target, emptied: close") << false << "Out" << "" << "close" << strEmpty;
-    QTest::newRow("source, point: enter") << true << "Car" << "A.B" << "enter" << "'A.B' is not a valid signal name";
+    for (const QString& strEnd : save_ends) {
+        QTest::newRow(qPrintable("source, emptied, with changes: " + strEnd))
+            << true << "Car" << "" << strEnd << strEmpty << true;
+    }
+    QTest::newRow("target, emptied: close") << false << "Out" << "" << "close" << strEmpty << false;
+    QTest::newRow("source, point: enter")
+        << true << "Car" << "A.B" << "enter" << "'A.B' is not a valid signal name" << false;
     QTest::newRow("source, name taken: close")
-        << true << "Car" << "Aux" << "close" << "A signal with the name 'Aux' already exists";
+        << true << "Car" << "Aux" << "close" << "A signal with the name 'Aux' already exists" << false;
 }
 
 /// The name's editor in the source or target tree: the reason is asked
@@ -315,8 +338,12 @@ void cCellRefusalTest::RefusedNameKeepsItsEditor()
     QFETCH(QString, strText);
     QFETCH(QString, strEnd);
     QFETCH(QString, strReason);
+    QFETCH(bool, bChanged);
     Window w;
     QVERIFY(QTest::qWaitForWindowActive(&w.oWindow));
+    if (bChanged) {
+        w.Change();
+    }
     const QString strTitle = w.oWindow.windowTitle();
     QTreeView* pTree = bSource ? w.Ui().treeViewSource : w.Ui().treeViewTarget;
     const QModelIndex oCell = bSource ? w.SourceRow(strSignal)
@@ -336,7 +363,7 @@ void cCellRefusalTest::RefusedNameKeepsItsEditor()
     QVERIFY(pEditor && pEditor->isVisible());
     QCOMPARE(pEditor->text(), strText);
     QCOMPARE(QApplication::focusWidget(), pEditor.data());
-    w.CheckNothingChanged(strTitle);
+    w.CheckNothingChanged(strTitle, bChanged);
     if (bSource) {
         QVERIFY(!pTree->selectionModel()->isSelected(w.SourceRow("Aux")));
     }
@@ -345,5 +372,31 @@ void cCellRefusalTest::RefusedNameKeepsItsEditor()
     QCoreApplication::sendPostedEvents();
     QVERIFY(!pEditor || !pEditor->isVisible());
     QCOMPARE(w.oPrompt.lstAsked.size(), 1);
-    w.CheckNothingChanged(strTitle);
+    w.CheckNothingChanged(strTitle, bChanged);
+}
+
+void cCellRefusalTest::TakenNameClosesItsEditor_data()
+{
+    QTest::addColumn<QString>("strEnd");
+    QTest::newRow("enter") << "enter";
+    QTest::newRow("tab") << "tab";
+    QTest::newRow("click") << "click";
+}
+
+/// A name the mapping takes ends the edit as the key or the click asks.
+void cCellRefusalTest::TakenNameClosesItsEditor()
+{
+    QFETCH(QString, strEnd);
+    Window w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.oWindow));
+    const QPointer<QLineEdit> pEditor = w.Type(w.Ui().treeViewSource, w.SourceRow("Car"), "Vehicle");
+    QVERIFY(pEditor);
+
+    QVERIFY(w.End(strEnd, pEditor));
+    QCoreApplication::sendPostedEvents();
+
+    QVERIFY(w.oPrompt.lstAsked.isEmpty());
+    QVERIFY(!pEditor || !pEditor->isVisible());
+    QCOMPARE(w.App()->GetSourceNames(), (QStringList{"Vehicle", "Aux"}));
+    QVERIFY(w.oWindow.IsModified());
 }

@@ -17,6 +17,8 @@ private slots:
     void TakenConstantClosesItsEditor();
     void RefusedNameKeepsItsEditor_data();
     void RefusedNameKeepsItsEditor();
+    void TakenNameClosesItsEditor_data();
+    void TakenNameClosesItsEditor();
 };
 
 #endif
