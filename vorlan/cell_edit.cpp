@@ -102,6 +102,12 @@ private:
     eState m_eState = eState::press_awaited;
 };
 
+/// The line edit whose text is being committed: a box about it takes the
+/// focus without ending the edit.
+QPointer<QLineEdit> s_pCommitting;
+/// The editor's property with the text it last refused.
+const char* const refused_text = "vorlanRefusedText";
+
 } // namespace
 
 bool cCellEdit::Commit()
@@ -126,10 +132,11 @@ bool cCellEdit::InProgress(const QWidget* pWindow)
 std::optional<bool> cCellEdit::EndEdit(QAbstractItemDelegate& oDelegate,
                                        QLineEdit& oEditor,
                                        QEvent& oEvent,
-                                       const std::function<bool()>& fnCommit)
+                                       const std::function<bool(bool bAsk)>& fnCommit)
 {
     auto eHint = QAbstractItemDelegate::NoHint;
     bool bByMouse = false;
+    bool bWindowLeft = false;
     switch (oEvent.type()) {
     case QEvent::KeyPress:
         switch (static_cast<QKeyEvent&>(oEvent).key()) {
@@ -150,11 +157,18 @@ std::optional<bool> cCellEdit::EndEdit(QAbstractItemDelegate& oDelegate,
     case QEvent::FocusOut: {
         QWidget* pFocus = QApplication::focusWidget();
         // The editor goes on: the focus stayed inside it or went to a
-        // pop-up (a menu), the window was left (for another window, or a
-        // box that is asking), or the editor is being hidden with its
-        // window. The line edit still sees the event.
-        if (pFocus == &oEditor || oEditor.isAncestorOf(pFocus) || !oEditor.isActiveWindow() ||
-            !oEditor.isVisible()) {
+        // pop-up (a menu), the editor is being hidden with its window, or a
+        // box about its own commit is asking. The line edit still sees the
+        // event.
+        if (pFocus == &oEditor || oEditor.isAncestorOf(pFocus) || !oEditor.isVisible() ||
+            s_pCommitting == &oEditor) {
+            return false;
+        }
+        bWindowLeft = !oEditor.isActiveWindow();
+        // Once refused, a text is offered again only by the user: a box
+        // that says why takes the window's focus, and must not ask anew.
+        const QVariant oRefused = oEditor.property(refused_text);
+        if (bWindowLeft && oRefused.isValid() && oRefused.toString() == oEditor.text()) {
             return false;
         }
         bByMouse = static_cast<QFocusEvent&>(oEvent).reason() == Qt::MouseFocusReason;
@@ -165,14 +179,28 @@ std::optional<bool> cCellEdit::EndEdit(QAbstractItemDelegate& oDelegate,
     }
 
     const QPointer<QLineEdit> pEditor(&oEditor);
-    const bool bTaken = fnCommit();
+    s_pCommitting = pEditor;
+    // The user left the window: a refusal is not asked about now.
+    const bool bTaken = fnCommit(!bWindowLeft);
+    s_pCommitting = nullptr;
+    const bool bFocusOut = oEvent.type() == QEvent::FocusOut;
     // A commit that rebuilt the view has closed the editor already.
     if (pEditor.isNull() || !pEditor->isVisible()) {
-        return true;
+        return !bFocusOut;
     }
     if (bTaken) {
         emit oDelegate.closeEditor(pEditor, eHint);
-        return oEvent.type() != QEvent::FocusOut;
+        // The view, not the closed editor, has the focus when the window
+        // comes back.
+        if (bWindowLeft && pEditor->parentWidget() != nullptr) {
+            pEditor->parentWidget()->setFocus(Qt::OtherFocusReason);
+        }
+        return !bFocusOut;
+    }
+    pEditor->setProperty(refused_text, pEditor->text());
+    if (bWindowLeft) {
+        // The edit waits for the window to come back.
+        return false;
     }
     pEditor->setFocus(Qt::OtherFocusReason);
     if (bByMouse) {

@@ -32,21 +32,23 @@ public:
 
     /// The end of an edit in a line-edit cell whose text may be refused,
     /// for the event filter of the cell's delegate. Enter, Tab and Backtab
-    /// in the editor, and the focus leaving it for another widget of its
-    /// window, try fnCommit, which commits the editor's text and answers
-    /// false when the cell refused it (having said why or leaving that to
-    /// its model). A taken text closes the editor as the key or the focus
-    /// change asks; a refused one keeps it open with the text and the
-    /// focus, and a click that took the focus away does nothing else. The
-    /// window losing the focus (to another window or a box) leaves the edit
-    /// as it is.
+    /// in the editor, and the focus leaving it, try fnCommit, which commits
+    /// the editor's text and answers false when the cell refused it. A
+    /// taken text closes the editor as the key or the focus change asks; a
+    /// refused one keeps it open with the text and the focus, and a click
+    /// that took the focus away does nothing else.
+    ///
+    /// fnCommit says why it refused when bAsk is set (or leaves that to its
+    /// model). bAsk is clear when the focus left with the window (for
+    /// another window, or a box): a refused text then waits silently for
+    /// the window to come back, and one refused before is not tried again.
     ///
     /// The answer is what the delegate's eventFilter returns; none for the
     /// events the delegate handles as usual (typing, Escape).
     static std::optional<bool> EndEdit(QAbstractItemDelegate& oDelegate,
                                        QLineEdit& oEditor,
                                        QEvent& oEvent,
-                                       const std::function<bool()>& fnCommit);
+                                       const std::function<bool(bool bAsk)>& fnCommit);
 };
 
 #endif // VORLAN_CELL_EDIT_H

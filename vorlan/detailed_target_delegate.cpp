@@ -184,8 +184,8 @@ void cDetailedTargetDelegate::updateEditorGeometry(QWidget* pEditor,
 bool cDetailedTargetDelegate::eventFilter(QObject* pObject, QEvent* pEvent)
 {
     if (auto* pEdit = qobject_cast<QLineEdit*>(pObject)) {
-        const std::optional<bool> bFiltered =
-            cCellEdit::EndEdit(*this, *pEdit, *pEvent, [this, pEdit] { return CommitConstant(pEdit); });
+        const std::optional<bool> bFiltered = cCellEdit::EndEdit(
+            *this, *pEdit, *pEvent, [this, pEdit](bool bAsk) { return CommitConstant(pEdit, bAsk); });
         if (bFiltered.has_value()) {
             return *bFiltered;
         }
@@ -193,16 +193,18 @@ bool cDetailedTargetDelegate::eventFilter(QObject* pObject, QEvent* pEvent)
     return QItemDelegate::eventFilter(pObject, pEvent);
 }
 
-bool cDetailedTargetDelegate::CommitConstant(QLineEdit* pEdit)
+bool cDetailedTargetDelegate::CommitConstant(QLineEdit* pEdit, bool bAsk)
 {
     m_strRefusal.clear();
     emit commitData(pEdit);
     if (m_strRefusal.isEmpty()) {
         return true;
     }
-    // Asked while the editor is open: the box takes the focus from it
-    // without ending the edit.
-    m_pPrompt->Critical(pEdit->window(), refusal_title, m_strRefusal);
+    if (bAsk) {
+        // Asked while the editor is open: the box takes the focus from it
+        // without ending the edit.
+        m_pPrompt->Critical(pEdit->window(), refusal_title, m_strRefusal);
+    }
     return false;
 }
 

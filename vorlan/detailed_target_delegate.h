@@ -51,8 +51,8 @@ private:
     bool EditorEntries(const QModelIndex& oIndex, QStringList& lstEntries, bool& bLineEdit) const;
     QComboBox* CreateCombo(QWidget* pParent, const QStringList& lstEntries) const;
     /// Commits the constant field; false when the cell refused its text,
-    /// after the box has said why.
-    bool CommitConstant(QLineEdit* pEdit);
+    /// after a box has said why if bAsk is set.
+    bool CommitConstant(QLineEdit* pEdit, bool bAsk);
 
     cApplication* m_pApplication;
     cDetailedTargetModel* m_pModel;

@@ -140,7 +140,8 @@ void cSignalDelegate::setModelData(QWidget* pEditor,
 bool cSignalDelegate::eventFilter(QObject* pObject, QEvent* pEvent)
 {
     if (auto* pLine = qobject_cast<QLineEdit*>(pObject)) {
-        const std::optional<bool> bFiltered = cCellEdit::EndEdit(*this, *pLine, *pEvent, [this, pLine] {
+        // The application says why a name is refused, whatever bAsk.
+        const std::optional<bool> bFiltered = cCellEdit::EndEdit(*this, *pLine, *pEvent, [this, pLine](bool) {
             m_bRefused = false;
             emit commitData(pLine);
             return !m_bRefused;

@@ -400,3 +400,75 @@ void cCellRefusalTest::TakenNameClosesItsEditor()
     QCOMPARE(w.App()->GetSourceNames(), (QStringList{"Vehicle", "Aux"}));
     QVERIFY(w.oWindow.IsModified());
 }
+
+/// The constant cell takes no empty text: the row's "Clear" is how a user
+/// takes a constant away.
+void cCellRefusalTest::ClearTakesAConstantAway()
+{
+    Window w;
+    const QModelIndex oCell = w.ConstantCell();
+    w.Table()->selectionModel()->select(oCell, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    w.oWindow.GetAssignmentWidget()->onClear();
+
+    QCOMPARE(w.Constant(), QString("<none>"));
+    QCOMPARE(w.ConstantCell().data().toString(), QString());
+    QVERIFY(w.oWindow.IsModified());
+    QVERIFY(w.oPrompt.lstAsked.isEmpty());
+}
+
+void cCellRefusalTest::LeavingTheWindowKeepsARefusedText_data()
+{
+    QTest::addColumn<bool>("bConstant");   // the constant of Out.fixed, or the name of Car
+    QTest::addColumn<QString>("strText");
+    QTest::addColumn<QString>("strTaken");  // the constant or first source afterwards; empty: refused
+    QTest::newRow("constant taken") << true << "7" << "7";
+    QTest::newRow("constant refused") << true << "1e309" << "";
+    QTest::newRow("name taken") << false << "Vehicle" << "Vehicle";
+    QTest::newRow("name refused") << false << "" << "";
+}
+
+/// The user goes to another window while typing: a text the cell takes is
+/// committed as before, a refused one waits with its editor for the window
+/// to come back, and is not tried again each time the window is left (a
+/// name's reason is given once).
+void cCellRefusalTest::LeavingTheWindowKeepsARefusedText()
+{
+    QFETCH(bool, bConstant);
+    QFETCH(QString, strText);
+    QFETCH(QString, strTaken);
+    Window w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.oWindow));
+    const QString strTitle = w.oWindow.windowTitle();
+    const QPointer<QLineEdit> pEditor = bConstant ? w.Type(w.Table(), w.ConstantCell(), strText)
+                                                  : w.Type(w.Ui().treeViewSource, w.SourceRow("Car"), strText);
+    QVERIFY(pEditor);
+    if (bConstant && !strTaken.isEmpty()) {
+        w.oPrompt.lstButtons.enqueue(QMessageBox::Yes);  // the new constant replaces the old one
+    }
+    QWidget oOther;
+    oOther.show();
+    for (int nTime = 0; nTime < 2; ++nTime) {
+        oOther.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&oOther));
+        QCoreApplication::sendPostedEvents();
+        if (!strTaken.isEmpty()) {
+            break;
+        }
+        w.oWindow.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.oWindow));
+        QCOMPARE(QApplication::focusWidget(), pEditor.data());
+    }
+
+    if (!strTaken.isEmpty()) {
+        QVERIFY(!pEditor || !pEditor->isVisible());
+        QCOMPARE(bConstant ? w.Constant() : w.App()->GetSourceNames().value(0), strTaken);
+        QVERIFY(w.oWindow.IsModified());
+        return;
+    }
+    QVERIFY(pEditor && pEditor->isVisible());
+    QCOMPARE(pEditor->text(), strText);
+    // The constant's refusal is said when the user ends the edit; the
+    // name's, by the mapping, once.
+    QCOMPARE(w.oPrompt.Kinds(), bConstant ? QStringList() : QStringList{"critical"});
+    w.CheckNothingChanged(strTitle, false);
+}

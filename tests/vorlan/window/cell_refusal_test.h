@@ -19,6 +19,9 @@ private slots:
     void RefusedNameKeepsItsEditor();
     void TakenNameClosesItsEditor_data();
     void TakenNameClosesItsEditor();
+    void ClearTakesAConstantAway();
+    void LeavingTheWindowKeepsARefusedText_data();
+    void LeavingTheWindowKeepsARefusedText();
 };
 
 #endif
