@@ -1,6 +1,12 @@
 #ifndef VORLAN_CELL_EDIT_H
 #define VORLAN_CELL_EDIT_H
 
+#include <functional>
+#include <optional>
+
+class QAbstractItemDelegate;
+class QEvent;
+class QLineEdit;
 class QWidget;
 
 /// The cell edit in progress: what the user typed into a cell of a tree or
@@ -10,15 +16,39 @@ class QWidget;
 class cCellEdit {
 public:
     /// Ends the edit exactly as leaving the cell does: the focus moves from
-    /// the editor to its view, and the view's delegate commits the text
-    /// (or, as on leaving, refuses what its validator does not accept) and
+    /// the editor to its view, and the view's delegate commits the text and
     /// closes the editor. Nothing happens without an edit in progress.
     ///
+    /// False when the cell refused the text: its editor stays open with the
+    /// text and has the focus again, the user is told why, and the caller
+    /// stops what it was about to do. True without an edit in progress or
+    /// once the edit has ended.
+    ///
     /// A commit may rebuild models: callers hold no model index across it.
-    static void Commit();
+    static bool Commit();
     /// Whether a cell editor of a view inside the window has the keyboard
     /// focus: the user is typing there.
     static bool InProgress(const QWidget* pWindow);
+
+    /// The end of an edit in a line-edit cell whose text may be refused,
+    /// for the event filter of the cell's delegate. Enter, Tab and Backtab
+    /// in the editor, and the focus leaving it, try fnCommit, which commits
+    /// the editor's text and answers false when the cell refused it. A
+    /// taken text closes the editor as the key or the focus change asks; a
+    /// refused one keeps it open with the text and the focus, and a click
+    /// that took the focus away does nothing else.
+    ///
+    /// fnCommit says why it refused when bAsk is set (or leaves that to its
+    /// model). bAsk is clear when the focus left with the window (for
+    /// another window, or a box): a refused text then waits silently for
+    /// the window to come back, and one refused before is not tried again.
+    ///
+    /// The answer is what the delegate's eventFilter returns; none for the
+    /// events the delegate handles as usual (typing, Escape).
+    static std::optional<bool> EndEdit(QAbstractItemDelegate& oDelegate,
+                                       QLineEdit& oEditor,
+                                       QEvent& oEvent,
+                                       const std::function<bool(bool bAsk)>& fnCommit);
 };
 
 #endif // VORLAN_CELL_EDIT_H

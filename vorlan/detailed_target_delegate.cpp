@@ -1,8 +1,10 @@
 #include "detailed_target_delegate.h"
 
 #include "application.h"
+#include "cell_edit.h"
 #include "detailed_target_model.h"
 #include "number_field.h"
+#include "prompt.h"
 #include "signal_tree_model.h"
 #include "wheel_guard.h"
 
@@ -18,18 +20,18 @@ const char* const simulation_time = "simulation_time";
 const char* const trigger_counter = "trigger_counter";
 const char* const received = "received";
 
+const char* const constant_field = "Constant";
+const char* const refusal_title = "Edit Assignment";
+
 /// The constant field's text for the cell: the number as the file writes
-/// it. Left as shown, the cell keeps its own text; an empty field takes the
-/// constant away. False when the text is no number.
+/// it. Left as shown, the cell keeps its own text. False when the text is
+/// no number; an empty field is none either (the row's "Clear" takes an
+/// assignment away).
 bool ConstantText(const QLineEdit& oEdit, const QModelIndex& oIndex, QString& strText)
 {
     const QString strCell = oIndex.data(Qt::EditRole).toString();
     if (oEdit.text() == cNumberField::Show(oEdit, strCell)) {
         strText = strCell;
-        return true;
-    }
-    if (oEdit.text().trimmed().isEmpty()) {
-        strText.clear();
         return true;
     }
     std::string strNumber;
@@ -45,8 +47,14 @@ bool ConstantText(const QLineEdit& oEdit, const QModelIndex& oIndex, QString& st
 cDetailedTargetDelegate::cDetailedTargetDelegate(cApplication* pApplication,
                                                  cDetailedTargetModel* pModel,
                                                  QObject* pParent)
-    : QItemDelegate(pParent), m_pApplication(pApplication), m_pModel(pModel), m_pCurrentCombo(nullptr)
+    : QItemDelegate(pParent), m_pApplication(pApplication), m_pModel(pModel), m_pCurrentCombo(nullptr),
+      m_pPrompt(cPrompt::Default())
 {
+}
+
+void cDetailedTargetDelegate::SetPrompt(cPrompt* pPrompt)
+{
+    m_pPrompt = pPrompt != nullptr ? pPrompt : cPrompt::Default();
 }
 
 bool cDetailedTargetDelegate::EditorEntries(const QModelIndex& oIndex, QStringList& lstEntries, bool& bLineEdit) const
@@ -160,7 +168,9 @@ void cDetailedTargetDelegate::setModelData(QWidget* pEditor, QAbstractItemModel*
     QString strText;
     if (auto* pEdit = qobject_cast<QLineEdit*>(pEditor)) {
         if (!ConstantText(*pEdit, oIndex, strText)) {
-            // No number: the cell does not take it and keeps its value.
+            // No number: the cell does not take it and keeps its value; the
+            // editor that committed it says why.
+            m_strRefusal = cNumberField::Refusal(constant_field, *pEdit);
             return;
         }
     } else if (auto* pCombo = qobject_cast<QComboBox*>(pEditor)) {
@@ -174,6 +184,33 @@ void cDetailedTargetDelegate::updateEditorGeometry(QWidget* pEditor,
                                                    const QModelIndex&) const
 {
     pEditor->setGeometry(oOption.rect);
+}
+
+bool cDetailedTargetDelegate::eventFilter(QObject* pObject, QEvent* pEvent)
+{
+    if (auto* pEdit = qobject_cast<QLineEdit*>(pObject)) {
+        const std::optional<bool> bFiltered = cCellEdit::EndEdit(
+            *this, *pEdit, *pEvent, [this, pEdit](bool bAsk) { return CommitConstant(pEdit, bAsk); });
+        if (bFiltered.has_value()) {
+            return *bFiltered;
+        }
+    }
+    return QItemDelegate::eventFilter(pObject, pEvent);
+}
+
+bool cDetailedTargetDelegate::CommitConstant(QLineEdit* pEdit, bool bAsk)
+{
+    m_strRefusal.clear();
+    emit commitData(pEdit);
+    if (m_strRefusal.isEmpty()) {
+        return true;
+    }
+    if (bAsk) {
+        // Asked while the editor is open: the box takes the focus from it
+        // without ending the edit.
+        m_pPrompt->Critical(pEdit->window(), refusal_title, m_strRefusal);
+    }
+    return false;
 }
 
 void cDetailedTargetDelegate::OnEdit(int)

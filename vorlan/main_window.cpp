@@ -8,6 +8,7 @@
 #include "command_line.h"
 #include "ddl_files_dialog.h"
 #include "ddl_model.h"
+#include "detailed_target_delegate.h"
 #include "header_dialog.h"
 #include "prompt.h"
 #include "signal_tree_colors.h"
@@ -221,6 +222,7 @@ void cMainWindow::SetPrompt(cPrompt* pPrompt)
     m_pDialogTransformation->SetPrompt(m_pPrompt);
     m_pSourceDelegate->SetPrompt(m_pPrompt);
     m_pTargetDelegate->SetPrompt(m_pPrompt);
+    m_pAssignmentWidget->GetDelegate()->SetPrompt(m_pPrompt);
     m_pDialogTrigger->SetPrompt(m_pPrompt);
 }
 
@@ -373,7 +375,9 @@ bool cMainWindow::MaySkipUnsavedChanges(const QString& strTitle,
 
 void cMainWindow::onNewClicked()
 {
-    cCellEdit::Commit();
+    if (!cCellEdit::Commit()) {
+        return;
+    }
     if (!MaySkipUnsavedChanges("Create New File", "Do you want to save?",
                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
         return;
@@ -384,7 +388,9 @@ void cMainWindow::onNewClicked()
 
 void cMainWindow::onOpenClicked()
 {
-    cCellEdit::Commit();
+    if (!cCellEdit::Commit()) {
+        return;
+    }
     if (!MaySkipUnsavedChanges("Create New File", "Do you want to save?",
                                QMessageBox::Cancel | QMessageBox::No | QMessageBox::Yes)) {
         return;
@@ -443,7 +449,9 @@ bool cMainWindow::SaveMappingTo(const QString& strFile)
 void cMainWindow::onSaveClicked()
 {
     const bool bEditing = cCellEdit::InProgress(this);
-    cCellEdit::Commit();
+    if (!cCellEdit::Commit()) {
+        return;
+    }
     // Offered for the edit alone, which changed nothing: nothing to save,
     // as after leaving the cell.
     if (bEditing && !m_bModified) {
@@ -454,7 +462,9 @@ void cMainWindow::onSaveClicked()
 
 void cMainWindow::onSaveAsClicked()
 {
-    cCellEdit::Commit();
+    if (!cCellEdit::Commit()) {
+        return;
+    }
     SaveMappingAs();
 }
 
@@ -466,7 +476,11 @@ void cMainWindow::onExitClicked()
 void cMainWindow::closeEvent(QCloseEvent* pEvent)
 {
     // Exit and the window's close button: the question sees the last edit.
-    cCellEdit::Commit();
+    // A refused one keeps the window, with the text in its cell.
+    if (!cCellEdit::Commit()) {
+        pEvent->ignore();
+        return;
+    }
     if (!MaySkipUnsavedChanges("Close Editor", "There is unsaved progress, do you want to save before closing?",
                                QMessageBox::Cancel | QMessageBox::No | QMessageBox::Yes)) {
         pEvent->ignore();

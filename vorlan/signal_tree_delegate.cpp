@@ -1,6 +1,7 @@
 #include "signal_tree_delegate.h"
 
 #include "application.h"
+#include "cell_edit.h"
 #include "prompt.h"
 #include "signal_tree_items.h"
 #include "signal_tree_model.h"
@@ -119,15 +120,37 @@ void cSignalDelegate::setModelData(QWidget* pEditor,
                                    QAbstractItemModel* pModel,
                                    const QModelIndex& oIndex) const
 {
-    // The item may rebuild the whole tree in setData: nothing is touched
-    // after it.
+    // The item may rebuild the whole tree in setData: nothing of it is
+    // touched after it.
     if (oIndex.column() == 0) {
         if (auto* pLine = qobject_cast<QLineEdit*>(pEditor)) {
-            pModel->setData(oIndex, pLine->text(), Qt::EditRole);
+            const QString strOld = oIndex.data(Qt::EditRole).toString();
+            const QString strNew = pLine->text();
+            pModel->setData(oIndex, strNew, Qt::EditRole);
+            // Names are unique among sources and targets: a signal that
+            // still has the old name kept it.
+            m_bRefused = strNew != strOld && (m_pApplication->GetSourceNames().contains(strOld) ||
+                                              m_pApplication->GetTargetNames().contains(strOld));
         }
     } else if (auto* pCombo = qobject_cast<QComboBox*>(pEditor)) {
         pModel->setData(oIndex, pCombo->currentText(), Qt::EditRole);
     }
+}
+
+bool cSignalDelegate::eventFilter(QObject* pObject, QEvent* pEvent)
+{
+    if (auto* pLine = qobject_cast<QLineEdit*>(pObject)) {
+        // The application says why a name is refused, whatever bAsk.
+        const std::optional<bool> bFiltered = cCellEdit::EndEdit(*this, *pLine, *pEvent, [this, pLine](bool) {
+            m_bRefused = false;
+            emit commitData(pLine);
+            return !m_bRefused;
+        });
+        if (bFiltered.has_value()) {
+            return *bFiltered;
+        }
+    }
+    return QItemDelegate::eventFilter(pObject, pEvent);
 }
 
 void cSignalDelegate::updateEditorGeometry(QWidget* pEditor,

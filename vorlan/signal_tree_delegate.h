@@ -11,6 +11,9 @@ class cTargetTriggerItem;
 /// signal's name, a choice of struct types for its type, and for a target's
 /// trigger cell the trigger dialog in its selection mode, whose confirmed
 /// choice replaces the target's triggers.
+///
+/// A name the mapping refuses keeps its editor open with the text, to be
+/// corrected or cancelled with Escape; the application says why.
 class cSignalDelegate : public QItemDelegate {
     Q_OBJECT
 
@@ -34,12 +37,19 @@ public:
     /// the real dialogs.
     void SetPrompt(cPrompt* pPrompt);
 
+protected:
+    /// Enter, Tab and leaving the name field commit it, or keep it open
+    /// when the name is refused.
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override;
+
 private:
     cTargetTriggerItem* TriggerItemAt(const QModelIndex& oIndex) const;
     void SelectTriggers(QWidget* pParent, cTargetTriggerItem* pItem) const;
 
     cApplication* m_pApplication;
     cPrompt* m_pPrompt;
+    /// The name field's last commit was refused: the signal kept its name.
+    mutable bool m_bRefused = false;
 };
 
 #endif // VORLAN_SIGNAL_TREE_DELEGATE_H

@@ -1,3 +1,4 @@
+#include "cell_refusal_test.h"
 #include "command_line_test.h"
 #include "dialogs_test.h"
 #include "document_test.h"
@@ -21,6 +22,10 @@ int main(int argc, char** argv)
     Q_INIT_RESOURCE(vorlan);
     std::setlocale(LC_NUMERIC, "C");
     int nFailed = 0;
+    {
+        cCellRefusalTest oTest;
+        nFailed += QTest::qExec(&oTest, argc, argv);
+    }
     {
         cCommandLineTest oTest;
         nFailed += QTest::qExec(&oTest, argc, argv);
