@@ -20,8 +20,12 @@ const char* const simulation_time = "simulation_time";
 const char* const trigger_counter = "trigger_counter";
 const char* const received = "received";
 
+// The constant column holds a trigger counter's modulo; a refusal names
+// what the user typed there, in the words of the other refusals of an
+// assignment.
 const char* const constant_field = "Constant";
-const char* const refusal_title = "Edit Assignment";
+const char* const modulo_field = "Modulo";
+const char* const refusal_title = "Assignment";
 
 /// The constant field's text for the cell: the number as the file writes
 /// it. Left as shown, the cell keeps its own text. False when the text is
@@ -170,7 +174,8 @@ void cDetailedTargetDelegate::setModelData(QWidget* pEditor, QAbstractItemModel*
         if (!ConstantText(*pEdit, oIndex, strText)) {
             // No number: the cell does not take it and keeps its value; the
             // editor that committed it says why.
-            m_strRefusal = cNumberField::Refusal(constant_field, *pEdit);
+            const QString strFunction = oIndex.siblingAtColumn(column_function).data(Qt::DisplayRole).toString();
+            m_strRefusal = cNumberField::Refusal(strFunction == trigger_counter ? modulo_field : constant_field, *pEdit);
             return;
         }
     } else if (auto* pCombo = qobject_cast<QComboBox*>(pEditor)) {

@@ -194,7 +194,7 @@ void cCellRefusalTest::RefusedConstantKeepsItsEditor_data()
     } aTexts[] = {
         {"C", "1e309"},     {"C", "1,0,0"},     {"C", "2,5"},     {"C", ""},
         {"en_US", "1e309"}, {"en_US", "12,34"}, {"en_US", "1,0,0"}, {"en_US", ""},
-        {"de_DE", "1e309"}, {"de_DE", "1.5"},   {"de_DE", ""},
+        {"de_DE", "1e309"}, {"de_DE", "1.5"},   {"de_DE", "1,0,0"}, {"de_DE", ""},
     };
     for (const auto& oText : aTexts) {
         for (const char* strEnd : {"enter", "click"}) {
@@ -243,7 +243,7 @@ void cCellRefusalTest::RefusedConstantKeepsItsEditor()
     QCoreApplication::sendPostedEvents();
 
     QCOMPARE(w.oPrompt.Kinds(), QStringList{"critical"});
-    QCOMPARE(w.oPrompt.lstAsked[0].strTitle, QString("Edit Assignment"));
+    QCOMPARE(w.oPrompt.lstAsked[0].strTitle, QString("Assignment"));
     const QString strBox = w.oPrompt.lstAsked[0].strText;
     QVERIFY2(strBox.startsWith("Constant") && strBox.contains("'" + strText + "'"), qPrintable(strBox));
     QCOMPARE(w.oPrompt.lstWindowShown, QList<bool>{true});

@@ -92,8 +92,10 @@ struct Window {
     /// Opens the cell's editor with a double-click, types the keys and
     /// clicks into the source search bar, which takes the focus from the
     /// editor as leaving the cell does. The editor's text right after
-    /// typing and right before it lost the focus go to lstShown.
-    void TypeIntoCell(const QString& strTarget, int nColumn, const QString& strText, QStringList& lstShown)
+    /// typing goes to lstShown. A text the cell refuses keeps its editor
+    /// open with the text and the focus; it is then given up with Escape.
+    void TypeIntoCell(const QString& strTarget, int nColumn, const QString& strText, QStringList& lstShown,
+                      bool bRefused)
     {
         QTreeView* pView = ShowOutInTheTable();
         const QModelIndex oCell = TableCell(strTarget, nColumn);
@@ -108,7 +110,26 @@ struct Window {
         QTest::keyClicks(pEditor, strText);  // the editor opens with its text selected
         lstShown.append(pEditor->text());
         QTest::mouseClick(oWindow.Form().searchbarSource, Qt::LeftButton);
-        QVERIFY(!pView->viewport()->isAncestorOf(QApplication::focusWidget()));
+        QCoreApplication::sendPostedEvents();
+        if (!bRefused) {
+            QVERIFY(!pView->viewport()->isAncestorOf(QApplication::focusWidget()));
+            return;
+        }
+        QCOMPARE(QApplication::focusWidget(), pEditor);
+        QCOMPARE(pEditor->text(), strText);
+        QTest::keyClick(pEditor, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents();
+    }
+    /// The boxes that refused a cell's text.
+    QStringList CellRefusals() const
+    {
+        QStringList lstRefusals;
+        for (const cScriptedPrompt::Asked& oAsked : oPrompt.lstAsked) {
+            if (oAsked.strKind == "critical" && oAsked.strTitle == "Assignment") {
+                lstRefusals.append(oAsked.strText);
+            }
+        }
+        return lstRefusals;
     }
     /// The assignment of Out's element, as the file writes it: the constant,
     /// or the function with its modulo.
@@ -289,9 +310,9 @@ void cNumberEntryTest::ConstantCellShowsWhatWasTyped_data()
     QTest::newRow("C 2,5") << "C" << "2,5" << "";
 }
 
-/// The constant cell shows every key typed, also after it lost the focus;
-/// leaving it takes a number in the field's locale (after the question
-/// whether to replace the old constant) and nothing else.
+/// The constant cell shows every key typed; leaving it takes a number in
+/// the field's locale (after the question whether to replace the old
+/// constant) and refuses anything else with a box that names the text.
 void cNumberEntryTest::ConstantCellShowsWhatWasTyped()
 {
     QFETCH(QString, strLocale);
@@ -304,9 +325,12 @@ void cNumberEntryTest::ConstantCellShowsWhatWasTyped()
         w.oPrompt.lstButtons.enqueue(QMessageBox::Yes);  // the new constant replaces the old one
     }
     QStringList lstShown;
-    w.TypeIntoCell("Out.fixed", 2, strText, lstShown);
+    w.TypeIntoCell("Out.fixed", 2, strText, lstShown, strConstant.isEmpty());
     QCOMPARE(lstShown, QStringList{strText});
     QCOMPARE(w.AskedQuestion(), !strConstant.isEmpty());
+    QCOMPARE(w.CellRefusals(), strConstant.isEmpty()
+                                   ? QStringList{QString("Constant: '%1' is not a number").arg(strText)}
+                                   : QStringList());
     QCOMPARE(w.Assignment("fixed"), strConstant.isEmpty() ? QString("42") : strConstant);
     QCOMPARE(w.oWindow.IsModified(), !strConstant.isEmpty());
 }
@@ -331,8 +355,9 @@ void cNumberEntryTest::ModuloIsAPositiveWholeNumber_data()
 
 /// A trigger counter's modulo typed into the constant cell, which reads it
 /// as a whole number above zero: such a number replaces the old modulo
-/// after the question; anything else is no modulo and is not taken, and no
-/// question is asked; the modulo 5 and the modified mark stay.
+/// after the question; anything else is refused by the cell with a box that
+/// names the modulo, and no question is asked; the modulo 5 and the
+/// modified mark stay.
 void cNumberEntryTest::ModuloIsAPositiveWholeNumber()
 {
     QFETCH(QString, strLocale);
@@ -345,12 +370,14 @@ void cNumberEntryTest::ModuloIsAPositiveWholeNumber()
         w.oPrompt.lstButtons.enqueue(QMessageBox::Yes);  // the new modulo replaces the old one
     }
     QStringList lstShown;
-    w.TypeIntoCell("Out.counter", 2, strText, lstShown);
+    w.TypeIntoCell("Out.counter", 2, strText, lstShown, strModulo.isEmpty());
     QCOMPARE(lstShown, QStringList{strText});
     QCOMPARE(w.AskedQuestion(), !strModulo.isEmpty());
     // The cell refuses it itself, where the user can correct it; it never
     // reaches the mapping.
-    QVERIFY(!w.Asked().join("\n").contains("critical|Assignment|"));
+    QCOMPARE(w.CellRefusals(), strModulo.isEmpty()
+                                   ? QStringList{QString("Modulo: '%1' is not a positive whole number").arg(strText)}
+                                   : QStringList());
     QCOMPARE(w.Assignment("counter"), "trigger_counter(" + (strModulo.isEmpty() ? QString("5") : strModulo) + ")");
     QCOMPARE(w.TableCell("Out.counter", 2).data().toString(), strModulo.isEmpty() ? QString("5") : strModulo);
     QCOMPARE(w.oWindow.IsModified(), !strModulo.isEmpty());
