@@ -108,13 +108,41 @@ QPointer<QLineEdit> s_pCommitting;
 /// The editor's property with the text it last refused.
 const char* const refused_text = "vorlanRefusedText";
 
+/// A cell editor left open inside the window while the window was not
+/// active: its text was refused when the user left, or null.
+QLineEdit* WaitingEditor(QWidget* pWindow)
+{
+    if (pWindow == nullptr) {
+        return nullptr;
+    }
+    // A view puts its cell editors into its viewport.
+    for (QAbstractItemView* pView : pWindow->findChildren<QAbstractItemView*>()) {
+        for (QLineEdit* pEdit : pView->viewport()->findChildren<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (pEdit->isVisible()) {
+                return pEdit;
+            }
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
-bool cCellEdit::Commit()
+bool cCellEdit::Commit(QWidget* pWindow)
 {
     QAbstractItemView* pView = EditingView();
     if (pView == nullptr) {
-        return true;
+        // The window's close button may be pressed while another window is
+        // active: the text the cell refused when the user left waits in its
+        // editor without the focus. It is offered again as Enter does, so
+        // that the refusal is said and the caller stops.
+        const QPointer<QLineEdit> pWaiting = WaitingEditor(pWindow);
+        if (pWaiting.isNull()) {
+            return true;
+        }
+        QKeyEvent oEnter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(pWaiting, &oEnter);
+        return pWaiting.isNull() || !pWaiting->isVisible();
     }
     const QPointer<QWidget> pEditor = QApplication::focusWidget();
     pView->setFocus(Qt::OtherFocusReason);

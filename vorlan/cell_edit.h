@@ -24,8 +24,13 @@ public:
     /// stops what it was about to do. True without an edit in progress or
     /// once the edit has ended.
     ///
+    /// Without the focus in a cell editor (the window is not active), an
+    /// editor still open in a view of pWindow holds a text that was refused
+    /// when the user left the window: it is committed as Enter does, which
+    /// says the refusal again.
+    ///
     /// A commit may rebuild models: callers hold no model index across it.
-    static bool Commit();
+    static bool Commit(QWidget* pWindow);
     /// Whether a cell editor of a view inside the window has the keyboard
     /// focus: the user is typing there.
     static bool InProgress(const QWidget* pWindow);

@@ -375,7 +375,7 @@ bool cMainWindow::MaySkipUnsavedChanges(const QString& strTitle,
 
 void cMainWindow::onNewClicked()
 {
-    if (!cCellEdit::Commit()) {
+    if (!cCellEdit::Commit(this)) {
         return;
     }
     if (!MaySkipUnsavedChanges("Create New File", "Do you want to save?",
@@ -388,7 +388,7 @@ void cMainWindow::onNewClicked()
 
 void cMainWindow::onOpenClicked()
 {
-    if (!cCellEdit::Commit()) {
+    if (!cCellEdit::Commit(this)) {
         return;
     }
     if (!MaySkipUnsavedChanges("Create New File", "Do you want to save?",
@@ -449,7 +449,7 @@ bool cMainWindow::SaveMappingTo(const QString& strFile)
 void cMainWindow::onSaveClicked()
 {
     const bool bEditing = cCellEdit::InProgress(this);
-    if (!cCellEdit::Commit()) {
+    if (!cCellEdit::Commit(this)) {
         return;
     }
     // Offered for the edit alone, which changed nothing: nothing to save,
@@ -462,7 +462,7 @@ void cMainWindow::onSaveClicked()
 
 void cMainWindow::onSaveAsClicked()
 {
-    if (!cCellEdit::Commit()) {
+    if (!cCellEdit::Commit(this)) {
         return;
     }
     SaveMappingAs();
@@ -477,7 +477,7 @@ void cMainWindow::closeEvent(QCloseEvent* pEvent)
 {
     // Exit and the window's close button: the question sees the last edit.
     // A refused one keeps the window, with the text in its cell.
-    if (!cCellEdit::Commit()) {
+    if (!cCellEdit::Commit(this)) {
         pEvent->ignore();
         return;
     }

@@ -471,4 +471,18 @@ void cCellRefusalTest::LeavingTheWindowKeepsARefusedText()
     // name's, by the mapping, once.
     QCOMPARE(w.oPrompt.Kinds(), bConstant ? QStringList() : QStringList{"critical"});
     w.CheckNothingChanged(strTitle, false);
+
+    // The window's close button pressed while the other window is active:
+    // the refused text is offered again, its refusal said, and the window
+    // stays with the text in its cell.
+    oOther.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&oOther));
+    QCoreApplication::sendPostedEvents();
+    w.oPrompt.lstAsked.clear();
+    QVERIFY2(w.End("close", pEditor), "the close event was accepted");
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(w.oPrompt.Kinds(), QStringList{"critical"});
+    QVERIFY(pEditor && pEditor->isVisible());
+    QCOMPARE(pEditor->text(), strText);
+    w.CheckNothingChanged(strTitle, false);
 }
