@@ -3,9 +3,7 @@
 #include "text_field.h"
 #include "wheel_guard.h"
 
-#include <utility>
-
-cDialogAddSignal::cDialogAddSignal(QStringList lstTypes, QWidget* pParent) : QDialog(pParent)
+cDialogAddSignal::cDialogAddSignal(QStringList lstTypes, QWidget* pParent) : cTakingDialog(pParent)
 {
     m_oUi.setupUi(this);
     setWindowTitle("Add Signal");
@@ -26,21 +24,4 @@ QString cDialogAddSignal::GetSignalName() const
 QString cDialogAddSignal::GetSignalType() const
 {
     return m_oUi.comboType->currentText();
-}
-
-void cDialogAddSignal::SetTake(std::function<bool()> fnTake)
-{
-    m_oTake.Set(std::move(fnTake));
-}
-
-bool cDialogAddSignal::Take()
-{
-    return m_oTake.Take();
-}
-
-void cDialogAddSignal::accept()
-{
-    if (m_oTake.Take()) {
-        QDialog::accept();
-    }
 }

@@ -7,12 +7,10 @@
 #include <QDialog>
 #include <QStringList>
 
-#include <functional>
-
 /// Asks for the name and struct type of a new source or target signal. It
 /// checks nothing itself: what its OK does (SetTake) refuses what the
 /// application object cannot add.
-class cDialogAddSignal : public QDialog {
+class cDialogAddSignal : public cTakingDialog {
 public:
     /// Without type names the type choice keeps its one entry "No DDL loaded".
     cDialogAddSignal(QStringList lstTypes, QWidget* pParent);
@@ -22,18 +20,8 @@ public:
 
     const Ui_AddSignalDialog& Form() const { return m_oUi; }
 
-    /// What OK does before the dialog closes; a refusal keeps the dialog
-    /// open (cDialogTake).
-    void SetTake(std::function<bool()> fnTake);
-    /// Takes the entries unless OK did already; whether they are taken.
-    bool Take();
-
-    /// OK: the dialog closes only once its entries are taken.
-    void accept() override;
-
 private:
     Ui_AddSignalDialog m_oUi;
-    cDialogTake m_oTake;
 };
 
 #endif // VORLAN_ADD_SIGNAL_DIALOG_H

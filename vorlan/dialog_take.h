@@ -1,28 +1,32 @@
 #ifndef VORLAN_DIALOG_TAKE_H
 #define VORLAN_DIALOG_TAKE_H
 
+#include <QDialog>
+
 #include <functional>
 #include <utility>
 
-/// What a dialog's OK does before the dialog closes. The function takes the
-/// entries (into the mapping) and answers whether they were taken; a
-/// function that refuses says why itself and changes nothing, and the
-/// dialog stays open with everything the user typed, so that only the
-/// refused field needs correcting. Cancel never runs it.
+/// A dialog whose OK takes its entries (into the mapping) before it closes.
+/// The function set with SetTake answers whether they were taken; one that
+/// refuses says why itself and changes nothing, and the dialog stays open
+/// with everything the user typed, so that only the refused field needs
+/// correcting. Cancel never runs it.
 ///
-/// The dialog calls Take from its accept(); whoever ran the dialog calls it
-/// again once the dialog ended Accepted, which takes nothing twice: it only
-/// catches a dialog that was closed as accepted without its OK.
-class cDialogTake {
+/// OK calls Take; whoever ran the dialog calls it again once the dialog
+/// ended Accepted, which takes nothing twice: it only catches a dialog that
+/// was closed as accepted without its OK.
+class cTakingDialog : public QDialog {
 public:
-    void Set(std::function<bool()> fnTake)
+    using QDialog::QDialog;
+
+    void SetTake(std::function<bool()> fnTake)
     {
         m_fnTake = std::move(fnTake);
         m_bTaken = false;
     }
 
-    /// True once the entries were taken; without a function there is
-    /// nothing to refuse.
+    /// Takes the entries unless OK did already; true once they are taken.
+    /// Without a function there is nothing to refuse.
     bool Take()
     {
         if (!m_bTaken) {
@@ -31,7 +35,13 @@ public:
         return m_bTaken;
     }
 
-    bool Taken() const { return m_bTaken; }
+    /// OK: the dialog closes only once its entries are taken.
+    void accept() override
+    {
+        if (Take()) {
+            QDialog::accept();
+        }
+    }
 
 private:
     std::function<bool()> m_fnTake;

@@ -12,7 +12,6 @@
 #include <QStyle>
 
 #include <memory>
-#include <utility>
 
 namespace vorlan {
 namespace oo {
@@ -40,7 +39,7 @@ constexpr int height_of_the_rest = 160;
 
 cDialogModifyTransformation::cDialogModifyTransformation(
     ddl::mapping::MapTransformationBase* pTransformation, const EnumTypes& oEnums, QWidget* pParent)
-    : QDialog(pParent), m_pTransformation(pTransformation), m_oEnums(oEnums)
+    : cTakingDialog(pParent), m_pTransformation(pTransformation), m_oEnums(oEnums)
 {
     m_oUi.setupUi(this);
     setWindowTitle("Modify transformation");
@@ -149,23 +148,6 @@ void cDialogModifyTransformation::SelectOrMark(QComboBox* pCombo, const QString&
     pCombo->addItem(strName);
     pCombo->setItemData(pCombo->count() - 1, m_oMissingMarker, Qt::DecorationRole);
     pCombo->setCurrentIndex(pCombo->count() - 1);
-}
-
-void cDialogModifyTransformation::SetTake(std::function<bool()> fnTake)
-{
-    m_oTake.Set(std::move(fnTake));
-}
-
-bool cDialogModifyTransformation::Take()
-{
-    return m_oTake.Take();
-}
-
-void cDialogModifyTransformation::accept()
-{
-    if (m_oTake.Take()) {
-        QDialog::accept();
-    }
 }
 
 QString cDialogModifyTransformation::GetName() const

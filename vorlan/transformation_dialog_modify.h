@@ -12,7 +12,6 @@
 #include <QPixmap>
 
 #include <array>
-#include <functional>
 #include <map>
 #include <string>
 
@@ -26,7 +25,7 @@ class MapTransformationBase;
 /// one, and edits its values: the five coefficients of a polynomial, or the
 /// enumerations, default element and conversions of an enumeration table.
 /// Apply writes the values into a transformation of the document.
-class cDialogModifyTransformation : public QDialog {
+class cDialogModifyTransformation : public cTakingDialog {
     Q_OBJECT
 
 public:
@@ -57,15 +56,6 @@ public:
     QString NumberRefusal() const;
 
     const Ui_ModifyTransformationDialog& Form() const { return m_oUi; }
-
-    /// What OK does before the dialog closes; a refusal keeps the dialog
-    /// open (cDialogTake).
-    void SetTake(std::function<bool()> fnTake);
-    /// Takes the entries unless OK did already; whether they are taken.
-    bool Take();
-
-    /// OK: the dialog closes only once its entries are taken.
-    void accept() override;
 
 private slots:
     void onEnumChanged(int nIndex);
@@ -108,7 +98,6 @@ private:
     QPixmap m_oMissingMarker;
     /// The choices an existing enumeration table opened with.
     QStringList m_lstOpenedChoices;
-    cDialogTake m_oTake;
 };
 
 #endif // VORLAN_TRANSFORMATION_DIALOG_MODIFY_H

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace vorlan {
@@ -48,7 +47,7 @@ QStringList NewMessages(const std::vector<std::string>& lstBefore, const std::ve
 cDialogModifyTrigger::cDialogModifyTrigger(const QString& strDescription,
                                            cTriggerModel* pModel,
                                            QWidget* pParent)
-    : QDialog(pParent),
+    : cTakingDialog(pParent),
       m_pUi(std::make_unique<Ui_ModifyTriggerDialog>()),
       m_pModel(pModel),
       m_pTrigger(strDescription.isEmpty() ? nullptr : pModel->GetTrigger(strDescription)),
@@ -262,21 +261,4 @@ QString cDialogModifyTrigger::GetDescription() const
 cTrigger* cDialogModifyTrigger::GetTrigger() const
 {
     return m_pTrigger;
-}
-
-void cDialogModifyTrigger::SetTake(std::function<bool()> fnTake)
-{
-    m_oTake.Set(std::move(fnTake));
-}
-
-bool cDialogModifyTrigger::Take()
-{
-    return m_oTake.Take();
-}
-
-void cDialogModifyTrigger::accept()
-{
-    if (m_oTake.Take()) {
-        QDialog::accept();
-    }
 }

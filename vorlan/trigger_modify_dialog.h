@@ -13,7 +13,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -25,7 +24,7 @@ class cTriggerModel;
 /// period and unit, its signal, or its signal, element, comparator and
 /// value. Opened for a new trigger (kind free) or for an existing entry
 /// (kind fixed).
-class cDialogModifyTrigger : public QDialog {
+class cDialogModifyTrigger : public cTakingDialog {
     Q_OBJECT
 
 public:
@@ -58,15 +57,6 @@ public:
     /// The edited entry, null for a new trigger.
     cTrigger* GetTrigger() const;
 
-    /// What OK does before the dialog closes; a refusal keeps the dialog
-    /// open (cDialogTake).
-    void SetTake(std::function<bool()> fnTake);
-    /// Takes the entries unless OK did already; whether they are taken.
-    bool Take();
-
-    /// OK: the dialog closes only once its entries are taken.
-    void accept() override;
-
 public slots:
     void onTypeChanged(int nIndex);
     void onDataSignalChanged(int nIndex);
@@ -87,7 +77,6 @@ private:
     QMap<QString, int> m_mapSignalPositions;
     /// Marks names that are not among the choices.
     QIcon m_oMissingMarker;
-    cDialogTake m_oTake;
 };
 
 #endif // VORLAN_TRIGGER_MODIFY_DIALOG_H

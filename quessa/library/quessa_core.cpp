@@ -126,7 +126,7 @@ void QuessaCore::store(const tessil::filesystem::Path& file, std::unique_ptr<Que
     rekey(std::prev(m_documents.end()), file);
 }
 
-void QuessaCore::rekey(Position position, const tessil::filesystem::Path& file)
+void QuessaCore::unindex(Position position)
 {
     // Only keys that still name this document are dropped.
     const auto drop = [position](std::unordered_map<std::string, Position>& index, const std::string& key) {
@@ -137,6 +137,11 @@ void QuessaCore::rekey(Position position, const tessil::filesystem::Path& file)
     };
     drop(m_by_identity, position->identity);
     drop(m_by_path, position->path);
+}
+
+void QuessaCore::rekey(Position position, const tessil::filesystem::Path& file)
+{
+    unindex(position);
     position->identity = getFileIdentity(file);
     position->path = file.toString();
     m_by_identity[position->identity] = position;
@@ -145,14 +150,7 @@ void QuessaCore::rekey(Position position, const tessil::filesystem::Path& file)
 
 void QuessaCore::erase(Position position)
 {
-    const auto drop = [position](std::unordered_map<std::string, Position>& index, const std::string& key) {
-        auto found = index.find(key);
-        if (found != index.end() && found->second == position) {
-            index.erase(found);
-        }
-    };
-    drop(m_by_identity, position->identity);
-    drop(m_by_path, position->path);
+    unindex(position);
     m_documents.erase(position);
 }
 

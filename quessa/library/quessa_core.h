@@ -135,6 +135,8 @@ private:
     QuessaManager* findManager(const tessil::filesystem::Path& file) const;
     /// Appends a new document for file.
     void store(const tessil::filesystem::Path& file, std::unique_ptr<QuessaManager> manager);
+    /// Drops the document's keys from both indexes.
+    void unindex(Position position);
     /// Lets the document be found as file (after it was written there).
     void rekey(Position position, const tessil::filesystem::Path& file);
     void erase(Position position);
