@@ -80,6 +80,7 @@ bool cQuessaAttrTableModel::setData(const QModelIndex& oIndex, const QVariant& v
         return false;
     }
     pAttribute->SetValue(oIndex.column(), vValue.toString());
+    m_bWriteRefused = false;
     emit attributeChanged(pAttribute);
     return true;
 }
@@ -119,4 +120,14 @@ Qt::ItemFlags cQuessaAttrTableModel::flags(const QModelIndex& oIndex) const
 void cQuessaAttrTableModel::RefuseValue(const QString& strMessage)
 {
     emit valueRefused(strMessage);
+}
+
+void cQuessaAttrTableModel::RefuseWrite()
+{
+    m_bWriteRefused = true;
+}
+
+bool cQuessaAttrTableModel::IsWriteRefused() const
+{
+    return m_bWriteRefused;
 }

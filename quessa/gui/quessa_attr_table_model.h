@@ -34,7 +34,8 @@ public:
     int columnCount(const QModelIndex& oParent = QModelIndex()) const override;
     QVariant data(const QModelIndex& oIndex, int nRole = Qt::DisplayRole) const override;
     /// Stores value.toString() in the row (whatever the role) and emits
-    /// attributeChanged; emits no dataChanged.
+    /// attributeChanged; emits no dataChanged. True also when the owning
+    /// item refuses the value: IsWriteRefused() tells.
     bool setData(const QModelIndex& oIndex, const QVariant& vValue, int nRole = Qt::EditRole) override;
     QVariant headerData(int nSection, Qt::Orientation eOrientation, int nRole = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& oIndex) const override;
@@ -42,6 +43,13 @@ public:
     /// Says that an editor of this table did not take a text (the message
     /// names the row, the text and what the row takes): emits valueRefused.
     void RefuseValue(const QString& strMessage);
+    /// Says that the owning item could not write the value setData has just
+    /// stored into the description: the row has its previous value again and
+    /// the item has said why. Whoever committed the value asks
+    /// IsWriteRefused() after setData.
+    void RefuseWrite();
+    /// True when the owning item refused the value of the last setData.
+    bool IsWriteRefused() const;
 
 signals:
     void attributeChanged(cQuessaAttribute* pAttribute);
@@ -51,6 +59,7 @@ signals:
 
 private:
     cQuessaAttribute* m_pRootAttribute;
+    bool m_bWriteRefused = false;
 };
 
 #endif // QUESSA_GUI_QUESSA_ATTR_TABLE_MODEL_H

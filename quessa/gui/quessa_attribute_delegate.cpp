@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -68,6 +69,22 @@ const cRowValidator* RowValidatorOf(QWidget* pEditor)
 {
     const QLineEdit* pLineEdit = LineEditOf(pEditor);
     return pLineEdit != nullptr ? dynamic_cast<const cRowValidator*>(pLineEdit->validator()) : nullptr;
+}
+
+/// The text the editor commits; false when it commits none: a list that
+/// does not offer the row's value opens with no entry, and left without a
+/// choice the row keeps what it holds.
+bool CommitTextOf(QWidget* pEditor, QString& strText)
+{
+    if (auto* pLineEdit = qobject_cast<QLineEdit*>(pEditor)) {
+        strText = pLineEdit->text();
+        return true;
+    }
+    if (auto* pComboBox = qobject_cast<QComboBox*>(pEditor)) {
+        strText = pComboBox->currentText();
+        return pComboBox->isEditable() || pComboBox->currentIndex() >= 0;
+    }
+    return false;
 }
 
 /// The focus went to another widget of the editor's window: the user left
@@ -172,25 +189,25 @@ void cQuessaAttributeDelegate::setModelData(QWidget* pEditor,
         return;
     }
     QString strText;
-    if (IsLineEditType(pAttribute->GetType())) {
-        if (auto* pLineEdit = qobject_cast<QLineEdit*>(pEditor)) {
-            strText = pLineEdit->text();
-        }
-    } else if (IsComboBoxType(pAttribute->GetType())) {
-        if (auto* pComboBox = qobject_cast<QComboBox*>(pEditor)) {
-            // A list that does not offer the row's value opens with no
-            // entry; left without a choice, the row keeps what it holds.
-            if (!pComboBox->isEditable() && pComboBox->currentIndex() < 0) {
-                return;
-            }
-            strText = pComboBox->currentText();
-        }
+    if ((IsLineEditType(pAttribute->GetType()) || IsComboBoxType(pAttribute->GetType()))
+        && !CommitTextOf(pEditor, strText)) {
+        return;
     }
     // The text the row shows again is no edit: it must not mark the file.
     if (strText == pAttribute->GetValue(0).toString()) {
         return;
     }
     pModel->setData(oIndex, QVariant(strText), Qt::EditRole);
+    if (m_pModel->IsWriteRefused()) {
+        // The item has said why and shows the row's value again; the editor
+        // keeps the text for the user to correct or to drop with Escape.
+        m_bWriteRefused = true;
+        m_pRefusedEditor = pEditor;
+        m_strRefusedText = strText;
+        if (m_bHoldClose) {
+            const_cast<cQuessaAttributeDelegate*>(this)->blockSignals(true);
+        }
+    }
 }
 
 void cQuessaAttributeDelegate::updateEditorGeometry(QWidget* pEditor,
@@ -212,8 +229,9 @@ void cQuessaAttributeDelegate::OnEdit(int)
         ReportRefused(pComboBox);
         return;
     }
-    emit commitData(pComboBox);
-    emit closeEditor(pComboBox, QAbstractItemDelegate::NoHint);
+    if (Commit(pComboBox)) {
+        emit closeEditor(pComboBox, QAbstractItemDelegate::NoHint);
+    }
 }
 
 bool cQuessaAttributeDelegate::CommitOpenEditor(QAbstractItemView* pView)
@@ -229,7 +247,10 @@ bool cQuessaAttributeDelegate::CommitOpenEditor(QAbstractItemView* pView)
         pEditor->setFocus();
         return false;
     }
-    emit commitData(pEditor);
+    if (!Commit(pEditor)) {
+        pEditor->setFocus();
+        return false;
+    }
     emit closeEditor(pEditor, QAbstractItemDelegate::NoHint);
     return true;
 }
@@ -251,7 +272,11 @@ QWidget* cQuessaAttributeDelegate::OpenEditor(const QAbstractItemView* pView)
 bool cQuessaAttributeDelegate::KeepRefusedEdit(const QAbstractItemView* pView)
 {
     QWidget* pEditor = OpenEditor(pView);
-    if (pEditor == nullptr || Accepts(pEditor)) {
+    if (pEditor == nullptr) {
+        return false;
+    }
+    const auto* pDelegate = qobject_cast<const cQuessaAttributeDelegate*>(pView->itemDelegate());
+    if (Accepts(pEditor) && (pDelegate == nullptr || !pDelegate->HoldsRefusedWrite(pEditor))) {
         return false;
     }
     pEditor->setFocus();
@@ -294,20 +319,39 @@ bool cQuessaAttributeDelegate::eventFilter(QObject* pObject, QEvent* pEvent)
         return KeepRefusedEdit(qobject_cast<QAbstractItemView*>(pView));
     }
     auto* pEditor = qobject_cast<QWidget*>(pObject);
-    if (pEditor != nullptr && !Accepts(pEditor)) {
-        if (pEvent->type() == QEvent::KeyPress) {
-            switch (static_cast<QKeyEvent*>(pEvent)->key()) {
-            case Qt::Key_Enter:
-            case Qt::Key_Return:
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab:
-                // Nothing is committed: say why, and let the user go on.
-                ReportRefused(pEditor);
-                return true;
-            default:
-                break;
-            }
-        } else if (pEvent->type() == QEvent::FocusOut) {
+    if (pEditor == nullptr) {
+        return QItemDelegate::eventFilter(pObject, pEvent);
+    }
+    if (pEvent->type() == QEvent::KeyPress) {
+        QAbstractItemDelegate::EndEditHint eHint = QAbstractItemDelegate::NoHint;
+        switch (static_cast<QKeyEvent*>(pEvent)->key()) {
+        case Qt::Key_Enter:
+        case Qt::Key_Return:
+            eHint = QAbstractItemDelegate::SubmitModelCache;
+            break;
+        case Qt::Key_Tab:
+            eHint = QAbstractItemDelegate::EditNextItem;
+            break;
+        case Qt::Key_Backtab:
+            eHint = QAbstractItemDelegate::EditPreviousItem;
+            break;
+        default:
+            return QItemDelegate::eventFilter(pObject, pEvent);
+        }
+        if (!Accepts(pEditor)) {
+            // Nothing is committed: say why, and let the user go on.
+            ReportRefused(pEditor);
+            return true;
+        }
+        // Committed here, not by the item delegate's own filter, which
+        // would close the editor also when the description refuses the text.
+        if (Commit(pEditor)) {
+            emit closeEditor(pEditor, eHint);
+        }
+        return true;
+    }
+    if (pEvent->type() == QEvent::FocusOut) {
+        if (!Accepts(pEditor)) {
             // Leaving the cell commits nothing and closes nothing: the
             // editor keeps the text (and gets its own focus-out, which
             // changes no text), and the console says why.
@@ -316,8 +360,37 @@ bool cQuessaAttributeDelegate::eventFilter(QObject* pObject, QEvent* pEvent)
             }
             return false;
         }
+        // The item delegate's own filter commits and closes the editor when
+        // the focus leaves it; a write the description refuses keeps it open.
+        m_bWriteRefused = false;
+        m_bHoldClose = true;
+        const bool bFiltered = QItemDelegate::eventFilter(pObject, pEvent);
+        m_bHoldClose = false;
+        if (m_bWriteRefused) {
+            blockSignals(false);
+            // The filter hands the focus to the view when the window goes
+            // inactive; the open editor keeps it.
+            if (static_cast<QFocusEvent*>(pEvent)->reason() == Qt::ActiveWindowFocusReason) {
+                pEditor->setFocus();
+            }
+        }
+        return bFiltered;
     }
     return QItemDelegate::eventFilter(pObject, pEvent);
+}
+
+bool cQuessaAttributeDelegate::Commit(QWidget* pEditor)
+{
+    m_bWriteRefused = false;
+    emit commitData(pEditor);
+    return !m_bWriteRefused;
+}
+
+bool cQuessaAttributeDelegate::HoldsRefusedWrite(QWidget* pEditor) const
+{
+    QString strText;
+    return pEditor != nullptr && pEditor == m_pRefusedEditor && CommitTextOf(pEditor, strText)
+           && strText == m_strRefusedText;
 }
 
 bool cQuessaAttributeDelegate::Accepts(QWidget* pEditor)

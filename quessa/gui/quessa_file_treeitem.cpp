@@ -394,12 +394,15 @@ void cQuessaFileTreeItem::onAttributeModified(cQuessaAttribute* pAttribute)
                 pAttribute->SetValue(0, VersionText(oVersion));
             }
         } catch (const std::exception& oError) {
+            GetAttributeModel()->RefuseWrite();
             if (pAttribute->RestoreOldValue()) {
                 emit SetMessageToConsole(tessil::strings::format("Can not modify '%s': %s",
                                                                  pAttribute->GetNameString().c_str(),
                                                                  oError.what()),
                                          true);
             }
+            // A refused edit leaves the file as it was, its modified mark included.
+            return;
         }
     }
     cQuessaTreeItem::onAttributeModified(pAttribute);

@@ -14,6 +14,7 @@ bool IsRowTextChanged(const cQuessaAttribute* pAttribute)
 
 void ReportRefusedEdit(cQuessaTreeItem& oItem, cQuessaAttribute* pAttribute, const ddl::dd::Error& oError)
 {
+    oItem.GetAttributeModel()->RefuseWrite();
     if (pAttribute->RestoreOldValue()) {
         emit oItem.SetMessageToConsole(tessil::strings::format("Can not modify '%s': %s",
                                                                pAttribute->GetNameString().c_str(),

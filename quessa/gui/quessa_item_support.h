@@ -20,7 +20,8 @@ class cQuessaFileTreeItem;
 bool IsRowTextChanged(const cQuessaAttribute* pAttribute);
 
 /// Puts the row's previous text back and, when that changed the row, reports
-/// the refused edit on the item's console line.
+/// the refused edit on the item's console line. The item's table learns that
+/// its last write was refused (cQuessaAttrTableModel::IsWriteRefused).
 void ReportRefusedEdit(cQuessaTreeItem& oItem, cQuessaAttribute* pAttribute, const ddl::dd::Error& oError);
 
 /// Runs fnWrite; a ddl::dd::Error it throws is reported as a refused edit.
@@ -39,14 +40,17 @@ bool WriteRow(cQuessaTreeItem& oItem, cQuessaAttribute* pAttribute, Write&& fnWr
 
 /// The common commit of an item kind: a row whose text changed is written by
 /// fnWrite(row name, row text) (a ddl::dd::Error reported as a refused edit);
-/// then, in every case, the base slot marks the file modified.
+/// then the base slot marks the file modified. A refused edit leaves the
+/// file as it was, its modified mark included.
 template <typename Write>
 void CommitRow(cQuessaTreeItem& oItem, cQuessaAttribute* pAttribute, Write&& fnWrite)
 {
     if (IsRowTextChanged(pAttribute)) {
         const QString strName = pAttribute->GetName().toString();
         const QString strValue = pAttribute->GetValue(0).toString();
-        WriteRow(oItem, pAttribute, [&] { fnWrite(strName, strValue); });
+        if (!WriteRow(oItem, pAttribute, [&] { fnWrite(strName, strValue); })) {
+            return;
+        }
     }
     oItem.cQuessaTreeItem::onAttributeModified(pAttribute);
 }

@@ -32,12 +32,14 @@ class cQuessaAttribute;
 ///    runs when the table is first asked for (GetAttributeModel), not when
 ///    the tree is built: a large file has far more rows than anyone looks at.
 ///  - onAttributeModified(pAttribute): identify the row by its name, write
-///    the value through the model object's setter. On ddl::dd::Error call
-///    pAttribute->RestoreOldValue() and, when it returns true, emit
-///    SetMessageToConsole(format("Can not modify '%s': %s", name, what),
-///    true). Catch only ddl::dd::Error. Finally, in every case, call
+///    the value through the model object's setter. On ddl::dd::Error tell
+///    the attribute table (RefuseWrite), call pAttribute->RestoreOldValue()
+///    and, when it returns true, emit SetMessageToConsole(format("Can not
+///    modify '%s': %s", name, what), true), and stop: a refused edit leaves
+///    the file and its modified mark as they were. Catch only
+///    ddl::dd::Error. After a write that went through, call
 ///    cQuessaTreeItem::onAttributeModified (marks the file modified, which
-///    refreshes every item of the file).
+///    refreshes every item of the file). CommitRow does all of this.
 ///  - onResetAttributes(): refresh columns 1 to 3 and, when the rows exist
 ///    (HasAttributeRows), their values and list values from the file
 ///    (cQuessaFileTreeItem helpers). Runs after every edit of the file.

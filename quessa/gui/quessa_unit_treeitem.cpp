@@ -9,6 +9,7 @@
 #include <tessil/strings/string_convert.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -252,17 +253,24 @@ void cQuessaRefUnitTreeItem::ReplaceRefUnit(const QString& strRow, const QString
     } else {
         return;
     }
+    const std::vector<RefUnit> vecBefore = m_pUnit->getRefUnits();
     m_pUnit->removeRefUnit(oSaved);
     try {
         m_oRefUnit = oNew;
         m_pUnit->addRefUnit(oNew);
     } catch (const ddl::dd::Error&) {
-        // The unit refused the new reference: it gets the old one back (at
-        // the end of its references, where every edit puts it).
+        // The unit refused the new reference: a refused edit leaves the unit
+        // as it was, so it gets its references back in their order (an edit
+        // that is taken puts the reference at the end).
         m_oRefUnit = oSaved;
-        try {
-            m_pUnit->addRefUnit(oSaved);
-        } catch (const ddl::dd::Error&) {
+        for (const RefUnit& oRefUnit : std::vector<RefUnit>(m_pUnit->getRefUnits())) {
+            m_pUnit->removeRefUnit(oRefUnit);
+        }
+        for (const RefUnit& oRefUnit : vecBefore) {
+            try {
+                m_pUnit->addRefUnit(oRefUnit);
+            } catch (const ddl::dd::Error&) {
+            }
         }
         throw;
     }

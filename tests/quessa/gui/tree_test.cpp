@@ -424,7 +424,7 @@ private slots:
         QCOMPARE(oLog.lstLines.size(), 0);
 
         // A text that is no version: the row comes back, one console line,
-        // and the file is still marked modified.
+        // and the refusal does not mark the file again.
         CommitRow(*pFile, "Language version", "4.01");
         CommitRow(*pFile, "Language version", "x.y");
         QCOMPARE(RowValue(*pFile, "Language version").toString(), QString("4.01"));
@@ -432,7 +432,7 @@ private slots:
         QCOMPARE(oLog.lstLines.size(), 1);
         QVERIFY2(oLog.lstLines[0].startsWith("Can not modify 'Language version': "), qPrintable(oLog.lstLines[0]));
         QCOMPARE(oLog.lstErrors[0], true);
-        QCOMPARE(oModified.count(), 6);
+        QCOMPARE(oModified.count(), 5);
 
         CommitRow(*pFile, "Author", "someone");
         CommitRow(*pFile, "Description", "text");

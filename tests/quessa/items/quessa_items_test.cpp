@@ -501,7 +501,7 @@ void cQuessaItemsTest::RenameOntoAnotherTypeIsRefused()
     QCOMPARE(int(vecConsole.size()), 1);
     QVERIFY(QString::fromStdString(vecConsole[0].first).startsWith("Can not modify 'Name': "));
     QVERIFY(vecConsole[0].second);
-    QCOMPARE(oFile.ModifiedCount(), 1);
+    QCOMPARE(oFile.ModifiedCount(), 0);
 }
 
 void cQuessaItemsTest::EnumTypeChangeAndValueTexts()
