@@ -5,9 +5,7 @@
 // user typed, and the description, the file on disk and the modified mark
 // stay as they were. Escape drops the text.
 
-#include "scripted_prompt.h"
-#include "window_folder.h"
-#include "../tree_path.h"
+#include "test_window.h"
 
 #include <quessa/gui/quessa_application.h>
 #include <quessa/gui/quessa_attr_table_model.h>
@@ -23,25 +21,16 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QTableView>
-#include <QTemporaryDir>
-#include <QTextEdit>
 #include <QTreeView>
-
-#include <memory>
 
 namespace
 {
 
-const QString s_strSeparator = "\n" + QString(81, '-');
+const char* const s_strFixture = WINDOW_DATA_DIR "/model_refusals.description";
 
-QByteArray ReadFile(const QString& strPath)
-{
-    QFile oFile(strPath);
-    return oFile.open(QIODevice::ReadOnly) ? oFile.readAll() : QByteArray();
-}
+const QString s_strSeparator = "\n" + QString(81, '-');
 
 /// The text the editor shows: a line edit's, or a combo box's current text.
 QString EditorText(QWidget* pEditor)
@@ -71,27 +60,14 @@ private slots:
     void tableLearnsOfTheFileNodesRefusal();
 
 private:
-    void OpenFixture();
-    cQuessaFileTreeItem* FileItem() const;
-    cQuessaTreeItem* Node(const QStringList& lstPath) const;
-    cQuessaAttribute* Row(const QStringList& lstPath, const QString& strRow) const;
-    QTableView* Table() const;
-    QTreeView* Tree() const;
-    QString ConsoleText() const;
     /// What the file's description holds, as the writer would write it.
     std::string ModelText() const;
-    /// The editor open in the attribute table, or null.
-    QWidget* OpenEditor() const;
     /// Selects the node, opens the editor of its row with the focus and puts
     /// the text in it as a user does: typed over what it shows, or chosen
     /// from a list. The editor, or null.
     QWidget* EnterIntoRow(const QStringList& lstPath, const QString& strRow, const QString& strText);
 
-    std::unique_ptr<QTemporaryDir> m_pDir;
-    QString m_strOldWorkingDir;
-    std::unique_ptr<cQuessaMainWidget> m_pWindow;
-    cScriptedPrompt* m_pPrompt = nullptr;
-    QString m_strFile;
+    cTestWindow m_oWindow;
 };
 
 void cModelRefusalsTest::initTestCase()
@@ -101,105 +77,26 @@ void cModelRefusalsTest::initTestCase()
 
 void cModelRefusalsTest::init()
 {
-    OpenWindowInFolder(m_pDir, m_strOldWorkingDir, m_pWindow, m_pPrompt);
+    m_oWindow.Open();
 }
 
 void cModelRefusalsTest::cleanup()
 {
-    CloseWindowInFolder(m_pDir, m_strOldWorkingDir, m_pWindow, m_pPrompt);
-}
-
-void cModelRefusalsTest::OpenFixture()
-{
-    m_strFile = m_pDir->filePath("model_refusals.description");
-    QVERIFY(QFile::copy(WINDOW_DATA_DIR "/model_refusals.description", m_strFile));
-    QFile::setPermissions(m_strFile, QFile::ReadOwner | QFile::WriteOwner);
-    bool bHelp = true;
-    QVERIFY(m_pWindow->ParseCommandLine({"quessa", "-d", m_strFile}, bHelp));
-    m_pWindow->show();
-    m_pWindow->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_pWindow.get()));
-    QVERIFY(FileItem() != nullptr);
-    QVERIFY(!FileItem()->IsModified());
-    m_pWindow->findChild<QAction*>("actionClear_console")->trigger();
-}
-
-cQuessaFileTreeItem* cModelRefusalsTest::FileItem() const
-{
-    cQuessaTreeItem* pRoot = m_pWindow->GetApplication()->GetTreeModel()->GetRootItem();
-    return pRoot->ChildCount() > 0 ? qobject_cast<cQuessaFileTreeItem*>(pRoot->Child(0)) : nullptr;
-}
-
-cQuessaTreeItem* cModelRefusalsTest::Node(const QStringList& lstPath) const
-{
-    return NodeByPath(FileItem(), lstPath);
-}
-
-cQuessaAttribute* cModelRefusalsTest::Row(const QStringList& lstPath, const QString& strRow) const
-{
-    cQuessaTreeItem* pItem = Node(lstPath);
-    return pItem != nullptr ? pItem->GetAttributeModel()->GetRootAttribute()->FindChild(strRow) : nullptr;
-}
-
-QTableView* cModelRefusalsTest::Table() const
-{
-    return m_pWindow->findChild<QTableView*>("attributeTableView");
-}
-
-QTreeView* cModelRefusalsTest::Tree() const
-{
-    return m_pWindow->findChild<QTreeView*>("treeView");
-}
-
-QString cModelRefusalsTest::ConsoleText() const
-{
-    return m_pWindow->findChild<QTextEdit*>("m_pTextEditConsole")->toPlainText();
+    m_oWindow.Close();
 }
 
 std::string cModelRefusalsTest::ModelText() const
 {
-    return ddl::dd::DDString::toXMLString(FileItem()->GetDataDefinition());
-}
-
-QWidget* cModelRefusalsTest::OpenEditor() const
-{
-    const QAbstractItemModel* pModel = Table()->model();
-    for (int nRow = 0; pModel != nullptr && nRow < pModel->rowCount(); ++nRow)
-    {
-        if (QWidget* pEditor = Table()->indexWidget(pModel->index(nRow, 0)))
-        {
-            return pEditor;
-        }
-    }
-    return nullptr;
+    return ddl::dd::DDString::toXMLString(m_oWindow.FileItem()->GetDataDefinition());
 }
 
 QWidget* cModelRefusalsTest::EnterIntoRow(const QStringList& lstPath, const QString& strRow, const QString& strText)
 {
-    cQuessaTreeItem* pItem = Node(lstPath);
-    const cQuessaAttribute* pRow = Row(lstPath, strRow);
-    if (pItem == nullptr || pRow == nullptr)
-    {
-        return nullptr;
-    }
-    QItemSelectionModel* pSelection = Tree()->selectionModel();
-    pSelection->clear();
-    pSelection->select(m_pWindow->GetApplication()->GetTreeModel()->IndexOfItem(pItem),
-                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    if (Table()->model() != pItem->GetAttributeModel())
-    {
-        return nullptr;
-    }
-    const QModelIndex oIndex = Table()->model()->index(pRow->Row(), 0);
-    Table()->setFocus();
-    Table()->setCurrentIndex(oIndex);
-    Table()->edit(oIndex);
-    QWidget* pEditor = Table()->indexWidget(oIndex);
+    QWidget* pEditor = m_oWindow.EditRow(lstPath, strRow);
     if (pEditor == nullptr)
     {
         return nullptr;
     }
-    pEditor->setFocus();
     if (auto* pComboBox = qobject_cast<QComboBox*>(pEditor))
     {
         const int nChoice = pComboBox->findText(strText);
@@ -264,18 +161,18 @@ void cModelRefusalsTest::refusedWriteKeepsTheCell()
     QFETCH(QString, row);
     QFETCH(QString, text);
     QFETCH(QString, commit);
-    OpenFixture();
-    const QByteArray strFileBefore = ReadFile(m_strFile);
+    m_oWindow.OpenFixture(s_strFixture);
+    const QByteArray strFileBefore = ReadFile(m_oWindow.File());
     const std::string strModelBefore = ModelText();
-    const cQuessaAttribute* pRow = Row(path, row);
+    const cQuessaAttribute* pRow = m_oWindow.Row(path, row);
     QVERIFY(pRow != nullptr);
     const QString strShown = pRow->GetValue(0).toString();
-    const QString strNodeName = Node(path)->Data(0).toString();
+    const QString strNodeName = m_oWindow.Node(path)->Data(0).toString();
 
     QWidget* pEditor = EnterIntoRow(path, row, text);
     QVERIFY(pEditor != nullptr);
     QCOMPARE(EditorText(pEditor), text);
-    const QModelIndex oIndex = Table()->model()->index(pRow->Row(), 0);
+    const QModelIndex oIndex = m_oWindow.Table()->model()->index(pRow->Row(), 0);
 
     if (commit == "Enter" || commit == "Tab")
     {
@@ -283,26 +180,27 @@ void cModelRefusalsTest::refusedWriteKeepsTheCell()
     }
     else if (commit == "leave")
     {
-        Tree()->setFocus();
+        m_oWindow.Tree()->setFocus();
     }
     else if (commit == "click cell")
     {
-        const QModelIndex oOther = Table()->model()->index(pRow->Row() == 0 ? 1 : 0, 0);
-        QTest::mouseClick(Table()->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          Table()->visualRect(oOther).center());
+        const QModelIndex oOther = m_oWindow.Table()->model()->index(pRow->Row() == 0 ? 1 : 0, 0);
+        QTest::mouseClick(m_oWindow.Table()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          m_oWindow.Table()->visualRect(oOther).center());
     }
     else if (commit == "click tree")
     {
-        const QModelIndex oFile = m_pWindow->GetApplication()->GetTreeModel()->IndexOfItem(FileItem());
-        QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, Qt::NoModifier, Tree()->visualRect(oFile).center());
+        const QModelIndex oFile = m_oWindow.Model()->IndexOfItem(m_oWindow.FileItem());
+        QTest::mouseClick(m_oWindow.Tree()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          m_oWindow.Tree()->visualRect(oFile).center());
     }
     else if (commit == "close button")
     {
-        QVERIFY(!m_pWindow->close());
+        QVERIFY(!m_oWindow->close());
     }
     else
     {
-        QAction* pAction = m_pWindow->findChild<QAction*>(commit);
+        QAction* pAction = m_oWindow.Action(commit);
         QVERIFY(pAction != nullptr);
         QVERIFY(!pAction->shortcut().isEmpty());
         QVERIFY(pAction->isEnabled());
@@ -312,69 +210,70 @@ void cModelRefusalsTest::refusedWriteKeepsTheCell()
     QCoreApplication::processEvents();
 
     // Said once, by the item, for the file in which it was typed.
-    const QString strConsole = ConsoleText();
-    QVERIFY2(strConsole.startsWith(s_strSeparator + "\n" + m_strFile + ":\nError: Can not modify '" + row + "': "),
+    const QString strConsole = m_oWindow.ConsoleText();
+    QVERIFY2(strConsole.startsWith(s_strSeparator + "\n" + m_oWindow.File() + ":\nError: Can not modify '" +
+                                   row + "': "),
              qPrintable(strConsole));
     QCOMPARE(strConsole.count("Can not modify"), 1);
     QCOMPARE(strConsole.count(s_strSeparator), 1);
 
     // The cell keeps what the user typed, open and with the focus.
-    QCOMPARE(OpenEditor(), pEditor);
-    QCOMPARE(Table()->indexWidget(oIndex), pEditor);
+    QCOMPARE(m_oWindow.OpenEditor(), pEditor);
+    QCOMPARE(m_oWindow.Table()->indexWidget(oIndex), pEditor);
     QCOMPARE(EditorText(pEditor), text);
     QVERIFY(pEditor->hasFocus() || pEditor->isAncestorOf(QApplication::focusWidget()) || commit == "leave");
-    QCOMPARE(Table()->model(), Node(path)->GetAttributeModel());
+    QCOMPARE(m_oWindow.Table()->model(), m_oWindow.Node(path)->GetAttributeModel());
 
     // Nothing else changed: the description, the row, the node, the file on
     // disk, the modified mark; nothing was asked, nothing closed.
     QCOMPARE(ModelText(), strModelBefore);
     QCOMPARE(pRow->GetValue(0).toString(), strShown);
-    QCOMPARE(Node(path)->Data(0).toString(), strNodeName);
-    QCOMPARE(ReadFile(m_strFile), strFileBefore);
-    QVERIFY(!FileItem()->IsModified());
-    QVERIFY(!m_pWindow->isWindowModified());
-    QVERIFY(m_pWindow->isVisible());
-    QCOMPARE(m_pWindow->GetApplication()->GetTreeModel()->GetRootItem()->ChildCount(), 1);
-    QCOMPARE(m_pPrompt->lstCalls.size(), 0);
+    QCOMPARE(m_oWindow.Node(path)->Data(0).toString(), strNodeName);
+    QCOMPARE(ReadFile(m_oWindow.File()), strFileBefore);
+    QVERIFY(!m_oWindow.FileItem()->IsModified());
+    QVERIFY(!m_oWindow->isWindowModified());
+    QVERIFY(m_oWindow->isVisible());
+    QCOMPARE(m_oWindow.Model()->GetRootItem()->ChildCount(), 1);
+    QCOMPARE(m_oWindow.Prompt()->lstCalls.size(), 0);
 
     // Escape drops the text: the row shows what it held, nothing more is
     // said, and the file, still unmodified, closes without a question.
     pEditor->setFocus();
     QTest::keyClick(pEditor, Qt::Key_Escape);
-    QTRY_VERIFY(OpenEditor() == nullptr);
-    QCOMPARE(Table()->model()->data(oIndex).toString(), strShown);
+    QTRY_VERIFY(m_oWindow.OpenEditor() == nullptr);
+    QCOMPARE(m_oWindow.Table()->model()->data(oIndex).toString(), strShown);
     QCOMPARE(ModelText(), strModelBefore);
-    QCOMPARE(ConsoleText(), strConsole);
-    QVERIFY(!FileItem()->IsModified());
-    m_pWindow->findChild<QAction*>("actionQuit")->trigger();
-    QVERIFY(!m_pWindow->isVisible());
-    QCOMPARE(m_pPrompt->lstCalls.size(), 0);
-    QCOMPARE(ReadFile(m_strFile), strFileBefore);
+    QCOMPARE(m_oWindow.ConsoleText(), strConsole);
+    QVERIFY(!m_oWindow.FileItem()->IsModified());
+    m_oWindow.Action("actionQuit")->trigger();
+    QVERIFY(!m_oWindow->isVisible());
+    QCOMPARE(m_oWindow.Prompt()->lstCalls.size(), 0);
+    QCOMPARE(ReadFile(m_oWindow.File()), strFileBefore);
 }
 
 void cModelRefusalsTest::correctedTextIsTaken()
 {
     // After a refusal the user corrects the name: the same cell takes it,
     // the file is marked modified and Save writes it.
-    OpenFixture();
+    m_oWindow.OpenFixture(s_strFixture);
     QWidget* pEditor = EnterIntoRow({"struct_types", "tFirst"}, "Name", "tSecond");
     QVERIFY(pEditor != nullptr);
     QTest::keyClick(pEditor, Qt::Key_Return);
-    QCOMPARE(OpenEditor(), pEditor);
-    QVERIFY(!FileItem()->IsModified());
+    QCOMPARE(m_oWindow.OpenEditor(), pEditor);
+    QVERIFY(!m_oWindow.FileItem()->IsModified());
 
     auto* pLineEdit = qobject_cast<QLineEdit*>(pEditor);
     QVERIFY(pLineEdit != nullptr);
     QTest::keyClicks(pLineEdit, "b");
     QTest::keyClick(pEditor, Qt::Key_Return);
-    QTRY_VERIFY(OpenEditor() == nullptr);
-    QCOMPARE(ConsoleText().count("Can not modify"), 1);
-    QVERIFY(FileItem()->GetStructType("tSecondb") != nullptr);
-    QVERIFY(Node({"struct_types", "tSecondb"}) != nullptr);
-    QVERIFY(FileItem()->IsModified());
-    QVERIFY(m_pWindow->isWindowModified());
-    m_pWindow->findChild<QAction*>("actionSave")->trigger();
-    QVERIFY(ReadFile(m_strFile).contains("<struct name=\"tSecondb\""));
+    QTRY_VERIFY(m_oWindow.OpenEditor() == nullptr);
+    QCOMPARE(m_oWindow.ConsoleText().count("Can not modify"), 1);
+    QVERIFY(m_oWindow.FileItem()->GetStructType("tSecondb") != nullptr);
+    QVERIFY(m_oWindow.Node({"struct_types", "tSecondb"}) != nullptr);
+    QVERIFY(m_oWindow.FileItem()->IsModified());
+    QVERIFY(m_oWindow->isWindowModified());
+    m_oWindow.Action("actionSave")->trigger();
+    QVERIFY(ReadFile(m_oWindow.File()).contains("<struct name=\"tSecondb\""));
 }
 
 void cModelRefusalsTest::tableLearnsOfTheFileNodesRefusal()
@@ -382,22 +281,22 @@ void cModelRefusalsTest::tableLearnsOfTheFileNodesRefusal()
     // The file node writes its header rows itself; a version it cannot read
     // is refused as the entries' rows are: the table learns of it and the
     // file keeps its mark.
-    OpenFixture();
-    cQuessaAttrTableModel* pTable = FileItem()->GetAttributeModel();
+    m_oWindow.OpenFixture(s_strFixture);
+    cQuessaAttrTableModel* pTable = m_oWindow.FileItem()->GetAttributeModel();
     const cQuessaAttribute* pVersion = pTable->GetRootAttribute()->FindChild("Language version");
     QVERIFY(pVersion != nullptr);
     const QModelIndex oVersion = pTable->index(pVersion->Row(), 0);
     pTable->setData(oVersion, QString("x.y"), Qt::EditRole);
     QVERIFY(pTable->IsWriteRefused());
     QCOMPARE(pVersion->GetValue(0).toString(), QString("4.01"));
-    QCOMPARE(ConsoleText().count("Can not modify 'Language version': "), 1);
-    QVERIFY(!FileItem()->IsModified());
-    QVERIFY(!m_pWindow->isWindowModified());
+    QCOMPARE(m_oWindow.ConsoleText().count("Can not modify 'Language version': "), 1);
+    QVERIFY(!m_oWindow.FileItem()->IsModified());
+    QVERIFY(!m_oWindow->isWindowModified());
 
     // The next write that is taken is no refusal.
     pTable->setData(oVersion, QString("4.00"), Qt::EditRole);
     QVERIFY(!pTable->IsWriteRefused());
-    QVERIFY(FileItem()->IsModified());
+    QVERIFY(m_oWindow.FileItem()->IsModified());
 }
 
 QTEST_MAIN(cModelRefusalsTest)

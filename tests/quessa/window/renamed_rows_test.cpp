@@ -4,9 +4,7 @@
 // parent), whether their table was shown before the rename or is shown
 // again after it.
 
-#include "scripted_prompt.h"
-#include "window_folder.h"
-#include "../tree_path.h"
+#include "test_window.h"
 
 #include <quessa/gui/quessa_application.h>
 #include <quessa/gui/quessa_attr_table_model.h>
@@ -19,10 +17,7 @@
 
 #include <QFile>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTreeView>
-
-#include <memory>
 
 namespace
 {
@@ -55,49 +50,33 @@ private slots:
     void rowsShowTheNewName();
 
 private:
-    cQuessaTreeModel* Model() const { return m_pWindow->GetApplication()->GetTreeModel(); }
-    cQuessaFileTreeItem* File() const
-    {
-        return qobject_cast<cQuessaFileTreeItem*>(Model()->GetRootItem()->Child(0));
-    }
-    void Select(cQuessaTreeItem* pItem);
     /// The text the attribute view shows for the row, after selecting its node.
     QString Shown(const RowAt& oRow);
     /// The row's value, without selecting anything.
     QString Held(const RowAt& oRow) const;
 
-    std::unique_ptr<QTemporaryDir> m_pDir;
-    QString m_strOldWorkingDir;
-    std::unique_ptr<cQuessaMainWidget> m_pWindow;
-    cScriptedPrompt* m_pPrompt = nullptr;
+    cTestWindow m_oWindow;
 };
 
 void cRenamedRowsTest::init()
 {
-    OpenWindowInFolder(m_pDir, m_strOldWorkingDir, m_pWindow, m_pPrompt);
+    m_oWindow.Open();
 }
 
 void cRenamedRowsTest::cleanup()
 {
-    CloseWindowInFolder(m_pDir, m_strOldWorkingDir, m_pWindow, m_pPrompt);
-}
-
-void cRenamedRowsTest::Select(cQuessaTreeItem* pItem)
-{
-    QItemSelectionModel* pSelection = m_pWindow->findChild<QTreeView*>("treeView")->selectionModel();
-    pSelection->clear();
-    pSelection->select(Model()->IndexOfItem(pItem), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    m_oWindow.Close();
 }
 
 QString cRenamedRowsTest::Shown(const RowAt& oRow)
 {
-    cQuessaTreeItem* pNode = NodeByPath(File(), oRow.lstNode);
+    cQuessaTreeItem* pNode = m_oWindow.Node(oRow.lstNode);
     if (pNode == nullptr)
     {
         return "no node " + oRow.lstNode.join("/");
     }
-    Select(pNode);
-    const QAbstractItemModel* pTable = m_pWindow->findChild<QTableView*>("attributeTableView")->model();
+    m_oWindow.Select(pNode);
+    const QAbstractItemModel* pTable = m_oWindow.Table()->model();
     for (int nRow = 0; pTable != nullptr && nRow < pTable->rowCount(); ++nRow)
     {
         if (pTable->headerData(nRow, Qt::Vertical).toString() == oRow.strRow)
@@ -110,9 +89,7 @@ QString cRenamedRowsTest::Shown(const RowAt& oRow)
 
 QString cRenamedRowsTest::Held(const RowAt& oRow) const
 {
-    cQuessaTreeItem* pNode = NodeByPath(File(), oRow.lstNode);
-    const cQuessaAttribute* pRow =
-        pNode != nullptr ? pNode->GetAttributeModel()->GetRootAttribute()->FindChild(oRow.strRow) : nullptr;
+    const cQuessaAttribute* pRow = m_oWindow.Row(oRow.lstNode, oRow.strRow);
     return pRow != nullptr ? pRow->GetValue(0).toString() : "no row " + Describe(oRow);
 }
 
@@ -155,11 +132,11 @@ void cRenamedRowsTest::rowsShowTheNewName()
     QFETCH(QString, newName);
     QFETCH(QList<RowAt>, rows);
 
-    const QString strFile = m_pDir->filePath("renames.description");
+    const QString strFile = m_oWindow.Path("renames.description");
     QVERIFY(QFile::copy(WINDOW_DATA_DIR "/renames.description", strFile));
     QFile::setPermissions(strFile, QFile::ReadOwner | QFile::WriteOwner);
     bool bHelp = true;
-    QVERIFY(m_pWindow->ParseCommandLine({"quessa", "-d", strFile}, bHelp));
+    QVERIFY(m_oWindow->ParseCommandLine({"quessa", "-d", strFile}, bHelp));
 
     // Every row has been shown before the rename.
     for (const RowAt& oRow : rows)
@@ -168,9 +145,9 @@ void cRenamedRowsTest::rowsShowTheNewName()
     }
 
     // The rename, committed in the entry's Name row as its editor does.
-    cQuessaTreeItem* pRenamed = NodeByPath(File(), renamed);
+    cQuessaTreeItem* pRenamed = m_oWindow.Node(renamed);
     QVERIFY(pRenamed != nullptr);
-    Select(pRenamed);
+    m_oWindow.Select(pRenamed);
     cQuessaAttrTableModel* pTable = pRenamed->GetAttributeModel();
     const cQuessaAttribute* pName = pTable->GetRootAttribute()->FindChild("Name");
     QVERIFY(pName != nullptr);
@@ -184,7 +161,7 @@ void cRenamedRowsTest::rowsShowTheNewName()
     }
 
     // What the rows show is what Save writes.
-    m_pWindow->findChild<QAction*>("actionSave")->trigger();
+    m_oWindow.Action("actionSave")->trigger();
     QFile oSaved(strFile);
     QVERIFY(oSaved.open(QIODevice::ReadOnly));
     const QByteArray strSaved = oSaved.readAll();

@@ -3,9 +3,7 @@
 // file form; any other text is refused aloud, keeps its cell open and leaves
 // the row as it was; and a command that would commit such a text stops.
 
-#include "scripted_prompt.h"
-#include "window_folder.h"
-#include "../tree_path.h"
+#include "test_window.h"
 
 #include <quessa/gui/quessa_application.h>
 #include <quessa/gui/quessa_attr_table_model.h>
@@ -19,28 +17,19 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTableView>
-#include <QTemporaryDir>
-#include <QTextEdit>
 #include <QTreeView>
 #include <QValidator>
-
-#include <memory>
 
 namespace
 {
 
-const QString s_strSeparator = "\n" + QString(81, '-');
+const char* const s_strFixture = WINDOW_DATA_DIR "/typed_rows.description";
 
-QByteArray ReadFile(const QString& strPath)
-{
-    QFile oFile(strPath);
-    return oFile.open(QIODevice::ReadOnly) ? oFile.readAll() : QByteArray();
-}
+const QString s_strSeparator = "\n" + QString(81, '-');
 
 /// The line of the file text that holds the anchor, or empty.
 QByteArray LineOf(const QByteArray& strText, const QByteArray& strAnchor)
@@ -94,26 +83,13 @@ private slots:
     void ctrlQInAnUnmodifiedFileStopsAtARefusedCell();
 
 private:
-    /// Opens a writable copy of the fixture in the shown, active window.
-    void OpenFixture();
-    cQuessaFileTreeItem* FileItem() const;
-    cQuessaTreeItem* Node(const QStringList& lstPath) const;
-    cQuessaAttribute* Row(const QStringList& lstPath, const QString& strRow) const;
-    QTableView* Table() const;
-    QString ConsoleText() const;
     /// Selects the node, opens the editor of its row with the focus and types
     /// the text over what it shows, key by key. The editor, or null.
     QWidget* TypeIntoRow(const QStringList& lstPath, const QString& strRow, const QString& strText);
-    /// The editor open in the attribute table, or null.
-    QWidget* OpenEditor() const;
     /// The console after one refusal of the text typed into the row.
     QString RefusedConsole(const QString& strRow, const QString& strText, const QString& strWhy) const;
 
-    std::unique_ptr<QTemporaryDir> m_pDir;
-    QString m_strOldWorkingDir;
-    std::unique_ptr<cQuessaMainWidget> m_pWindow;
-    cScriptedPrompt* m_pPrompt = nullptr;
-    QString m_strFile;
+    cTestWindow m_oWindow;
 };
 
 void cTypedValuesTest::initTestCase()
@@ -123,96 +99,22 @@ void cTypedValuesTest::initTestCase()
 
 void cTypedValuesTest::init()
 {
-    OpenWindowInFolder(m_pDir, m_strOldWorkingDir, m_pWindow, m_pPrompt);
+    m_oWindow.Open();
 }
 
 void cTypedValuesTest::cleanup()
 {
-    CloseWindowInFolder(m_pDir, m_strOldWorkingDir, m_pWindow, m_pPrompt);
-}
-
-void cTypedValuesTest::OpenFixture()
-{
-    m_strFile = m_pDir->filePath("typed_rows.description");
-    QVERIFY(QFile::copy(WINDOW_DATA_DIR "/typed_rows.description", m_strFile));
-    QFile::setPermissions(m_strFile, QFile::ReadOwner | QFile::WriteOwner);
-    bool bHelp = true;
-    QVERIFY(m_pWindow->ParseCommandLine({"quessa", "-d", m_strFile}, bHelp));
-    m_pWindow->show();
-    m_pWindow->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_pWindow.get()));
-    QVERIFY(FileItem() != nullptr);
-    QVERIFY(!FileItem()->IsModified());
-    m_pWindow->findChild<QAction*>("actionClear_console")->trigger();
-}
-
-cQuessaFileTreeItem* cTypedValuesTest::FileItem() const
-{
-    cQuessaTreeItem* pRoot = m_pWindow->GetApplication()->GetTreeModel()->GetRootItem();
-    return pRoot->ChildCount() > 0 ? qobject_cast<cQuessaFileTreeItem*>(pRoot->Child(0)) : nullptr;
-}
-
-cQuessaTreeItem* cTypedValuesTest::Node(const QStringList& lstPath) const
-{
-    return NodeByPath(FileItem(), lstPath);
-}
-
-cQuessaAttribute* cTypedValuesTest::Row(const QStringList& lstPath, const QString& strRow) const
-{
-    cQuessaTreeItem* pItem = Node(lstPath);
-    return pItem != nullptr ? pItem->GetAttributeModel()->GetRootAttribute()->FindChild(strRow) : nullptr;
-}
-
-QTableView* cTypedValuesTest::Table() const
-{
-    return m_pWindow->findChild<QTableView*>("attributeTableView");
-}
-
-QString cTypedValuesTest::ConsoleText() const
-{
-    return m_pWindow->findChild<QTextEdit*>("m_pTextEditConsole")->toPlainText();
-}
-
-QWidget* cTypedValuesTest::OpenEditor() const
-{
-    const QAbstractItemModel* pModel = Table()->model();
-    for (int nRow = 0; pModel != nullptr && nRow < pModel->rowCount(); ++nRow)
-    {
-        if (QWidget* pEditor = Table()->indexWidget(pModel->index(nRow, 0)))
-        {
-            return pEditor;
-        }
-    }
-    return nullptr;
+    m_oWindow.Close();
 }
 
 QWidget* cTypedValuesTest::TypeIntoRow(const QStringList& lstPath, const QString& strRow, const QString& strText)
 {
-    cQuessaTreeItem* pItem = Node(lstPath);
-    const cQuessaAttribute* pRow = Row(lstPath, strRow);
-    if (pItem == nullptr || pRow == nullptr)
-    {
-        return nullptr;
-    }
-    QItemSelectionModel* pSelection = m_pWindow->findChild<QTreeView*>("treeView")->selectionModel();
-    pSelection->clear();
-    pSelection->select(m_pWindow->GetApplication()->GetTreeModel()->IndexOfItem(pItem),
-                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    if (Table()->model() != pItem->GetAttributeModel())
-    {
-        return nullptr;
-    }
-    const QModelIndex oIndex = Table()->model()->index(pRow->Row(), 0);
-    Table()->setFocus();
-    Table()->setCurrentIndex(oIndex);
-    Table()->edit(oIndex);
-    QWidget* pEditor = Table()->indexWidget(oIndex);
+    QWidget* pEditor = m_oWindow.EditRow(lstPath, strRow);
     QLineEdit* pField = FieldOf(pEditor);
     if (pField == nullptr)
     {
         return nullptr;
     }
-    pEditor->setFocus();
     pField->selectAll();
     QTest::keyClicks(pField, strText);
     return pEditor;
@@ -220,7 +122,8 @@ QWidget* cTypedValuesTest::TypeIntoRow(const QStringList& lstPath, const QString
 
 QString cTypedValuesTest::RefusedConsole(const QString& strRow, const QString& strText, const QString& strWhy) const
 {
-    return s_strSeparator + "\n" + m_strFile + ":\nError: Can not modify '" + strRow + "': '" + strText + "' " + strWhy;
+    return s_strSeparator + "\n" + m_oWindow.File() + ":\nError: Can not modify '" + strRow + "': '" + strText + "' " +
+           strWhy;
 }
 
 // ---------------------------------------------------------------------------
@@ -339,17 +242,17 @@ void cTypedValuesTest::rowTexts()
     QFETCH(QString, why);
     QFETCH(QByteArray, anchor);
     QFETCH(QByteArray, written);
-    OpenFixture();
-    const QByteArray strLineBefore = LineOf(ReadFile(m_strFile), anchor);
+    m_oWindow.OpenFixture(s_strFixture);
+    const QByteArray strLineBefore = LineOf(ReadFile(m_oWindow.File()), anchor);
     QVERIFY(!strLineBefore.isEmpty());
-    const cQuessaAttribute* pRow = Row(path, row);
+    const cQuessaAttribute* pRow = m_oWindow.Row(path, row);
     QVERIFY(pRow != nullptr);
     const QString strShown = pRow->GetValue(0).toString();
 
     // Every key shows; the editor calls no start of the text invalid.
     QWidget* pEditor = TypeIntoRow(path, row, text);
     QVERIFY(pEditor != nullptr);
-    const QModelIndex oIndex = Table()->model()->index(pRow->Row(), 0);
+    const QModelIndex oIndex = m_oWindow.Table()->model()->index(pRow->Row(), 0);
     QLineEdit* pField = FieldOf(pEditor);
     QCOMPARE(pField->text(), text);
     QVERIFY(pField->validator() != nullptr);
@@ -363,7 +266,7 @@ void cTypedValuesTest::rowTexts()
 
     if (commit == "leave")
     {
-        m_pWindow->findChild<QTreeView*>("treeView")->setFocus();
+        m_oWindow.Tree()->setFocus();
     }
     else
     {
@@ -373,35 +276,35 @@ void cTypedValuesTest::rowTexts()
     if (why.isEmpty())
     {
         // Tab goes on to edit the next row; this row's editor is closed.
-        QTRY_VERIFY(Table()->indexWidget(oIndex) == nullptr);
-        QVERIFY2(!ConsoleText().contains("Can not modify"), qPrintable(ConsoleText()));
+        QTRY_VERIFY(m_oWindow.Table()->indexWidget(oIndex) == nullptr);
+        QVERIFY2(!m_oWindow.ConsoleText().contains("Can not modify"), qPrintable(m_oWindow.ConsoleText()));
         QCOMPARE(pRow->GetValue(0).toString(), text);
-        QVERIFY(FileItem()->IsModified());
-        m_pWindow->findChild<QAction*>("actionSave_All")->trigger();
-        const QByteArray strLine = LineOf(ReadFile(m_strFile), anchor);
+        QVERIFY(m_oWindow.FileItem()->IsModified());
+        m_oWindow.Action("actionSave_All")->trigger();
+        const QByteArray strLine = LineOf(ReadFile(m_oWindow.File()), anchor);
         QVERIFY2(strLine.contains(written), strLine.constData());
         return;
     }
 
     // Refused: said once, nothing committed, and the text stays in its open
     // cell (a focus-out changes no text either).
-    QCOMPARE(ConsoleText(), RefusedConsole(row, text, why));
-    QCOMPARE(OpenEditor(), pEditor);
+    QCOMPARE(m_oWindow.ConsoleText(), RefusedConsole(row, text, why));
+    QCOMPARE(m_oWindow.OpenEditor(), pEditor);
     QCOMPARE(pField->text(), text);
     QCOMPARE(pRow->GetValue(0).toString(), strShown);
-    QVERIFY(!FileItem()->IsModified());
-    QVERIFY(!m_pWindow->isWindowModified());
+    QVERIFY(!m_oWindow.FileItem()->IsModified());
+    QVERIFY(!m_oWindow->isWindowModified());
 
     // Escape drops the text; the row shows what it held, and a save writes
     // what the file held.
     pEditor->setFocus();
     QTest::keyClick(pEditor, Qt::Key_Escape);
-    QTRY_VERIFY(OpenEditor() == nullptr);
+    QTRY_VERIFY(m_oWindow.OpenEditor() == nullptr);
     QCOMPARE(pRow->GetValue(0).toString(), strShown);
-    QCOMPARE(Table()->model()->data(Table()->model()->index(pRow->Row(), 0)).toString(), strShown);
-    QCOMPARE(ConsoleText(), RefusedConsole(row, text, why));
-    m_pWindow->findChild<QAction*>("actionSave_All")->trigger();
-    QCOMPARE(LineOf(ReadFile(m_strFile), anchor), strLineBefore);
+    QCOMPARE(m_oWindow.Table()->model()->data(m_oWindow.Table()->model()->index(pRow->Row(), 0)).toString(), strShown);
+    QCOMPARE(m_oWindow.ConsoleText(), RefusedConsole(row, text, why));
+    m_oWindow.Action("actionSave_All")->trigger();
+    QCOMPARE(LineOf(ReadFile(m_oWindow.File()), anchor), strLineBefore);
 }
 
 void cTypedValuesTest::commaIsNoDecimalSeparatorInAnyLocale_data()
@@ -417,77 +320,77 @@ void cTypedValuesTest::commaIsNoDecimalSeparatorInAnyLocale()
 {
     QFETCH(QString, locale);
     const cDefaultLocale oLocale{QLocale(locale)};
-    OpenFixture();
+    m_oWindow.OpenFixture(s_strFixture);
     const QStringList lstRatio{"struct_types", "tSample", "ratio"};
-    const auto pRatio = FileItem()->GetStructType("tSample")->getElements().get("ratio");
+    const auto pRatio = m_oWindow.FileItem()->GetStructType("tSample")->getElements().get("ratio");
 
     QWidget* pEditor = TypeIntoRow(lstRatio, "Default value", "1,5");
     QVERIFY(pEditor != nullptr);
     QCOMPARE(FieldOf(pEditor)->text(), QString("1,5"));
     QTest::keyClick(pEditor, Qt::Key_Return);
-    QCOMPARE(ConsoleText(), RefusedConsole("Default value", "1,5", "is not a number"));
+    QCOMPARE(m_oWindow.ConsoleText(), RefusedConsole("Default value", "1,5", "is not a number"));
     QCOMPARE(pRatio->getDefault(), std::string("1"));
     QTest::keyClick(pEditor, Qt::Key_Escape);
-    QTRY_VERIFY(OpenEditor() == nullptr);
+    QTRY_VERIFY(m_oWindow.OpenEditor() == nullptr);
 
     // Digits grouped as the locale groups them are no whole number either.
-    m_pWindow->findChild<QAction*>("actionClear_console")->trigger();
+    m_oWindow.Action("actionClear_console")->trigger();
     const QString strGrouped = QLocale().toString(4294967295ULL);
     pEditor = TypeIntoRow({"data_types", "tUInt32"}, "Maximum", strGrouped);
     QVERIFY(pEditor != nullptr);
     QTest::keyClick(pEditor, Qt::Key_Return);
     if (strGrouped != "4294967295")
     {
-        QCOMPARE(ConsoleText(), RefusedConsole("Maximum", strGrouped, "is not a whole number"));
+        QCOMPARE(m_oWindow.ConsoleText(), RefusedConsole("Maximum", strGrouped, "is not a whole number"));
         QTest::keyClick(pEditor, Qt::Key_Escape);
     }
-    QTRY_VERIFY(OpenEditor() == nullptr);
+    QTRY_VERIFY(m_oWindow.OpenEditor() == nullptr);
 
     // A point is the decimal separator.
     pEditor = TypeIntoRow(lstRatio, "Default value", "2.5");
     QVERIFY(pEditor != nullptr);
     QTest::keyClick(pEditor, Qt::Key_Return);
-    QTRY_VERIFY(OpenEditor() == nullptr);
+    QTRY_VERIFY(m_oWindow.OpenEditor() == nullptr);
     QCOMPARE(pRatio->getDefault(), std::string("2.5"));
 }
 
 void cTypedValuesTest::clicksThatWouldEndTheEditKeepTheRefusedText()
 {
-    OpenFixture();
+    m_oWindow.OpenFixture(s_strFixture);
     const QStringList lstDrive{"enum_types", "tGear", "drive"};
     QWidget* pEditor = TypeIntoRow(lstDrive, "Value", "0x10");
     QVERIFY(pEditor != nullptr);
-    const cQuessaAttribute* pName = Row(lstDrive, "Name");
-    const QModelIndex oName = Table()->model()->index(pName->Row(), 0);
-    const QModelIndex oValue = Table()->currentIndex();
+    const cQuessaAttribute* pName = m_oWindow.Row(lstDrive, "Name");
+    const QModelIndex oName = m_oWindow.Table()->model()->index(pName->Row(), 0);
+    const QModelIndex oValue = m_oWindow.Table()->currentIndex();
 
     // The click into the Name cell is said once (the editor lost the focus)
     // and not taken: the editor keeps its text and the focus.
-    QTest::mouseClick(Table()->viewport(), Qt::LeftButton, Qt::NoModifier, Table()->visualRect(oName).center());
-    QCOMPARE(ConsoleText(), RefusedConsole("Value", "0x10", "is not a whole number"));
-    QCOMPARE(OpenEditor(), pEditor);
-    QCOMPARE(Table()->currentIndex(), oValue);
+    QTest::mouseClick(m_oWindow.Table()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      m_oWindow.Table()->visualRect(oName).center());
+    QCOMPARE(m_oWindow.ConsoleText(), RefusedConsole("Value", "0x10", "is not a whole number"));
+    QCOMPARE(m_oWindow.OpenEditor(), pEditor);
+    QCOMPARE(m_oWindow.Table()->currentIndex(), oValue);
     QCOMPARE(FieldOf(pEditor)->text(), QString("0x10"));
     QVERIFY(pEditor->hasFocus());
-    QCOMPARE(Row(lstDrive, "Value")->GetValue(0).toString(), QString("3"));
+    QCOMPARE(m_oWindow.Row(lstDrive, "Value")->GetValue(0).toString(), QString("3"));
 
     // Nor is a click on the name of a row, nor one on another node of the
     // tree, which would show that node's table: each is said as the cell
     // loses the focus, and the cell gets it back.
-    QHeaderView* pRowNames = Table()->verticalHeader();
+    QHeaderView* pRowNames = m_oWindow.Table()->verticalHeader();
     QTest::mouseClick(pRowNames->viewport(), Qt::LeftButton, Qt::NoModifier,
                       QPoint(pRowNames->width() / 2, pRowNames->sectionViewportPosition(pName->Row()) + 2));
-    QTreeView* pTree = m_pWindow->findChild<QTreeView*>("treeView");
-    const QModelIndex oPark =
-        m_pWindow->GetApplication()->GetTreeModel()->IndexOfItem(Node({"enum_types", "tGear", "park"}));
+    QTreeView* pTree = m_oWindow.Tree();
+    const QModelIndex oPark = m_oWindow.Model()->IndexOfItem(m_oWindow.Node({"enum_types", "tGear", "park"}));
     pTree->expandAll();
     pTree->scrollTo(oPark);
     QVERIFY(pTree->viewport()->rect().contains(pTree->visualRect(oPark).center()));
     QTest::mouseClick(pTree->viewport(), Qt::LeftButton, Qt::NoModifier, pTree->visualRect(oPark).center());
-    QCOMPARE(ConsoleText(), RefusedConsole("Value", "0x10", "is not a whole number").repeated(3));
-    QCOMPARE(Table()->model(), Node(lstDrive)->GetAttributeModel());
-    QCOMPARE(OpenEditor(), pEditor);
-    QCOMPARE(Table()->currentIndex(), oValue);
+    QCOMPARE(m_oWindow.ConsoleText(), RefusedConsole("Value", "0x10", "is not a whole number").repeated(3));
+    QCOMPARE(m_oWindow.Table()->model(), m_oWindow.Node(lstDrive)->GetAttributeModel());
+    QCOMPARE(m_oWindow.OpenEditor(), pEditor);
+    QCOMPARE(m_oWindow.Table()->currentIndex(), oValue);
     QCOMPARE(FieldOf(pEditor)->text(), QString("0x10"));
     QVERIFY(pEditor->hasFocus());
 
@@ -495,8 +398,8 @@ void cTypedValuesTest::clicksThatWouldEndTheEditKeepTheRefusedText()
     FieldOf(pEditor)->selectAll();
     QTest::keyClicks(FieldOf(pEditor), "16");
     QTest::keyClick(pEditor, Qt::Key_Return);
-    QTRY_VERIFY(OpenEditor() == nullptr);
-    QCOMPARE(FileItem()->GetEnumType("tGear")->getElements().get("drive")->getValue(), std::string("16"));
+    QTRY_VERIFY(m_oWindow.OpenEditor() == nullptr);
+    QCOMPARE(m_oWindow.FileItem()->GetEnumType("tGear")->getElements().get("drive")->getValue(), std::string("16"));
 }
 
 // ---------------------------------------------------------------------------
@@ -516,9 +419,9 @@ void cTypedValuesTest::commandsStopAtARefusedCell_data()
 void cTypedValuesTest::commandsStopAtARefusedCell()
 {
     QFETCH(QString, command);
-    OpenFixture();
-    FileItem()->SetModified(true);  // closing asks, saving writes
-    const QByteArray strBefore = ReadFile(m_strFile);
+    m_oWindow.OpenFixture(s_strFixture);
+    m_oWindow.FileItem()->SetModified(true);  // closing asks, saving writes
+    const QByteArray strBefore = ReadFile(m_oWindow.File());
     QWidget* pEditor = TypeIntoRow({"struct_types", "tSample", "ratio"}, "Default value", "1e");
     QVERIFY(pEditor != nullptr);
 
@@ -527,9 +430,9 @@ void cTypedValuesTest::commandsStopAtARefusedCell()
     const auto fnRun = [&] {
         if (command == "close button")
         {
-            return m_pWindow->close();
+            return m_oWindow->close();
         }
-        QAction* pAction = m_pWindow->findChild<QAction*>(command);
+        QAction* pAction = m_oWindow.Action(command);
         if (!pAction->shortcut().isEmpty())
         {
             QTest::keySequence(QApplication::focusWidget(), pAction->shortcut());
@@ -538,58 +441,59 @@ void cTypedValuesTest::commandsStopAtARefusedCell()
         {
             pAction->trigger();
         }
-        return !m_pWindow->isVisible();
+        return !m_oWindow->isVisible();
     };
 
     // Nothing asked, saved, opened or closed; said once; the text stays.
     QVERIFY(!fnRun());
-    QCOMPARE(m_pPrompt->lstCalls.size(), 0);
-    QCOMPARE(ReadFile(m_strFile), strBefore);
-    QVERIFY(m_pWindow->isVisible());
-    QCOMPARE(m_pWindow->GetApplication()->GetTreeModel()->GetRootItem()->ChildCount(), 1);
-    QVERIFY(FileItem()->IsModified());
-    QCOMPARE(ConsoleText(), RefusedConsole("Default value", "1e", "is not a number"));
-    QCOMPARE(OpenEditor(), pEditor);
+    QCOMPARE(m_oWindow.Prompt()->lstCalls.size(), 0);
+    QCOMPARE(ReadFile(m_oWindow.File()), strBefore);
+    QVERIFY(m_oWindow->isVisible());
+    QCOMPARE(m_oWindow.Model()->GetRootItem()->ChildCount(), 1);
+    QVERIFY(m_oWindow.FileItem()->IsModified());
+    QCOMPARE(m_oWindow.ConsoleText(), RefusedConsole("Default value", "1e", "is not a number"));
+    QCOMPARE(m_oWindow.OpenEditor(), pEditor);
     QCOMPARE(FieldOf(pEditor)->text(), QString("1e"));
     QVERIFY(pEditor->hasFocus());
-    QCOMPARE(FileItem()->GetStructType("tSample")->getElements().get("ratio")->getDefault(), std::string("1"));
+    QCOMPARE(m_oWindow.FileItem()->GetStructType("tSample")->getElements().get("ratio")->getDefault(),
+             std::string("1"));
 
     // Once the text is dropped with Escape, the command runs: it asks (every
     // dialog is cancelled) or it saves.
     QTest::keyClick(pEditor, Qt::Key_Escape);
-    QTRY_VERIFY(OpenEditor() == nullptr);
+    QTRY_VERIFY(m_oWindow.OpenEditor() == nullptr);
     fnRun();
-    QVERIFY(m_pPrompt->lstCalls.size() > 0 || ReadFile(m_strFile) != strBefore);
+    QVERIFY(m_oWindow.Prompt()->lstCalls.size() > 0 || ReadFile(m_oWindow.File()) != strBefore);
 }
 
 void cTypedValuesTest::ctrlQInAnUnmodifiedFileStopsAtARefusedCell()
 {
-    OpenFixture();
+    m_oWindow.OpenFixture(s_strFixture);
     QWidget* pEditor = TypeIntoRow({"struct_types", "tSample", "ratio"}, "Default value", "1e");
     QVERIFY(pEditor != nullptr);
     QTest::keyClick(pEditor, Qt::Key_Q, Qt::ControlModifier);
-    QVERIFY(m_pWindow->isVisible());
-    QCOMPARE(ConsoleText(), RefusedConsole("Default value", "1e", "is not a number"));
-    QCOMPARE(OpenEditor(), pEditor);
+    QVERIFY(m_oWindow->isVisible());
+    QCOMPARE(m_oWindow.ConsoleText(), RefusedConsole("Default value", "1e", "is not a number"));
+    QCOMPARE(m_oWindow.OpenEditor(), pEditor);
     QCOMPARE(FieldOf(pEditor)->text(), QString("1e"));
 
     // Also when the focus has left the cell: the quit finds the open editor
     // and gives it the focus back.
-    m_pWindow->findChild<QTreeView*>("treeView")->setFocus();
-    QTest::keyClick(m_pWindow->findChild<QTreeView*>("treeView"), Qt::Key_Q, Qt::ControlModifier);
-    QVERIFY(m_pWindow->isVisible());
-    QCOMPARE(ConsoleText(), RefusedConsole("Default value", "1e", "is not a number").repeated(3));
-    QCOMPARE(OpenEditor(), pEditor);
+    m_oWindow.Tree()->setFocus();
+    QTest::keyClick(m_oWindow.Tree(), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(m_oWindow->isVisible());
+    QCOMPARE(m_oWindow.ConsoleText(), RefusedConsole("Default value", "1e", "is not a number").repeated(3));
+    QCOMPARE(m_oWindow.OpenEditor(), pEditor);
     QVERIFY(pEditor->hasFocus());
-    QCOMPARE(m_pPrompt->lstCalls.size(), 0);
+    QCOMPARE(m_oWindow.Prompt()->lstCalls.size(), 0);
 
     // Corrected, Ctrl+Q quits (the file is modified now: the question comes).
     FieldOf(pEditor)->selectAll();
     QTest::keyClicks(FieldOf(pEditor), "1e3");
-    m_pPrompt->lstAnswers << int(QMessageBox::No);
+    m_oWindow.Prompt()->lstAnswers << int(QMessageBox::No);
     QTest::keyClick(pEditor, Qt::Key_Q, Qt::ControlModifier);
-    QVERIFY(!m_pWindow->isVisible());
-    QCOMPARE(m_pPrompt->lstCalls.size(), 1);
+    QVERIFY(!m_oWindow->isVisible());
+    QCOMPARE(m_oWindow.Prompt()->lstCalls.size(), 1);
 }
 
 QTEST_MAIN(cTypedValuesTest)
