@@ -31,6 +31,35 @@ QLocale ShowingLocale(const QLineEdit& oEdit)
     return oLocale;
 }
 
+/// Whether the digit-group separators of a text that the locale's own
+/// conversion took stand where the locale writes them. Qt takes groups of
+/// three digits after a first group of one to three, but also a first group
+/// that starts with 0 ("0,125" as 125 in English, "0.125" in German, "00,125",
+/// "-0,125"), which no locale writes.
+bool GroupedAsTheLocaleWrites(cNumberValidator::Kind eKind, const QLocale& oLocale, const QString& strText)
+{
+    QLocale oUngrouped = oLocale;
+    oUngrouped.setNumberOptions(oLocale.numberOptions() | QLocale::RejectGroupSeparator);
+    bool bOk = false;
+    if (eKind == cNumberValidator::Kind::Decimal) {
+        oUngrouped.toDouble(strText, &bOk);
+    } else {
+        oUngrouped.toLongLong(strText, &bOk);
+    }
+    if (bOk) {
+        // No group separator at all.
+        return true;
+    }
+    // The first digit (the locale's own or an ASCII one, after any blanks
+    // and sign) starts the first group.
+    for (const QChar cChar : strText) {
+        if (cChar.isDigit()) {
+            return cChar.digitValue() != 0;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 cNumberValidator::cNumberValidator(Kind eKind, QObject* pParent) : QValidator(pParent), m_eKind(eKind)
@@ -53,19 +82,21 @@ bool cNumberField::Read(cNumberValidator::Kind eKind,
                         const QString& strText,
                         std::string& strNumber)
 {
-    // The locale's conversions take group separators only where the locale
-    // puts them ("2,5" is no number in English, "1,000" a thousand).
+    // The locale's conversions take group separators only in groups of
+    // three ("2,5" is no number in English, "1,000" a thousand); that the
+    // first group does not start with 0 is checked here.
     bool bOk = false;
     if (eKind != cNumberValidator::Kind::Decimal) {
         const qlonglong nValue = oLocale.toLongLong(strText, &bOk);
-        if (!bOk || (eKind == cNumberValidator::Kind::PositiveWhole && nValue <= 0)) {
+        if (!bOk || (eKind == cNumberValidator::Kind::PositiveWhole && nValue <= 0)
+            || !GroupedAsTheLocaleWrites(eKind, oLocale, strText)) {
             return false;
         }
         strNumber = tessil::strings::toString(static_cast<std::int64_t>(nValue));
         return true;
     }
     const double dValue = oLocale.toDouble(strText, &bOk);
-    if (!bOk || !std::isfinite(dValue)) {
+    if (!bOk || !std::isfinite(dValue) || !GroupedAsTheLocaleWrites(eKind, oLocale, strText)) {
         return false;
     }
     strNumber = ddl::mapping::formatNumber(dValue);

@@ -643,6 +643,10 @@ void cMainWindowTest::TypedConstantMeansWhatTheLocaleMeans_data()
     QTest::newRow("de_DE 1.000") << "de_DE" << "1.000" << "1000" << "1000";
     QTest::newRow("de_DE 2.5") << "de_DE" << "2.5" << "42" << "42";
     QTest::newRow("C 1,000") << "C" << "1,000" << "1000" << "1000";
+    QTest::newRow("en_US 0,125") << "en_US" << "0,125" << "42" << "42";
+    QTest::newRow("de_DE 0.125") << "de_DE" << "0.125" << "42" << "42";
+    QTest::newRow("de_DE 1.000,5") << "de_DE" << "1.000,5" << "1000.5" << "1000,5";
+    QTest::newRow("fr_FR 12,5") << "fr_FR" << "12,5" << "12.5" << "12,5";
 }
 
 void cMainWindowTest::TypedConstantMeansWhatTheLocaleMeans()

@@ -180,6 +180,21 @@ void cNumberEntryTest::CoefficientKeepsWhatWasTyped_data()
                                    << "a=\"1\" b=\"1000.5\" c=\"2\"";
     QTest::newRow("de_DE 1.000,5") << "de_DE" << QStringList{"1,5", "1.000,5", "-2"} << ""
                                    << "a=\"1.5\" b=\"1000.5\" c=\"-2\"";
+    // A group separator only where the locale writes one: never after a
+    // first group that starts with 0.
+    const auto fnB = [](const QString& strB) { return "a=\"1\" b=\"" + strB + "\" c=\"2\""; };
+    QTest::newRow("en_US 0,125 refused, then 0.125")
+        << "en_US" << QStringList{"1", "0,125", "2"} << "0.125" << fnB("0.125");
+    QTest::newRow("en_US -0,125 refused, then -0.125")
+        << "en_US" << QStringList{"1", "-0,125", "2"} << "-0.125" << fnB("-0.125");
+    QTest::newRow("en_US 00,125 refused, cancelled") << "en_US" << QStringList{"1", "00,125", "2"} << "" << "";
+    QTest::newRow("en_US 0,100 refused, then 0.1") << "en_US" << QStringList{"1", "0,100", "2"} << "0.1" << fnB("0.1");
+    QTest::newRow("de_DE 0.125 refused, then 0,125")
+        << "de_DE" << QStringList{"1", "0.125", "2"} << "0,125" << fnB("0.125");
+    QTest::newRow("de_DE 0.100 refused, cancelled") << "de_DE" << QStringList{"1", "0.100", "2"} << "" << "";
+    QTest::newRow("en_US 0.5") << "en_US" << QStringList{"1", "0.5", "2"} << "" << fnB("0.5");
+    QTest::newRow("en_US 12,345.5") << "en_US" << QStringList{"1", "12,345.5", "2"} << "" << fnB("12345.5");
+    QTest::newRow("de_DE 0,5") << "de_DE" << QStringList{"1", "0,5", "2"} << "" << fnB("0.5");
 }
 
 /// Modify Transformation: a and c changed, then a text typed into b. Every
