@@ -17,18 +17,21 @@ cNumberValidator::Kind KindOf(const QLineEdit& oEdit)
     return pValidator != nullptr ? pValidator->GetKind() : cNumberValidator::Kind::Decimal;
 }
 
-bool IsWholeNumberField(const QLineEdit& oEdit)
+/// A locale for showing numbers: without digit grouping, as the file has
+/// none.
+QLocale ShowingLocale(QLocale oLocale)
 {
-    return KindOf(oEdit) != cNumberValidator::Kind::Decimal;
-}
-
-/// The field's locale for showing numbers: without digit grouping, as the
-/// file has none.
-QLocale ShowingLocale(const QLineEdit& oEdit)
-{
-    QLocale oLocale = cNumberField::LocaleOf(oEdit);
     oLocale.setNumberOptions(oLocale.numberOptions() | QLocale::OmitGroupSeparator);
     return oLocale;
+}
+
+QString ShowDouble(const QLocale& oShowing, double dValue)
+{
+    if (dValue == 0.0 && std::signbit(dValue)) {
+        // The file tells -0 from 0; Qt would show both as "0".
+        return oShowing.negativeSign() + oShowing.toString(0.0, 'g', QLocale::FloatingPointShortest);
+    }
+    return oShowing.toString(dValue, 'g', QLocale::FloatingPointShortest);
 }
 
 /// Whether the digit-group separators of a text that the locale's own
@@ -110,29 +113,29 @@ bool cNumberField::Read(const QLineEdit& oEdit, std::string& strNumber)
 
 QString cNumberField::Show(const QLineEdit& oEdit, const QString& strNumber)
 {
+    return Show(KindOf(oEdit), LocaleOf(oEdit), strNumber);
+}
+
+QString cNumberField::Show(cNumberValidator::Kind eKind, const QLocale& oLocale, const QString& strNumber)
+{
     const std::string strText = strNumber.toStdString();
-    if (IsWholeNumberField(oEdit)) {
+    if (eKind != cNumberValidator::Kind::Decimal) {
         std::int64_t nValue = 0;
         if (!tessil::strings::toInt64(strText, nValue)) {
             return strNumber;
         }
-        return ShowingLocale(oEdit).toString(static_cast<qlonglong>(nValue));
+        return ShowingLocale(oLocale).toString(static_cast<qlonglong>(nValue));
     }
     double dValue = 0.0;
     if (!tessil::strings::toDouble(strText, dValue)) {
         return strNumber;
     }
-    return Show(oEdit, dValue);
+    return ShowDouble(ShowingLocale(oLocale), dValue);
 }
 
 QString cNumberField::Show(const QLineEdit& oEdit, double dValue)
 {
-    const QLocale oLocale = ShowingLocale(oEdit);
-    if (dValue == 0.0 && std::signbit(dValue)) {
-        // The file tells -0 from 0; Qt would show both as "0".
-        return oLocale.negativeSign() + oLocale.toString(0.0, 'g', QLocale::FloatingPointShortest);
-    }
-    return oLocale.toString(dValue, 'g', QLocale::FloatingPointShortest);
+    return ShowDouble(ShowingLocale(LocaleOf(oEdit)), dValue);
 }
 
 QString cNumberField::Refusal(const QString& strField, const QLineEdit& oEdit)

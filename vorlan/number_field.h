@@ -75,6 +75,10 @@ public:
     /// without digit grouping; a text that is no such number as it is.
     static QString Show(const QLineEdit& oEdit, const QString& strNumber);
     static QString Show(const QLineEdit& oEdit, double dValue);
+    /// The same for a field of the kind that reads with the locale: what a
+    /// table cell shows of the number its editor opens with, so that what
+    /// the user reads there can be typed back.
+    static QString Show(cNumberValidator::Kind eKind, const QLocale& oLocale, const QString& strNumber);
 
     /// Why the field's text was refused: "<field>: '<text>' is not a number"
     /// (or "a whole number", "a positive whole number").
