@@ -143,12 +143,8 @@ QWidget* cDetailedTargetDelegate::createEditor(QWidget* pParent,
     if (bLineEdit) {
         auto* pEdit = new QLineEdit(pParent);
         // With a trigger counter the cell holds its modulo, a whole number
-        // above zero.
-        const bool bModulo =
-            m_pModel->index(oIndex.row(), column_function, oIndex.parent()).data(Qt::DisplayRole).toString()
-            == trigger_counter;
-        pEdit->setValidator(new cNumberValidator(
-            bModulo ? cNumberValidator::Kind::PositiveWhole : cNumberValidator::Kind::Decimal, pParent));
+        // above zero; the table shows the cell as this editor does.
+        pEdit->setValidator(new cNumberValidator(m_pModel->NumberKind(oIndex), pParent));
         return pEdit;
     }
     return CreateCombo(pParent, lstEntries);

@@ -74,6 +74,24 @@ cDetailedTargetModel::cDetailedTargetModel(cApplication* pApplication, QObject* 
     connect(this, &QAbstractItemModel::modelAboutToBeReset, this, [this]() { m_mapRows.clear(); });
 }
 
+QVariant cDetailedTargetModel::data(const QModelIndex& oIndex, int nRole) const
+{
+    QVariant oValue = QStandardItemModel::data(oIndex, nRole);
+    if (nRole != Qt::DisplayRole || oIndex.column() != ColumnConstant || oIndex.parent().isValid()
+        || oValue.toString().isEmpty()) {
+        return oValue;
+    }
+    // The cell's editor reads with the default locale of the moment it is
+    // made (cNumberValidator).
+    return cNumberField::Show(NumberKind(oIndex), QLocale(), oValue.toString());
+}
+
+cNumberValidator::Kind cDetailedTargetModel::NumberKind(const QModelIndex& oIndex) const
+{
+    return CellText(oIndex.row(), ColumnFunction) == "trigger_counter" ? cNumberValidator::Kind::PositiveWhole
+                                                                       : cNumberValidator::Kind::Decimal;
+}
+
 void cDetailedTargetModel::ForgetRows(int nFirst, int nLast)
 {
     for (int nRow = nFirst; nRow <= nLast; ++nRow) {

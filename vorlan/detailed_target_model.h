@@ -1,6 +1,8 @@
 #ifndef VORLAN_DETAILED_TARGET_MODEL_H
 #define VORLAN_DETAILED_TARGET_MODEL_H
 
+#include "number_field.h"
+
 #include <QHash>
 #include <QPersistentModelIndex>
 #include <QStandardItem>
@@ -28,6 +30,17 @@ public:
     };
 
     cDetailedTargetModel(cApplication* pApplication, QObject* pParent);
+
+    /// The Constant cell shows its number as its editor shows and takes it
+    /// (the default locale, without digit grouping), so that what the user
+    /// reads there can be typed back; its edit text, and the item's own
+    /// text, stay the number as the file writes it. Every other cell as
+    /// QStandardItemModel has it.
+    QVariant data(const QModelIndex& oIndex, int nRole = Qt::DisplayRole) const override;
+    /// The kind of number the Constant cell of the index's row holds: the
+    /// modulo of a trigger counter is a whole number above zero, any other
+    /// constant a floating point number.
+    cNumberValidator::Kind NumberKind(const QModelIndex& oIndex) const;
 
     /// Appends the element's row unless it has one.
     void AddTargetElement(cElementItem* pElement);

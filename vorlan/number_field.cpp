@@ -17,18 +17,50 @@ cNumberValidator::Kind KindOf(const QLineEdit& oEdit)
     return pValidator != nullptr ? pValidator->GetKind() : cNumberValidator::Kind::Decimal;
 }
 
-bool IsWholeNumberField(const QLineEdit& oEdit)
+/// A locale for showing numbers: without digit grouping, as the file has
+/// none.
+QLocale ShowingLocale(QLocale oLocale)
 {
-    return KindOf(oEdit) != cNumberValidator::Kind::Decimal;
-}
-
-/// The field's locale for showing numbers: without digit grouping, as the
-/// file has none.
-QLocale ShowingLocale(const QLineEdit& oEdit)
-{
-    QLocale oLocale = cNumberField::LocaleOf(oEdit);
     oLocale.setNumberOptions(oLocale.numberOptions() | QLocale::OmitGroupSeparator);
     return oLocale;
+}
+
+QString ShowDouble(const QLocale& oShowing, double dValue)
+{
+    if (dValue == 0.0 && std::signbit(dValue)) {
+        // The file tells -0 from 0; Qt would show both as "0".
+        return oShowing.negativeSign() + oShowing.toString(0.0, 'g', QLocale::FloatingPointShortest);
+    }
+    return oShowing.toString(dValue, 'g', QLocale::FloatingPointShortest);
+}
+
+/// Whether the digit-group separators of a text that the locale's own
+/// conversion took stand where the locale writes them. Qt takes groups of
+/// three digits after a first group of one to three, but also a first group
+/// that starts with 0 ("0,125" as 125 in English, "0.125" in German, "00,125",
+/// "-0,125"), which no locale writes.
+bool GroupedAsTheLocaleWrites(cNumberValidator::Kind eKind, const QLocale& oLocale, const QString& strText)
+{
+    QLocale oUngrouped = oLocale;
+    oUngrouped.setNumberOptions(oLocale.numberOptions() | QLocale::RejectGroupSeparator);
+    bool bOk = false;
+    if (eKind == cNumberValidator::Kind::Decimal) {
+        oUngrouped.toDouble(strText, &bOk);
+    } else {
+        oUngrouped.toLongLong(strText, &bOk);
+    }
+    if (bOk) {
+        // No group separator at all.
+        return true;
+    }
+    // The first digit (the locale's own or an ASCII one, after any blanks
+    // and sign) starts the first group.
+    for (const QChar cChar : strText) {
+        if (cChar.isDigit()) {
+            return cChar.digitValue() != 0;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -53,19 +85,21 @@ bool cNumberField::Read(cNumberValidator::Kind eKind,
                         const QString& strText,
                         std::string& strNumber)
 {
-    // The locale's conversions take group separators only where the locale
-    // puts them ("2,5" is no number in English, "1,000" a thousand).
+    // The locale's conversions take group separators only in groups of
+    // three ("2,5" is no number in English, "1,000" a thousand); that the
+    // first group does not start with 0 is checked here.
     bool bOk = false;
     if (eKind != cNumberValidator::Kind::Decimal) {
         const qlonglong nValue = oLocale.toLongLong(strText, &bOk);
-        if (!bOk || (eKind == cNumberValidator::Kind::PositiveWhole && nValue <= 0)) {
+        if (!bOk || (eKind == cNumberValidator::Kind::PositiveWhole && nValue <= 0)
+            || !GroupedAsTheLocaleWrites(eKind, oLocale, strText)) {
             return false;
         }
         strNumber = tessil::strings::toString(static_cast<std::int64_t>(nValue));
         return true;
     }
     const double dValue = oLocale.toDouble(strText, &bOk);
-    if (!bOk || !std::isfinite(dValue)) {
+    if (!bOk || !std::isfinite(dValue) || !GroupedAsTheLocaleWrites(eKind, oLocale, strText)) {
         return false;
     }
     strNumber = ddl::mapping::formatNumber(dValue);
@@ -79,29 +113,29 @@ bool cNumberField::Read(const QLineEdit& oEdit, std::string& strNumber)
 
 QString cNumberField::Show(const QLineEdit& oEdit, const QString& strNumber)
 {
+    return Show(KindOf(oEdit), LocaleOf(oEdit), strNumber);
+}
+
+QString cNumberField::Show(cNumberValidator::Kind eKind, const QLocale& oLocale, const QString& strNumber)
+{
     const std::string strText = strNumber.toStdString();
-    if (IsWholeNumberField(oEdit)) {
+    if (eKind != cNumberValidator::Kind::Decimal) {
         std::int64_t nValue = 0;
         if (!tessil::strings::toInt64(strText, nValue)) {
             return strNumber;
         }
-        return ShowingLocale(oEdit).toString(static_cast<qlonglong>(nValue));
+        return ShowingLocale(oLocale).toString(static_cast<qlonglong>(nValue));
     }
     double dValue = 0.0;
     if (!tessil::strings::toDouble(strText, dValue)) {
         return strNumber;
     }
-    return Show(oEdit, dValue);
+    return ShowDouble(ShowingLocale(oLocale), dValue);
 }
 
 QString cNumberField::Show(const QLineEdit& oEdit, double dValue)
 {
-    const QLocale oLocale = ShowingLocale(oEdit);
-    if (dValue == 0.0 && std::signbit(dValue)) {
-        // The file tells -0 from 0; Qt would show both as "0".
-        return oLocale.negativeSign() + oLocale.toString(0.0, 'g', QLocale::FloatingPointShortest);
-    }
-    return oLocale.toString(dValue, 'g', QLocale::FloatingPointShortest);
+    return ShowDouble(ShowingLocale(LocaleOf(oEdit)), dValue);
 }
 
 QString cNumberField::Refusal(const QString& strField, const QLineEdit& oEdit)

@@ -45,9 +45,11 @@ private:
 /// that it reads back as the same number.
 ///
 /// The text is read in the locale's own form: its decimal point, and
-/// digit-group separators only where the locale puts them, so that "1,000"
-/// is a thousand in English and "2,5" is refused there, while in German
-/// "1.000" is a thousand and "2,5" two and a half.
+/// digit-group separators only where the locale puts them (groups of three
+/// digits after a first group that does not start with 0), so that "1,000"
+/// is a thousand in English and "2,5" and "0,125" are refused there, while
+/// in German "1.000" is a thousand, "2,5" two and a half and "0.125" no
+/// number.
 ///
 /// A field whose validator is a whole-number cNumberValidator holds a whole
 /// number (above zero for a positive one); any other field a floating point
@@ -73,6 +75,10 @@ public:
     /// without digit grouping; a text that is no such number as it is.
     static QString Show(const QLineEdit& oEdit, const QString& strNumber);
     static QString Show(const QLineEdit& oEdit, double dValue);
+    /// The same for a field of the kind that reads with the locale: what a
+    /// table cell shows of the number its editor opens with, so that what
+    /// the user reads there can be typed back.
+    static QString Show(cNumberValidator::Kind eKind, const QLocale& oLocale, const QString& strNumber);
 
     /// Why the field's text was refused: "<field>: '<text>' is not a number"
     /// (or "a whole number", "a positive whole number").

@@ -25,13 +25,27 @@ inline bool ShowActive(QWidget* pWindow)
     return QTest::qWaitForWindowActive(pWindow);
 }
 
+/// Types the text key by key into the widget with the focus. Unlike
+/// QTest::keyClicks, which sends only Latin-1, every character arrives as
+/// the text of its key: a locale's own digits or minus sign too.
+inline void Keys(QWidget* pWidget, const QString& strText)
+{
+    for (const QChar cKey : strText) {
+        if (cKey.unicode() < 0x80) {
+            QTest::keyClick(pWidget, cKey.toLatin1());
+        } else {
+            QTest::sendKeyEvent(QTest::Click, pWidget, Qt::Key_unknown, QString(cKey), Qt::NoModifier);
+        }
+    }
+}
+
 /// Clicks into the field, selects what it holds and types the text key by
 /// key, as a user replaces a field's text.
 inline void TypeInto(QLineEdit* pEdit, const QString& strText)
 {
     QTest::mouseClick(pEdit, Qt::LeftButton);
     pEdit->selectAll();
-    QTest::keyClicks(pEdit, strText);
+    Keys(pEdit, strText);
 }
 
 /// A button of the dialog's button box, clicked with the mouse.

@@ -1,4 +1,5 @@
 #include "test_support.h"
+#include "../default_locale.h"
 
 #include "assignment_state.h"
 #include "ddl_model.h"
@@ -529,6 +530,60 @@ private slots:
                                        pTable->index(0, 2).data().toString(),
                                        pTable->index(0, 5).data().toString()};
         QCOMPARE(lstActual, lstCells);
+    }
+
+    void DetailedNumberShowsAsItsEditor_data()
+    {
+        QTest::addColumn<QString>("strLocale");
+        QTest::addColumn<QString>("strElement");
+        QTest::addColumn<QByteArray>("aAssignment");  // the file's attribute
+        QTest::addColumn<QString>("strShown");
+        QTest::addColumn<QString>("strHeld");         // the cell's edit text: the file's form
+        QTest::newRow("de_DE constant") << "de_DE" << "Out.fixed" << QByteArray("constant=\"12.5\"") << "12,5"
+                                        << "12.5";
+        QTest::newRow("de_DE constant of many digits")
+            << "de_DE" << "Out.fixed" << QByteArray("constant=\"1000.50\"") << "1000,5" << "1000.50";
+        QTest::newRow("fr_FR constant") << "fr_FR" << "Out.fixed" << QByteArray("constant=\"-2.5\"") << "-2,5"
+                                        << "-2.5";
+        QTest::newRow("en_US constant, no grouping")
+            << "en_US" << "Out.fixed" << QByteArray("constant=\"12345.5\"") << "12345.5" << "12345.5";
+        QTest::newRow("de_DE exponent") << "de_DE" << "Out.fixed" << QByteArray("constant=\"1.5e-7\"")
+                                        << "1,5e-07" << "1.5e-7";
+        QTest::newRow("C constant") << "C" << "Out.fixed" << QByteArray("constant=\"2.50\"") << "2.5" << "2.50";
+        QTest::newRow("de_DE modulo") << "de_DE" << "Out.counter"
+                                      << QByteArray("function=\"trigger_counter(1000)\"") << "1000" << "1000";
+        QTest::newRow("mr_IN modulo") << "mr_IN" << "Out.counter"
+                                      << QByteArray("function=\"trigger_counter(17)\"")
+                                      << QString::fromUtf8("\u0967\u096d") << "17";
+        QTest::newRow("mr_IN constant") << "mr_IN" << "Out.fixed" << QByteArray("constant=\"2.5\"")
+                                        << QString::fromUtf8("\u0968.\u096b") << "2.5";
+    }
+
+    /// The Constant cell of the detailed table shows its number as the
+    /// cell's editor shows and takes it (the default locale, without digit
+    /// grouping); its edit text is the number as the file writes it.
+    void DetailedNumberShowsAsItsEditor()
+    {
+        QFETCH(QString, strLocale);
+        QFETCH(QString, strElement);
+        QFETCH(QByteArray, aAssignment);
+        QFETCH(QString, strShown);
+        QFETCH(QString, strHeld);
+        const cDefaultLocale oLocale(strLocale);
+        QTemporaryDir oDir;
+        cApplication oApplication;
+        const QByteArray aTarget = "<target name=\"Out\" type=\"tOut\"><assignment to=\"" +
+                                   strElement.mid(4).toUtf8() + "\" " + aAssignment + " /></target>";
+        LoadRichMapping(oApplication, oDir, aTarget);
+        cDetailedTargetModel* pTable = oApplication.GetDetailedTargetModel();
+        pTable->AddTargetElement(dynamic_cast<cElementItem*>(Row(oApplication.GetTargetModel(), strElement)));
+        pTable->Refresh();
+        QCOMPARE(pTable->index(0, 2).data(Qt::DisplayRole).toString(), strShown);
+        QCOMPARE(pTable->index(0, 2).data(Qt::EditRole).toString(), strHeld);
+        // A refresh brings the same.
+        oApplication.onMappingChanged();
+        QCOMPARE(pTable->index(0, 2).data(Qt::DisplayRole).toString(), strShown);
+        QCOMPARE(pTable->index(0, 2).data(Qt::EditRole).toString(), strHeld);
     }
 
     void DetailedRowShowsTheKeptAssignment_data()

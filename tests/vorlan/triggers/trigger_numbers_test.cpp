@@ -141,6 +141,12 @@ private slots:
             {"de_DE", "1,5", "", 0},           {"de_DE", "1,000", "", 0},       {"fr_FR", "1 000", "1s", 1000},
             {"fr_FR", "2,5", "", 0},           {"fr_FR", "1.000", "", 0},       {"C", "1,000", "1s", 1000},
             {"C", "2,5", "", 0},               {"C", "1.5", "", 0},             {"C", " 7 ", "7ms", 7},
+            // A group separator only where the locale writes one: never
+            // after a first group that starts with 0.
+            {"en_US", "0,100", "", 0},         {"en_US", "0,125", "", 0},       {"en_US", "00,125", "", 0},
+            {"en_US", "-0,125", "", 0},        {"en_US", "0,000", "", 0},       {"de_DE", "0.100", "", 0},
+            {"de_DE", "0.125", "", 0},         {"fr_FR", "0 100", "", 0},       {"C", "0,100", "", 0},
+            {"en_US", "10,000", "10s", 10000}, {"de_DE", "10.000", "10s", 10000},
         };
         for (const auto& oCase : aPeriods) {
             QTest::addRow("%s period '%s'", oCase.strLocale, oCase.strText)
@@ -162,6 +168,21 @@ private slots:
             {"fr_FR", "1 000,25", "1000.25", 1000.25},
             {"C", "2.5", "2.5", 2.5},             {"C", "1,000", "1000", 1000},
             {"C", "2,5", "", 0},
+            // A group separator only where the locale writes one: never
+            // after a first group that starts with 0; a leading 0 before
+            // the decimal point stays.
+            {"en_US", "0,125", "", 0},            {"en_US", "-0,125", "", 0},
+            {"en_US", "00,125", "", 0},           {"en_US", "0,100", "", 0},
+            {"en_US", "+0,125", "", 0},           {"en_US", "0,125e3", "", 0},
+            {"de_DE", "0.125", "", 0},            {"de_DE", "0.100", "", 0},
+            {"de_DE", "-0.125", "", 0},           {"fr_FR", "0 125", "", 0},
+            {"en_US", "0.125", "0.125", 0.125},   {"en_US", "-0.125", "-0.125", -0.125},
+            {"en_US", "0", "0", 0},               {"en_US", "1e3", "1000", 1000},
+            {"en_US", "12,345.5", "12345.5", 12345.5},
+            {"en_US", "1,000,000", "1e+06", 1e6}, {"en_US", "1,000e3", "1e+06", 1e6},
+            {"de_DE", "0,125", "0.125", 0.125},   {"de_DE", "-0,125", "-0.125", -0.125},
+            {"de_DE", "00,5", "0.5", 0.5},        {"de_DE", "1.000.000", "1e+06", 1e6},
+            {"fr_FR", "0,125", "0.125", 0.125},
         };
         for (const auto& oCase : aValues) {
             const QString strValue = oCase.strValue;

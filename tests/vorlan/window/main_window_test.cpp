@@ -643,6 +643,10 @@ void cMainWindowTest::TypedConstantMeansWhatTheLocaleMeans_data()
     QTest::newRow("de_DE 1.000") << "de_DE" << "1.000" << "1000" << "1000";
     QTest::newRow("de_DE 2.5") << "de_DE" << "2.5" << "42" << "42";
     QTest::newRow("C 1,000") << "C" << "1,000" << "1000" << "1000";
+    QTest::newRow("en_US 0,125") << "en_US" << "0,125" << "42" << "42";
+    QTest::newRow("de_DE 0.125") << "de_DE" << "0.125" << "42" << "42";
+    QTest::newRow("de_DE 1.000,5") << "de_DE" << "1.000,5" << "1000.5" << "1000,5";
+    QTest::newRow("fr_FR 12,5") << "fr_FR" << "12,5" << "12.5" << "12,5";
 }
 
 void cMainWindowTest::TypedConstantMeansWhatTheLocaleMeans()
@@ -679,14 +683,17 @@ void cMainWindowTest::TypedConstantMeansWhatTheLocaleMeans()
         }
     }
     QCOMPARE(strInMapping, strConstant);
-    QCOMPARE(oTable.Cell("Out.fixed", 2).data().toString(), strConstant);
+    // The cell shows the constant as its editor shows and takes it; it
+    // holds the mapping's form.
+    QCOMPARE(oTable.Cell("Out.fixed", 2).data().toString(), strShown);
+    QCOMPARE(oTable.Cell("Out.fixed", 2).data(Qt::EditRole).toString(), strConstant);
 
     auto* pEdit = qobject_cast<QLineEdit*>(oTable.Editor(oCell, &oParent));
     pDelegate->setEditorData(pEdit, oCell);
     QCOMPARE(pEdit->text(), strShown);
     // Left as shown, the constant stays as it is.
     pDelegate->setModelData(pEdit, oTable.pTable, oCell);
-    QCOMPARE(oTable.Cell("Out.fixed", 2).data().toString(), strConstant);
+    QCOMPARE(oTable.Cell("Out.fixed", 2).data(Qt::EditRole).toString(), strConstant);
     QCOMPARE(oTable.w.oPrompt.lstAsked.size(), bTaken ? 1 : 0);
 }
 
@@ -698,7 +705,8 @@ void cMainWindowTest::ConstantLeftAsShownStaysAsWritten()
     QVERIFY(oTable.w.App()->SetConstant("Out.fixed", "1.50"));
     QSignalSpy oModified(oTable.w.App(), &cApplication::modifiedChanged);
     const QModelIndex oCell = oTable.Cell("Out.fixed", 2);
-    QCOMPARE(oCell.data().toString(), QString("1.50"));
+    QCOMPARE(oCell.data(Qt::EditRole).toString(), QString("1.50"));
+    QCOMPARE(oCell.data().toString(), QString("1,5"));
     cDetailedTargetDelegate* pDelegate = oTable.w.oWindow.GetAssignmentWidget()->GetDelegate();
     QWidget oParent;
     auto* pEdit = qobject_cast<QLineEdit*>(oTable.Editor(oCell, &oParent));
@@ -706,7 +714,7 @@ void cMainWindowTest::ConstantLeftAsShownStaysAsWritten()
     pDelegate->setEditorData(pEdit, oCell);
     QCOMPARE(pEdit->text(), QString("1,5"));
     pDelegate->setModelData(pEdit, oTable.pTable, oCell);
-    QCOMPARE(oTable.Cell("Out.fixed", 2).data().toString(), QString("1.50"));
+    QCOMPARE(oTable.Cell("Out.fixed", 2).data(Qt::EditRole).toString(), QString("1.50"));
     QCOMPARE(oTable.w.oPrompt.Kinds(), QStringList{"question"});
     QVERIFY(oModified.isEmpty());
 }

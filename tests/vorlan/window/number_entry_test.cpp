@@ -107,7 +107,7 @@ struct Window {
         auto* pEditor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         QVERIFY(pEditor != nullptr);
         QVERIFY(pView->viewport()->isAncestorOf(pEditor));
-        QTest::keyClicks(pEditor, strText);  // the editor opens with its text selected
+        Keys(pEditor, strText);  // the editor opens with its text selected
         lstShown.append(pEditor->text());
         QTest::mouseClick(oWindow.Form().searchbarSource, Qt::LeftButton);
         QCoreApplication::sendPostedEvents();
@@ -119,6 +119,25 @@ struct Window {
         QCOMPARE(pEditor->text(), strText);
         QTest::keyClick(pEditor, Qt::Key_Escape);
         QCoreApplication::sendPostedEvents();
+    }
+    /// The cell shows strShown, and its edit text is the mapping's form of
+    /// the number. What the user reads there, typed back into the cell, is
+    /// taken without a word and changes nothing.
+    void ExpectTypedBack(const QString& strTarget, const QString& strShown)
+    {
+        const QString strInMapping = TableCell(strTarget, 2).data(Qt::EditRole).toString();
+        QCOMPARE(TableCell(strTarget, 2).data().toString(), strShown);
+        const QString strAssignment = Assignment(strTarget.mid(4).toStdString());
+        QVERIFY(strAssignment.contains(strInMapping));
+        const bool bModified = oWindow.IsModified();
+        const int nAsked = oPrompt.lstAsked.size();
+        QStringList lstShown;
+        TypeIntoCell(strTarget, 2, strShown, lstShown, false);
+        QCOMPARE(lstShown, QStringList{strShown});
+        QCOMPARE(oPrompt.lstAsked.size(), nAsked);
+        QCOMPARE(Assignment(strTarget.mid(4).toStdString()), strAssignment);
+        QCOMPARE(TableCell(strTarget, 2).data().toString(), strShown);
+        QCOMPARE(oWindow.IsModified(), bModified);
     }
     /// The boxes that refused a cell's text.
     QStringList CellRefusals() const
@@ -180,6 +199,21 @@ void cNumberEntryTest::CoefficientKeepsWhatWasTyped_data()
                                    << "a=\"1\" b=\"1000.5\" c=\"2\"";
     QTest::newRow("de_DE 1.000,5") << "de_DE" << QStringList{"1,5", "1.000,5", "-2"} << ""
                                    << "a=\"1.5\" b=\"1000.5\" c=\"-2\"";
+    // A group separator only where the locale writes one: never after a
+    // first group that starts with 0.
+    const auto fnB = [](const QString& strB) { return "a=\"1\" b=\"" + strB + "\" c=\"2\""; };
+    QTest::newRow("en_US 0,125 refused, then 0.125")
+        << "en_US" << QStringList{"1", "0,125", "2"} << "0.125" << fnB("0.125");
+    QTest::newRow("en_US -0,125 refused, then -0.125")
+        << "en_US" << QStringList{"1", "-0,125", "2"} << "-0.125" << fnB("-0.125");
+    QTest::newRow("en_US 00,125 refused, cancelled") << "en_US" << QStringList{"1", "00,125", "2"} << "" << "";
+    QTest::newRow("en_US 0,100 refused, then 0.1") << "en_US" << QStringList{"1", "0,100", "2"} << "0.1" << fnB("0.1");
+    QTest::newRow("de_DE 0.125 refused, then 0,125")
+        << "de_DE" << QStringList{"1", "0.125", "2"} << "0,125" << fnB("0.125");
+    QTest::newRow("de_DE 0.100 refused, cancelled") << "de_DE" << QStringList{"1", "0.100", "2"} << "" << "";
+    QTest::newRow("en_US 0.5") << "en_US" << QStringList{"1", "0.5", "2"} << "" << fnB("0.5");
+    QTest::newRow("en_US 12,345.5") << "en_US" << QStringList{"1", "12,345.5", "2"} << "" << fnB("12345.5");
+    QTest::newRow("de_DE 0,5") << "de_DE" << QStringList{"1", "0,5", "2"} << "" << fnB("0.5");
 }
 
 /// Modify Transformation: a and c changed, then a text typed into b. Every
@@ -295,29 +329,60 @@ void cNumberEntryTest::ConstantCellShowsWhatWasTyped_data()
     QTest::addColumn<QString>("strLocale");
     QTest::addColumn<QString>("strText");
     QTest::addColumn<QString>("strConstant");  // in the mapping; empty: refused, 42 stays
-    QTest::newRow("fr_FR 2,5") << "fr_FR" << "2,5" << "2.5";
-    QTest::newRow("fr_FR 2.5") << "fr_FR" << "2.5" << "";
-    QTest::newRow("fr_FR 1 000,5") << "fr_FR" << "1 000,5" << "1000.5";
-    QTest::newRow("en_US 1,000") << "en_US" << "1,000" << "1000";
-    QTest::newRow("en_US 2.5") << "en_US" << "2.5" << "2.5";
-    QTest::newRow("en_US 12,34") << "en_US" << "12,34" << "";
-    QTest::newRow("en_US 1,0,0") << "en_US" << "1,0,0" << "";
-    QTest::newRow("en_US 1e309") << "en_US" << "1e309" << "";
-    QTest::newRow("de_DE 2,5") << "de_DE" << "2,5" << "2.5";
-    QTest::newRow("de_DE 1.000") << "de_DE" << "1.000" << "1000";
-    QTest::newRow("de_DE 1.5") << "de_DE" << "1.5" << "";
-    QTest::newRow("C 2.5") << "C" << "2.5" << "2.5";
-    QTest::newRow("C 2,5") << "C" << "2,5" << "";
+    QTest::addColumn<QString>("strShown");     // the cell's text afterwards, as its editor shows it
+    QTest::newRow("fr_FR 2,5") << "fr_FR" << "2,5" << "2.5" << "2,5";
+    QTest::newRow("fr_FR 2.5") << "fr_FR" << "2.5" << "" << "42";
+    QTest::newRow("fr_FR 1 000,5") << "fr_FR" << "1 000,5" << "1000.5" << "1000,5";
+    QTest::newRow("en_US 1,000") << "en_US" << "1,000" << "1000" << "1000";
+    QTest::newRow("en_US 2.5") << "en_US" << "2.5" << "2.5" << "2.5";
+    QTest::newRow("en_US 12,34") << "en_US" << "12,34" << "" << "42";
+    QTest::newRow("en_US 1,0,0") << "en_US" << "1,0,0" << "" << "42";
+    QTest::newRow("en_US 1e309") << "en_US" << "1e309" << "" << "42";
+    QTest::newRow("de_DE 2,5") << "de_DE" << "2,5" << "2.5" << "2,5";
+    QTest::newRow("de_DE 1.000") << "de_DE" << "1.000" << "1000" << "1000";
+    QTest::newRow("de_DE 1.5") << "de_DE" << "1.5" << "" << "42";
+    QTest::newRow("C 2.5") << "C" << "2.5" << "2.5" << "2.5";
+    QTest::newRow("C 2,5") << "C" << "2,5" << "" << "42";
+    // A group separator only where the locale writes one: never after a
+    // first group that starts with 0; a leading 0 before the decimal point
+    // stays.
+    QTest::newRow("en_US 0,125") << "en_US" << "0,125" << "" << "42";
+    QTest::newRow("en_US -0,125") << "en_US" << "-0,125" << "" << "42";
+    QTest::newRow("en_US 00,125") << "en_US" << "00,125" << "" << "42";
+    QTest::newRow("en_US 0,100") << "en_US" << "0,100" << "" << "42";
+    QTest::newRow("en_US 0,125.5") << "en_US" << "0,125.5" << "" << "42";
+    QTest::newRow("de_DE 0.125") << "de_DE" << "0.125" << "" << "42";
+    QTest::newRow("de_DE 0.100") << "de_DE" << "0.100" << "" << "42";
+    QTest::newRow("de_DE 0.125,5") << "de_DE" << "0.125,5" << "" << "42";
+    QTest::newRow("fr_FR 0 125") << "fr_FR" << "0 125" << "" << "42";
+    QTest::newRow("C 0,125") << "C" << "0,125" << "" << "42";
+    QTest::newRow("en_US 0.125") << "en_US" << "0.125" << "0.125" << "0.125";
+    QTest::newRow("en_US -0.125") << "en_US" << "-0.125" << "-0.125" << "-0.125";
+    QTest::newRow("en_US 0") << "en_US" << "0" << "0" << "0";
+    QTest::newRow("en_US 1e3") << "en_US" << "1e3" << "1000" << "1000";
+    QTest::newRow("en_US 12,345.5") << "en_US" << "12,345.5" << "12345.5" << "12345.5";
+    QTest::newRow("en_US 1,000,000") << "en_US" << "1,000,000" << "1e+06" << "1e+06";
+    QTest::newRow("de_DE 0,125") << "de_DE" << "0,125" << "0.125" << "0,125";
+    QTest::newRow("de_DE -0,125") << "de_DE" << "-0,125" << "-0.125" << "-0,125";
+    QTest::newRow("de_DE 1.000,5") << "de_DE" << "1.000,5" << "1000.5" << "1000,5";
+    QTest::newRow("de_DE 12,5") << "de_DE" << "12,5" << "12.5" << "12,5";
+    QTest::newRow("fr_FR 12,5") << "fr_FR" << "12,5" << "12.5" << "12,5";
+    // Swedish writes its minus sign as U+2212; Marathi its own digits.
+    QTest::newRow("sv_SE -2,5") << "sv_SE" << "-2,5" << "-2.5" << QString::fromUtf8("\u22122,5");
+    QTest::newRow("mr_IN 2.5") << "mr_IN" << "2.5" << "2.5" << QString::fromUtf8("\u0968.\u096b");
 }
 
 /// The constant cell shows every key typed; leaving it takes a number in
 /// the field's locale (after the question whether to replace the old
 /// constant) and refuses anything else with a box that names the text.
+/// The cell then shows the constant as its editor shows and takes it: that
+/// text, typed back, is taken and changes nothing.
 void cNumberEntryTest::ConstantCellShowsWhatWasTyped()
 {
     QFETCH(QString, strLocale);
     QFETCH(QString, strText);
     QFETCH(QString, strConstant);
+    QFETCH(QString, strShown);
     const cDefaultLocale oLocale(strLocale);
     Window w;
     QVERIFY(w.Show());
@@ -333,6 +398,7 @@ void cNumberEntryTest::ConstantCellShowsWhatWasTyped()
                                    : QStringList());
     QCOMPARE(w.Assignment("fixed"), strConstant.isEmpty() ? QString("42") : strConstant);
     QCOMPARE(w.oWindow.IsModified(), !strConstant.isEmpty());
+    w.ExpectTypedBack("Out.fixed", strShown);
 }
 
 void cNumberEntryTest::ModuloIsAPositiveWholeNumber_data()
@@ -340,17 +406,30 @@ void cNumberEntryTest::ModuloIsAPositiveWholeNumber_data()
     QTest::addColumn<QString>("strLocale");
     QTest::addColumn<QString>("strText");
     QTest::addColumn<QString>("strModulo");  // in the mapping; empty: refused, 5 stays
-    QTest::newRow("en_US 7") << "en_US" << "7" << "7";
-    QTest::newRow("en_US 1,000") << "en_US" << "1,000" << "1000";
-    QTest::newRow("de_DE 1.000") << "de_DE" << "1.000" << "1000";
-    QTest::newRow("fr_FR 1 000") << "fr_FR" << "1 000" << "1000";
-    QTest::newRow("en_US 2.5") << "en_US" << "2.5" << "";
-    QTest::newRow("en_US 2,5") << "en_US" << "2,5" << "";
-    QTest::newRow("de_DE 2,5") << "de_DE" << "2,5" << "";
-    QTest::newRow("fr_FR 2,5") << "fr_FR" << "2,5" << "";
-    QTest::newRow("en_US 1e3") << "en_US" << "1e3" << "";
-    QTest::newRow("C 0") << "C" << "0" << "";
-    QTest::newRow("en_US -3") << "en_US" << "-3" << "";
+    QTest::addColumn<QString>("strShown");   // the cell's text afterwards, as its editor shows it
+    QTest::newRow("en_US 7") << "en_US" << "7" << "7" << "7";
+    QTest::newRow("en_US 1,000") << "en_US" << "1,000" << "1000" << "1000";
+    QTest::newRow("de_DE 1.000") << "de_DE" << "1.000" << "1000" << "1000";
+    QTest::newRow("fr_FR 1 000") << "fr_FR" << "1 000" << "1000" << "1000";
+    QTest::newRow("en_US 2.5") << "en_US" << "2.5" << "" << "5";
+    QTest::newRow("en_US 2,5") << "en_US" << "2,5" << "" << "5";
+    QTest::newRow("de_DE 2,5") << "de_DE" << "2,5" << "" << "5";
+    QTest::newRow("fr_FR 2,5") << "fr_FR" << "2,5" << "" << "5";
+    QTest::newRow("en_US 1e3") << "en_US" << "1e3" << "" << "5";
+    QTest::newRow("C 0") << "C" << "0" << "" << "5";
+    QTest::newRow("en_US -3") << "en_US" << "-3" << "" << "5";
+    // A group separator only where the locale writes one: never after a
+    // first group that starts with 0.
+    QTest::newRow("en_US 0,125") << "en_US" << "0,125" << "" << "5";
+    QTest::newRow("en_US 0,100") << "en_US" << "0,100" << "" << "5";
+    QTest::newRow("en_US 00,125") << "en_US" << "00,125" << "" << "5";
+    QTest::newRow("de_DE 0.125") << "de_DE" << "0.125" << "" << "5";
+    QTest::newRow("de_DE 0.100") << "de_DE" << "0.100" << "" << "5";
+    QTest::newRow("en_US 1,000,000") << "en_US" << "1,000,000" << "1000000" << "1000000";
+    QTest::newRow("de_DE 1.000.000") << "de_DE" << "1.000.000" << "1000000" << "1000000";
+    QTest::newRow("en_US 010") << "en_US" << "010" << "10" << "10";
+    // Marathi writes its own digits.
+    QTest::newRow("mr_IN 17") << "mr_IN" << "17" << "17" << QString::fromUtf8("\u0967\u096d");
 }
 
 /// A trigger counter's modulo typed into the constant cell, which reads it
@@ -363,6 +442,7 @@ void cNumberEntryTest::ModuloIsAPositiveWholeNumber()
     QFETCH(QString, strLocale);
     QFETCH(QString, strText);
     QFETCH(QString, strModulo);
+    QFETCH(QString, strShown);
     const cDefaultLocale oLocale(strLocale);
     Window w;
     QVERIFY(w.Show());
@@ -379,8 +459,8 @@ void cNumberEntryTest::ModuloIsAPositiveWholeNumber()
                                    ? QStringList{QString("Modulo: '%1' is not a positive whole number").arg(strText)}
                                    : QStringList());
     QCOMPARE(w.Assignment("counter"), "trigger_counter(" + (strModulo.isEmpty() ? QString("5") : strModulo) + ")");
-    QCOMPARE(w.TableCell("Out.counter", 2).data().toString(), strModulo.isEmpty() ? QString("5") : strModulo);
     QCOMPARE(w.oWindow.IsModified(), !strModulo.isEmpty());
+    w.ExpectTypedBack("Out.counter", strShown);
 }
 
 void cNumberEntryTest::RefusedModuloIsSaidBeforeTheQuestion_data()
