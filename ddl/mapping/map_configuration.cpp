@@ -407,10 +407,10 @@ tessil::result::Result MapConfiguration::addSignal(std::vector<Signal>& signals,
     if (!result) {
         return result;
     }
-    // The name as the signal keeps it: a source trims its name.
-    const Signal signal(this, name, type);
-    result = checkNameReadsBack(*this, signal.getName());
-    return result ? insertSignal(signals, index, signal) : result;
+    // The name as given: a source would trim it, and a name is refused
+    // rather than changed without a word.
+    result = checkNameReadsBack(*this, name);
+    return result ? insertSignal(signals, index, Signal(this, name, type)) : result;
 }
 
 template <typename Signal>

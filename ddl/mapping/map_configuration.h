@@ -124,8 +124,9 @@ public:
 
     // Adding and removing.
 
-    /// Checks the description, the type and the name; the name and type are
-    /// trimmed.
+    /// Checks the description, the type and the name as given: a name that
+    /// would not read back (white space at either end included) is refused,
+    /// never trimmed.
     tessil::result::Result addSource(const std::string& name, const std::string& type);
     /// Checks the name only and appends a copy of the source as it is.
     tessil::result::Result insertSource(const MapSource& source);

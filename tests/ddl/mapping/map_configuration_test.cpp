@@ -116,13 +116,15 @@ TEST_F(MapConfigurationTest, NameClashesAndUnknownTypes)
               codes::ERR_INVALID_ARG);
     EXPECT_EQ(errors(), Errors{"Unknown type 'tFloat64'"});  // no message of their own
 
-    // A source's name is trimmed before the name check, its type is checked
-    // as given.
+    // A source's name and type are checked as given: blanks at either end
+    // are refused, not trimmed away.
     EXPECT_EQ(config.addSource(" a ", "tInner").getErrorCode(), codes::ERR_INVALID_ARG);
+    EXPECT_EQ(errors(), Errors{"' a ' is not a valid signal name"});
     EXPECT_EQ(config.addSource("c", " tInner").getErrorCode(), codes::ERR_INVALID_TYPE);
     EXPECT_EQ(errors(), Errors{"Unknown type ' tInner'"});
-    EXPECT_TRUE(config.addSource(" c ", "tInner"));
-    ASSERT_NE(config.getSource("c"), nullptr);
+    EXPECT_EQ(config.addSource(" c ", "tInner").getErrorCode(), codes::ERR_INVALID_ARG);
+    EXPECT_EQ(errors(), Errors{"' c ' is not a valid signal name"});
+    EXPECT_EQ(config.getSource("c"), nullptr);
 
     // Names that would not read back from the file are refused too.
     EXPECT_EQ(config.addTarget("odd name.with[dots]", "tInner").getErrorCode(), codes::ERR_INVALID_ARG);
