@@ -132,7 +132,8 @@ public:
     tessil::result::Result insertSource(const MapSource& source);
     tessil::result::Result addTarget(const std::string& name, const std::string& type);
     tessil::result::Result insertTarget(const MapTarget& target);
-    /// A new "polynomial" or "enum_table" of a name not yet used.
+    /// A new "polynomial" or "enum_table" of a name not yet used and without
+    /// white space at either end.
     tessil::result::Result addTransformation(const std::string& name, const std::string& type);
     /// Removes every assignment and trigger that uses the source, then the
     /// source. The triggers taken off pass to the caller, who must have kept

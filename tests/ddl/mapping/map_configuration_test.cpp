@@ -162,6 +162,38 @@ TEST_F(MapConfigurationTest, Transformations)
     EXPECT_EQ(target("T").getReferencedSources(), (std::set<std::string>{"R", "S"}));
 }
 
+/// An assignment names its transformation trimmed: a new transformation whose
+/// name has white space at either end could never be named by one and is
+/// refused; every name that is taken can be named, also after a save and a
+/// load.
+TEST_F(MapConfigurationTest, NewTransformationNamesCanBeNamedByAnAssignment)
+{
+    for (const std::string name : {" a", "a ", " a ", "\ta", "a\r\n", "   ", " poly"}) {
+        const std::size_t before = errors().size();
+        EXPECT_EQ(config.addTransformation(name, "polynomial").getErrorCode(), codes::ERR_INVALID_ARG)
+            << '"' << name << '"';
+        ASSERT_EQ(errors().size(), before + 1);
+        EXPECT_EQ(errors().back(), "'" + name + "' is not a valid transformation name");
+    }
+    EXPECT_EQ(config.getTransformationList().size(), 1u);
+
+    const std::pair<std::string, std::string> taken[] = {{"a", "arr[0]"}, {"a b", "arr[1]"}, {"x.y", "arr[2]"}};
+    for (const auto& [name, element] : taken) {
+        ASSERT_TRUE(config.addTransformation(name, "polynomial")) << name;
+        MapAssignment scaled = connection(element, "S.a");
+        ASSERT_TRUE(scaled.setTransformation(name));
+        EXPECT_TRUE(target("T").addAssignment(scaled)) << name;
+    }
+    tessil::xml::DOM dom;
+    ASSERT_TRUE(config.writeToDOM(dom));
+    MapConfiguration again(description);
+    ASSERT_TRUE(again.loadFromDOM(dom, MapConfiguration::load_replace));
+    EXPECT_TRUE(again.getTargetList() == config.getTargetList());
+    for (const auto& [name, element] : taken) {
+        EXPECT_NE(again.getTransformation(name), nullptr) << name;
+    }
+}
+
 TEST_F(MapConfigurationTest, RemovingSourceCleansEveryTarget)
 {
     // The triggers taken off pass to the caller.
