@@ -6,6 +6,8 @@
 
 #include <ddl/dd/data_definition.h>
 
+#include <tessil/strings/strings.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -24,6 +26,20 @@ tessil::result::Result checkNameReadsBack(MapConfiguration& config, const std::s
 {
     if (!isValidSignalName(name)) {
         config.appendError(invalidSignalNameMessage(name));
+        return ERR_INVALID_ARG;
+    }
+    return tessil::result::SUCCESS;
+}
+
+/// An assignment names its transformation trimmed, so a transformation whose
+/// name has white space at either end could never be named by one. Names
+/// read from a file are taken as they are.
+tessil::result::Result checkTransformationName(MapConfiguration& config, const std::string& name)
+{
+    std::string trimmed = name;
+    tessil::strings::trim(trimmed);
+    if (trimmed != name) {
+        config.appendError("'" + name + "' is not a valid transformation name");
         return ERR_INVALID_ARG;
     }
     return tessil::result::SUCCESS;
@@ -407,10 +423,10 @@ tessil::result::Result MapConfiguration::addSignal(std::vector<Signal>& signals,
     if (!result) {
         return result;
     }
-    // The name as the signal keeps it: a source trims its name.
-    const Signal signal(this, name, type);
-    result = checkNameReadsBack(*this, signal.getName());
-    return result ? insertSignal(signals, index, signal) : result;
+    // The name as given: a source would trim it, and a name is refused
+    // rather than changed without a word.
+    result = checkNameReadsBack(*this, name);
+    return result ? insertSignal(signals, index, Signal(this, name, type)) : result;
 }
 
 template <typename Signal>
@@ -449,6 +465,10 @@ tessil::result::Result MapConfiguration::insertTarget(const MapTarget& target)
 tessil::result::Result MapConfiguration::addTransformation(const std::string& name,
                                                            const std::string& type)
 {
+    const tessil::result::Result named = checkTransformationName(*this, name);
+    if (!named) {
+        return named;
+    }
     if (getTransformation(name) != nullptr) {
         appendError(msg_transformation_exists);
         return ERR_INVALID_ARG;

@@ -124,14 +124,16 @@ public:
 
     // Adding and removing.
 
-    /// Checks the description, the type and the name; the name and type are
-    /// trimmed.
+    /// Checks the description, the type and the name as given: a name that
+    /// would not read back (white space at either end included) is refused,
+    /// never trimmed.
     tessil::result::Result addSource(const std::string& name, const std::string& type);
     /// Checks the name only and appends a copy of the source as it is.
     tessil::result::Result insertSource(const MapSource& source);
     tessil::result::Result addTarget(const std::string& name, const std::string& type);
     tessil::result::Result insertTarget(const MapTarget& target);
-    /// A new "polynomial" or "enum_table" of a name not yet used.
+    /// A new "polynomial" or "enum_table" of a name not yet used and without
+    /// white space at either end.
     tessil::result::Result addTransformation(const std::string& name, const std::string& type);
     /// Removes every assignment and trigger that uses the source, then the
     /// source. The triggers taken off pass to the caller, who must have kept

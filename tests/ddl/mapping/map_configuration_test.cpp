@@ -116,13 +116,15 @@ TEST_F(MapConfigurationTest, NameClashesAndUnknownTypes)
               codes::ERR_INVALID_ARG);
     EXPECT_EQ(errors(), Errors{"Unknown type 'tFloat64'"});  // no message of their own
 
-    // A source's name is trimmed before the name check, its type is checked
-    // as given.
+    // A source's name and type are checked as given: blanks at either end
+    // are refused, not trimmed away.
     EXPECT_EQ(config.addSource(" a ", "tInner").getErrorCode(), codes::ERR_INVALID_ARG);
+    EXPECT_EQ(errors(), Errors{"' a ' is not a valid signal name"});
     EXPECT_EQ(config.addSource("c", " tInner").getErrorCode(), codes::ERR_INVALID_TYPE);
     EXPECT_EQ(errors(), Errors{"Unknown type ' tInner'"});
-    EXPECT_TRUE(config.addSource(" c ", "tInner"));
-    ASSERT_NE(config.getSource("c"), nullptr);
+    EXPECT_EQ(config.addSource(" c ", "tInner").getErrorCode(), codes::ERR_INVALID_ARG);
+    EXPECT_EQ(errors(), Errors{"' c ' is not a valid signal name"});
+    EXPECT_EQ(config.getSource("c"), nullptr);
 
     // Names that would not read back from the file are refused too.
     EXPECT_EQ(config.addTarget("odd name.with[dots]", "tInner").getErrorCode(), codes::ERR_INVALID_ARG);
@@ -158,6 +160,38 @@ TEST_F(MapConfigurationTest, Transformations)
     EXPECT_TRUE(config.getTransformationList().empty());
     EXPECT_EQ(paths(target("T")), Errors{"b"});
     EXPECT_EQ(target("T").getReferencedSources(), (std::set<std::string>{"R", "S"}));
+}
+
+/// An assignment names its transformation trimmed: a new transformation whose
+/// name has white space at either end could never be named by one and is
+/// refused; every name that is taken can be named, also after a save and a
+/// load.
+TEST_F(MapConfigurationTest, NewTransformationNamesCanBeNamedByAnAssignment)
+{
+    for (const std::string name : {" a", "a ", " a ", "\ta", "a\r\n", "   ", " poly"}) {
+        const std::size_t before = errors().size();
+        EXPECT_EQ(config.addTransformation(name, "polynomial").getErrorCode(), codes::ERR_INVALID_ARG)
+            << '"' << name << '"';
+        ASSERT_EQ(errors().size(), before + 1);
+        EXPECT_EQ(errors().back(), "'" + name + "' is not a valid transformation name");
+    }
+    EXPECT_EQ(config.getTransformationList().size(), 1u);
+
+    const std::pair<std::string, std::string> taken[] = {{"a", "arr[0]"}, {"a b", "arr[1]"}, {"x.y", "arr[2]"}};
+    for (const auto& [name, element] : taken) {
+        ASSERT_TRUE(config.addTransformation(name, "polynomial")) << name;
+        MapAssignment scaled = connection(element, "S.a");
+        ASSERT_TRUE(scaled.setTransformation(name));
+        EXPECT_TRUE(target("T").addAssignment(scaled)) << name;
+    }
+    tessil::xml::DOM dom;
+    ASSERT_TRUE(config.writeToDOM(dom));
+    MapConfiguration again(description);
+    ASSERT_TRUE(again.loadFromDOM(dom, MapConfiguration::load_replace));
+    EXPECT_TRUE(again.getTargetList() == config.getTargetList());
+    for (const auto& [name, element] : taken) {
+        EXPECT_NE(again.getTransformation(name), nullptr) << name;
+    }
 }
 
 TEST_F(MapConfigurationTest, RemovingSourceCleansEveryTarget)

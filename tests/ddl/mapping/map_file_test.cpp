@@ -572,6 +572,31 @@ TEST_F(MapFileTest, MissingReferencesRefuseTheLoad)
     }
 }
 
+/// A file's transformation names are taken as written, blanks at either end
+/// included, and written back so. An assignment reads the name it refers to
+/// trimmed, so none can name such a transformation: a file whose assignment
+/// tries is refused as for any unknown name.
+TEST_F(MapFileTest, TransformationNamesWithBlanksAreReadAsWritten)
+{
+    const std::string transformations = R"(<transformations><polynomial name=" a " b="2" /></transformations>)";
+    MapConfiguration config = loadRich();
+    ASSERT_EQ(config.loadFromDOM(parse(mapping(transformations)), replace_flag).getErrorCode(), 0);
+    EXPECT_EQ(transformationNames(config), Errors{" a "});
+    tessil::xml::DOM dom;
+    ASSERT_TRUE(config.writeToDOM(dom));
+    EXPECT_NE(dom.toString().find(R"(<polynomial name=" a " b="2" />)"), std::string::npos) << dom.toString();
+
+    const std::string named = mapping(R"(<sources><source name="Car" type="tCar" /></sources>)"
+                                      R"(<targets><target name="New" type="tOut">)"
+                                      R"(<assignment to="velocity" from="Car.speed" transformation=" a " />)"
+                                      R"(</target></targets>)" +
+                                      transformations);
+    const std::string before = contentOf(config);
+    EXPECT_EQ(config.loadFromDOM(parse(named), replace_flag).getErrorCode(), codes::ERR_FAILED);
+    EXPECT_EQ(config.getErrorList(), Errors{"Unknown <transformation> 'a' in <assignment> 'velocity'"});
+    EXPECT_EQ(contentOf(config), before);
+}
+
 TEST_F(MapFileTest, MissingTypesAreTakenOverOnlyByTheNormalLoad)
 {
     const std::string car = R"(<sources><source name="Car" type="tCar" /></sources>)";

@@ -14,7 +14,7 @@ namespace {
 
 using ddl::mapping::MapConfiguration;
 
-const char* const refused_names[] = {"", "A.B", "A[1]", "A]", "A B", " A", "A\t", "A\n", ".", "[]"};
+const char* const refused_names[] = {"", "A.B", "A[1]", "A]", "A B", " A", "A\t", "A\n", " A ", ".", "[]"};
 const char* const accepted_names[] = {"A", "A_B", "a-b", "\xC3\x9C" "ber", "A:B", "A/B"};
 
 TEST(MapSignalNameTest, Validity)
@@ -35,21 +35,19 @@ std::vector<std::string> refusal(const std::string& name)
     return {"'" + name + "' is not a valid signal name"};
 }
 
+/// Sources and targets alike, with the name as it was given: a source would
+/// trim its name, and a name with blanks at either end is refused, not
+/// changed without a word.
 TEST_F(MapSignalNameEditTest, AddRefusesWhatCannotBeReadBack)
 {
     for (const char* name : refused_names) {
         EXPECT_EQ(config.addTarget(name, "tSig").getErrorCode(), codes::ERR_INVALID_ARG) << name;
         EXPECT_EQ(errors(), refusal(name));
+        EXPECT_EQ(config.addSource(name, "tSig").getErrorCode(), codes::ERR_INVALID_ARG) << name;
+        EXPECT_EQ(errors(), refusal(name));
     }
     EXPECT_TRUE(config.getTargetList().empty());
-    // A source keeps its name trimmed, so only what stays inside counts.
-    for (const char* name : {"", "A.B", "A[1]", "A B", " A	B "}) {
-        EXPECT_EQ(config.addSource(name, "tSig").getErrorCode(), codes::ERR_INVALID_ARG) << name;
-        EXPECT_EQ(errors(), refusal(ddl::mapping::MapSource(nullptr, name, "").getName()));
-    }
     EXPECT_TRUE(config.getSourceList().empty());
-    EXPECT_TRUE(config.addSource(" A ", "tSig"));
-    EXPECT_NE(config.getSource("A"), nullptr);
 }
 
 TEST_F(MapSignalNameEditTest, RenameRefusesWhatCannotBeReadBack)

@@ -2,6 +2,7 @@
 
 #include "scripted_prompt.h"
 #include "../default_locale.h"
+#include "../user_typing.h"
 
 #include <application.h>
 #include <ddl_files_dialog.h>
@@ -255,8 +256,27 @@ void cListDialogsTest::TypedCoefficientMeansWhatTheLocaleMeans()
     }
 }
 
+void cListDialogsTest::RefusedTransformationNameSaysWhy_data()
+{
+    QTest::addColumn<QString>("strName");
+    QTest::addColumn<QString>("strReason");
+    QTest::newRow("taken") << "scale" << "A transformation with this name already exists";
+    // An assignment names its transformation trimmed: none could name these.
+    QTest::newRow("blank before") << " a" << "' a' is not a valid transformation name";
+    QTest::newRow("blank after") << "a " << "'a ' is not a valid transformation name";
+    QTest::newRow("blanks at either end") << " a " << "' a ' is not a valid transformation name";
+    QTest::newRow("blanks only") << "   " << "'   ' is not a valid transformation name";
+    QTest::newRow("a taken name between blanks") << " scale " << "' scale ' is not a valid transformation name";
+}
+
+/// A name the mapping refuses: a box over the dialog says why, and the dialog
+/// stays open with everything typed; nothing is added and the mapping is not
+/// marked modified. The corrected name is then added with the typed value.
 void cListDialogsTest::RefusedTransformationNameSaysWhy()
 {
+    QFETCH(QString, strName);
+    QFETCH(QString, strReason);
+    const cDefaultLocale oLocale("en_US");
     cApplication oApplication;
     cScriptedPrompt oPrompt;
     cDialogTransformation oDialog(&oApplication, nullptr);
@@ -265,15 +285,39 @@ void cListDialogsTest::RefusedTransformationNameSaysWhy()
     oDialog.Form().btnAdd->click();
     QSignalSpy oChanged(&oDialog, &cDialogTransformation::transformationChanged);
     QSignalSpy oModified(&oApplication, &cApplication::modifiedChanged);
-    oPrompt.lstDialogs.enqueue(NewPolynomial("scale", "7"));
+    QString strAtRefusal;
+    QStringList lstNamesAtRefusal;
+    int nChangesAtRefusal = -1;
+    bool bOpenAfterCorrection = true;
+    oPrompt.lstDialogs.enqueue([&](QDialog* pDialog) {
+        const Ui_ModifyTransformationDialog& oUi = dynamic_cast<cDialogModifyTransformation*>(pDialog)->Form();
+        user_typing::ShowActive(pDialog);
+        user_typing::TypeInto(oUi.editName, strName);
+        user_typing::TypeInto(oUi.editB, "7");
+        user_typing::Click(pDialog, QDialogButtonBox::Ok);
+        strAtRefusal = user_typing::IsOpen(pDialog) ? oUi.editName->text() + "|" + oUi.editB->text() : "closed";
+        lstNamesAtRefusal = oApplication.GetTransformationNames();
+        nChangesAtRefusal = oChanged.count() + oModified.count();
+        user_typing::TypeInto(oUi.editName, "speed");
+        user_typing::Click(pDialog, QDialogButtonBox::Ok);
+        bOpenAfterCorrection = user_typing::IsOpen(pDialog);
+        return pDialog->result();
+    });
     oDialog.Form().btnAdd->click();
-    QCOMPARE(oChanged.count(), 0);
-    QCOMPARE(oModified.count(), 0);
-    QCOMPARE(oApplication.GetTransformationNames(), QStringList{"scale"});
-    QCOMPARE(Boxes(oPrompt), QStringList{"Add Transformation|A transformation with this name already exists"});
-    // A cancelled dialog changes nothing either.
+    QCOMPARE(strAtRefusal, strName + "|7");
+    QCOMPARE(lstNamesAtRefusal, QStringList{"scale"});
+    QCOMPARE(nChangesAtRefusal, 0);
+    QCOMPARE(Boxes(oPrompt), QStringList{"Add Transformation|" + strReason});
+
+    QVERIFY(!bOpenAfterCorrection);
+    QCOMPARE(oApplication.GetTransformationNames(), (QStringList{"scale", "speed"}));
+    auto* pSpeed = dynamic_cast<ddl::mapping::MapPolynomTransformation*>(oApplication.GetTransformation("speed"));
+    QVERIFY(pSpeed != nullptr);
+    QCOMPARE(pSpeed->getB(), 7.0);
+    QCOMPARE(oChanged.count(), 1);
+    // A cancelled dialog changes nothing.
     oDialog.Form().btnAdd->click();
-    QCOMPARE(oChanged.count(), 0);
+    QCOMPARE(oChanged.count(), 1);
     QCOMPARE(Boxes(oPrompt).size(), 1);
 }
 

@@ -15,6 +15,7 @@ private slots:
     void AddedTransformationGetsTheDialogsValues();
     void TypedCoefficientMeansWhatTheLocaleMeans_data();
     void TypedCoefficientMeansWhatTheLocaleMeans();
+    void RefusedTransformationNameSaysWhy_data();
     void RefusedTransformationNameSaysWhy();
     void RefusedTableValuesSayWhy();
     void RemoveWithoutSelectionStillMarksModified();

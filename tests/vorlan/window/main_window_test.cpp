@@ -907,6 +907,8 @@ void cMainWindowTest::RefusedAddSaysWhyAtOnce_data()
         const QString strSide = bSource ? "source " : "target ";
         QTest::newRow(qPrintable(strSide + "point")) << bSource << "A.B" << "'A.B' is not a valid signal name" << true;
         QTest::newRow(qPrintable(strSide + "index")) << bSource << "x[1]" << "'x[1]' is not a valid signal name" << true;
+        QTest::newRow(qPrintable(strSide + "blanks at either end"))
+            << bSource << " a " << "' a ' is not a valid signal name" << true;
         QTest::newRow(qPrintable(strSide + "name of a source"))
             << bSource << "Car" << "A signal with the name 'Car' already exists" << true;
         QTest::newRow(qPrintable(strSide + "name of a target"))
