@@ -505,7 +505,9 @@ tessil::result::Result cQuessaFileTreeItem::AddNewNodeWithRef(cQuessaTreeItem* p
         case ItemPrefixes:
             strKind = "UnitPrefix";
             strName = MakeUniqueName(pParent->ChildNames(), strKind);
-            m_oDataDefinition.getUnitPrefixes().add(UnitPrefix(strName, std::string(), 1));
+            // A prefix without a symbol would not open again; its name is
+            // one that no other prefix has.
+            m_oDataDefinition.getUnitPrefixes().add(UnitPrefix(strName, strName, 1));
             new cQuessaPrefixTreeItem(GetPrefix(Text(strName)), pTreeModel, pParent, -1);
             break;
         case ItemUnits:
