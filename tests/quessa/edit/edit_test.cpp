@@ -291,8 +291,8 @@ void cEditTest::RemovesEachKind_data()
 {
     QTest::addColumn<QStringList>("path");
     QTest::addColumn<QString>("gone"); // what the model no longer holds
-    // (A base unit or prefix of a predefined name that a unit uses comes
-    // back from the predefined table with the next check; new ones do not.)
+    // (A base unit or prefix of a predefined name that a unit uses is not
+    // removed at all; new ones are.)
     QTest::newRow("base unit") << QStringList({"units", "baseunits", "BaseUnit"}) << "base unit BaseUnit";
     QTest::newRow("prefix") << QStringList({"units", "prefixes", "UnitPrefix"}) << "prefix UnitPrefix";
     QTest::newRow("unit") << QStringList({"units", "units", "speed"}) << "unit speed";
