@@ -4,6 +4,7 @@
 #include "quessa_file_treeitem.h"
 #include "quessa_item_support.h"
 #include "quessa_number_text.h"
+#include "quessa_read_back.h"
 
 #include <cmath>
 #include <cstdint>
@@ -283,6 +284,9 @@ void cQuessaDatatypeTreeItem::onAttributeModified(cQuessaAttribute* pAttribute)
 {
     CommitRow(*this, pAttribute, [&](const QString& strName, const QString& strValue) {
         if (strName == "Name") {
+            ddl::dd::datamodel::DataType oRenamed(*m_pDataType);
+            oRenamed.setName(strValue.toStdString());
+            CheckReadsBack(oRenamed, FileVersionOf(*this));
             m_pDataType->setName(strValue.toStdString());
             SetData(0, strValue);
         } else if (strName == "Size (in bits)") {

@@ -4,6 +4,7 @@
 #include "quessa_file_treeitem.h"
 #include "quessa_item_support.h"
 #include "quessa_number_text.h"
+#include "quessa_read_back.h"
 
 #include <cstdint>
 #include <limits>
@@ -41,6 +42,7 @@ void cQuessaEnumTreeItem::onAttributeModified(cQuessaAttribute* pAttribute)
 {
     CommitRow(*this, pAttribute, [&](const QString& strName, const QString& strValue) {
         if (strName == "Name") {
+            CheckReadsBack(ddl::dd::datamodel::EnumType(strValue.toStdString(), m_pEnumType->getDataTypeName()));
             m_pEnumType->setName(strValue.toStdString());
             SetData(0, strValue);
         } else if (strName == "Type") {
@@ -98,6 +100,7 @@ void cQuessaEnumValueTreeItem::onAttributeModified(cQuessaAttribute* pAttribute)
 {
     CommitRow(*this, pAttribute, [&](const QString& strName, const QString& strValue) {
         if (strName == "Name") {
+            CheckEnumElementReadsBack(ddl::dd::datamodel::KeyValuePair(strValue.toStdString(), m_pElement->getValue()));
             m_pElement->setName(strValue.toStdString());
             SetData(0, strValue);
         } else if (strName == "Value") {

@@ -16,6 +16,7 @@
 
 #include <ddl/dd/dd_error.h>
 #include <ddl/dd/predefined_data_types.h>
+#include <ddl/dd/predefined_units.h>
 #include <tessil/strings/strings.h>
 
 #include <type_traits>
@@ -171,6 +172,22 @@ bool HoldsEntry(const ddl::dd::DataDefinition& oDefinition, int nType, const std
         return oDefinition.getEnumTypes().contains(strName);
     case Item::ItemStreamMetaType:
         return oDefinition.getStreamMetaTypes().contains(strName);
+    default:
+        return false;
+    }
+}
+
+/// Whether the name is that of a predefined entry of a node of that kind,
+/// one that the check adds to the file when it is used but missing.
+bool IsPredefined(int nType, const std::string& strName)
+{
+    switch (nType) {
+    case Item::ItemDataType:
+        return ddl::PredefinedDataTypes::getInstance().getPredefinedType(strName) != nullptr;
+    case Item::ItemBaseUnit:
+        return ddl::PredefinedUnits::getInstance().getPredefinedBaseUnit(strName) != nullptr;
+    case Item::ItemPrefix:
+        return ddl::PredefinedUnits::getInstance().getPredefinedUnitPrefix(strName) != nullptr;
     default:
         return false;
     }
@@ -437,12 +454,12 @@ tessil::result::Result cQuessaFileTreeItem::RemoveNode(cQuessaTreeItem* pItem)
         return ERR_INVALID_ARG;
     }
     const std::string strName = pItem->GetName();
-    // The check would put a predefined data type that is still used back at
-    // once, with the predefined limits, description and unit in place of the
-    // file's own: so it is not removed at all, and the file stays as it was.
-    if (pItem->GetType() == ItemDataType &&
-        ddl::PredefinedDataTypes::getInstance().getPredefinedType(strName) != nullptr) {
-        const std::string strUsers = UsersOf(m_oDataDefinition, ItemDataType, strName);
+    // The check would put a predefined data type, base unit or prefix that is
+    // still used back at once, as the predefined entry in place of the
+    // file's own (its limits, description, symbol, power): so it is not
+    // removed at all, and the file stays as it was.
+    if (IsPredefined(pItem->GetType(), strName)) {
+        const std::string strUsers = UsersOf(m_oDataDefinition, pItem->GetType(), strName);
         if (!strUsers.empty()) {
             const std::string strMessage = tessil::strings::format("'%s' is still used by %s; it was not removed",
                                                                    strName.c_str(), strUsers.c_str());
@@ -465,9 +482,9 @@ tessil::result::Result cQuessaFileTreeItem::RemoveNode(cQuessaTreeItem* pItem)
     }
     cQuessaTreeItem* pCategory = pItem->GetParentItem();
     const int nRow = pItem->Row();
-    // The check puts a predefined base unit or prefix that is still used
-    // back at once, as a new entry: its node is made anew for it, at the same
-    // place, and the console says why it stays.
+    // Should the check put a predefined entry back all the same, for a use
+    // that the test above does not look for, its node is made anew for it
+    // at the same place, and the console says why it stays.
     const bool bBack = HoldsEntry(m_oDataDefinition, pItem->GetType(), strName);
     const int nType = pItem->GetType();
     if (auto* pTreeModel = qobject_cast<cQuessaTreeModel*>(GetTreeModel())) {
@@ -505,7 +522,9 @@ tessil::result::Result cQuessaFileTreeItem::AddNewNodeWithRef(cQuessaTreeItem* p
         case ItemPrefixes:
             strKind = "UnitPrefix";
             strName = MakeUniqueName(pParent->ChildNames(), strKind);
-            m_oDataDefinition.getUnitPrefixes().add(UnitPrefix(strName, std::string(), 1));
+            // A prefix without a symbol would not open again; its name is
+            // one that no other prefix has.
+            m_oDataDefinition.getUnitPrefixes().add(UnitPrefix(strName, strName, 1));
             new cQuessaPrefixTreeItem(GetPrefix(Text(strName)), pTreeModel, pParent, -1);
             break;
         case ItemUnits:

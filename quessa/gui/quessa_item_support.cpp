@@ -60,6 +60,12 @@ cQuessaFileTreeItem* FileItemOf(const cQuessaTreeItem& oItem)
     return static_cast<cQuessaFileTreeItem*>(oItem.GetFileItem());
 }
 
+ddl::dd::Version FileVersionOf(const cQuessaTreeItem& oItem)
+{
+    const cQuessaFileTreeItem* pFileItem = FileItemOf(oItem);
+    return pFileItem != nullptr ? pFileItem->GetDataDefinition().getVersion() : ddl::dd::Version::getLatestVersion();
+}
+
 cQuessaChoiceLists::cQuessaChoiceLists(cQuessaFileTreeItem& oFileItem)
     : QObject(&oFileItem), m_oFileItem(oFileItem)
 {

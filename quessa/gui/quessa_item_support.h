@@ -5,6 +5,7 @@
 #include "quessa_treeitem.h"
 
 #include <ddl/dd/dd_error.h>
+#include <ddl/dd/version.h>
 
 #include <QObject>
 #include <QString>
@@ -57,6 +58,10 @@ void CommitRow(cQuessaTreeItem& oItem, cQuessaAttribute* pAttribute, Write&& fnW
 
 /// The file item of a node, or null.
 cQuessaFileTreeItem* FileItemOf(const cQuessaTreeItem& oItem);
+
+/// The language version in which a save writes the node's file; the latest
+/// for a node without a file.
+ddl::dd::Version FileVersionOf(const cQuessaTreeItem& oItem);
 
 /// Marks the building of a file's tree. Meanwhile the items skip the refresh
 /// their constructors would run: the tree model refreshes the whole file as

@@ -2,6 +2,7 @@
 
 #include "quessa_attribute.h"
 #include "quessa_item_support.h"
+#include "quessa_read_back.h"
 
 cQuessaStreamMetaTypeTreeItem::cQuessaStreamMetaTypeTreeItem(
     const std::shared_ptr<ddl::dd::datamodel::StreamMetaType>& pStreamMetaType,
@@ -32,6 +33,8 @@ void cQuessaStreamMetaTypeTreeItem::onAttributeModified(cQuessaAttribute* pAttri
 {
     CommitRow(*this, pAttribute, [&](const QString& strName, const QString& strValue) {
         if (strName == "Name") {
+            CheckReadsBack(ddl::dd::datamodel::StreamMetaType(strValue.toStdString(), m_pStreamMetaType->getVersion(),
+                                                              m_pStreamMetaType->getParent()));
             m_pStreamMetaType->setName(strValue.toStdString());
             SetData(0, strValue);
         } else if (strName == "Parent") {
@@ -75,6 +78,7 @@ void cQuessaStreamMetaTypePropertyTreeItem::onAttributeModified(cQuessaAttribute
 {
     CommitRow(*this, pAttribute, [&](const QString& strName, const QString& strValue) {
         if (strName == "Name") {
+            CheckPropertyReadsBack(ddl::dd::datamodel::KeyValuePair(strValue.toStdString(), m_pProperty->getType()));
             m_pProperty->setName(strValue.toStdString());
             SetData(0, strValue);
         } else if (strName == "Type") {

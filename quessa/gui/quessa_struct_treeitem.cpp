@@ -3,6 +3,7 @@
 #include "quessa_attribute.h"
 #include "quessa_file_treeitem.h"
 #include "quessa_item_support.h"
+#include "quessa_read_back.h"
 #include "quessa_structel_treeitem.h"
 
 #include <ddl/dd/alignment.h>
@@ -132,6 +133,10 @@ void cQuessaStructTreeItem::onAttributeModified(cQuessaAttribute* pAttribute)
 {
     CommitRow(*this, pAttribute, [&](const QString& strName, const QString& strValue) {
         if (strName == "Name") {
+            CheckReadsBack(ddl::dd::datamodel::StructType(strValue.toStdString(), m_pStructType->getVersion(),
+                                                          m_pStructType->getAlignment(), m_pStructType->getComment(),
+                                                          m_pStructType->getLanguageVersion()),
+                           FileVersionOf(*this));
             m_pStructType->setName(strValue.toStdString());
             SetData(0, strValue);
         } else if (strName == "Version") {

@@ -5,6 +5,7 @@
 #include "quessa_file_treeitem.h"
 #include "quessa_item_support.h"
 #include "quessa_number_text.h"
+#include "quessa_read_back.h"
 #include "quessa_struct_treeitem.h"
 
 #include <ddl/dd/alignment.h>
@@ -260,6 +261,9 @@ void cQuessaStructElTreeItem::WriteRowValue(std::shared_ptr<Element>& pElement, 
 void cQuessaStructElTreeItem::Rename(Element& oElement, cQuessaAttribute* pAttribute)
 {
     const QString strNewName = pAttribute->GetValue(0).toString();
+    Element oRenamed(oElement);
+    oRenamed.setName(strNewName.toStdString());
+    CheckReadsBack(oRenamed, FileVersionOf(*this));
     oElement.setName(strNewName.toStdString());
     SetData(0, strNewName);
     m_strElementName = GetName();

@@ -4,6 +4,7 @@
 #include "quessa_file_treeitem.h"
 #include "quessa_item_support.h"
 #include "quessa_number_text.h"
+#include "quessa_read_back.h"
 #include "quessa_tree_model.h"
 
 #include <tessil/strings/string_convert.h>
@@ -77,6 +78,8 @@ void cQuessaBaseunitTreeItem::onAttributeModified(cQuessaAttribute* pAttribute)
 {
     CommitRow(*this, pAttribute, [&](const QString& strName, const QString& strValue) {
         if (strName == "Name") {
+            CheckReadsBack(ddl::dd::datamodel::BaseUnit(strValue.toStdString(), m_pBaseUnit->getSymbol(),
+                                                        m_pBaseUnit->getDescription()));
             m_pBaseUnit->setName(strValue.toStdString());
             SetData(0, strValue);
             if (cQuessaFileTreeItem* pFileItem = FileItemOf(*this)) {
@@ -109,12 +112,16 @@ void cQuessaPrefixTreeItem::onAttributeModified(cQuessaAttribute* pAttribute)
 {
     CommitRow(*this, pAttribute, [&](const QString& strName, const QString& strValue) {
         if (strName == "Name") {
+            CheckReadsBack(ddl::dd::datamodel::UnitPrefix(strValue.toStdString(), m_pPrefix->getSymbol(),
+                                                          m_pPrefix->getPower()));
             m_pPrefix->setName(strValue.toStdString());
             SetData(0, strValue);
             if (cQuessaFileTreeItem* pFileItem = FileItemOf(*this)) {
                 cQuessaUnitTreeItem::RebuildAllRefUnitNodes(*pFileItem);
             }
         } else if (strName == "Symbol") {
+            CheckReadsBack(ddl::dd::datamodel::UnitPrefix(m_pPrefix->getName(), strValue.toStdString(),
+                                                          m_pPrefix->getPower()));
             m_pPrefix->setSymbol(strValue.toStdString());
         } else if (strName == "Power") {
             m_pPrefix->setPower(QVariant(strValue).toInt());
@@ -145,6 +152,8 @@ void cQuessaUnitTreeItem::onAttributeModified(cQuessaAttribute* pAttribute)
     using ddl::dd::datamodel::Unit;
     CommitRow(*this, pAttribute, [&](const QString& strName, const QString& strValue) {
         if (strName == "Name") {
+            CheckReadsBack(Unit(strValue.toStdString(), m_pUnit->getNumerator(), m_pUnit->getDenominator(),
+                                m_pUnit->getOffset()));
             m_pUnit->setName(strValue.toStdString());
             SetData(0, strValue);
         } else if (strName == "Numerator Type") {

@@ -187,6 +187,7 @@ private slots:
     void NewUnitAndElementHaveTheirDefaults();
     void StreamsNeedTypes();
     void NewEntriesHaveTheirDefaults();
+    void AddedEntriesOpenAgain();
     void CopiesDataTypeWithItsUnitIntoAnotherFile();
     void CopyClashingWithAStructNameFails();
     void FailedStructCopyLeavesTheTargetAsItWas();
@@ -290,8 +291,8 @@ void cEditTest::RemovesEachKind_data()
 {
     QTest::addColumn<QStringList>("path");
     QTest::addColumn<QString>("gone"); // what the model no longer holds
-    // (A base unit or prefix of a predefined name that a unit uses comes
-    // back from the predefined table with the next check; new ones do not.)
+    // (A base unit or prefix of a predefined name that a unit uses is not
+    // removed at all; new ones are.)
     QTest::newRow("base unit") << QStringList({"units", "baseunits", "BaseUnit"}) << "base unit BaseUnit";
     QTest::newRow("prefix") << QStringList({"units", "prefixes", "UnitPrefix"}) << "prefix UnitPrefix";
     QTest::newRow("unit") << QStringList({"units", "units", "speed"}) << "unit speed";
@@ -489,7 +490,7 @@ void cEditTest::NewEntriesHaveTheirDefaults()
 
     const auto pPrefix = oModel.getUnitPrefixes().get("UnitPrefix");
     QVERIFY(pPrefix);
-    QCOMPARE(pPrefix->getSymbol(), std::string());
+    QCOMPARE(pPrefix->getSymbol(), std::string("UnitPrefix"));
     QCOMPARE(pPrefix->getPower(), 1);
 
     const auto pDataType = oModel.getDataTypes().get("DataType");
@@ -554,6 +555,40 @@ void cEditTest::NewEntriesHaveTheirDefaults()
     QCOMPARE(pStreamStruct->getTypeName(), std::string("abcd"));
     QVERIFY(pStreamStruct->getBytePos().isValid());
     QCOMPARE(pStreamStruct->getBytePos().getValue(), size_t(0));
+}
+
+void cEditTest::AddedEntriesOpenAgain()
+{
+    // Two entries of every kind, saved as they were made, open again with
+    // everything that was made.
+    cEditBench oBench;
+    cQuessaFileTreeItem* pFile = oBench.Open("source.description", "s.description");
+    QVERIFY(pFile != nullptr);
+    const QList<QStringList> lstParents = {
+        {"units", "baseunits"}, {"units", "prefixes"},          {"units", "units"},
+        {"units", "units", "speed"}, {"data_types"},             {"enum_types"},
+        {"enum_types", "colour"}, {"struct_types"},              {"struct_types", "abcd"},
+        {"stream_meta_types"},    {"stream_meta_types", "meta"}, {"streams"},
+        {"streams", "s"}};
+    for (const QStringList& lstParent : lstParents) {
+        cQuessaTreeItem* pParent = Node(pFile, lstParent);
+        QVERIFY2(pParent != nullptr, qPrintable(lstParent.join("/")));
+        const int nChildren = pParent->ChildCount();
+        QVERIFY2(oBench.Model()->AddNewNode(pParent), qPrintable(lstParent.join("/")));
+        QVERIFY2(oBench.Model()->AddNewNode(pParent), qPrintable(lstParent.join("/")));
+        QCOMPARE(pParent->ChildCount(), nChildren + 2);
+    }
+    QTemporaryDir oFolder;
+    const QString strSaved = oFolder.filePath("added.description");
+    QVERIFY(oBench.Application().SaveFileAs(pFile->GetFilePath(), tessil::filesystem::Path(strSaved.toStdString())));
+
+    cEditBench oReopened;
+    cQuessaFileTreeItem* pReopened = oReopened.Open(strSaved, "reopened.description");
+    QVERIFY(pReopened != nullptr);
+    QCOMPARE(WithoutChangeDate(SavedText(pReopened, oFolder)), WithoutChangeDate(SavedText(pFile, oFolder)));
+    for (const QStringList& lstParent : lstParents) {
+        QCOMPARE(ChildTexts(Node(pReopened, lstParent)).size(), ChildTexts(Node(pFile, lstParent)).size());
+    }
 }
 
 void cEditTest::CopiesDataTypeWithItsUnitIntoAnotherFile()

@@ -1,8 +1,7 @@
 // The tree shows every entry its file's model holds, also those the model
-// gains on its own: predefined types and units the check adds, what a copy
-// from another file or a merge brings along, and a predefined base unit that
-// the check puts back right after its removal. A predefined data type that is
-// still used is not removed at all.
+// gains on its own: predefined types and units the check adds, and what a
+// copy from another file or a merge brings along. A predefined data type,
+// base unit or prefix that is still used is not removed at all.
 
 #include "quessa_application.h"
 #include "quessa_attribute.h"
@@ -135,10 +134,72 @@ const char* const s_strOwnByte = R"(<?xml version="1.0"?>
 </ddl:ddl>
 )";
 
+const char* const s_strOwnUnits = R"(<?xml version="1.0"?>
+<ddl:ddl xmlns:ddl="ddl">
+    <header>
+        <language_version>4.01</language_version>
+        <author>tests</author>
+        <date_creation>01.01.2020</date_creation>
+        <date_change>02.02.2021</date_change>
+        <description>predefined units with texts of their own</description>
+    </header>
+    <units>
+        <baseunit name="Metre" symbol="m" description="length" />
+        <baseunit name="Second" symbol="sec" description="time" />
+        <baseunit name="Kelvin" symbol="K" description="unused" />
+        <baseunit name="Furlong" symbol="fur" description="not predefined" />
+        <prefixes name="kilo" power="3" symbol="K" />
+        <prefixes name="centi" power="-2" symbol="c" />
+        <unit name="kilometre_per_hour">
+            <numerator>1</numerator>
+            <denominator>3.6</denominator>
+            <offset>0</offset>
+            <refUnit name="Metre" power="1" prefix="kilo" />
+            <refUnit name="Second" power="-1" prefix="kilo" />
+        </unit>
+    </units>
+    <datatypes>
+        <datatype name="tUInt8" size="8" />
+        <datatype name="tDistance" size="32" unit="Furlong" />
+        <datatype name="tSpeed" size="32" unit="kilometre_per_hour" />
+    </datatypes>
+    <enums />
+    <structs>
+        <struct name="tPosition" version="1">
+            <element name="x" type="tUInt8" unit="Metre" arraysize="1">
+                <serialized bytepos="0" byteorder="LE" />
+                <deserialized alignment="1" />
+            </element>
+        </struct>
+    </structs>
+    <streammetatypes />
+    <streams />
+</ddl:ddl>
+)";
+
 bool Write(const QString& strPath, const QString& strText)
 {
     QFile oFile(strPath);
     return oFile.open(QIODevice::WriteOnly | QIODevice::Truncate) && oFile.write(strText.toUtf8()) > 0;
+}
+
+/// Opens the text, written to the path, in the application; the lines of its
+/// tree on the console go to the list, errors headed "error: ". The file's
+/// node, or null.
+cQuessaFileTreeItem* OpenText(cApplication& oApplication, const QString& strPath, const char* strText,
+                              QStringList& lstConsole)
+{
+    if (!Write(strPath, strText)) {
+        return nullptr;
+    }
+    QObject::connect(oApplication.GetTreeModel(), &cQuessaTreeModel::SetMessageToConsole,
+                     [&lstConsole](const std::string& strLine, bool bError) {
+                         lstConsole << (bError ? "error: " : "") + QString::fromStdString(strLine);
+                     });
+    if (!tessil::result::isOk(oApplication.LoadFile(strPath.toStdString()))) {
+        return nullptr;
+    }
+    return oApplication.GetTreeModel()->GetFileItemByPath(strPath.toStdString());
 }
 
 } // namespace
@@ -227,17 +288,11 @@ private slots:
         // file's own; an element and two enums use it. tUInt16 is predefined
         // and unused; tCount is the file's own type, used by an element.
         const QString strPath = m_oDir.filePath("own_byte.description");
-        QVERIFY(Write(strPath, s_strOwnByte));
         cApplication oApplication;
         QStringList lstConsole;
-        QObject::connect(oApplication.GetTreeModel(), &cQuessaTreeModel::SetMessageToConsole,
-                         [&lstConsole](const std::string& strText, bool bError) {
-                             lstConsole << (bError ? "error: " : "") + QString::fromStdString(strText);
-                         });
-        QVERIFY(tessil::result::isOk(oApplication.LoadFile(strPath.toStdString())));
-        cQuessaTreeModel* pTree = oApplication.GetTreeModel();
-        cQuessaFileTreeItem* pFile = pTree->GetFileItemByPath(strPath.toStdString());
+        cQuessaFileTreeItem* pFile = OpenText(oApplication, strPath, s_strOwnByte, lstConsole);
         QVERIFY(pFile != nullptr);
+        cQuessaTreeModel* pTree = oApplication.GetTreeModel();
         QVERIFY(!pFile->IsModified());
         const DataDefinition& oModel = *oApplication.GetFileData(strPath.toStdString());
         const std::shared_ptr<const DataType> pOwnByte = oModel.getDataTypes().get("tUInt8");
@@ -287,35 +342,90 @@ private slots:
                  std::string("tCount"));
     }
 
-    void predefinedBaseUnitStillInUseKeepsItsNode()
+    void usedPredefinedUnitsAreNotRemoved()
     {
-        auto pModel = std::make_shared<DataDefinition>();
-        pModel->getBaseUnits().add(BaseUnit("Metre", "m", "my own metre"));
-        pModel->getBaseUnits().add(BaseUnit("Second", "s", "time"));
-        pModel->getBaseUnits().add(BaseUnit("Unused", "u", "nothing"));
-        pModel->getUnits().add(Unit("km", "1", "1", "0", {Unit::RefUnit("Metre", 1, "kilo")}));
-        pModel->getDataTypes().add(DataType("tLength", 32, "a length", {}, "Metre"));
-        cTree oTree;
-        cQuessaFileTreeItem* pFile = oTree.Open("/tmp/predefined.description", pModel);
-        const QStringList lstBaseUnits = ChildTexts(NodeByPath(pFile, {"units", "baseunits"}));
+        // Metre, Second and kilo are predefined names with a description,
+        // symbol and power of the file's own, and are used. Kelvin and centi
+        // are predefined and unused; Furlong and kilometre_per_hour are the
+        // file's own and used.
+        const QString strPath = m_oDir.filePath("own_units.description");
+        cApplication oApplication;
+        QStringList lstConsole;
+        cQuessaFileTreeItem* pFile = OpenText(oApplication, strPath, s_strOwnUnits, lstConsole);
+        QVERIFY(pFile != nullptr);
+        cQuessaTreeModel* pTree = oApplication.GetTreeModel();
+        QVERIFY(!pFile->IsModified());
+        const DataDefinition& oModel = *oApplication.GetFileData(strPath.toStdString());
+        // What the file holds of each: description and symbol, or symbol and power.
+        const auto fnHeld = [&oModel](const QStringList& lstPath) {
+            const std::string strName = lstPath.last().toStdString();
+            if (lstPath[1] == "baseunits") {
+                const auto pBaseUnit = oModel.getBaseUnits().get(strName);
+                return pBaseUnit ? QString::fromStdString(pBaseUnit->getDescription() + "|" + pBaseUnit->getSymbol())
+                                 : QString();
+            }
+            const auto pPrefix = oModel.getUnitPrefixes().get(strName);
+            return pPrefix ? QString::fromStdString(pPrefix->getSymbol() + "|" + std::to_string(pPrefix->getPower()))
+                           : QString();
+        };
+        struct Case {
+            QStringList path;
+            QString held;
+            QString users;
+        };
+        const Case aCases[] = {
+            {{"units", "baseunits", "Metre"}, "length|m", "tPosition.x, kilometre_per_hour"},
+            {{"units", "baseunits", "Second"}, "time|sec", "kilometre_per_hour"},
+            {{"units", "prefixes", "kilo"}, "K|3", "kilometre_per_hour"},
+        };
+        for (const Case& oCase : aCases) {
+            cQuessaTreeItem* pNode = NodeByPath(pFile, oCase.path);
+            QVERIFY(pNode != nullptr);
+            cQuessaTreeItem* pCategory = pNode->GetParentItem();
+            const QStringList lstSiblings = ChildTexts(pCategory);
+            QCOMPARE(fnHeld(oCase.path), oCase.held);
+            // Refused whatever the modified state: it stays as it was.
+            for (const bool bModified : {false, true}) {
+                pFile->SetModified(bModified);
+                lstConsole.clear();
+                QVERIFY(!tessil::result::isOk(pTree->RemoveNode(pNode)));
+                QCOMPARE(lstConsole, QStringList({"error: '" + oCase.path.last() + "' is still used by " +
+                                                  oCase.users + "; it was not removed"}));
+                QCOMPARE(pFile->IsModified(), bModified);
+                QCOMPARE(fnHeld(oCase.path), oCase.held);
+                QCOMPARE(NodeByPath(pFile, oCase.path), pNode);
+                QCOMPARE(ChildTexts(pCategory), lstSiblings);
+                for (const char* strRow : {"Description", "Symbol", "Power"}) {
+                    const cQuessaAttribute* pRow = pNode->GetAttributeModel()->GetRootAttribute()->FindChild(strRow);
+                    QVERIFY(pRow == nullptr || oCase.held.split('|').contains(pRow->GetValue(0).toString()));
+                }
+            }
+        }
 
-        QVERIFY(tessil::result::isOk(oTree.oModel.RemoveNode(NodeByPath(pFile, {"units", "baseunits", "Metre"}))));
-        // The check put the predefined base unit back: it keeps its place.
-        QVERIFY(pModel->getBaseUnits().contains("Metre"));
-        QCOMPARE(ChildTexts(NodeByPath(pFile, {"units", "baseunits"})), lstBaseUnits);
-        QCOMPARE(oTree.lstConsole.filter("is used by"), QStringList({"Metre is used by tLength, km"}));
+        // What is saved is the file's own.
+        const QString strSaved = m_oDir.filePath("own_units_saved.description");
+        QVERIFY(tessil::result::isOk(oApplication.SaveFileAs(strPath.toStdString(), strSaved.toStdString())));
+        const DataDefinition oSaved = ddl::dd::DDFromXMLFactory::readFromFile(strSaved.toStdString(), false);
+        QCOMPARE(oSaved.getBaseUnits().get("Metre")->getDescription(), std::string("length"));
+        QCOMPARE(oSaved.getBaseUnits().get("Second")->getSymbol(), std::string("sec"));
+        QCOMPARE(oSaved.getUnitPrefixes().get("kilo")->getSymbol(), std::string("K"));
+
+        // Unused predefined entries and used entries of the file's own go.
+        pFile->SetModified(false);
+        lstConsole.clear();
+        for (const QStringList& lstPath :
+             {QStringList{"units", "baseunits", "Kelvin"}, QStringList{"units", "prefixes", "centi"},
+              QStringList{"units", "baseunits", "Furlong"}, QStringList{"units", "units", "kilometre_per_hour"}}) {
+            QVERIFY2(tessil::result::isOk(pTree->RemoveNode(NodeByPath(pFile, lstPath))),
+                     qPrintable(lstPath.join("/")));
+            QCOMPARE(NodeByPath(pFile, lstPath), static_cast<cQuessaTreeItem*>(nullptr));
+        }
+        QCOMPARE(lstConsole, QStringList());
         QVERIFY(pFile->IsModified());
-        // The node shows the entry the model holds now, not the removed one.
-        cQuessaTreeItem* pNode = NodeByPath(pFile, {"units", "baseunits", "Metre"});
-        QCOMPARE(pNode->GetAttributeModel()->GetRootAttribute()->FindChild("Description")->GetValue(0).toString(),
-                 QString::fromStdString(pModel->getBaseUnits().get("Metre")->getDescription()));
-        QVERIFY(pModel->getBaseUnits().get("Metre")->getDescription() != "my own metre");
-
-        // An unused one goes.
-        oTree.lstConsole.clear();
-        QVERIFY(tessil::result::isOk(oTree.oModel.RemoveNode(NodeByPath(pFile, {"units", "baseunits", "Unused"}))));
-        QVERIFY(!pModel->getBaseUnits().contains("Unused"));
-        QCOMPARE(oTree.lstConsole.filter("is used by"), QStringList());
+        QCOMPARE(Names(oModel.getBaseUnits()), QStringList({"Metre", "Second"}));
+        QCOMPARE(Names(oModel.getUnitPrefixes()), QStringList({"kilo"}));
+        QVERIFY(!oModel.getUnits().contains("kilometre_per_hour"));
+        QCOMPARE(oModel.getDataTypes().get("tDistance")->getUnitName(), std::string("Furlong"));
     }
 
     void openingAnOpenFileAgainAddsNothing()

@@ -1,6 +1,6 @@
 // A text that its row takes but the description refuses when the item writes
-// it (a name that is taken, a reference the unit holds already): however the
-// edit ends (Enter, Tab, leaving the cell, a click elsewhere, a command that
+// it (a name that is taken, a reference the unit holds already, a text with
+// which the saved file would not open again): however the edit ends (Enter, Tab, leaving the cell, a click elsewhere, a command that
 // commits first), the refusal is said once, the cell stays open with what the
 // user typed, and the description, the file on disk and the modified mark
 // stay as they were. Escape drops the text.
@@ -32,6 +32,27 @@ const char* const s_strFixture = WINDOW_DATA_DIR "/model_refusals.description";
 
 const QString s_strSeparator = "\n" + QString(81, '-');
 
+/// The rows whose empty text the file could not hold.
+struct EmptyCase
+{
+    const char* name;
+    QStringList path;
+    const char* row;
+};
+const EmptyCase s_aEmptyCases[] = {
+    {"base unit name", {"units", "baseunits", "Metre"}, "Name"},
+    {"prefix name", {"units", "prefixes", "kilo"}, "Name"},
+    {"prefix symbol", {"units", "prefixes", "kilo"}, "Symbol"},
+    {"unit name", {"units", "units", "span"}, "Name"},
+    {"data type name", {"data_types", "tUInt16"}, "Name"},
+    {"enumeration name", {"enum_types", "tGear"}, "Name"},
+    {"enumeration element name", {"enum_types", "tGear", "drive"}, "Name"},
+    {"struct name", {"struct_types", "tFirst"}, "Name"},
+    {"element name", {"struct_types", "tFirst", "b"}, "Name"},
+    {"stream meta type name", {"stream_meta_types", "camera"}, "Name"},
+    {"property name", {"stream_meta_types", "camera", "rate"}, "Name"},
+};
+
 /// The text the editor shows: a line edit's, or a combo box's current text.
 QString EditorText(QWidget* pEditor)
 {
@@ -58,6 +79,8 @@ private slots:
     void refusedWriteKeepsTheCell();
     void correctedTextIsTaken();
     void tableLearnsOfTheFileNodesRefusal();
+    void emptyNameLeavesAFileThatOpens_data();
+    void emptyNameLeavesAFileThatOpens();
 
 private:
     /// What the file's description holds, as the writer would write it.
@@ -113,6 +136,7 @@ QWidget* cModelRefusalsTest::EnterIntoRow(const QStringList& lstPath, const QStr
         return nullptr;
     }
     pLineEdit->selectAll();
+    QTest::keyClick(pLineEdit, Qt::Key_Backspace);
     QTest::keyClicks(pLineEdit, strText);
     return pEditor;
 }
@@ -151,6 +175,14 @@ void cModelRefusalsTest::refusedWriteKeepsTheCell_data()
                                       "close button", "actionSave", "actionClose"})
         {
             QTest::addRow("%s, %s", oCase.name, strCommit) << oCase.path << oCase.row << oCase.text << strCommit;
+        }
+    }
+    // The file would not open again with an empty name or prefix symbol.
+    for (const EmptyCase& oCase : s_aEmptyCases)
+    {
+        for (const char* strCommit : {"Enter", "leave", "actionSave"})
+        {
+            QTest::addRow("empty %s, %s", oCase.name, strCommit) << oCase.path << oCase.row << QString() << strCommit;
         }
     }
 }
@@ -297,6 +329,51 @@ void cModelRefusalsTest::tableLearnsOfTheFileNodesRefusal()
     pTable->setData(oVersion, QString("4.00"), Qt::EditRole);
     QVERIFY(!pTable->IsWriteRefused());
     QVERIFY(m_oWindow.FileItem()->IsModified());
+}
+
+void cModelRefusalsTest::emptyNameLeavesAFileThatOpens_data()
+{
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QString>("row");
+    for (const EmptyCase& oCase : s_aEmptyCases)
+    {
+        QTest::newRow(oCase.name) << oCase.path << oCase.row;
+    }
+}
+
+void cModelRefusalsTest::emptyNameLeavesAFileThatOpens()
+{
+    // The row is emptied and Enter pressed: the refusal says why, and the
+    // file saved afterwards opens again with the entry as it was.
+    QFETCH(QStringList, path);
+    QFETCH(QString, row);
+    m_oWindow.OpenFixture(s_strFixture);
+    const cQuessaAttribute* pRow = m_oWindow.Row(path, row);
+    QVERIFY(pRow != nullptr);
+    const QString strShown = pRow->GetValue(0).toString();
+    QWidget* pEditor = EnterIntoRow(path, row, QString());
+    QVERIFY(pEditor != nullptr);
+    QCOMPARE(EditorText(pEditor), QString());
+    QTest::keyClick(pEditor, Qt::Key_Return);
+    QCOMPARE(m_oWindow.ConsoleText().count("Error: Can not modify '" + row +
+                                           "': the saved file would not open again: "),
+             1);
+    QCOMPARE(m_oWindow.OpenEditor(), pEditor);
+    QCOMPARE(pRow->GetValue(0).toString(), strShown);
+    QVERIFY(!m_oWindow.FileItem()->IsModified());
+    QTest::keyClick(pEditor, Qt::Key_Escape);
+    QTRY_VERIFY(m_oWindow.OpenEditor() == nullptr);
+
+    const QString strSaved = m_oWindow.Path("saved.description");
+    QVERIFY(tessil::result::isOk(m_oWindow->GetApplication()->SaveFileAs(
+        m_oWindow.File().toStdString(), tessil::filesystem::Path(strSaved.toStdString()))));
+    cApplication oReopened;
+    QVERIFY(tessil::result::isOk(oReopened.LoadFile(strSaved.toStdString())));
+    cQuessaFileTreeItem* pFile = oReopened.GetTreeModel()->GetFileItemByPath(strSaved.toStdString());
+    QVERIFY(pFile != nullptr);
+    cQuessaTreeItem* pNode = NodeByPath(pFile, path);
+    QVERIFY(pNode != nullptr);
+    QCOMPARE(pNode->GetAttributeModel()->GetRootAttribute()->FindChild(row)->GetValue(0).toString(), strShown);
 }
 
 QTEST_MAIN(cModelRefusalsTest)
