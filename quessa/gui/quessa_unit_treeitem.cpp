@@ -23,9 +23,8 @@ bool IsPi(const std::string& strValue)
     return strValue == "pi" || strValue == "PI";
 }
 
-/// The text a number row writes: the shortest text of the number typed, so
-/// that every digit the user typed reaches the file; 0 for a text that is
-/// no number.
+/// The text a number row writes: the number typed in the file's form, every
+/// digit of it kept; 0 for a text that is no number.
 std::string NumberText(const QString& strValue)
 {
     QString strFileText;

@@ -77,6 +77,8 @@ private slots:
     void rowTexts();
     void commaIsNoDecimalSeparatorInAnyLocale_data();
     void commaIsNoDecimalSeparatorInAnyLocale();
+    void wholeNumbersKeepEveryDigitThroughSaveAndOpen_data();
+    void wholeNumbersKeepEveryDigitThroughSaveAndOpen();
     void clicksThatWouldEndTheEditKeepTheRefusedText();
     void commandsStopAtARefusedCell_data();
     void commandsStopAtARefusedCell();
@@ -197,6 +199,8 @@ void cTypedValuesTest::rowTexts_data()
          "datatype name=\"tFloat64\"", ""},
         {"float64 limit, comma", {"data_types", "tFloat64"}, "Maximum", "0,5", "is not a number",
          "datatype name=\"tFloat64\"", ""},
+        {"float64 limit, 2^53 + 1", {"data_types", "tFloat64"}, "Maximum", "9007199254740993", "",
+         "datatype name=\"tFloat64\"", "max=\"9007199254740993\""},
         {"enum value beyond 64 bits", lstDrive, "Value", "18446744073709551616",
          "is out of range (-9223372036854775808 to 18446744073709551615)", strDriveLine, ""},
         {"enum value int64 min", lstDrive, "Value", "-9223372036854775808", "", strDriveLine,
@@ -222,6 +226,8 @@ void cTypedValuesTest::rowTexts_data()
         {"prefix power fraction", lstPrefix, "Power", "3.5", "is not a whole number", "prefixes name=\"kilo\"", ""},
         {"prefix power", lstPrefix, "Power", "-2", "", "prefixes name=\"kilo\"", "power=\"-2\""},
         {"unit numerator comma", lstUnit, "Numerator", "1,5", "is not a number", "<numerator>", ""},
+        {"unit denominator, every digit", lstUnit, "Denominator", "0.1000000000000000000001", "", "<denominator>",
+         "<denominator>0.1000000000000000000001</denominator>"},
         {"unit offset", lstUnit, "Offset", "0.5", "", "<offset>", "<offset>0.5</offset>"},
         {"reference power beyond int", {"units", "units", "kilometre", "kilo-Metre"}, "Power", "99999999999",
          "is out of range (-2147483648 to 2147483647)", "refUnit name=\"Metre\"", ""},
@@ -352,6 +358,70 @@ void cTypedValuesTest::commaIsNoDecimalSeparatorInAnyLocale()
     QTest::keyClick(pEditor, Qt::Key_Return);
     QTRY_VERIFY(m_oWindow.OpenEditor() == nullptr);
     QCOMPARE(pRatio->getDefault(), std::string("2.5"));
+}
+
+// ---------------------------------------------------------------------------
+// Numbers as the file holds them
+
+void cTypedValuesTest::wholeNumbersKeepEveryDigitThroughSaveAndOpen_data()
+{
+    QTest::addColumn<QString>("element");  // of tWide: u is a uint64_t, i an int64_t
+    QTest::addColumn<QString>("number");
+    QTest::newRow("uint64 max") << "u" << "18446744073709551615";
+    QTest::newRow("int64 min") << "i" << "-9223372036854775808";
+    QTest::newRow("2^53 + 1") << "u" << "9007199254740993";
+}
+
+void cTypedValuesTest::wholeNumbersKeepEveryDigitThroughSaveAndOpen()
+{
+    QFETCH(QString, element);
+    QFETCH(QString, number);
+    // A header import names types as the header does; their elements' value
+    // rows are floating-point rows, and none of these numbers is a double.
+    m_oWindow.OpenFixture(s_strFixture);
+    const QStringList lstPath{"struct_types", "tWide", element};
+    const QStringList lstRows{"Default value", "Minimum", "Maximum"};
+    for (const QString& strRow : lstRows)
+    {
+        QCOMPARE(m_oWindow.Row(lstPath, strRow)->GetType(), int(cQuessaAttribute::AttributeFloat));
+        QWidget* pEditor = TypeIntoRow(lstPath, strRow, number);
+        QVERIFY(pEditor != nullptr);
+        QTest::keyClick(pEditor, Qt::Key_Return);
+        QTRY_VERIFY(m_oWindow.OpenEditor() == nullptr);
+    }
+    QCOMPARE(m_oWindow.ConsoleText(), QString());
+
+    // The rows and the element hold the number typed.
+    const auto fnCheckDocument = [&] {
+        const auto pElement =
+            m_oWindow.FileItem()->GetStructType("tWide")->getElements().get(element.toStdString());
+        QCOMPARE(QString::fromStdString(pElement->getDefault()), number);
+        QCOMPARE(QString::fromStdString(pElement->getMin()), number);
+        QCOMPARE(QString::fromStdString(pElement->getMax()), number);
+        for (const QString& strRow : lstRows)
+        {
+            QCOMPARE(m_oWindow.Row(lstPath, strRow)->GetValue(0).toString(), number);
+        }
+    };
+    fnCheckDocument();
+    if (QTest::currentTestFailed())
+    {
+        return;
+    }
+
+    // So does the file, and the document opened from it again.
+    m_oWindow.Action("actionSave_All")->trigger();
+    QVERIFY(!m_oWindow.FileItem()->IsModified());
+    const QByteArray strLine = LineOf(ReadFile(m_oWindow.File()), "element name=\"" + element.toUtf8() + "\"");
+    for (const char* strAttribute : {"default", "min", "max"})
+    {
+        QVERIFY2(strLine.contains(strAttribute + QByteArray("=\"") + number.toUtf8() + "\""), strLine.constData());
+    }
+    const tessil::filesystem::Path oPath(m_oWindow.File().toStdString());
+    QVERIFY(m_oWindow->GetApplication()->RemoveFile(oPath));
+    QVERIFY(m_oWindow->GetApplication()->LoadFile(oPath));
+    QVERIFY(m_oWindow.FileItem() != nullptr);
+    fnCheckDocument();
 }
 
 void cTypedValuesTest::clicksThatWouldEndTheEditKeepTheRefusedText()
