@@ -152,6 +152,7 @@ void cTypedValuesTest::rowTexts_data()
     const QByteArray strDriveLine = "element name=\"drive\"";
     const QString strUInt32Range = "is out of range for tUInt32 (0 to 4294967295)";
     const QString strInt64Range = "is out of range for tInt64 (-9223372036854775808 to 9223372036854775807)";
+    const QString strDecimalComma = "is not a number (decimals are written with a point)";
 
     struct Case
     {
@@ -169,7 +170,7 @@ void cTypedValuesTest::rowTexts_data()
         {"uint32 -1", lstUInt32, "Minimum", "-1", strUInt32Range, strUInt32Line, ""},
         {"int64 max + 1", lstBig, "Maximum", "9223372036854775808", strInt64Range, strBigLine, ""},
         {"hexadecimal", lstDrive, "Value", "0x10", "is not a whole number", strDriveLine, ""},
-        {"decimal comma", lstRatio, "Default value", "1,5", "is not a number", strRatioLine, ""},
+        {"decimal comma", lstRatio, "Default value", "1,5", strDecimalComma, strRatioLine, ""},
         {"uint32 max", lstUInt32, "Maximum", "4294967295", "", strUInt32Line, "max=\"4294967295\""},
         {"int64 min", lstBig, "Minimum", "-9223372036854775808", "", strBigLine, "min=\"-9223372036854775808\""},
         {"decimal point", lstRatio, "Default value", "2.5", "", strRatioLine, "default=\"2.5\""},
@@ -197,7 +198,7 @@ void cTypedValuesTest::rowTexts_data()
         {"float64 limit beyond", {"data_types", "tFloat64"}, "Minimum", "-1e400",
          "is out of range for tFloat64 (-1.7976931348623157e+308 to 1.7976931348623157e+308)",
          "datatype name=\"tFloat64\"", ""},
-        {"float64 limit, comma", {"data_types", "tFloat64"}, "Maximum", "0,5", "is not a number",
+        {"float64 limit, comma", {"data_types", "tFloat64"}, "Maximum", "0,5", strDecimalComma,
          "datatype name=\"tFloat64\"", ""},
         {"float64 limit, 2^53 + 1", {"data_types", "tFloat64"}, "Maximum", "9007199254740993", "",
          "datatype name=\"tFloat64\"", "max=\"9007199254740993\""},
@@ -225,7 +226,7 @@ void cTypedValuesTest::rowTexts_data()
          "struct name=\"tSample\"", "version=\"2\""},
         {"prefix power fraction", lstPrefix, "Power", "3.5", "is not a whole number", "prefixes name=\"kilo\"", ""},
         {"prefix power", lstPrefix, "Power", "-2", "", "prefixes name=\"kilo\"", "power=\"-2\""},
-        {"unit numerator comma", lstUnit, "Numerator", "1,5", "is not a number", "<numerator>", ""},
+        {"unit numerator comma", lstUnit, "Numerator", "1,5", strDecimalComma, "<numerator>", ""},
         {"unit denominator, every digit", lstUnit, "Denominator", "0.1000000000000000000001", "", "<denominator>",
          "<denominator>0.1000000000000000000001</denominator>"},
         {"unit offset", lstUnit, "Offset", "0.5", "", "<offset>", "<offset>0.5</offset>"},
@@ -334,7 +335,8 @@ void cTypedValuesTest::commaIsNoDecimalSeparatorInAnyLocale()
     QVERIFY(pEditor != nullptr);
     QCOMPARE(FieldOf(pEditor)->text(), QString("1,5"));
     QTest::keyClick(pEditor, Qt::Key_Return);
-    QCOMPARE(m_oWindow.ConsoleText(), RefusedConsole("Default value", "1,5", "is not a number"));
+    QCOMPARE(m_oWindow.ConsoleText(),
+             RefusedConsole("Default value", "1,5", "is not a number (decimals are written with a point)"));
     QCOMPARE(pRatio->getDefault(), std::string("1"));
     QTest::keyClick(pEditor, Qt::Key_Escape);
     QTRY_VERIFY(m_oWindow.OpenEditor() == nullptr);
