@@ -18,8 +18,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QItemDelegate>
 #include <QLineEdit>
+#include <QList>
 #include <QLocale>
+#include <QPair>
 #include <QTableView>
 #include <QTreeView>
 #include <QValidator>
@@ -54,6 +57,50 @@ QLineEdit* FieldOf(QWidget* pEditor)
     return qobject_cast<QLineEdit*>(pEditor);
 }
 
+/// The texts the view paints into its cells, by row: what a user reads.
+/// The attribute delegate paints as Qt's item delegate does, which this one
+/// records; it stands in for it while the cells are painted.
+QStringList PaintedTexts(QTableView* pView)
+{
+    class cRecorder : public QItemDelegate
+    {
+    public:
+        void paint(QPainter* pPainter, const QStyleOptionViewItem& oOption, const QModelIndex& oIndex) const override
+        {
+            m_nRow = oIndex.row();
+            QItemDelegate::paint(pPainter, oOption, oIndex);
+        }
+        mutable int m_nRow = -1;
+        mutable QStringList m_lstTexts;
+
+    protected:
+        void drawDisplay(QPainter*, const QStyleOptionViewItem&, const QRect&, const QString& strText) const override
+        {
+            while (m_lstTexts.size() <= m_nRow)
+            {
+                m_lstTexts.append(QString());
+            }
+            m_lstTexts[m_nRow] = strText;
+        }
+    };
+    cRecorder oRecorder;
+    QAbstractItemDelegate* pDelegate = pView->itemDelegate();
+    pView->setItemDelegate(&oRecorder);
+    pView->viewport()->grab();
+    pView->setItemDelegate(pDelegate);
+    return oRecorder.m_lstTexts;
+}
+
+/// A test's rows for the user's locales: the C form, a point and a comma.
+void AddLocaleRows()
+{
+    QTest::addColumn<QString>("locale");
+    for (const char* strLocale : {"C", "en_US", "de_DE"})
+    {
+        QTest::newRow(strLocale) << strLocale;
+    }
+}
+
 /// Puts the default locale back however the test ends.
 struct cDefaultLocale
 {
@@ -79,6 +126,8 @@ private slots:
     void commaIsNoDecimalSeparatorInAnyLocale();
     void wholeNumbersKeepEveryDigitThroughSaveAndOpen_data();
     void wholeNumbersKeepEveryDigitThroughSaveAndOpen();
+    void numberCellsShowTheTextTheirEditorsTake_data();
+    void numberCellsShowTheTextTheirEditorsTake();
     void clicksThatWouldEndTheEditKeepTheRefusedText();
     void commandsStopAtARefusedCell_data();
     void commandsStopAtARefusedCell();
@@ -316,11 +365,7 @@ void cTypedValuesTest::rowTexts()
 
 void cTypedValuesTest::commaIsNoDecimalSeparatorInAnyLocale_data()
 {
-    QTest::addColumn<QString>("locale");
-    for (const char* strLocale : {"C", "en_US", "de_DE"})
-    {
-        QTest::newRow(strLocale) << strLocale;
-    }
+    AddLocaleRows();
 }
 
 void cTypedValuesTest::commaIsNoDecimalSeparatorInAnyLocale()
@@ -424,6 +469,49 @@ void cTypedValuesTest::wholeNumbersKeepEveryDigitThroughSaveAndOpen()
     QVERIFY(m_oWindow->GetApplication()->LoadFile(oPath));
     QVERIFY(m_oWindow.FileItem() != nullptr);
     fnCheckDocument();
+}
+
+void cTypedValuesTest::numberCellsShowTheTextTheirEditorsTake_data()
+{
+    AddLocaleRows();
+}
+
+void cTypedValuesTest::numberCellsShowTheTextTheirEditorsTake()
+{
+    QFETCH(QString, locale);
+    // The user's locale reaches the views, as it does in the program.
+    const cDefaultLocale oLocale{QLocale(locale)};
+    m_oWindow->setLocale(QLocale(locale));
+    m_oWindow.OpenFixture(s_strFixture);
+    const QStringList lstUnit{"units", "units", "shifted_speed"};
+    m_oWindow.Select(m_oWindow.Node(lstUnit));
+    const QStringList lstPainted = PaintedTexts(m_oWindow.Table());
+
+    // The unit's own texts, every digit of them.
+    const QList<QPair<QString, QString>> lstCells = {
+        {"Denominator", "3.6"}, {"Offset", "273.15"}, {"Numerator", "1.0000000000000000001"}};
+    for (const auto& oCell : lstCells)
+    {
+        const cQuessaAttribute* pRow = m_oWindow.Row(lstUnit, oCell.first);
+        QVERIFY(pRow != nullptr);
+        const QString strPainted = lstPainted.value(pRow->Row());
+        QCOMPARE(strPainted, oCell.second);
+        QWidget* pEditor = m_oWindow.EditRow(lstUnit, oCell.first);
+        QVERIFY(pEditor != nullptr);
+        QCOMPARE(FieldOf(pEditor)->text(), strPainted);
+
+        // What the user reads, typed back, is taken.
+        FieldOf(pEditor)->selectAll();
+        QTest::keyClicks(FieldOf(pEditor), strPainted);
+        QTest::keyClick(pEditor, Qt::Key_Return);
+        QTRY_VERIFY(m_oWindow.OpenEditor() == nullptr);
+        QCOMPARE(pRow->GetValue(0).toString(), oCell.second);
+    }
+    QCOMPARE(m_oWindow.ConsoleText(), QString());
+    const auto pUnit = m_oWindow.FileItem()->GetUnit("shifted_speed");
+    QCOMPARE(pUnit->getNumerator(), std::string("1.0000000000000000001"));
+    QCOMPARE(pUnit->getDenominator(), std::string("3.6"));
+    QCOMPARE(pUnit->getOffset(), std::string("273.15"));
 }
 
 void cTypedValuesTest::clicksThatWouldEndTheEditKeepTheRefusedText()
