@@ -70,7 +70,11 @@ QVariant cQuessaAttrTableModel::data(const QModelIndex& oIndex, int nRole) const
     if (pAttribute == nullptr || (nRole != Qt::DisplayRole && nRole != Qt::EditRole)) {
         return QVariant();
     }
-    return pAttribute->GetValue(oIndex.column());
+    const QVariant vValue = pAttribute->GetValue(oIndex.column());
+    // A cell shows the text its editor opens with: a number held as a
+    // number would be painted in the user's locale, rounded to six digits,
+    // and could not be typed back.
+    return nRole == Qt::DisplayRole && vValue.isValid() ? QVariant(vValue.toString()) : vValue;
 }
 
 bool cQuessaAttrTableModel::setData(const QModelIndex& oIndex, const QVariant& vValue, int)

@@ -11,6 +11,7 @@ namespace {
 const char* const s_strRefusal = "Can not modify '%1': '%2' %3";
 const char* const s_strNotAWholeNumber = "is not a whole number";
 const char* const s_strNotANumber = "is not a number";
+const char* const s_strNotANumberWithComma = "is not a number (decimals are written with a point)";
 const char* const s_strOutOfRange = "is out of range (%1 to %2)";
 const char* const s_strOutOfRangeOfType = "is out of range for %3 (%1 to %2)";
 const char* const s_strNotAChoice = "is not one of %1";
@@ -272,7 +273,9 @@ QString cQuessaAttribute::RefusalOf(const QString& strText) const
         case eNumberText::Taken:
             break;
         case eNumberText::NotANumber:
-            strWhy = QString::fromLatin1(s_strNotANumber);
+            // Many locales write decimals with a comma; a row reads a point.
+            strWhy = QString::fromLatin1(strText.contains(QLatin1Char(',')) ? s_strNotANumberWithComma
+                                                                             : s_strNotANumber);
             break;
         case eNumberText::OutOfRange:
             strWhy = OutOfRange(m_strFloatRangeType, ShortestText(-m_dFloatLargest), ShortestText(m_dFloatLargest));

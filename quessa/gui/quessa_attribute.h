@@ -112,7 +112,8 @@ public:
     /// The console line that refuses a text the row does not take:
     /// "Can not modify '<row>': '<text>' " and why, for example "is out of
     /// range for tUInt32 (0 to 4294967295)", "is not a whole number", "is not
-    /// a number", "is not one of park, reverse". Empty when the row takes it.
+    /// a number" (with "(decimals are written with a point)" for a text with
+    /// a comma), "is not one of park, reverse". Empty when the row takes it.
     QString RefusalOf(const QString& strText) const;
 
 private:

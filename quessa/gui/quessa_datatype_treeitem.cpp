@@ -6,7 +6,6 @@
 #include "quessa_number_text.h"
 #include "quessa_read_back.h"
 
-#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -40,17 +39,17 @@ void SetRange(int64_t& nMinimum, uint64_t& nMaximum)
     nMaximum = static_cast<uint64_t>(std::numeric_limits<T>::max());
 }
 
-/// A limit of a floating-point type in the file's form: the shortest text
-/// of the number typed, so that no digit the user typed is lost. bOk stays
-/// false for a text that is no number or lies outside the type's range.
+/// A limit of a floating-point type in the file's form, every digit typed
+/// kept. bOk stays false for a text that is no number or lies outside the
+/// type's range.
 QString FloatLimitText(const QString& strText, double dLargest, bool& bOk)
 {
-    double dValue = 0.0;
-    if (!ReadNumber(strText, dValue) || std::fabs(dValue) > dLargest) {
+    QString strFileText;
+    if (CheckFloatNumber(strText, dLargest) != eNumberText::Taken || !FloatFileText(strText, strFileText)) {
         return QString();
     }
     bOk = true;
-    return ShortestText(dValue);
+    return strFileText;
 }
 
 } // namespace

@@ -22,9 +22,13 @@ bool ReadNumber(const QString& strText, double& dValue);
 /// "1000", "1e-09"), in the file's form.
 QString ShortestText(double dValue);
 
-/// The floating-point text of a row in the file's form: the shortest text of
-/// the number it reads as. False, with the text left alone, when it reads as
-/// no number.
+/// The floating-point text of a row in the file's form: the very number
+/// typed, no digit of it changed, added or dropped. A whole number keeps its
+/// digits ("18446744073709551615", no plus sign, no leading zeros); any other
+/// number is written as the shortest text of its double where that is the
+/// same number ("1e3" as "1000", "0.50" as "0.5"), else as typed without a
+/// plus sign (a number with more digits than a double holds). False, with
+/// the text left alone, when it reads as no number.
 bool FloatFileText(const QString& strText, QString& strFileText);
 
 /// The whole number of a row in the file's form (decimal, no leading zeros,

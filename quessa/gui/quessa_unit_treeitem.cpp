@@ -7,8 +7,6 @@
 #include "quessa_read_back.h"
 #include "quessa_tree_model.h"
 
-#include <tessil/strings/string_convert.h>
-
 #include <string>
 #include <vector>
 
@@ -24,13 +22,21 @@ bool IsPi(const std::string& strValue)
     return strValue == "pi" || strValue == "PI";
 }
 
-/// The text a number row writes: the shortest text of the number typed, so
-/// that every digit the user typed reaches the file; 0 for a text that is
-/// no number.
+/// The text a number row writes: the number typed in the file's form, every
+/// digit of it kept; 0 for a text that is no number.
 std::string NumberText(const QString& strValue)
 {
     QString strFileText;
     return FloatFileText(strValue, strFileText) ? strFileText.toStdString() : std::string("0");
+}
+
+/// What a number row shows of the unit's text: the text itself, every digit
+/// of it, when it is a number; 0 for any other text.
+QString ShownNumber(const std::string& strValue)
+{
+    const QString strText = QString::fromStdString(strValue).trimmed();
+    double dValue = 0.0;
+    return ReadNumber(strText, dValue) ? strText : QStringLiteral("0");
 }
 
 cQuessaAttribute* NewRow(int nType, const char* strName, const QVariant& vValue, bool bEditable, cQuessaTreeItem& oItem)
@@ -51,8 +57,7 @@ std::pair<cQuessaAttribute*, cQuessaAttribute*> NewValueRows(const char* strType
     pType->SetListValues({s_strPi, s_strFloat});
     cQuessaAttribute* pValue =
         bPi ? NewRow(cQuessaAttribute::AttributeText, strValueRow, s_strPi, false, oItem)
-            : NewRow(cQuessaAttribute::AttributeFloat, strValueRow,
-                     tessil::strings::to<double>(strValue), true, oItem);
+            : NewRow(cQuessaAttribute::AttributeFloat, strValueRow, ShownNumber(strValue), true, oItem);
     return {pType, pValue};
 }
 
@@ -141,8 +146,7 @@ cQuessaUnitTreeItem::cQuessaUnitTreeItem(const std::shared_ptr<ddl::dd::datamode
         NewValueRows("Numerator Type", "Numerator", m_pUnit->getNumerator(), *this);
     std::tie(m_pDenominatorTypeAttribute, m_pDenominatorAttribute) =
         NewValueRows("Denominator Type", "Denominator", m_pUnit->getDenominator(), *this);
-    NewRow(cQuessaAttribute::AttributeFloat, "Offset", tessil::strings::to<double>(m_pUnit->getOffset()), true,
-           *this);
+    NewRow(cQuessaAttribute::AttributeFloat, "Offset", ShownNumber(m_pUnit->getOffset()), true, *this);
 }
 
 cQuessaUnitTreeItem::~cQuessaUnitTreeItem() = default;
@@ -230,7 +234,7 @@ cQuessaRefUnitTreeItem::cQuessaRefUnitTreeItem(const std::shared_ptr<ddl::dd::da
                               QString::fromStdString(m_oRefUnit.getUnitName()), true, *this);
     m_pPrefixAttribute = NewRow(cQuessaAttribute::AttributeList, "Referenced Prefix",
                                 QString::fromStdString(m_oRefUnit.getPrefixName()), true, *this);
-    NewRow(cQuessaAttribute::AttributeInteger, "Power", m_oRefUnit.getPower(), true, *this);
+    NewRow(cQuessaAttribute::AttributeInteger, "Power", QString::number(m_oRefUnit.getPower()), true, *this);
     if (!cQuessaFileBuild::IsActive()) {
         onResetAttributes();
     }

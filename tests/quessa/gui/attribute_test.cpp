@@ -146,6 +146,35 @@ private slots:
         QVERIFY(!oModel.parent(oModel.index(1, 0)).isValid());
     }
 
+    void cellsShowTheTextTheirEditorsOpenWith()
+    {
+        // A number held as a number would be painted in the user's locale
+        // ("273,15", "1.000"), rounded to six digits, and not typed back.
+        const QLocale oSaved;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        cQuessaAttrTableModel oModel;
+        AddRow(oModel, cQuessaAttribute::AttributeFloat, "Offset", 273.15);
+        AddRow(oModel, cQuessaAttribute::AttributeFloat, "Scale", 0.1234567891);
+        AddRow(oModel, cQuessaAttribute::AttributeInteger, "Power", 1000);
+        AddRow(oModel, cQuessaAttribute::AttributeFloat, "Denominator", "3.6");
+        AddRow(oModel, cQuessaAttribute::AttributeText, "Comment", QVariant());
+        const QStringList lstShown = {"273.15", "0.1234567891", "1000", "3.6", ""};
+        cQuessaAttributeDelegate oDelegate(&oModel);
+        QWidget oParent;
+        for (int nRow = 0; nRow < oModel.rowCount(); ++nRow) {
+            const QModelIndex oIndex = oModel.index(nRow, 0);
+            const QVariant vShown = oModel.data(oIndex, Qt::DisplayRole);
+            // A text is painted as it is, in every locale.
+            QVERIFY(!vShown.isValid() || vShown.userType() == int(QMetaType::QString));
+            QCOMPARE(vShown.toString(), lstShown.at(nRow));
+            std::unique_ptr<QWidget> pEditor(oDelegate.createEditor(&oParent, QStyleOptionViewItem(), oIndex));
+            oDelegate.setEditorData(pEditor.get(), oIndex);
+            QCOMPARE(TypingField(pEditor.get())->text(), vShown.toString());
+        }
+        QVERIFY(!oModel.data(oModel.index(4, 0), Qt::DisplayRole).isValid());
+        QLocale::setDefault(oSaved);
+    }
+
     void flagsFollowTheEditableFlag()
     {
         cQuessaAttrTableModel oModel;

@@ -464,6 +464,27 @@ void cQuessaItemsTest::ElementNumbersAreWrittenInTheFileForm()
     QCOMPARE(pElement->getScale(), std::string("1.23456789e-07"));
     // The row keeps what was typed.
     QCOMPARE(RowText(pB, "Minimum"), QString("-1e3"));
+    // No digit typed is changed, added or dropped: the shortest text of the
+    // double stands only for the very number typed.
+    const QList<QPair<const char*, const char*>> lstNumbers = {
+        {"9007199254740993", "9007199254740993"},
+        {"+18446744073709551615", "18446744073709551615"},
+        {"-0009223372036854775808", "-9223372036854775808"},
+        {"123456789012345678901234567890", "123456789012345678901234567890"},
+        {"9007199254740993.0", "9007199254740993.0"},
+        {"+0.1000000000000000000001", "0.1000000000000000000001"},
+        {"1.8446744073709551615e19", "1.8446744073709551615e19"},
+        {"0.1", "0.1"},
+        {".5", "0.5"},
+        {"2.50e3", "2500"},
+        {"1e19", "1e+19"},
+        {"-0", "-0"},
+        {"0e999999999999", "0"},
+    };
+    for (const auto& oNumber : lstNumbers) {
+        QVERIFY(Commit(pB, "Default value", oNumber.first));
+        QCOMPARE(QString::fromStdString(pElement->getDefault()), QString(oNumber.second));
+    }
 
     cQuessaTreeItem* pC = oFile.Node({"struct_types", "rec", "c"});
     QVERIFY(Commit(pC, "Default value", "red"));

@@ -18,8 +18,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QItemDelegate>
 #include <QLineEdit>
+#include <QList>
 #include <QLocale>
+#include <QPair>
 #include <QTableView>
 #include <QTreeView>
 #include <QValidator>
@@ -54,6 +57,50 @@ QLineEdit* FieldOf(QWidget* pEditor)
     return qobject_cast<QLineEdit*>(pEditor);
 }
 
+/// The texts the view paints into its cells, by row: what a user reads.
+/// The attribute delegate paints as Qt's item delegate does, which this one
+/// records; it stands in for it while the cells are painted.
+QStringList PaintedTexts(QTableView* pView)
+{
+    class cRecorder : public QItemDelegate
+    {
+    public:
+        void paint(QPainter* pPainter, const QStyleOptionViewItem& oOption, const QModelIndex& oIndex) const override
+        {
+            m_nRow = oIndex.row();
+            QItemDelegate::paint(pPainter, oOption, oIndex);
+        }
+        mutable int m_nRow = -1;
+        mutable QStringList m_lstTexts;
+
+    protected:
+        void drawDisplay(QPainter*, const QStyleOptionViewItem&, const QRect&, const QString& strText) const override
+        {
+            while (m_lstTexts.size() <= m_nRow)
+            {
+                m_lstTexts.append(QString());
+            }
+            m_lstTexts[m_nRow] = strText;
+        }
+    };
+    cRecorder oRecorder;
+    QAbstractItemDelegate* pDelegate = pView->itemDelegate();
+    pView->setItemDelegate(&oRecorder);
+    pView->viewport()->grab();
+    pView->setItemDelegate(pDelegate);
+    return oRecorder.m_lstTexts;
+}
+
+/// A test's rows for the user's locales: the C form, a point and a comma.
+void AddLocaleRows()
+{
+    QTest::addColumn<QString>("locale");
+    for (const char* strLocale : {"C", "en_US", "de_DE"})
+    {
+        QTest::newRow(strLocale) << strLocale;
+    }
+}
+
 /// Puts the default locale back however the test ends.
 struct cDefaultLocale
 {
@@ -77,6 +124,10 @@ private slots:
     void rowTexts();
     void commaIsNoDecimalSeparatorInAnyLocale_data();
     void commaIsNoDecimalSeparatorInAnyLocale();
+    void wholeNumbersKeepEveryDigitThroughSaveAndOpen_data();
+    void wholeNumbersKeepEveryDigitThroughSaveAndOpen();
+    void numberCellsShowTheTextTheirEditorsTake_data();
+    void numberCellsShowTheTextTheirEditorsTake();
     void clicksThatWouldEndTheEditKeepTheRefusedText();
     void commandsStopAtARefusedCell_data();
     void commandsStopAtARefusedCell();
@@ -150,6 +201,7 @@ void cTypedValuesTest::rowTexts_data()
     const QByteArray strDriveLine = "element name=\"drive\"";
     const QString strUInt32Range = "is out of range for tUInt32 (0 to 4294967295)";
     const QString strInt64Range = "is out of range for tInt64 (-9223372036854775808 to 9223372036854775807)";
+    const QString strDecimalComma = "is not a number (decimals are written with a point)";
 
     struct Case
     {
@@ -167,7 +219,7 @@ void cTypedValuesTest::rowTexts_data()
         {"uint32 -1", lstUInt32, "Minimum", "-1", strUInt32Range, strUInt32Line, ""},
         {"int64 max + 1", lstBig, "Maximum", "9223372036854775808", strInt64Range, strBigLine, ""},
         {"hexadecimal", lstDrive, "Value", "0x10", "is not a whole number", strDriveLine, ""},
-        {"decimal comma", lstRatio, "Default value", "1,5", "is not a number", strRatioLine, ""},
+        {"decimal comma", lstRatio, "Default value", "1,5", strDecimalComma, strRatioLine, ""},
         {"uint32 max", lstUInt32, "Maximum", "4294967295", "", strUInt32Line, "max=\"4294967295\""},
         {"int64 min", lstBig, "Minimum", "-9223372036854775808", "", strBigLine, "min=\"-9223372036854775808\""},
         {"decimal point", lstRatio, "Default value", "2.5", "", strRatioLine, "default=\"2.5\""},
@@ -195,8 +247,10 @@ void cTypedValuesTest::rowTexts_data()
         {"float64 limit beyond", {"data_types", "tFloat64"}, "Minimum", "-1e400",
          "is out of range for tFloat64 (-1.7976931348623157e+308 to 1.7976931348623157e+308)",
          "datatype name=\"tFloat64\"", ""},
-        {"float64 limit, comma", {"data_types", "tFloat64"}, "Maximum", "0,5", "is not a number",
+        {"float64 limit, comma", {"data_types", "tFloat64"}, "Maximum", "0,5", strDecimalComma,
          "datatype name=\"tFloat64\"", ""},
+        {"float64 limit, 2^53 + 1", {"data_types", "tFloat64"}, "Maximum", "9007199254740993", "",
+         "datatype name=\"tFloat64\"", "max=\"9007199254740993\""},
         {"enum value beyond 64 bits", lstDrive, "Value", "18446744073709551616",
          "is out of range (-9223372036854775808 to 18446744073709551615)", strDriveLine, ""},
         {"enum value int64 min", lstDrive, "Value", "-9223372036854775808", "", strDriveLine,
@@ -221,7 +275,9 @@ void cTypedValuesTest::rowTexts_data()
          "struct name=\"tSample\"", "version=\"2\""},
         {"prefix power fraction", lstPrefix, "Power", "3.5", "is not a whole number", "prefixes name=\"kilo\"", ""},
         {"prefix power", lstPrefix, "Power", "-2", "", "prefixes name=\"kilo\"", "power=\"-2\""},
-        {"unit numerator comma", lstUnit, "Numerator", "1,5", "is not a number", "<numerator>", ""},
+        {"unit numerator comma", lstUnit, "Numerator", "1,5", strDecimalComma, "<numerator>", ""},
+        {"unit denominator, every digit", lstUnit, "Denominator", "0.1000000000000000000001", "", "<denominator>",
+         "<denominator>0.1000000000000000000001</denominator>"},
         {"unit offset", lstUnit, "Offset", "0.5", "", "<offset>", "<offset>0.5</offset>"},
         {"reference power beyond int", {"units", "units", "kilometre", "kilo-Metre"}, "Power", "99999999999",
          "is out of range (-2147483648 to 2147483647)", "refUnit name=\"Metre\"", ""},
@@ -309,11 +365,7 @@ void cTypedValuesTest::rowTexts()
 
 void cTypedValuesTest::commaIsNoDecimalSeparatorInAnyLocale_data()
 {
-    QTest::addColumn<QString>("locale");
-    for (const char* strLocale : {"C", "en_US", "de_DE"})
-    {
-        QTest::newRow(strLocale) << strLocale;
-    }
+    AddLocaleRows();
 }
 
 void cTypedValuesTest::commaIsNoDecimalSeparatorInAnyLocale()
@@ -328,7 +380,8 @@ void cTypedValuesTest::commaIsNoDecimalSeparatorInAnyLocale()
     QVERIFY(pEditor != nullptr);
     QCOMPARE(FieldOf(pEditor)->text(), QString("1,5"));
     QTest::keyClick(pEditor, Qt::Key_Return);
-    QCOMPARE(m_oWindow.ConsoleText(), RefusedConsole("Default value", "1,5", "is not a number"));
+    QCOMPARE(m_oWindow.ConsoleText(),
+             RefusedConsole("Default value", "1,5", "is not a number (decimals are written with a point)"));
     QCOMPARE(pRatio->getDefault(), std::string("1"));
     QTest::keyClick(pEditor, Qt::Key_Escape);
     QTRY_VERIFY(m_oWindow.OpenEditor() == nullptr);
@@ -352,6 +405,113 @@ void cTypedValuesTest::commaIsNoDecimalSeparatorInAnyLocale()
     QTest::keyClick(pEditor, Qt::Key_Return);
     QTRY_VERIFY(m_oWindow.OpenEditor() == nullptr);
     QCOMPARE(pRatio->getDefault(), std::string("2.5"));
+}
+
+// ---------------------------------------------------------------------------
+// Numbers as the file holds them
+
+void cTypedValuesTest::wholeNumbersKeepEveryDigitThroughSaveAndOpen_data()
+{
+    QTest::addColumn<QString>("element");  // of tWide: u is a uint64_t, i an int64_t
+    QTest::addColumn<QString>("number");
+    QTest::newRow("uint64 max") << "u" << "18446744073709551615";
+    QTest::newRow("int64 min") << "i" << "-9223372036854775808";
+    QTest::newRow("2^53 + 1") << "u" << "9007199254740993";
+}
+
+void cTypedValuesTest::wholeNumbersKeepEveryDigitThroughSaveAndOpen()
+{
+    QFETCH(QString, element);
+    QFETCH(QString, number);
+    // A header import names types as the header does; their elements' value
+    // rows are floating-point rows, and none of these numbers is a double.
+    m_oWindow.OpenFixture(s_strFixture);
+    const QStringList lstPath{"struct_types", "tWide", element};
+    const QStringList lstRows{"Default value", "Minimum", "Maximum"};
+    for (const QString& strRow : lstRows)
+    {
+        QCOMPARE(m_oWindow.Row(lstPath, strRow)->GetType(), int(cQuessaAttribute::AttributeFloat));
+        QWidget* pEditor = TypeIntoRow(lstPath, strRow, number);
+        QVERIFY(pEditor != nullptr);
+        QTest::keyClick(pEditor, Qt::Key_Return);
+        QTRY_VERIFY(m_oWindow.OpenEditor() == nullptr);
+    }
+    QCOMPARE(m_oWindow.ConsoleText(), QString());
+
+    // The rows and the element hold the number typed.
+    const auto fnCheckDocument = [&] {
+        const auto pElement =
+            m_oWindow.FileItem()->GetStructType("tWide")->getElements().get(element.toStdString());
+        QCOMPARE(QString::fromStdString(pElement->getDefault()), number);
+        QCOMPARE(QString::fromStdString(pElement->getMin()), number);
+        QCOMPARE(QString::fromStdString(pElement->getMax()), number);
+        for (const QString& strRow : lstRows)
+        {
+            QCOMPARE(m_oWindow.Row(lstPath, strRow)->GetValue(0).toString(), number);
+        }
+    };
+    fnCheckDocument();
+    if (QTest::currentTestFailed())
+    {
+        return;
+    }
+
+    // So does the file, and the document opened from it again.
+    m_oWindow.Action("actionSave_All")->trigger();
+    QVERIFY(!m_oWindow.FileItem()->IsModified());
+    const QByteArray strLine = LineOf(ReadFile(m_oWindow.File()), "element name=\"" + element.toUtf8() + "\"");
+    for (const char* strAttribute : {"default", "min", "max"})
+    {
+        QVERIFY2(strLine.contains(strAttribute + QByteArray("=\"") + number.toUtf8() + "\""), strLine.constData());
+    }
+    const tessil::filesystem::Path oPath(m_oWindow.File().toStdString());
+    QVERIFY(m_oWindow->GetApplication()->RemoveFile(oPath));
+    QVERIFY(m_oWindow->GetApplication()->LoadFile(oPath));
+    QVERIFY(m_oWindow.FileItem() != nullptr);
+    fnCheckDocument();
+}
+
+void cTypedValuesTest::numberCellsShowTheTextTheirEditorsTake_data()
+{
+    AddLocaleRows();
+}
+
+void cTypedValuesTest::numberCellsShowTheTextTheirEditorsTake()
+{
+    QFETCH(QString, locale);
+    // The user's locale reaches the views, as it does in the program.
+    const cDefaultLocale oLocale{QLocale(locale)};
+    m_oWindow->setLocale(QLocale(locale));
+    m_oWindow.OpenFixture(s_strFixture);
+    const QStringList lstUnit{"units", "units", "shifted_speed"};
+    m_oWindow.Select(m_oWindow.Node(lstUnit));
+    const QStringList lstPainted = PaintedTexts(m_oWindow.Table());
+
+    // The unit's own texts, every digit of them.
+    const QList<QPair<QString, QString>> lstCells = {
+        {"Denominator", "3.6"}, {"Offset", "273.15"}, {"Numerator", "1.0000000000000000001"}};
+    for (const auto& oCell : lstCells)
+    {
+        const cQuessaAttribute* pRow = m_oWindow.Row(lstUnit, oCell.first);
+        QVERIFY(pRow != nullptr);
+        const QString strPainted = lstPainted.value(pRow->Row());
+        QCOMPARE(strPainted, oCell.second);
+        QWidget* pEditor = m_oWindow.EditRow(lstUnit, oCell.first);
+        QVERIFY(pEditor != nullptr);
+        QCOMPARE(FieldOf(pEditor)->text(), strPainted);
+
+        // What the user reads, typed back, is taken.
+        FieldOf(pEditor)->selectAll();
+        QTest::keyClicks(FieldOf(pEditor), strPainted);
+        QTest::keyClick(pEditor, Qt::Key_Return);
+        QTRY_VERIFY(m_oWindow.OpenEditor() == nullptr);
+        QCOMPARE(pRow->GetValue(0).toString(), oCell.second);
+    }
+    QCOMPARE(m_oWindow.ConsoleText(), QString());
+    const auto pUnit = m_oWindow.FileItem()->GetUnit("shifted_speed");
+    QCOMPARE(pUnit->getNumerator(), std::string("1.0000000000000000001"));
+    QCOMPARE(pUnit->getDenominator(), std::string("3.6"));
+    QCOMPARE(pUnit->getOffset(), std::string("273.15"));
 }
 
 void cTypedValuesTest::clicksThatWouldEndTheEditKeepTheRefusedText()
