@@ -39,7 +39,7 @@ bool ConstantText(const QLineEdit& oEdit, const QModelIndex& oIndex, QString& st
         return true;
     }
     std::string strNumber;
-    if (!cNumberField::Read(oEdit, strNumber)) {
+    if (!cNumberField::ReadExact(oEdit, strNumber)) {
         return false;
     }
     strText = QString::fromStdString(strNumber);

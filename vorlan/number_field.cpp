@@ -63,6 +63,57 @@ bool GroupedAsTheLocaleWrites(cNumberValidator::Kind eKind, const QLocale& oLoca
     return false;
 }
 
+/// A text the locale's conversion took, in the file's form, character by
+/// character: the locale's digits, decimal point, signs and exponent as the
+/// file writes them, its group separators left out, no leading plus sign.
+/// Empty when a character is none of these.
+std::string FileFormOf(const QLocale& oLocale, const QString& strText)
+{
+    std::string strFileForm;
+    for (const QChar cChar : strText.trimmed()) {
+        if (cChar.isDigit()) {
+            strFileForm += static_cast<char>('0' + cChar.digitValue());
+        } else if (cChar == oLocale.decimalPoint()) {
+            strFileForm += '.';
+        } else if (cChar == oLocale.negativeSign() || cChar == QLatin1Char('-')) {
+            strFileForm += '-';
+        } else if (cChar == oLocale.positiveSign() || cChar == QLatin1Char('+')) {
+            strFileForm += '+';
+        } else if (cChar.toLower() == oLocale.exponential().toLower()) {
+            strFileForm += 'e';
+        } else if (cChar != oLocale.groupSeparator()) {
+            return std::string();
+        }
+    }
+    if (!strFileForm.empty() && strFileForm.front() == '+') {
+        strFileForm.erase(0, 1);
+    }
+    return strFileForm;
+}
+
+/// A number as the file writes it in the locale's form, character by
+/// character, without digit grouping: every digit of it.
+QString LocaleFormOf(const QLocale& oLocale, const std::string& strNumber)
+{
+    QString strShown;
+    for (const char cChar : strNumber) {
+        if (cChar >= '0' && cChar <= '9') {
+            strShown += QChar(oLocale.zeroDigit().unicode() + (cChar - '0'));
+        } else if (cChar == '.') {
+            strShown += oLocale.decimalPoint();
+        } else if (cChar == '-') {
+            strShown += oLocale.negativeSign();
+        } else if (cChar == '+') {
+            strShown += oLocale.positiveSign();
+        } else if (cChar == 'e' || cChar == 'E') {
+            strShown += oLocale.exponential();
+        } else {
+            strShown += QLatin1Char(cChar);
+        }
+    }
+    return strShown;
+}
+
 } // namespace
 
 cNumberValidator::cNumberValidator(Kind eKind, QObject* pParent) : QValidator(pParent), m_eKind(eKind)
@@ -111,6 +162,28 @@ bool cNumberField::Read(const QLineEdit& oEdit, std::string& strNumber)
     return Read(KindOf(oEdit), LocaleOf(oEdit), oEdit.text(), strNumber);
 }
 
+bool cNumberField::ReadExact(const QLineEdit& oEdit, std::string& strNumber)
+{
+    std::string strRead;
+    if (!Read(oEdit, strRead)) {
+        return false;
+    }
+    strNumber = strRead;
+    if (KindOf(oEdit) != cNumberValidator::Kind::Decimal) {
+        return true;
+    }
+    // 9007199254740993 and 18446744073709551615 are no doubles: the text
+    // of the double would change their last digits.
+    const std::string strTyped = FileFormOf(LocaleOf(oEdit), oEdit.text());
+    double dTyped = 0.0;
+    double dRead = 0.0;
+    if (tessil::strings::toDouble(strTyped, dTyped) && tessil::strings::toDouble(strRead, dRead)
+        && dTyped == dRead && !tessil::strings::isSameDecimal(strTyped, strRead)) {
+        strNumber = strTyped;
+    }
+    return true;
+}
+
 QString cNumberField::Show(const QLineEdit& oEdit, const QString& strNumber)
 {
     return Show(KindOf(oEdit), LocaleOf(oEdit), strNumber);
@@ -129,6 +202,12 @@ QString cNumberField::Show(cNumberValidator::Kind eKind, const QLocale& oLocale,
     double dValue = 0.0;
     if (!tessil::strings::toDouble(strText, dValue)) {
         return strNumber;
+    }
+    // A number with more digits than its double keeps (a constant of the
+    // file) is shown with every one of them.
+    const QString strShortest = QLocale::c().toString(dValue, 'g', QLocale::FloatingPointShortest);
+    if (!tessil::strings::isSameDecimal(strText, strShortest.toStdString())) {
+        return LocaleFormOf(oLocale, strText);
     }
     return ShowDouble(ShowingLocale(oLocale), dValue);
 }

@@ -70,9 +70,15 @@ public:
                      const QLocale& oLocale,
                      const QString& strText,
                      std::string& strNumber);
+    /// The field's number with every digit typed, for a number the file
+    /// keeps as its text (a constant): where the text of the number's double
+    /// would change a digit ("9007199254740993"), the typed text in the
+    /// file's form.
+    static bool ReadExact(const QLineEdit& oEdit, std::string& strNumber);
 
     /// A number as the mapping file writes it, shown in the field's locale
-    /// without digit grouping; a text that is no such number as it is.
+    /// without digit grouping and with every digit of the text; a text that
+    /// is no such number as it is.
     static QString Show(const QLineEdit& oEdit, const QString& strNumber);
     static QString Show(const QLineEdit& oEdit, double dValue);
     /// The same for a field of the kind that reads with the locale: what a

@@ -1,5 +1,7 @@
 #include "quessa_number_text.h"
 
+#include <tessil/strings/strings.h>
+
 #include <QRegularExpression>
 #include <QRegularExpressionMatch>
 
@@ -7,89 +9,16 @@
 
 namespace {
 
-/// The C form of a number taken apart: sign (1), whole digits (2), the point
-/// with the fraction digits (3) and those digits alone (4), the exponent with
-/// its letter (5) and without it (6).
-QRegularExpressionMatch MatchNumberForm(const QString& strText)
-{
-    static const QRegularExpression s_oForm(
-        QStringLiteral("^([+-]?)([0-9]*)(\\.([0-9]*))?([eE]([+-]?[0-9]+))?$"));
-    QRegularExpressionMatch oMatch = s_oForm.match(strText);
-    if (oMatch.hasMatch() && oMatch.captured(2).isEmpty() && oMatch.captured(4).isEmpty()) {
-        return QRegularExpressionMatch();  // no digit before the exponent
-    }
-    return oMatch;
-}
-
-QString WithoutLeadingZeros(const QString& strDigits)
-{
-    int nFirst = 0;
-    while (nFirst < strDigits.size() && strDigits.at(nFirst) == QLatin1Char('0')) {
-        ++nFirst;
-    }
-    return strDigits.mid(nFirst);
-}
-
-/// The number a text of the C form means, as its sign, its significant
-/// digits (none for zero) and the power of ten of the first of them: two
-/// texts mean the same number when these are equal ("1e3" and "1000.0").
-struct cDecimal {
-    bool bNegative = false;
-    QString strDigits;
-    qint64 nPower = 0;
-
-    bool operator==(const cDecimal& oOther) const
-    {
-        return bNegative == oOther.bNegative && strDigits == oOther.strDigits && nPower == oOther.nPower;
-    }
-};
-
-bool ReadDecimal(const QString& strText, cDecimal& oDecimal)
-{
-    const QRegularExpressionMatch oMatch = MatchNumberForm(strText);
-    if (!oMatch.hasMatch()) {
-        return false;
-    }
-    const QString strWhole = oMatch.captured(2);
-    const QString strAllDigits = strWhole + oMatch.captured(4);
-    QString strDigits = WithoutLeadingZeros(strAllDigits);
-    const int nLeadingZeros = strAllDigits.size() - strDigits.size();
-    while (strDigits.endsWith(QLatin1Char('0'))) {
-        strDigits.chop(1);
-    }
-    oDecimal.bNegative = oMatch.captured(1) == QLatin1String("-");
-    oDecimal.strDigits = strDigits;
-    oDecimal.nPower = 0;
-    if (strDigits.isEmpty()) {
-        return true;
-    }
-    // An exponent of ten digits or more puts a number with digits beyond
-    // every double: no shortest text means it.
-    QString strExponent = oMatch.captured(6);
-    const bool bNegativeExponent = strExponent.startsWith(QLatin1Char('-'));
-    if (bNegativeExponent || strExponent.startsWith(QLatin1Char('+'))) {
-        strExponent.remove(0, 1);
-    }
-    strExponent = WithoutLeadingZeros(strExponent);
-    if (strExponent.size() > 9) {
-        return false;
-    }
-    const qint64 nExponent = strExponent.isEmpty() ? 0 : strExponent.toLongLong();
-    oDecimal.nPower = (bNegativeExponent ? -nExponent : nExponent) + strWhole.size() - 1 - nLeadingZeros;
-    return true;
-}
-
 /// The digits of a whole number typed without a point or an exponent, in
 /// the file's form (no plus sign, no leading zeros); empty for any other text.
 QString WholeNumberText(const QString& strText)
 {
-    const QRegularExpressionMatch oMatch = MatchNumberForm(strText);
-    if (!oMatch.hasMatch() || !oMatch.captured(3).isEmpty() || !oMatch.captured(5).isEmpty()) {
+    static const QRegularExpression s_oWhole(QStringLiteral("^([+-]?)0*([0-9]+)$"));
+    const QRegularExpressionMatch oMatch = s_oWhole.match(strText);
+    if (!oMatch.hasMatch()) {
         return QString();
     }
-    const QString strDigits = WithoutLeadingZeros(oMatch.captured(2));
-    return (oMatch.captured(1) == QLatin1String("-") ? QStringLiteral("-") : QString())
-           + (strDigits.isEmpty() ? QStringLiteral("0") : strDigits);
+    return (oMatch.captured(1) == QLatin1String("-") ? QStringLiteral("-") : QString()) + oMatch.captured(2);
 }
 
 } // namespace
@@ -133,9 +62,7 @@ bool FloatFileText(const QString& strText, QString& strFileText)
         return true;
     }
     const QString strShortest = ShortestText(dValue);
-    cDecimal oTyped;
-    cDecimal oShortest;
-    if (ReadDecimal(strTrimmed, oTyped) && ReadDecimal(strShortest, oShortest) && oTyped == oShortest) {
+    if (tessil::strings::isSameDecimal(strTrimmed.toStdString(), strShortest.toStdString())) {
         strFileText = strShortest;
     } else {
         strFileText = strTrimmed.startsWith(QLatin1Char('+')) ? strTrimmed.mid(1) : strTrimmed;

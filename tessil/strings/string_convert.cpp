@@ -332,5 +332,87 @@ std::string toString(float value) { return format(9, "%f", static_cast<double>(v
 std::string toString(double value) { return format(9, "%f", value); }
 std::string toString(bool value) { return value ? "true" : "false"; }
 
+namespace {
+
+/// A decimal number as its sign, its significant digits (none for zero) and
+/// the power of ten of the first of them. The sign counts for zero too: a
+/// file tells -0 from 0.
+struct Decimal {
+    bool negative = false;
+    std::string digits;
+    long long power = 0;
+
+    bool operator==(const Decimal& other) const
+    {
+        return negative == other.negative && digits == other.digits && power == other.power;
+    }
+};
+
+bool readDecimal(const std::string& text, Decimal& decimal)
+{
+    std::size_t position = 0;
+    const auto readDigits = [&](std::string& digits) {
+        while (position < text.size() && isDigit(text[position])) {
+            digits += text[position++];
+        }
+    };
+    bool negative = false;
+    if (position < text.size() && (text[position] == '+' || text[position] == '-')) {
+        negative = text[position++] == '-';
+    }
+    std::string whole;
+    std::string fraction;
+    readDigits(whole);
+    if (position < text.size() && text[position] == '.') {
+        ++position;
+        readDigits(fraction);
+    }
+    if (whole.empty() && fraction.empty()) {
+        return false;
+    }
+    bool negativeExponent = false;
+    std::string exponentDigits;
+    if (position < text.size() && (text[position] == 'e' || text[position] == 'E')) {
+        ++position;
+        if (position < text.size() && (text[position] == '+' || text[position] == '-')) {
+            negativeExponent = text[position++] == '-';
+        }
+        readDigits(exponentDigits);
+        if (exponentDigits.empty()) {
+            return false;
+        }
+        exponentDigits.erase(0, std::min(exponentDigits.find_first_not_of('0'), exponentDigits.size()));
+    }
+    if (position != text.size()) {
+        return false;
+    }
+    const std::string digits = whole + fraction;
+    const std::size_t first = std::min(digits.find_first_not_of('0'), digits.size());
+    decimal = Decimal();
+    decimal.negative = negative;
+    if (first == digits.size()) {
+        return true;  // zero, whatever its exponent
+    }
+    // Beyond nine digits the exponent puts the number out of every
+    // floating-point range; such texts are not compared.
+    if (exponentDigits.size() > 9) {
+        return false;
+    }
+    long long exponent = exponentDigits.empty() ? 0 : std::stoll(exponentDigits);
+    exponent = negativeExponent ? -exponent : exponent;
+    decimal.digits = digits.substr(first, digits.find_last_not_of('0') + 1 - first);
+    decimal.power = exponent + static_cast<long long>(whole.size()) - 1 - static_cast<long long>(first);
+    return true;
+}
+
+} // namespace
+
+bool isSameDecimal(const std::string& first, const std::string& second)
+{
+    Decimal firstDecimal;
+    Decimal secondDecimal;
+    return readDecimal(first, firstDecimal) && readDecimal(second, secondDecimal) && firstDecimal == secondDecimal;
+}
+
 } // namespace strings
 } // namespace tessil

@@ -63,6 +63,14 @@ std::string toString(bool value);
 template <typename T>
 std::string toString(const T*) = delete;
 
+/// Whether two decimal number texts mean exactly the same number, digit for
+/// digit: "1e3", "1000" and "+1000.0" do; "9007199254740993" and
+/// "9007199254740992" do not, though both read as the same double. A text
+/// is an optional sign, digits with an optional point, and an optional
+/// exponent ("e" or "E", an optional sign, digits), without blanks; false
+/// when either text is none. The sign counts for zero too ("-0" is not "0").
+bool isSameDecimal(const std::string& first, const std::string& second);
+
 namespace detail {
 
 template <typename T>

@@ -301,3 +301,46 @@ TEST(StringsConversionTest, IndependentOfTheProcessLocale)
 }
 
 } // namespace
+
+TEST(StringsConversionTest, SameDecimalComparesEveryDigit)
+{
+    struct Case {
+        const char* first;
+        const char* second;
+        bool same;
+    };
+    const Case cases[] = {
+        {"1e3", "1000", true},
+        {"+1000.0", "1000", true},
+        {"1.50", "1.5", true},
+        {".5", "0.5", true},
+        {"5.", "5", true},
+        {"0.001", "1E-3", true},
+        {"-2.5e+02", "-250", true},
+        {"007", "7", true},
+        {"0.0", "0", true},
+        {"0e5", "0", true},
+        {"0e999999999999", "0", true},
+        {"9007199254740993", "9007199254740992", false},
+        {"18446744073709551615", "1.8446744073709552e+19", false},
+        {"0.1000000000000000000001", "0.1", false},
+        {"-0", "0", false},
+        {"-1", "1", false},
+        {"1e3", "1e4", false},
+        {"", "0", false},
+        {".", "0", false},
+        {"e3", "1000", false},
+        {"1e", "1", false},
+        {"1e+", "1", false},
+        {" 1", "1", false},
+        {"1 ", "1", false},
+        {"0x10", "16", false},
+        {"inf", "inf", false},
+        {"1,5", "1.5", false},
+        {"1e9999999999", "1e9999999999", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(strings::isSameDecimal(c.first, c.second), c.same) << c.first << " / " << c.second;
+        EXPECT_EQ(strings::isSameDecimal(c.second, c.first), c.same) << c.second << " / " << c.first;
+    }
+}

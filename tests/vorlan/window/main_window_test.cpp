@@ -719,6 +719,33 @@ void cMainWindowTest::ConstantLeftAsShownStaysAsWritten()
     QVERIFY(oModified.isEmpty());
 }
 
+/// A constant is kept in the file as its text: every digit typed reaches
+/// the file and comes back from it, and the cell shows every one of them,
+/// also where a double has none of them.
+void cMainWindowTest::ConstantKeepsEveryDigitThroughSaveAndOpen()
+{
+    const cDefaultLocale oLocale("de_DE");
+    QTemporaryDir oDir;
+    const QString strPath = oDir.filePath("digits.map");
+    {
+        OutTable oTable;
+        oTable.w.oPrompt.lstButtons.enqueue(QMessageBox::Yes);  // replace the old constant
+        const QModelIndex oCell = oTable.Cell("Out.fixed", 2);
+        QWidget oParent;
+        auto* pEdit = qobject_cast<QLineEdit*>(oTable.Editor(oCell, &oParent));
+        QVERIFY(pEdit != nullptr);
+        pEdit->setText("18446744073709551615,25");
+        oTable.w.oWindow.GetAssignmentWidget()->GetDelegate()->setModelData(pEdit, oTable.pTable, oCell);
+        QVERIFY(oTable.w.App()->SaveMapping(strPath));
+    }
+    QVERIFY(ReadAll(strPath).contains("constant=\"18446744073709551615.25\""));
+    OutTable oTable;
+    QVERIFY(oTable.w.App()->LoadMapping(strPath));
+    const QModelIndex oCell = oTable.Cell("Out.fixed", 2);
+    QCOMPARE(oCell.data(Qt::EditRole).toString(), QString("18446744073709551615.25"));
+    QCOMPARE(oCell.data().toString(), QString("18446744073709551615,25"));
+}
+
 void cMainWindowTest::ClearRemovesEverySelectedRow()
 {
     Window w;

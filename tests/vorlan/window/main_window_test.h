@@ -37,6 +37,7 @@ private slots:
     void TypedConstantMeansWhatTheLocaleMeans_data();
     void TypedConstantMeansWhatTheLocaleMeans();
     void ConstantLeftAsShownStaysAsWritten();
+    void ConstantKeepsEveryDigitThroughSaveAndOpen();
     void RenameRefusesNamesThatCannotBeReadBack();
     void RefusedRenameSaysWhyAtOnce_data();
     void RefusedRenameSaysWhyAtOnce();

@@ -370,6 +370,21 @@ void cNumberEntryTest::ConstantCellShowsWhatWasTyped_data()
     // Swedish writes its minus sign as U+2212; Marathi its own digits.
     QTest::newRow("sv_SE -2,5") << "sv_SE" << "-2,5" << "-2.5" << QString::fromUtf8("\u22122,5");
     QTest::newRow("mr_IN 2.5") << "mr_IN" << "2.5" << "2.5" << QString::fromUtf8("\u0968.\u096b");
+    // The file keeps a constant as its text: every digit typed stays, also
+    // where a double has none of them.
+    QTest::newRow("C 9007199254740993") << "C" << "9007199254740993" << "9007199254740993" << "9007199254740993";
+    QTest::newRow("en_US 18,446,744,073,709,551,615")
+        << "en_US" << "18,446,744,073,709,551,615" << "18446744073709551615" << "18446744073709551615";
+    QTest::newRow("en_US +9007199254740993") << "en_US" << "+9007199254740993" << "9007199254740993"
+                                             << "9007199254740993";
+    QTest::newRow("de_DE -9223372036854775809") << "de_DE" << "-9223372036854775809" << "-9223372036854775809"
+                                                << "-9223372036854775809";
+    QTest::newRow("de_DE 0,1000000000000000000001") << "de_DE" << "0,1000000000000000000001"
+                                                    << "0.1000000000000000000001" << "0,1000000000000000000001";
+    QTest::newRow("fr_FR 9007199254740993,5") << "fr_FR" << "9007199254740993,5" << "9007199254740993.5"
+                                              << "9007199254740993,5";
+    QTest::newRow("sv_SE -9007199254740993") << "sv_SE" << QString::fromUtf8("\u22129007199254740993")
+                                             << "-9007199254740993" << QString::fromUtf8("\u22129007199254740993");
 }
 
 /// The constant cell shows every key typed; leaving it takes a number in
