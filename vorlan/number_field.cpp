@@ -81,7 +81,10 @@ std::string FileFormOf(const QLocale& oLocale, const QString& strText)
             strFileForm += '+';
         } else if (cChar.toLower() == oLocale.exponential().toLower()) {
             strFileForm += 'e';
-        } else if (cChar != oLocale.groupSeparator()) {
+        } else if (cChar != oLocale.groupSeparator()
+                   && !(cChar.isSpace() && oLocale.groupSeparator().isSpace())) {
+            // Where the locale groups with a (no-break) space, Qt takes a
+            // plain one too.
             return std::string();
         }
     }
