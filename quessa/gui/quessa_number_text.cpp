@@ -2,9 +2,6 @@
 
 #include <tessil/strings/strings.h>
 
-#include <QRegularExpression>
-#include <QRegularExpressionMatch>
-
 #include <cmath>
 
 namespace {
@@ -13,12 +10,9 @@ namespace {
 /// the file's form (no plus sign, no leading zeros); empty for any other text.
 QString WholeNumberText(const QString& strText)
 {
-    static const QRegularExpression s_oWhole(QStringLiteral("^([+-]?)0*([0-9]+)$"));
-    const QRegularExpressionMatch oMatch = s_oWhole.match(strText);
-    if (!oMatch.hasMatch()) {
-        return QString();
-    }
-    return (oMatch.captured(1) == QLatin1String("-") ? QStringLiteral("-") : QString()) + oMatch.captured(2);
+    std::string strDigits;
+    return tessil::strings::toWholeNumberDigits(strText.toStdString(), strDigits) ? QString::fromStdString(strDigits)
+                                                                                   : QString();
 }
 
 } // namespace

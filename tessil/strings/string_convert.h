@@ -71,6 +71,12 @@ std::string toString(const T*) = delete;
 /// when either text is none. The sign counts for zero too ("-0" is not "0").
 bool isSameDecimal(const std::string& first, const std::string& second);
 
+/// The digits of a whole number written without a point or an exponent (an
+/// optional sign, then digits, no blanks) as a file keeps them: every digit,
+/// but no plus sign and no leading zeros ("+007" gives "7", "-0" stays
+/// "-0"). False, leaving digits alone, for any other text.
+bool toWholeNumberDigits(const std::string& text, std::string& digits);
+
 namespace detail {
 
 template <typename T>

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -620,6 +621,59 @@ bool sortIndexedNodes(const DOMElement& oElement, const std::string& strQuery, i
                       std::size_t nCount)
 {
     return sortIndexedNodes(oElement, strQuery, std::string(), nOrder, nCount);
+}
+
+namespace {
+
+/// The length in bytes of the character at nPos when XML can not carry it,
+/// with its code point; 0 for a character it carries.
+std::size_t characterXmlCannotCarryAt(const std::string& strText, std::size_t nPos, unsigned long& nCode)
+{
+    const auto nByte = static_cast<unsigned char>(strText[nPos]);
+    if (nByte < 0x20 && nByte != '\t' && nByte != '\n' && nByte != '\r') {
+        nCode = nByte;
+        return 1;
+    }
+    // U+FFFE and U+FFFF are EF BF BE and EF BF BF.
+    if (nByte == 0xEF && nPos + 2 < strText.size() && static_cast<unsigned char>(strText[nPos + 1]) == 0xBF) {
+        const auto nLast = static_cast<unsigned char>(strText[nPos + 2]);
+        if (nLast == 0xBE || nLast == 0xBF) {
+            nCode = 0xFFFEUL + (nLast - 0xBEU);
+            return 3;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+bool isCarriedByXml(const std::string& strText)
+{
+    unsigned long nCode = 0;
+    for (std::size_t nPos = 0; nPos < strText.size(); ++nPos) {
+        if (characterXmlCannotCarryAt(strText, nPos, nCode) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string markCharactersXmlCannotCarry(const std::string& strText)
+{
+    std::string strMarked;
+    for (std::size_t nPos = 0; nPos < strText.size(); ++nPos) {
+        unsigned long nCode = 0;
+        const std::size_t nLength = characterXmlCannotCarryAt(strText, nPos, nCode);
+        if (nLength == 0) {
+            strMarked += strText[nPos];
+            continue;
+        }
+        char aMark[16];
+        std::snprintf(aMark, sizeof(aMark), "<U+%04lX>", nCode);
+        strMarked += aMark;
+        nPos += nLength - 1;
+    }
+    return strMarked;
 }
 
 // ---------------------------------------------------------------- views

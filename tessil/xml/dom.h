@@ -167,6 +167,17 @@ bool sortIndexedNodes(const DOMElement& oElement, const std::string& strQuery,
 bool sortIndexedNodes(const DOMElement& oElement, const std::string& strQuery, int nOrder,
                       std::size_t nCount);
 
+/// True when an XML 1.0 document can carry every character of the UTF-8
+/// text. It can not carry a control character other than tab, line feed and
+/// carriage return, nor U+FFFE or U+FFFF, not even as a character reference:
+/// a conforming reader refuses a document that holds one, so a text a user
+/// enters must not bring one in.
+bool isCarriedByXml(const std::string& strText);
+/// The text with each character that XML can not carry written as
+/// "<U+000C>", for a message that shows the text: the characters themselves
+/// show as nothing.
+std::string markCharactersXmlCannotCarry(const std::string& strText);
+
 } // namespace xml
 } // namespace tessil
 

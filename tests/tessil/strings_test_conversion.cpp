@@ -344,3 +344,35 @@ TEST(StringsConversionTest, SameDecimalComparesEveryDigit)
         EXPECT_EQ(strings::isSameDecimal(c.second, c.first), c.same) << c.second << " / " << c.first;
     }
 }
+
+TEST(StringsConversionTest, WholeNumberDigitsKeepEveryDigit)
+{
+    struct Case {
+        const char* text;
+        const char* digits;  // null: no whole number
+    };
+    const Case cases[] = {
+        {"1000000", "1000000"},
+        {"18446744073709551615", "18446744073709551615"},
+        {"-9223372036854775809", "-9223372036854775809"},
+        {"+007", "7"},
+        {"-007", "-7"},
+        {"000", "0"},
+        {"-0", "-0"},
+        {"+0", "0"},
+        {"1e6", nullptr},
+        {"1.0", nullptr},
+        {"1,000", nullptr},
+        {" 1", nullptr},
+        {"1 ", nullptr},
+        {"-", nullptr},
+        {"+", nullptr},
+        {"", nullptr},
+        {"0x10", nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string digits = "unchanged";
+        EXPECT_EQ(strings::toWholeNumberDigits(c.text, digits), c.digits != nullptr) << c.text;
+        EXPECT_EQ(digits, c.digits != nullptr ? c.digits : "unchanged") << c.text;
+    }
+}

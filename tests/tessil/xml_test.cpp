@@ -671,3 +671,31 @@ TEST(XmlSortTest, IndexedSubListsByName)
     EXPECT_EQ(childrenText(dom.getRoot().getChildren().front()), "a b");
     EXPECT_EQ(childrenText(dom.getRoot().getChildren().back()), "c d");
 }
+
+TEST(XmlTextTest, CharactersXmlCannotCarry)
+{
+    struct Case {
+        std::string text;
+        std::string marked;  // as a message shows it; the text itself when XML carries all of it
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"plain text", "plain text"},
+        {"tab\tline\nreturn\r", "tab\tline\nreturn\r"},
+        {"\x01N", "<U+0001>N"},
+        {"form\ffeed", "form<U+000C>feed"},
+        {"vertical\vtab", "vertical<U+000B>tab"},
+        {"\x1b[0m escape", "<U+001B>[0m escape"},
+        {std::string("nul\0byte", 8), "nul<U+0000>byte"},
+        {"unit\x1fseparator \x02", "unit<U+001F>separator <U+0002>"},
+        {"delete \x7f and next line \xc2\x85 are carried", "delete \x7f and next line \xc2\x85 are carried"},
+        {"\xef\xbf\xbd replacement character", "\xef\xbf\xbd replacement character"},
+        {"\xef\xbf\xbe", "<U+FFFE>"},
+        {"no character \xef\xbf\xbf.", "no character <U+FFFF>."},
+        {"cut short \xef\xbf", "cut short \xef\xbf"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tessil::xml::isCarriedByXml(c.text), c.marked == c.text) << c.text;
+        EXPECT_EQ(tessil::xml::markCharactersXmlCannotCarry(c.text), c.marked) << c.text;
+    }
+}
