@@ -7,6 +7,7 @@
 #include <ddl/dd/data_definition.h>
 
 #include <tessil/strings/strings.h>
+#include <tessil/xml/dom.h>
 
 #include <algorithm>
 #include <utility>
@@ -31,15 +32,18 @@ tessil::result::Result checkNameReadsBack(MapConfiguration& config, const std::s
     return tessil::result::SUCCESS;
 }
 
-/// An assignment names its transformation trimmed, so a transformation whose
-/// name has white space at either end could never be named by one. Names
-/// read from a file are taken as they are.
+/// A transformation without a name is not read from a file, and an
+/// assignment names its transformation trimmed, so a transformation whose
+/// name has white space at either end could never be named by one; a name
+/// with a character that XML can not carry makes a file no conforming reader
+/// takes. Names read from a file are taken as they are.
 tessil::result::Result checkTransformationName(MapConfiguration& config, const std::string& name)
 {
     std::string trimmed = name;
     tessil::strings::trim(trimmed);
-    if (trimmed != name) {
-        config.appendError("'" + name + "' is not a valid transformation name");
+    if (name.empty() || trimmed != name || !tessil::xml::isCarriedByXml(name)) {
+        config.appendError("'" + tessil::xml::markCharactersXmlCannotCarry(name) +
+                           "' is not a valid transformation name");
         return ERR_INVALID_ARG;
     }
     return tessil::result::SUCCESS;

@@ -1,5 +1,7 @@
 #include <ddl/mapping/map_signal_name.h>
 
+#include <tessil/xml/dom.h>
+
 namespace ddl {
 namespace mapping {
 
@@ -10,12 +12,13 @@ constexpr char refused_characters[] = ".[] \t\n\v\f\r";
 
 bool isValidSignalName(const std::string& name)
 {
-    return !name.empty() && name.find_first_of(refused_characters) == std::string::npos;
+    return !name.empty() && name.find_first_of(refused_characters) == std::string::npos
+           && tessil::xml::isCarriedByXml(name);
 }
 
 std::string invalidSignalNameMessage(const std::string& name)
 {
-    return "'" + name + "' is not a valid signal name";
+    return "'" + tessil::xml::markCharactersXmlCannotCarry(name) + "' is not a valid signal name";
 }
 
 } // namespace mapping

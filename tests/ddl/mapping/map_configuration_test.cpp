@@ -164,16 +164,21 @@ TEST_F(MapConfigurationTest, Transformations)
 
 /// An assignment names its transformation trimmed: a new transformation whose
 /// name has white space at either end could never be named by one and is
-/// refused; every name that is taken can be named, also after a save and a
-/// load.
+/// refused, as is a name that the file could not hold (none, or one with a
+/// character that XML can not carry); every name that is taken can be named,
+/// also after a save and a load.
 TEST_F(MapConfigurationTest, NewTransformationNamesCanBeNamedByAnAssignment)
 {
-    for (const std::string name : {" a", "a ", " a ", "\ta", "a\r\n", "   ", " poly"}) {
+    const std::pair<std::string, std::string> refused[] = {
+        {" a", " a"}, {"a ", "a "}, {" a ", " a "}, {"\ta", "\ta"}, {"a\r\n", "a\r\n"}, {"   ", "   "},
+        {" poly", " poly"}, {"", ""}, {"\x01N", "<U+0001>N"}, {"N\x0c" "x", "N<U+000C>x"},
+        {"\x1b[0m", "<U+001B>[0m"}};
+    for (const auto& [name, shown] : refused) {
         const std::size_t before = errors().size();
         EXPECT_EQ(config.addTransformation(name, "polynomial").getErrorCode(), codes::ERR_INVALID_ARG)
             << '"' << name << '"';
         ASSERT_EQ(errors().size(), before + 1);
-        EXPECT_EQ(errors().back(), "'" + name + "' is not a valid transformation name");
+        EXPECT_EQ(errors().back(), "'" + shown + "' is not a valid transformation name");
     }
     EXPECT_EQ(config.getTransformationList().size(), 1u);
 

@@ -14,8 +14,11 @@ namespace {
 
 using ddl::mapping::MapConfiguration;
 
-const char* const refused_names[] = {"", "A.B", "A[1]", "A]", "A B", " A", "A\t", "A\n", " A ", ".", "[]"};
-const char* const accepted_names[] = {"A", "A_B", "a-b", "\xC3\x9C" "ber", "A:B", "A/B"};
+// A control character other than tab, line feed and carriage return (a paste
+// brings them easily) makes a file that no conforming XML reader takes.
+const char* const refused_names[] = {"", "A.B", "A[1]", "A]", "A B", " A", "A\t", "A\n", " A ", ".", "[]",
+                                     "\x01N", "N\x1b[0m", "A\x7f\x1f", "A\xEF\xBF\xBF"};
+const char* const accepted_names[] = {"A", "A_B", "a-b", "\xC3\x9C" "ber", "A:B", "A/B", "A\x7f"};
 
 TEST(MapSignalNameTest, Validity)
 {
@@ -26,13 +29,15 @@ TEST(MapSignalNameTest, Validity)
         EXPECT_TRUE(ddl::mapping::isValidSignalName(name)) << name;
     }
     EXPECT_EQ(ddl::mapping::invalidSignalNameMessage("A.B"), "'A.B' is not a valid signal name");
+    // A character that shows as nothing is named.
+    EXPECT_EQ(ddl::mapping::invalidSignalNameMessage("\x01N"), "'<U+0001>N' is not a valid signal name");
 }
 
 using MapSignalNameEditTest = MapDocumentTest;
 
 std::vector<std::string> refusal(const std::string& name)
 {
-    return {"'" + name + "' is not a valid signal name"};
+    return {ddl::mapping::invalidSignalNameMessage(name)};
 }
 
 /// Sources and targets alike, with the name as it was given: a source would
