@@ -890,7 +890,16 @@ void cMainWindow::onEditHeaderClicked()
 {
     const QString strShown = QString::fromStdString(m_pApplication->GetHeader().getDescription());
     cDialogHeader oDialog(m_pApplication->GetHeader(), this);
-    if (m_pPrompt->Exec(&oDialog) != QDialog::Accepted) {
+    // A description the file could not carry is refused while the dialog
+    // stays open with it.
+    oDialog.SetTake([this, &oDialog] {
+        const QString strRefusal = oDialog.DescriptionRefusal();
+        if (!strRefusal.isEmpty()) {
+            m_pPrompt->Critical(&oDialog, oDialog.windowTitle(), strRefusal);
+        }
+        return strRefusal.isEmpty();
+    });
+    if (m_pPrompt->Exec(&oDialog) != QDialog::Accepted || !oDialog.Take()) {
         return;
     }
     // OK without an edit changes nothing, also for bytes that are no UTF-8

@@ -175,9 +175,13 @@ bool cNumberField::ReadExact(const QLineEdit& oEdit, std::string& strNumber)
     if (KindOf(oEdit) != cNumberValidator::Kind::Decimal) {
         return true;
     }
-    // 9007199254740993 and 18446744073709551615 are no doubles: the text
-    // of the double would change their last digits.
+    // A whole number keeps its digits: 1000000 is no "1e+06", and
+    // 9007199254740993 and 18446744073709551615 are no doubles, whose text
+    // would change their last digits.
     const std::string strTyped = FileFormOf(LocaleOf(oEdit), oEdit.text());
+    if (tessil::strings::toWholeNumberDigits(strTyped, strNumber)) {
+        return true;
+    }
     double dTyped = 0.0;
     double dRead = 0.0;
     if (tessil::strings::toDouble(strTyped, dTyped) && tessil::strings::toDouble(strRead, dRead)
@@ -206,8 +210,12 @@ QString cNumberField::Show(cNumberValidator::Kind eKind, const QLocale& oLocale,
     if (!tessil::strings::toDouble(strText, dValue)) {
         return strNumber;
     }
-    // A number with more digits than its double keeps (a constant of the
-    // file) is shown with every one of them.
+    // A whole number, and a number with more digits than its double keeps
+    // (constants of the file), are shown with every digit.
+    std::string strDigits;
+    if (tessil::strings::toWholeNumberDigits(strText, strDigits)) {
+        return LocaleFormOf(oLocale, strText);
+    }
     const QString strShortest = QLocale::c().toString(dValue, 'g', QLocale::FloatingPointShortest);
     if (!tessil::strings::isSameDecimal(strText, strShortest.toStdString())) {
         return LocaleFormOf(oLocale, strText);

@@ -71,9 +71,10 @@ public:
                      const QString& strText,
                      std::string& strNumber);
     /// The field's number with every digit typed, for a number the file
-    /// keeps as its text (a constant): where the text of the number's double
-    /// would change a digit ("9007199254740993"), the typed text in the
-    /// file's form.
+    /// keeps as its text (a constant): a whole number as its digits
+    /// ("1,000,000" as "1000000", no plus sign or leading zeros), and where
+    /// the text of the number's double would change a digit
+    /// ("0,1000000000000000000001"), the typed text in the file's form.
     static bool ReadExact(const QLineEdit& oEdit, std::string& strNumber);
 
     /// A number as the mapping file writes it, shown in the field's locale

@@ -8,6 +8,7 @@
 // for a user; nothing spins a modal event loop.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -27,11 +28,15 @@ inline bool ShowActive(QWidget* pWindow)
 
 /// Types the text key by key into the widget with the focus. Unlike
 /// QTest::keyClicks, which sends only Latin-1, every character arrives as
-/// the text of its key: a locale's own digits or minus sign too.
+/// the text of its key: a locale's own digits or minus sign too. A control
+/// character, which no key types, arrives as a paste brings it.
 inline void Keys(QWidget* pWidget, const QString& strText)
 {
     for (const QChar cKey : strText) {
-        if (cKey.unicode() < 0x80) {
+        if (cKey.unicode() < 0x20) {
+            QApplication::clipboard()->setText(QString(cKey));
+            QTest::keySequence(pWidget, QKeySequence::Paste);
+        } else if (cKey.unicode() < 0x80) {
             QTest::keyClick(pWidget, cKey.toLatin1());
         } else {
             QTest::sendKeyEvent(QTest::Click, pWidget, Qt::Key_unknown, QString(cKey), Qt::NoModifier);

@@ -267,6 +267,9 @@ void cListDialogsTest::RefusedTransformationNameSaysWhy_data()
     QTest::newRow("blanks at either end") << " a " << "' a ' is not a valid transformation name";
     QTest::newRow("blanks only") << "   " << "'   ' is not a valid transformation name";
     QTest::newRow("a taken name between blanks") << " scale " << "' scale ' is not a valid transformation name";
+    // A pasted control character: no conforming XML reader would take the file.
+    QTest::newRow("control character") << "sca\x01le" << "'sca<U+0001>le' is not a valid transformation name";
+    QTest::newRow("escape") << "\x1b[1mspeed" << "'<U+001B>[1mspeed' is not a valid transformation name";
 }
 
 /// A name the mapping refuses: a box over the dialog says why, and the dialog

@@ -636,7 +636,8 @@ void cMainWindowTest::TypedConstantMeansWhatTheLocaleMeans_data()
     QTest::addColumn<QString>("strConstant");  // in the mapping; "42", as before, when refused
     QTest::addColumn<QString>("strShown");     // in the constant's field when it is opened again
     QTest::newRow("en_US 1,000") << "en_US" << "1,000" << "1000" << "1000";
-    QTest::newRow("en_US 1,000,000") << "en_US" << "1,000,000" << "1e+06" << "1e+06";
+    QTest::newRow("en_US 1,000,000") << "en_US" << "1,000,000" << "1000000" << "1000000";
+    QTest::newRow("de_DE 1.000.000") << "de_DE" << "1.000.000" << "1000000" << "1000000";
     QTest::newRow("en_US 2.5") << "en_US" << "2.5" << "2.5" << "2.5";
     QTest::newRow("en_US 2,5") << "en_US" << "2,5" << "42" << "42";
     QTest::newRow("de_DE 2,5") << "de_DE" << "2,5" << "2.5" << "2,5";
@@ -883,6 +884,7 @@ void cMainWindowTest::RefusedRenameSaysWhyAtOnce_data()
     QTest::newRow("point") << "Car" << "A.B" << "'A.B' is not a valid signal name";
     QTest::newRow("index") << "Out" << "x[1]" << "'x[1]' is not a valid signal name";
     QTest::newRow("empty") << "Car" << "" << "'' is not a valid signal name";
+    QTest::newRow("control character") << "Out" << "O\x1but" << "'O<U+001B>ut' is not a valid signal name";
     QTest::newRow("name of a source") << "Out" << "Aux" << "A signal with the name 'Aux' already exists";
     QTest::newRow("name of a target") << "Aux" << "Pos" << "A signal with the name 'Pos' already exists";
     QTest::newRow("unchanged") << "Car" << "Car" << "";
@@ -936,6 +938,8 @@ void cMainWindowTest::RefusedAddSaysWhyAtOnce_data()
         QTest::newRow(qPrintable(strSide + "index")) << bSource << "x[1]" << "'x[1]' is not a valid signal name" << true;
         QTest::newRow(qPrintable(strSide + "blanks at either end"))
             << bSource << " a " << "' a ' is not a valid signal name" << true;
+        QTest::newRow(qPrintable(strSide + "control character"))
+            << bSource << "\x01N" << "'<U+0001>N' is not a valid signal name" << true;
         QTest::newRow(qPrintable(strSide + "name of a source"))
             << bSource << "Car" << "A signal with the name 'Car' already exists" << true;
         QTest::newRow(qPrintable(strSide + "name of a target"))

@@ -8,6 +8,7 @@
 #include <application.h>
 #include <assignment_widget.h>
 #include <detailed_target_delegate.h>
+#include <header_dialog.h>
 #include <main_window.h>
 #include <signal_tree_items.h>
 #include <signal_tree_model.h>
@@ -361,7 +362,16 @@ void cNumberEntryTest::ConstantCellShowsWhatWasTyped_data()
     QTest::newRow("en_US 0") << "en_US" << "0" << "0" << "0";
     QTest::newRow("en_US 1e3") << "en_US" << "1e3" << "1000" << "1000";
     QTest::newRow("en_US 12,345.5") << "en_US" << "12,345.5" << "12345.5" << "12345.5";
-    QTest::newRow("en_US 1,000,000") << "en_US" << "1,000,000" << "1e+06" << "1e+06";
+    // A whole number keeps its digits, never "1e+06".
+    QTest::newRow("en_US 1,000,000") << "en_US" << "1,000,000" << "1000000" << "1000000";
+    QTest::newRow("en_US 1000000") << "en_US" << "1000000" << "1000000" << "1000000";
+    QTest::newRow("de_DE 1.000.000") << "de_DE" << "1.000.000" << "1000000" << "1000000";
+    QTest::newRow("C 100000000") << "C" << "100000000" << "100000000" << "100000000";
+    QTest::newRow("en_US 2000000") << "en_US" << "2000000" << "2000000" << "2000000";
+    QTest::newRow("en_US +0070") << "en_US" << "+0070" << "70" << "70";
+    QTest::newRow("en_US -0") << "en_US" << "-0" << "-0" << "-0";
+    QTest::newRow("mr_IN 1000000") << "mr_IN" << "1000000" << "1000000"
+                                   << QString::fromUtf8("१००००००");
     QTest::newRow("de_DE 0,125") << "de_DE" << "0,125" << "0.125" << "0,125";
     QTest::newRow("de_DE -0,125") << "de_DE" << "-0,125" << "-0.125" << "-0,125";
     QTest::newRow("de_DE 1.000,5") << "de_DE" << "1.000,5" << "1000.5" << "1000,5";
@@ -515,16 +525,38 @@ void cNumberEntryTest::RefusedModuloIsSaidBeforeTheQuestion()
     QVERIFY(!w.oWindow.IsModified());
 }
 
-/// Choosing the trigger counter for a constant that is no whole number
-/// makes that constant the modulo: refused with a box, without the
-/// question whether to replace the constant, which stays.
+void cNumberEntryTest::ModuloFromTheConstantIsCheckedBeforeTheQuestion_data()
+{
+    QTest::addColumn<QString>("strLocale");
+    QTest::addColumn<QString>("strConstant");  // typed into the constant cell
+    QTest::addColumn<QString>("strModulo");    // in the mapping afterwards; empty: refused
+    QTest::newRow("en_US 2.5") << "en_US" << "2.5" << "";
+    QTest::newRow("en_US 1000000") << "en_US" << "1000000" << "1000000";
+    QTest::newRow("en_US 1,000,000") << "en_US" << "1,000,000" << "1000000";
+    QTest::newRow("de_DE 1.000.000") << "de_DE" << "1.000.000" << "1000000";
+    QTest::newRow("C 100000000") << "C" << "100000000" << "100000000";
+}
+
+/// Choosing the trigger counter makes the row's constant the modulo: a
+/// constant typed as a whole number (kept with its digits) is taken after
+/// the question whether to replace the constant; one that is no whole
+/// number is refused with a box, without that question, and stays.
 void cNumberEntryTest::ModuloFromTheConstantIsCheckedBeforeTheQuestion()
 {
+    QFETCH(QString, strLocale);
+    QFETCH(QString, strConstant);
+    QFETCH(QString, strModulo);
+    const cDefaultLocale oLocale(strLocale);
     Window w;
-    w.oPrompt.lstButtons.enqueue(QMessageBox::Yes);  // 2.5 replaces the constant 42
-    QVERIFY(w.App()->SetConstant("Out.fixed", "2.5"));
+    QVERIFY(w.Show());
+    w.oPrompt.lstButtons.enqueue(QMessageBox::Yes);  // the typed constant replaces 42
+    QStringList lstShown;
+    w.TypeIntoCell("Out.fixed", 2, strConstant, lstShown, false);
+    const QString strKept = w.Assignment("fixed");
     w.oPrompt.lstAsked.clear();
-    w.ShowOutInTheTable();
+    if (!strModulo.isEmpty()) {
+        w.oPrompt.lstButtons.enqueue(QMessageBox::Yes);  // the counter replaces the constant
+    }
     const QModelIndex oCell = w.TableCell("Out.fixed", 5);
     cDetailedTargetDelegate* pDelegate = w.oWindow.GetAssignmentWidget()->GetDelegate();
     QWidget oParent;
@@ -536,9 +568,14 @@ void cNumberEntryTest::ModuloFromTheConstantIsCheckedBeforeTheQuestion()
     connect(pDelegate, &QAbstractItemDelegate::commitData, pDelegate,
             [&](QWidget* pEditor) { pDelegate->setModelData(pEditor, pTable, oCell); });
     pCombo->setCurrentText("trigger_counter");
-    QCOMPARE(w.Asked(), QStringList{"critical|Assignment|Modulo: '2.5' is not a positive whole number"});
-    QCOMPARE(w.Assignment("fixed"), QString("2.5"));
-    QCOMPARE(w.TableCell("Out.fixed", 5).data().toString(), QString());
+    if (strModulo.isEmpty()) {
+        QCOMPARE(w.Asked(), QStringList{"critical|Assignment|Modulo: '" + strKept + "' is not a positive whole number"});
+        QCOMPARE(w.Assignment("fixed"), strKept);
+        QCOMPARE(w.TableCell("Out.fixed", 5).data().toString(), QString());
+        return;
+    }
+    QCOMPARE(w.oPrompt.Kinds(), QStringList{"question"});
+    QCOMPARE(w.Assignment("fixed"), "trigger_counter(" + strModulo + ")");
 }
 
 void cNumberEntryTest::RefusedSignalKeepsTheDialogOpen_data()
@@ -549,6 +586,8 @@ void cNumberEntryTest::RefusedSignalKeepsTheDialogOpen_data()
     QTest::newRow("source named as one that exists, corrected") << true << "Car" << "Car2";
     QTest::newRow("target without a name, corrected") << false << "" << "Extra";
     QTest::newRow("source named as one that exists, cancelled") << true << "Aux" << "";
+    QTest::newRow("source with a pasted control character, corrected") << true << "\x01N" << "N";
+    QTest::newRow("target with a pasted form feed, cancelled") << false << "Page\x0c" "2" << "";
 }
 
 /// Add Signal: a name the mapping refuses is said in a box while the dialog
@@ -593,4 +632,58 @@ void cNumberEntryTest::RefusedSignalKeepsTheDialogOpen()
     QCOMPARE(lstAfter, lstBefore + QStringList{strFix});
     QCOMPARE(w.App()->GetSignalType(strFix), QString("tCar"));
     QVERIFY(w.oWindow.IsModified());
+}
+
+void cNumberEntryTest::RefusedHeaderDescriptionKeepsTheDialogOpen_data()
+{
+    QTest::addColumn<QString>("strHeld");   // the description before
+    QTest::addColumn<QString>("strTyped");  // empty: OK as shown
+    QTest::addColumn<QString>("strBox");    // the refusal; empty: none
+    QTest::addColumn<QString>("strFix");    // typed after the refusal
+    QTest::newRow("pasted form feed, corrected")
+        << "words" << "page\x0c" "break"
+        << "Description: 'page<U+000C>break' holds a character that XML can not carry" << "page break";
+    QTest::newRow("pasted escape, corrected")
+        << "words" << "\x1b[0mred" << "Description: '<U+001B>[0mred' holds a character that XML can not carry"
+        << "red";
+    // A file may hold one already: it opens and saves as it is.
+    QTest::newRow("held by the file, confirmed as shown") << "held\x01" << "" << "" << "";
+}
+
+/// Edit Header: a description with a character that XML can not carry (a
+/// paste brings one easily) is refused with a box while the dialog stays
+/// open with it; the corrected description is taken.
+void cNumberEntryTest::RefusedHeaderDescriptionKeepsTheDialogOpen()
+{
+    QFETCH(QString, strHeld);
+    QFETCH(QString, strTyped);
+    QFETCH(QString, strBox);
+    QFETCH(QString, strFix);
+    Window w;
+    w.App()->GetMappingConfiguration().setHeaderDescription(strHeld.toStdString());
+    QString strOpen;
+    w.oPrompt.lstDialogs.enqueue([&](QDialog* pDialog) {
+        const Ui_EditHeaderDialog& oUi = dynamic_cast<cDialogHeader*>(pDialog)->Form();
+        ShowActive(pDialog);
+        if (!strTyped.isEmpty()) {
+            TypeInto(oUi.editDescription, strTyped);
+        }
+        Click(pDialog, QDialogButtonBox::Ok);
+        strOpen = IsOpen(pDialog) ? oUi.editDescription->text() : "closed";
+        if (IsOpen(pDialog)) {
+            TypeInto(oUi.editDescription, strFix);
+            Click(pDialog, QDialogButtonBox::Ok);
+        }
+        return pDialog->result();
+    });
+    w.oWindow.Form().actionEditHeader->trigger();
+    QStringList lstAsked{"exec|Edit Mapping Header|QDialog"};
+    if (!strBox.isEmpty()) {
+        lstAsked.append("critical|Edit Mapping Header|" + strBox);
+    }
+    QCOMPARE(w.Asked(), lstAsked);
+    QCOMPARE(strOpen, strBox.isEmpty() ? QString("closed") : strTyped);
+    const QString strAfter = strFix.isEmpty() ? strHeld : strFix;
+    QCOMPARE(QString::fromStdString(w.Mapping().getHeader().getDescription()), strAfter);
+    QCOMPARE(w.oWindow.IsModified(), !strFix.isEmpty());
 }

@@ -19,9 +19,12 @@ private slots:
     void ModuloIsAPositiveWholeNumber();
     void RefusedModuloIsSaidBeforeTheQuestion_data();
     void RefusedModuloIsSaidBeforeTheQuestion();
+    void ModuloFromTheConstantIsCheckedBeforeTheQuestion_data();
     void ModuloFromTheConstantIsCheckedBeforeTheQuestion();
     void RefusedSignalKeepsTheDialogOpen_data();
     void RefusedSignalKeepsTheDialogOpen();
+    void RefusedHeaderDescriptionKeepsTheDialogOpen_data();
+    void RefusedHeaderDescriptionKeepsTheDialogOpen();
 };
 
 #endif
