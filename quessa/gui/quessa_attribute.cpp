@@ -2,6 +2,8 @@
 
 #include "quessa_number_text.h"
 
+#include <tessil/xml/dom.h>
+
 #include <limits>
 
 namespace {
@@ -15,6 +17,7 @@ const char* const s_strNotANumberWithComma = "is not a number (decimals are writ
 const char* const s_strOutOfRange = "is out of range (%1 to %2)";
 const char* const s_strOutOfRangeOfType = "is out of range for %3 (%1 to %2)";
 const char* const s_strNotAChoice = "is not one of %1";
+const char* const s_strNotCarriedByXml = "holds a character that XML can not carry";
 
 QString OutOfRange(const QString& strTypeName, const QString& strLowest, const QString& strHighest)
 {
@@ -252,6 +255,14 @@ QString cQuessaAttribute::RefusalOf(const QString& strText) const
     // Committing the text the row holds changes nothing.
     if (strText == m_vValue.toString() || (strText.isEmpty() && !m_bMandatory)) {
         return QString();
+    }
+    // A paste brings control characters easily; a file holding one would
+    // open in no conforming XML reader.
+    const std::string strUtf8 = strText.toStdString();
+    if (!tessil::xml::isCarriedByXml(strUtf8)) {
+        return QString::fromLatin1(s_strRefusal)
+            .arg(m_strName, QString::fromStdString(tessil::xml::markCharactersXmlCannotCarry(strUtf8)),
+                 QString::fromLatin1(s_strNotCarriedByXml));
     }
     QString strWhy;
     switch (m_nType) {

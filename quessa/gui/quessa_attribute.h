@@ -105,15 +105,19 @@ public:
 
     /// Whether the row takes a text committed into it: a whole number in its
     /// range for an AttributeInteger row, a number in its range for an
-    /// AttributeFloat row, one of the list values for a typed choice. The
-    /// text the row holds and, for a row that is not mandatory, the empty
-    /// text are always taken; so is any text of the other rows.
+    /// AttributeFloat row, one of the list values for a typed choice. No row
+    /// takes a character that XML can not carry (a pasted control
+    /// character). The text the row holds and, for a row that is not
+    /// mandatory, the empty text are always taken; so is any other text of
+    /// the other rows.
     bool Takes(const QString& strText) const;
     /// The console line that refuses a text the row does not take:
     /// "Can not modify '<row>': '<text>' " and why, for example "is out of
     /// range for tUInt32 (0 to 4294967295)", "is not a whole number", "is not
     /// a number" (with "(decimals are written with a point)" for a text with
-    /// a comma), "is not one of park, reverse". Empty when the row takes it.
+    /// a comma), "is not one of park, reverse", "holds a character that XML
+    /// can not carry" (the text showing it as "<U+000C>"). Empty when the
+    /// row takes it.
     QString RefusalOf(const QString& strText) const;
 
 private:

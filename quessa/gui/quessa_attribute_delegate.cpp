@@ -117,7 +117,6 @@ QWidget* cQuessaAttributeDelegate::createEditor(QWidget* pParent,
     WatchClicks(pParent);
     switch (pAttribute->GetType()) {
     case cQuessaAttribute::AttributeText:
-        return new QLineEdit(pParent);
     case cQuessaAttribute::AttributeInteger:
     case cQuessaAttribute::AttributeFloat: {
         auto* pLineEdit = new QLineEdit(pParent);

@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QItemDelegate>
@@ -26,6 +27,7 @@
 #include <QTableView>
 #include <QTreeView>
 #include <QValidator>
+#include <QXmlStreamReader>
 
 namespace
 {
@@ -132,6 +134,8 @@ private slots:
     void commandsStopAtARefusedCell_data();
     void commandsStopAtARefusedCell();
     void ctrlQInAnUnmodifiedFileStopsAtARefusedCell();
+    void pastedControlCharactersAreRefused_data();
+    void pastedControlCharactersAreRefused();
 
 private:
     /// Selects the node, opens the editor of its row with the focus and types
@@ -654,6 +658,84 @@ void cTypedValuesTest::ctrlQInAnUnmodifiedFileStopsAtARefusedCell()
     QTest::keyClick(pEditor, Qt::Key_Q, Qt::ControlModifier);
     QVERIFY(!m_oWindow->isVisible());
     QCOMPARE(m_oWindow.Prompt()->lstCalls.size(), 1);
+}
+
+// ---------------------------------------------------------------------------
+// Pasted control characters
+
+void cTypedValuesTest::pastedControlCharactersAreRefused_data()
+{
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("text");    // pasted over what the row shows
+    QTest::addColumn<QString>("shown");   // how the refusal shows the text
+    const QStringList lstSample{"struct_types", "tSample"};
+    // A form feed from a PDF, an escape from a terminal: no XML reader takes
+    // a file that holds one, not even as a character reference.
+    QTest::newRow("file description") << QStringList{} << "Description" << "page\fbreak" << "page<U+000C>break";
+    QTest::newRow("author") << QStringList{} << "Author" << "\x1b[1mme" << "<U+001B>[1mme";
+    QTest::newRow("base unit symbol") << QStringList{"units", "baseunits", "Metre"} << "Symbol" << "m\x01"
+                                      << "m<U+0001>";
+    QTest::newRow("data type name") << QStringList{"data_types", "tUInt8"} << "Name" << "t\x02" << "t<U+0002>";
+    QTest::newRow("struct comment") << lstSample << "Comment" << "a\x0b" "b" << "a<U+000B>b";
+    QTest::newRow("element description") << lstSample + QStringList{"ratio"} << "Description"
+                                         << QString("nul") + QChar(0) << "nul<U+0000>";
+    QTest::newRow("element scale") << lstSample + QStringList{"ratio"} << "Scale" << "2\x1f" << "2<U+001F>";
+    QTest::newRow("enum value") << QStringList{"enum_types", "tGear", "drive"} << "Value" << "\x7f" "5\x10"
+                                << "\x7f" "5<U+0010>";
+    QTest::newRow("no character") << QStringList{"data_types", "tUInt8"} << "Name" << QString(QChar(0xFFFF))
+                                  << "<U+FFFF>";
+}
+
+/// A text pasted with a character that XML can not carry is refused where it
+/// was entered, in the words of every other refusal of a row: the cell keeps
+/// the text, the row and the modified mark stay, and what is saved opens in
+/// a conforming XML reader.
+void cTypedValuesTest::pastedControlCharactersAreRefused()
+{
+    QFETCH(QStringList, path);
+    QFETCH(QString, row);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    m_oWindow.OpenFixture(s_strFixture);
+    const QByteArray strFileBefore = ReadFile(m_oWindow.File());
+    const cQuessaAttribute* pRow = m_oWindow.Row(path, row);
+    QVERIFY(pRow != nullptr);
+    const QString strHeld = pRow->GetValue(0).toString();
+
+    QWidget* pEditor = m_oWindow.EditRow(path, row);
+    QLineEdit* pField = FieldOf(pEditor);
+    QVERIFY(pField != nullptr);
+    QApplication::clipboard()->setText(text);
+    pField->selectAll();
+    QTest::keySequence(pField, QKeySequence::Paste);
+    QCOMPARE(pField->text(), text);
+    QTest::keyClick(pEditor, Qt::Key_Return);
+
+    QCOMPARE(m_oWindow.ConsoleText(), RefusedConsole(row, shown, "holds a character that XML can not carry"));
+    QCOMPARE(m_oWindow.OpenEditor(), pEditor);
+    QCOMPARE(pField->text(), text);
+    QCOMPARE(pRow->GetValue(0).toString(), strHeld);
+    QVERIFY(!m_oWindow.FileItem()->IsModified());
+    QVERIFY(!m_oWindow->isWindowModified());
+
+    // A save commits first and stops at the refused cell.
+    QVERIFY(m_oWindow.Action("actionSave")->isEnabled());
+    QTest::keySequence(QApplication::focusWidget(), m_oWindow.Action("actionSave")->shortcut());
+    QCOMPARE(m_oWindow.OpenEditor(), pEditor);
+    QCOMPARE(ReadFile(m_oWindow.File()), strFileBefore);
+
+    pEditor->setFocus();
+    QTest::keyClick(pEditor, Qt::Key_Escape);
+    QTRY_VERIFY(m_oWindow.OpenEditor() == nullptr);
+    QVERIFY(tessil::result::isOk(m_oWindow->GetApplication()->SaveFileAs(
+        m_oWindow.File().toStdString(), tessil::filesystem::Path(m_oWindow.Path("saved.description").toStdString()))));
+    QXmlStreamReader oReader(ReadFile(m_oWindow.Path("saved.description")));
+    while (!oReader.atEnd())
+    {
+        oReader.readNext();
+    }
+    QVERIFY2(!oReader.hasError(), qPrintable(oReader.errorString()));
 }
 
 QTEST_MAIN(cTypedValuesTest)
