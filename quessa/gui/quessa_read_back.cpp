@@ -14,6 +14,7 @@ using namespace ddl::dd;
 using tessil::xml::DOMElement;
 
 const char* const s_strWouldNotOpen = "the saved file would not open again";
+const char* const s_strNotAsMade = "the saved file would not open again as made";
 
 /// Writes the entry below a scratch root with fnWrite and reads the element
 /// written with fnRead; the reader's refusal becomes the error that says the
@@ -84,6 +85,22 @@ void CheckReadsBack(const datamodel::StructType::Element& oElement, const Versio
         oElement,
         [&](DOMElement oRoot, const auto& oEntry) { DDToXMLFactory::writeStructElement(oRoot, oEntry, oVersion); },
         [&](const DOMElement& oWritten) { return DDFromXMLFactory::createStructElement(oWritten, oVersion, false); });
+}
+
+void CheckArraySizeReadsBack(const datamodel::StructType::Element& oElement)
+{
+    // Every language version that writes a counted array writes it in this
+    // form; the latest stands for them all.
+    const Version& oVersion = Version::getLatestVersion();
+    tessil::xml::DOM oDocument;
+    oDocument.fromString("<ddl/>");
+    DDToXMLFactory::writeStructElement(oDocument.getRoot(), oElement, oVersion);
+    const datamodel::StructType::Element oRead =
+        DDFromXMLFactory::createStructElement(oDocument.getRoot().getChildren().front(), oVersion, false);
+    if (!oRead.getArraySize().isDynamic()) {
+        throw Error(s_strNotAsMade, "'" + oElement.getName() + "' would be read as an array of the fixed size " +
+                                        std::to_string(oRead.getArraySize().getArraySizeValue()));
+    }
 }
 
 // Values and properties are written only inside their owner: the owner is

@@ -27,6 +27,12 @@ void CheckReadsBack(const ddl::dd::datamodel::EnumType& oEnumType);
 void CheckReadsBack(const ddl::dd::datamodel::StructType& oStructType, const ddl::dd::Version& oVersion);
 void CheckReadsBack(const ddl::dd::datamodel::StructType::Element& oElement, const ddl::dd::Version& oVersion);
 void CheckReadsBack(const ddl::dd::datamodel::StreamMetaType& oStreamMetaType);
+/// An element whose array is counted by another element: the file writes
+/// the counting element's name in the same attribute as a fixed size, and
+/// the reader takes a name that reads as a number ("5", "007") as one. The
+/// caller passes the element with the dynamic array size to be made; the
+/// check throws when it would come back as a fixed size.
+void CheckArraySizeReadsBack(const ddl::dd::datamodel::StructType::Element& oElement);
 /// One value of an enumeration.
 void CheckEnumElementReadsBack(const ddl::dd::datamodel::KeyValuePair& oElement);
 /// One property of a stream meta type.

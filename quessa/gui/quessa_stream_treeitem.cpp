@@ -8,6 +8,18 @@
 
 namespace {
 
+const char* const s_strEmptyName = "a name can not be empty";
+
+/// A stream and a struct of a stream keep a name: the reader names a stream
+/// without one after its type, and a struct of a stream without one would
+/// lose the name it had, without a word.
+void CheckNameKept(const QString& strName, const std::string& strConsequence)
+{
+    if (strName.isEmpty()) {
+        throw ddl::dd::Error(s_strEmptyName, strConsequence);
+    }
+}
+
 void RefreshStructTypeChoices(const cQuessaTreeItem& oItem, cQuessaAttribute* pTypeAttribute)
 {
     if (cQuessaChoiceLists* pLists = cQuessaChoiceLists::Of(oItem)) {
@@ -46,6 +58,8 @@ void cQuessaStreamTreeItem::onAttributeModified(cQuessaAttribute* pAttribute)
 {
     CommitRow(*this, pAttribute, [&](const QString& strName, const QString& strValue) {
         if (strName == "Name") {
+            CheckNameKept(strValue, "the saved file would name the stream after its type, '" +
+                                        m_pStream->getStreamTypeName() + "'");
             m_pStream->setName(strValue.toStdString());
             SetData(0, strValue);
         } else if (strName == "Type") {
@@ -95,6 +109,8 @@ void cQuessaStreamStructTreeItem::onAttributeModified(cQuessaAttribute* pAttribu
 {
     CommitRow(*this, pAttribute, [&](const QString& strName, const QString& strValue) {
         if (strName == "Name") {
+            CheckNameKept(strValue, "the saved file would hold the struct of type '" +
+                                        m_pStreamStruct->getTypeName() + "' without one");
             m_pStreamStruct->setName(strValue.toStdString());
             SetData(0, strValue);
         } else if (strName == "Type") {

@@ -14,8 +14,11 @@
 #include <ddl/dd/struct_type_access.h>
 #include <tessil/strings/string_functions.h>
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -225,6 +228,7 @@ void cQuessaStructElTreeItem::WriteRowValue(std::shared_ptr<Element>& pElement, 
         SwitchDynamicArray(*pElement, pAttribute);
     } else if (strName == s_strArraySize) {
         if (pAttribute->GetType() == cQuessaAttribute::AttributeList) {
+            CheckCountedBy(*pElement, strText);
             pElement->setArraySize(ddl::dd::ArraySize(strText.toStdString()));
         } else {
             pElement->setArraySize(ddl::dd::ArraySize(static_cast<size_t>(vValue.toUInt())));
@@ -258,30 +262,42 @@ void cQuessaStructElTreeItem::WriteRowValue(std::shared_ptr<Element>& pElement, 
     }
 }
 
+void cQuessaStructElTreeItem::CheckCountedBy(const Element& oElement, const QString& strCountingName)
+{
+    Element oCounted(oElement);
+    oCounted.setArraySize(ddl::dd::ArraySize(strCountingName.toStdString()));
+    CheckArraySizeReadsBack(oCounted);
+}
+
 void cQuessaStructElTreeItem::Rename(Element& oElement, cQuessaAttribute* pAttribute)
 {
     const QString strNewName = pAttribute->GetValue(0).toString();
     Element oRenamed(oElement);
     oRenamed.setName(strNewName.toStdString());
     CheckReadsBack(oRenamed, FileVersionOf(*this));
-    oElement.setName(strNewName.toStdString());
-    SetData(0, strNewName);
-    m_strElementName = GetName();
     const QString strOldName = pAttribute->GetOldValue(0).toString();
     cQuessaTreeItem* pStructItem = GetParentItem();
-    if (pStructItem == nullptr) {
-        return;
-    }
     // Dynamic arrays of the struct that were counted by this element follow
     // the new name. A fixed size that reads like the old name (an element
     // named "4") stays a number. Rows that are not shown yet are made from
     // the element later.
-    for (cQuessaTreeItem* pSibling : pStructItem->Children()) {
-        auto pSiblingElement = m_pStructType->getElements().access(pSibling->GetName());
-        if (!pSiblingElement || !pSiblingElement->getArraySize().isDynamic() ||
-            pSiblingElement->getArraySize().getArraySizeElementName() != strOldName.toStdString()) {
-            continue;
+    std::vector<std::pair<cQuessaTreeItem*, std::shared_ptr<Element>>> vecCounted;
+    if (pStructItem != nullptr) {
+        for (cQuessaTreeItem* pSibling : pStructItem->Children()) {
+            auto pSiblingElement = m_pStructType->getElements().access(pSibling->GetName());
+            if (pSiblingElement && pSiblingElement->getArraySize().isDynamic() &&
+                pSiblingElement->getArraySize().getArraySizeElementName() == strOldName.toStdString()) {
+                // A new name that reads as a number would make the array a
+                // fixed one in the saved file.
+                CheckCountedBy(*pSiblingElement, strNewName);
+                vecCounted.emplace_back(pSibling, pSiblingElement);
+            }
         }
+    }
+    oElement.setName(strNewName.toStdString());
+    SetData(0, strNewName);
+    m_strElementName = GetName();
+    for (const auto& [pSibling, pSiblingElement] : vecCounted) {
         if (pSibling->HasAttributeRows()) {
             cQuessaAttribute* pArraySize =
                 pSibling->GetAttributeModel()->GetRootAttribute()->FindChild(s_strArraySize);
@@ -309,9 +325,24 @@ void cQuessaStructElTreeItem::SwitchDynamicArray(Element& oElement, cQuessaAttri
         pAttribute->RestoreOldValue();
         return;
     }
+    // The first element whose name the saved file keeps as a name counts
+    // the array; when every name reads as a number, the refusal for the
+    // first one says why.
+    const auto itCounting = std::find_if(lstCandidates.begin(), lstCandidates.end(), [&](const QString& strName) {
+        try {
+            CheckCountedBy(oElement, strName);
+            return true;
+        } catch (const ddl::dd::Error&) {
+            return false;
+        }
+    });
+    if (itCounting == lstCandidates.end()) {
+        CheckCountedBy(oElement, lstCandidates.first());
+    }
+    const QString strCounting = *itCounting;
     m_pArraySizeAttribute->SetType(cQuessaAttribute::AttributeList);
-    m_pArraySizeAttribute->SetValue(0, lstCandidates.first());
-    oElement.setArraySize(ddl::dd::ArraySize(lstCandidates.first().toStdString()));
+    m_pArraySizeAttribute->SetValue(0, strCounting);
+    oElement.setArraySize(ddl::dd::ArraySize(strCounting.toStdString()));
 }
 
 void cQuessaStructElTreeItem::onResetAttributes()

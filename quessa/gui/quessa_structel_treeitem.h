@@ -49,6 +49,10 @@ private:
     void WriteRowValue(std::shared_ptr<ddl::dd::datamodel::StructType::Element>& pElement,
                        cQuessaAttribute* pAttribute);
     void Rename(ddl::dd::datamodel::StructType::Element& oElement, cQuessaAttribute* pAttribute);
+    /// Refuses (ddl::dd::Error) to count the element's array by an element
+    /// of that name when the saved file would read the name as a fixed size.
+    static void CheckCountedBy(const ddl::dd::datamodel::StructType::Element& oElement,
+                               const QString& strCountingName);
     void SwitchDynamicArray(ddl::dd::datamodel::StructType::Element& oElement, cQuessaAttribute* pAttribute);
     QStringList OtherElementNames() const;
 

@@ -32,12 +32,16 @@ const char* const s_strFixture = WINDOW_DATA_DIR "/model_refusals.description";
 
 const QString s_strSeparator = "\n" + QString(81, '-');
 
-/// The rows whose empty text the file could not hold.
+const char* const s_strWouldNotOpen = "the saved file would not open again: ";
+
+/// The rows whose empty text the file could not hold, and how the refusal
+/// begins after "Can not modify '<row>': ".
 struct EmptyCase
 {
     const char* name;
     QStringList path;
     const char* row;
+    const char* why = s_strWouldNotOpen;
 };
 const EmptyCase s_aEmptyCases[] = {
     {"base unit name", {"units", "baseunits", "Metre"}, "Name"},
@@ -51,6 +55,12 @@ const EmptyCase s_aEmptyCases[] = {
     {"element name", {"struct_types", "tFirst", "b"}, "Name"},
     {"stream meta type name", {"stream_meta_types", "camera"}, "Name"},
     {"property name", {"stream_meta_types", "camera", "rate"}, "Name"},
+    // The reader names a stream without a name after its type: here the name
+    // of the other stream, with which the file would not open.
+    {"stream name", {"streams", "bus"}, "Name",
+     "a name can not be empty: the saved file would name the stream after its type, 'camera'"},
+    {"stream struct name", {"streams", "bus", "first"}, "Name",
+     "a name can not be empty: the saved file would hold the struct of type 'tFirst' without one"},
 };
 
 /// The text the editor shows: a line edit's, or a combo box's current text.
@@ -81,10 +91,15 @@ private slots:
     void tableLearnsOfTheFileNodesRefusal();
     void emptyNameLeavesAFileThatOpens_data();
     void emptyNameLeavesAFileThatOpens();
+    void countedArraysStayCounted_data();
+    void countedArraysStayCounted();
 
 private:
     /// What the file's description holds, as the writer would write it.
     std::string ModelText() const;
+    /// Saves the file under another name and opens that in a new
+    /// application; pFile is its file node, null when it did not open.
+    void SaveAndReopen(cApplication& oReopened, cQuessaFileTreeItem*& pFile) const;
     /// Selects the node, opens the editor of its row with the focus and puts
     /// the text in it as a user does: typed over what it shows, or chosen
     /// from a list. The editor, or null.
@@ -111,6 +126,15 @@ void cModelRefusalsTest::cleanup()
 std::string cModelRefusalsTest::ModelText() const
 {
     return ddl::dd::DDString::toXMLString(m_oWindow.FileItem()->GetDataDefinition());
+}
+
+void cModelRefusalsTest::SaveAndReopen(cApplication& oReopened, cQuessaFileTreeItem*& pFile) const
+{
+    const QString strSaved = m_oWindow.Path("saved.description");
+    QVERIFY(tessil::result::isOk(m_oWindow->GetApplication()->SaveFileAs(
+        m_oWindow.File().toStdString(), tessil::filesystem::Path(strSaved.toStdString()))));
+    QVERIFY(tessil::result::isOk(oReopened.LoadFile(strSaved.toStdString())));
+    pFile = oReopened.GetTreeModel()->GetFileItemByPath(strSaved.toStdString());
 }
 
 QWidget* cModelRefusalsTest::EnterIntoRow(const QStringList& lstPath, const QString& strRow, const QString& strText)
@@ -335,9 +359,10 @@ void cModelRefusalsTest::emptyNameLeavesAFileThatOpens_data()
 {
     QTest::addColumn<QStringList>("path");
     QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("why");
     for (const EmptyCase& oCase : s_aEmptyCases)
     {
-        QTest::newRow(oCase.name) << oCase.path << oCase.row;
+        QTest::newRow(oCase.name) << oCase.path << oCase.row << oCase.why;
     }
 }
 
@@ -347,6 +372,7 @@ void cModelRefusalsTest::emptyNameLeavesAFileThatOpens()
     // file saved afterwards opens again with the entry as it was.
     QFETCH(QStringList, path);
     QFETCH(QString, row);
+    QFETCH(QString, why);
     m_oWindow.OpenFixture(s_strFixture);
     const cQuessaAttribute* pRow = m_oWindow.Row(path, row);
     QVERIFY(pRow != nullptr);
@@ -355,25 +381,105 @@ void cModelRefusalsTest::emptyNameLeavesAFileThatOpens()
     QVERIFY(pEditor != nullptr);
     QCOMPARE(EditorText(pEditor), QString());
     QTest::keyClick(pEditor, Qt::Key_Return);
-    QCOMPARE(m_oWindow.ConsoleText().count("Error: Can not modify '" + row +
-                                           "': the saved file would not open again: "),
-             1);
+    QCOMPARE(m_oWindow.ConsoleText().count("Error: Can not modify '" + row + "': " + why), 1);
     QCOMPARE(m_oWindow.OpenEditor(), pEditor);
     QCOMPARE(pRow->GetValue(0).toString(), strShown);
     QVERIFY(!m_oWindow.FileItem()->IsModified());
     QTest::keyClick(pEditor, Qt::Key_Escape);
     QTRY_VERIFY(m_oWindow.OpenEditor() == nullptr);
 
-    const QString strSaved = m_oWindow.Path("saved.description");
-    QVERIFY(tessil::result::isOk(m_oWindow->GetApplication()->SaveFileAs(
-        m_oWindow.File().toStdString(), tessil::filesystem::Path(strSaved.toStdString()))));
     cApplication oReopened;
-    QVERIFY(tessil::result::isOk(oReopened.LoadFile(strSaved.toStdString())));
-    cQuessaFileTreeItem* pFile = oReopened.GetTreeModel()->GetFileItemByPath(strSaved.toStdString());
+    cQuessaFileTreeItem* pFile = nullptr;
+    SaveAndReopen(oReopened, pFile);
     QVERIFY(pFile != nullptr);
     cQuessaTreeItem* pNode = NodeByPath(pFile, path);
     QVERIFY(pNode != nullptr);
     QCOMPARE(pNode->GetAttributeModel()->GetRootAttribute()->FindChild(row)->GetValue(0).toString(), strShown);
+}
+
+void cModelRefusalsTest::countedArraysStayCounted_data()
+{
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("text");        // typed, or chosen from the row's list
+    QTest::addColumn<QString>("why");         // what the refusal says after the row's name; empty: taken
+    QTest::addColumn<QStringList>("counted"); // the element whose array an element counts
+    QTest::addColumn<QString>("arraySize");   // its "Array size" row in the file saved and opened again
+
+    const QStringList lstCount{"struct_types", "tDoors", "count"};
+    const QStringList lstState{"struct_types", "tDoors", "state"};
+    const QStringList lstCountsData{"struct_types", "tCounts", "data"};
+    const QStringList lstList{"struct_types", "tCounts", "list"};
+    const QStringList lstOnlyData{"struct_types", "tOnly", "data"};
+    // The file writes the counting element's name where it writes a fixed
+    // size; the reader decides what reads as a number.
+    const QString strFixed =
+        "the saved file would not open again as made: '%1' would be read as an array of the fixed size %2";
+    QTest::newRow("counting element renamed to 5")
+        << lstCount << "Name" << "5" << strFixed.arg("state", "5") << lstState << "count";
+    QTest::newRow("counting element renamed to 007")
+        << lstCount << "Name" << "007" << strFixed.arg("state", "7") << lstState << "count";
+    QTest::newRow("counting element renamed to 1e1") << lstCount << "Name" << "1e1" << "" << lstState << "1e1";
+    QTest::newRow("counting element renamed to doors")
+        << lstCount << "Name" << "doors" << "" << lstState << "doors";
+    QTest::newRow("array counted by 5, chosen")
+        << lstList << "Array size" << "5" << strFixed.arg("list", "5") << lstList << "n";
+    QTest::newRow("array counted by another element, chosen") << lstList << "Array size" << "data" << "" << lstList
+                                                              << "data";
+    QTest::newRow("made dynamic: the first element that keeps its name counts it")
+        << lstCountsData << "Dynamic array size" << "true" << "" << lstCountsData << "n";
+    QTest::newRow("made dynamic: every other element reads as a number")
+        << lstOnlyData << "Dynamic array size" << "true" << strFixed.arg("data", "5") << lstOnlyData << "2";
+}
+
+/// An array counted by an element stays counted in the file saved and opened
+/// again: an edit that would make the file read it as a fixed size is
+/// refused where it was made, and every other one is taken.
+void cModelRefusalsTest::countedArraysStayCounted()
+{
+    QFETCH(QStringList, path);
+    QFETCH(QString, row);
+    QFETCH(QString, text);
+    QFETCH(QString, why);
+    QFETCH(QStringList, counted);
+    QFETCH(QString, arraySize);
+    m_oWindow.OpenFixture(s_strFixture);
+    const std::string strModelBefore = ModelText();
+    const cQuessaAttribute* pRow = m_oWindow.Row(path, row);
+    QVERIFY(pRow != nullptr);
+    const QString strShown = pRow->GetValue(0).toString();
+
+    QWidget* pEditor = EnterIntoRow(path, row, text);
+    QVERIFY(pEditor != nullptr);
+    QTest::keyClick(pEditor, Qt::Key_Return);
+    if (why.isEmpty())
+    {
+        QVERIFY2(!m_oWindow.ConsoleText().contains("Can not modify"), qPrintable(m_oWindow.ConsoleText()));
+        QVERIFY(m_oWindow.FileItem()->IsModified());
+    }
+    else
+    {
+        QCOMPARE(m_oWindow.ConsoleText(), s_strSeparator + "\n" + m_oWindow.File() + ":\nError: Can not modify '" +
+                                              row + "': " + why);
+        QCOMPARE(pRow->GetValue(0).toString(), strShown);
+        QCOMPARE(ModelText(), strModelBefore);
+        QVERIFY(!m_oWindow.FileItem()->IsModified());
+        QTest::keyClick(pEditor, Qt::Key_Escape);
+        QTRY_VERIFY(m_oWindow.OpenEditor() == nullptr);
+    }
+
+    cApplication oReopened;
+    cQuessaFileTreeItem* pFile = nullptr;
+    SaveAndReopen(oReopened, pFile);
+    QVERIFY(pFile != nullptr);
+    QVERIFY(!pFile->IsModified());
+    cQuessaTreeItem* pCounted = NodeByPath(pFile, counted);
+    QVERIFY(pCounted != nullptr);
+    const cQuessaAttribute* pRoot = pCounted->GetAttributeModel()->GetRootAttribute();
+    QCOMPARE(pRoot->FindChild("Array size")->GetValue(0).toString(), arraySize);
+    bool bFixed = false;
+    arraySize.toUInt(&bFixed);
+    QCOMPARE(pRoot->FindChild("Dynamic array size")->GetValue(0).toString(), QString(bFixed ? "false" : "true"));
 }
 
 QTEST_MAIN(cModelRefusalsTest)
