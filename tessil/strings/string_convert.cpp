@@ -418,8 +418,7 @@ bool toWholeNumberDigits(const std::string& text, std::string& digits)
 {
     const bool negative = !text.empty() && text[0] == '-';
     const std::size_t first = (negative || (!text.empty() && text[0] == '+')) ? 1 : 0;
-    if (first == text.size()
-        || text.find_first_not_of("0123456789", first) != std::string::npos) {
+    if (first == text.size() || text.find_first_not_of("0123456789", first) != std::string::npos) {
         return false;
     }
     const std::size_t significant = std::min(text.find_first_not_of('0', first), text.size() - 1);
