@@ -371,7 +371,7 @@ void cNumberEntryTest::ConstantCellShowsWhatWasTyped_data()
     QTest::newRow("en_US +0070") << "en_US" << "+0070" << "70" << "70";
     QTest::newRow("en_US -0") << "en_US" << "-0" << "-0" << "-0";
     QTest::newRow("mr_IN 1000000") << "mr_IN" << "1000000" << "1000000"
-                                   << QString::fromUtf8("१००००००");
+                                   << QString::fromUtf8("\u0967\u0966\u0966\u0966\u0966\u0966\u0966");
     QTest::newRow("de_DE 0,125") << "de_DE" << "0,125" << "0.125" << "0,125";
     QTest::newRow("de_DE -0,125") << "de_DE" << "-0,125" << "-0.125" << "-0,125";
     QTest::newRow("de_DE 1.000,5") << "de_DE" << "1.000,5" << "1000.5" << "1000,5";
