@@ -44,6 +44,7 @@
 // Description files: reader and writer
 #include <ddl/dd/dd_from_xml_factory.h>
 #include <ddl/dd/dd_to_xml_factory.h>
+#include <ddl/dd/versioned_content.h>
 
 // Type sizes, element layout and element access
 #include <ddl/dd/element_type_info.h>

@@ -3,6 +3,7 @@
 #include <ddl/dd/array_size.h>
 #include <ddl/dd/byte_order.h>
 #include <ddl/dd/dd_error.h>
+#include <ddl/dd/versioned_content.h>
 
 namespace ddl {
 namespace dd {
@@ -138,7 +139,7 @@ void DDToXMLFactory::writeDataDefinition(DOMElement root, const datamodel::DataD
                      writeStructType(parent, struct_type, version);
                  });
     // Stream meta types do not exist before 4.0; older documents leave them out.
-    if (version >= Version::version_4_0) {
+    if (isHeldBy(version, VersionedContent::stream_meta_types)) {
         writeSection(root.createChild("streammetatypes"), model.getStreamMetaTypes(),
                      writeStreamMetaType);
     }
@@ -197,7 +198,7 @@ void DDToXMLFactory::writeDataType(DOMElement parent, const datamodel::DataType&
     setAttributeIfNotEmpty(element, "description", data_type.getDescription());
     setAttributeIfSet(element, "arraysize", data_type.getArraySize());
     setAttributeIfNotEmpty(element, "unit", data_type.getUnitName());
-    if (since_3_0) {
+    if (isHeldBy(version, VersionedContent::data_type_limits)) {
         setAttributeIfNotEmpty(element, "min", data_type.getMin());
         setAttributeIfNotEmpty(element, "max", data_type.getMax());
     }
@@ -232,8 +233,6 @@ void DDToXMLFactory::writeStructElement(DOMElement parent,
                                         const datamodel::StructType::Element& element,
                                         const Version& version)
 {
-    const bool since_2_0 = version >= Version::version_2_0;
-    const bool since_3_0 = version >= Version::version_3_0;
     const bool since_4_0 = version >= Version::version_4_0;
 
     DOMElement written = parent.createChild("element");
@@ -254,20 +253,24 @@ void DDToXMLFactory::writeStructElement(DOMElement parent,
     setAttributeIfNotEmpty(written, "comment", element.getComment());
 
     const ArraySize& array_size = element.getArraySize();
-    if (since_2_0 && array_size.isDynamic()) {
+    if (isHeldBy(version, VersionedContent::dynamic_arrays) && array_size.isDynamic()) {
         setAttributeIfNotEmpty(written, "arraysize", array_size.getArraySizeElementName());
     } else {
         const uint64_t size = array_size.getArraySizeValue();
         written.setAttribute("arraysize", std::to_string(size == 0 ? 1 : size));
     }
 
-    if (since_2_0) {
+    if (isHeldBy(version, VersionedContent::element_values)) {
         setAttributeIfNotEmpty(written, "value", element.getValue());
     }
-    if (since_3_0) {
+    if (isHeldBy(version, VersionedContent::element_limits)) {
         setAttributeIfNotEmpty(written, "min", element.getMin());
         setAttributeIfNotEmpty(written, "max", element.getMax());
+    }
+    if (isHeldBy(version, VersionedContent::element_defaults)) {
         setAttributeIfNotEmpty(written, "default", element.getDefault());
+    }
+    if (isHeldBy(version, VersionedContent::element_scaling)) {
         setAttributeIfNotEmpty(written, "scale", element.getScale());
         setAttributeIfNotEmpty(written, "offset", element.getOffset());
     }

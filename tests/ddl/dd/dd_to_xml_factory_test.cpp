@@ -1,8 +1,10 @@
 #include <ddl/dd/dd_from_xml_factory.h>
 #include <ddl/dd/dd_to_xml_factory.h>
+#include <ddl/dd/versioned_content.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -220,6 +222,77 @@ TEST(DDToXMLFactoryTest, RoundTripOfEveryVersionRewritesTheSameText)
             EXPECT_EQ(read.getVersion(), c.version);
             EXPECT_EQ(DDToXMLFactory::toXMLString(read), text) << c.suffix << " strict " << strict;
         }
+    }
+}
+
+/// Every item of every kind of versioned content the model holds, as
+/// "kind: item" lines: what a file of version 1.0, which holds none of it,
+/// would leave out.
+std::vector<std::string> versionedItems(DataDefinition model)
+{
+    model.getHeader()->setLanguageVersion(Version(1, 0));
+    std::vector<std::string> lines;
+    for (const auto& left_out : ddl::dd::findContentLeftOut(model)) {
+        for (const std::string& item : left_out.items) {
+            lines.push_back(ddl::dd::getContentName(left_out.content) + ": " + item);
+        }
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+TEST(DDToXMLFactoryTest, WhatAVersionLeavesOutIsWhatItsFileLoses)
+{
+    // Told before a save, checked against what the file then holds: each
+    // item is either said to be left out or read back, never both or neither.
+    const std::vector<std::string> everything = versionedItems(makeFullModel(Version(4, 1)));
+    ASSERT_EQ(everything.size(), 8u);
+    for (const auto& c : version_cases) {
+        const DataDefinition model = makeFullModel(c.version);
+        std::vector<std::string> said;
+        for (const auto& left_out : ddl::dd::findContentLeftOut(model)) {
+            EXPECT_FALSE(ddl::dd::isHeldBy(c.version, left_out.content)) << c.suffix;
+            for (const std::string& item : left_out.items) {
+                said.push_back(ddl::dd::getContentName(left_out.content) + ": " + item);
+            }
+        }
+        const std::vector<std::string> kept = versionedItems(
+            DDFromXMLFactory::readFromXMLString(DDToXMLFactory::toXMLString(model), Version(0, 0), false));
+        std::vector<std::string> both = said;
+        both.insert(both.end(), kept.begin(), kept.end());
+        std::sort(both.begin(), both.end());
+        EXPECT_EQ(both, everything) << c.suffix;
+    }
+}
+
+TEST(DDToXMLFactoryTest, VersionedContentTexts)
+{
+    struct Case {
+        Version version;
+        ddl::dd::VersionedContent content;
+        const char* text;
+    };
+    const Case cases[] = {
+        {Version(2, 0), ddl::dd::VersionedContent::element_limits,
+         "language version 2.00 does not hold element limits (from 3.00 on)"},
+        {Version(1, 1), ddl::dd::VersionedContent::dynamic_arrays,
+         "language version 1.0+ does not hold dynamic arrays (from 2.00 on)"},
+        {Version(3, 0), ddl::dd::VersionedContent::stream_meta_types,
+         "language version 3.00 does not hold stream meta types (from 4.00 on)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ddl::dd::getNotHeldText(c.version, c.content), c.text);
+    }
+}
+
+TEST(DDToXMLFactoryTest, StreamsOfALeftOutStreamMetaTypeAreNamed)
+{
+    for (const auto& c : version_cases) {
+        DataDefinition model = makeFullModel(c.version);
+        model.getStreams().add(dm::Stream("camera", "video", "", {}));
+        const std::vector<std::string> expected =
+            c.version < Version(4, 0) ? std::vector<std::string>{"camera"} : std::vector<std::string>{};
+        EXPECT_EQ(ddl::dd::findStreamsLeftUnresolved(model), expected) << c.suffix;
     }
 }
 
