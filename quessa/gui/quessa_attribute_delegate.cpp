@@ -15,6 +15,8 @@
 #include <QTableView>
 #include <QValidator>
 
+#include <limits>
+
 namespace {
 
 bool IsLineEditType(int nType)
@@ -54,6 +56,14 @@ private:
     // The row belongs to the table model, which may go before the editor.
     QPointer<const cQuessaAttribute> m_pRow;
 };
+
+/// A line edit cuts what it is given to 32767 characters unless told
+/// otherwise; a description may be longer, and confirming it unchanged must
+/// not cut it. Set before the text is.
+void TakeAnyLength(QLineEdit* pLineEdit)
+{
+    pLineEdit->setMaxLength(std::numeric_limits<int>::max());
+}
 
 /// The line edit in which the user types into the editor, or null.
 QLineEdit* LineEditOf(QWidget* pEditor)
@@ -120,6 +130,7 @@ QWidget* cQuessaAttributeDelegate::createEditor(QWidget* pParent,
     case cQuessaAttribute::AttributeInteger:
     case cQuessaAttribute::AttributeFloat: {
         auto* pLineEdit = new QLineEdit(pParent);
+        TakeAnyLength(pLineEdit);
         pLineEdit->setValidator(new cRowValidator(*pAttribute, pParent));
         return pLineEdit;
     }
@@ -140,6 +151,7 @@ QWidget* cQuessaAttributeDelegate::createEditor(QWidget* pParent,
         pComboBox->addItems(pAttribute->GetListValues());
         if (pAttribute->IsTypedChoice()) {
             pComboBox->setEditable(true);
+            TakeAnyLength(pComboBox->lineEdit());
             pComboBox->setInsertPolicy(QComboBox::NoInsert);
             // Names differ by case; completing "Park" to "park" would change what was typed.
             pComboBox->completer()->setCaseSensitivity(Qt::CaseSensitive);

@@ -296,10 +296,14 @@ void cQuessaDatatypeTreeItem::onAttributeModified(cQuessaAttribute* pAttribute)
             m_pDataType->setArraySize(ddl::dd::OptionalSize(static_cast<size_t>(strValue.toUInt())));
         } else if (strName == "Unit") {
             m_pDataType->setUnitName(strValue.toStdString());
-        } else if (strName == s_strMinimum) {
-            m_pDataType->setMin(CheckLimits(pAttribute));
-        } else if (strName == s_strMaximum) {
-            m_pDataType->setMax(CheckLimits(pAttribute));
+        } else if (strName == s_strMinimum || strName == s_strMaximum) {
+            // Before the limit is checked: a refused edit corrects nothing.
+            CheckVersionHolds(FileVersionOf(*this), ddl::dd::VersionedContent::data_type_limits);
+            if (strName == s_strMinimum) {
+                m_pDataType->setMin(CheckLimits(pAttribute));
+            } else {
+                m_pDataType->setMax(CheckLimits(pAttribute));
+            }
         }
     });
 }

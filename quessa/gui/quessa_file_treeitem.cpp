@@ -4,8 +4,10 @@
 
 #include <ddl/dd/dd_error.h>
 #include <ddl/dd/version.h>
+#include <ddl/dd/versioned_content.h>
 #include <tessil/strings/strings.h>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -35,6 +37,24 @@ QStringList NamesOf(const Container& oContainer)
         lstNames.append(Text(oEntry.first));
     }
     return lstNames;
+}
+
+/// The first few names and how many more: a console line stays readable
+/// for a file with thousands of elements.
+std::string FirstNames(const std::vector<std::string>& vecNames)
+{
+    const size_t nShown = std::min<size_t>(vecNames.size(), 5);
+    std::string strText =
+        tessil::strings::join(std::vector<std::string>(vecNames.begin(), vecNames.begin() + nShown), ", ");
+    if (vecNames.size() > nShown) {
+        strText += tessil::strings::format(" and %zu more", vecNames.size() - nShown);
+    }
+    return strText;
+}
+
+std::string VersionLabel(const ddl::dd::Version& oVersion)
+{
+    return "language version " + oVersion.toString();
 }
 
 } // namespace
@@ -332,6 +352,41 @@ std::vector<ddl::dd::Problem> cQuessaFileTreeItem::GetProblems() const
     return m_oDataDefinition.getValidationProtocol();
 }
 
+std::vector<std::string> cQuessaFileTreeItem::GetContentLeftOut() const
+{
+    std::vector<std::string> vecLines;
+    for (const ddl::dd::ContentLeftOut& oLeftOut : ddl::dd::findContentLeftOut(*m_pModel)) {
+        vecLines.push_back("a save leaves out " + ddl::dd::getContentName(oLeftOut.content) + " (from " +
+                           ddl::dd::getVersionHolding(oLeftOut.content).toString() +
+                           " on): " + FirstNames(oLeftOut.items));
+    }
+    const std::vector<std::string> vecStreams = ddl::dd::findStreamsLeftUnresolved(*m_pModel);
+    if (!vecStreams.empty()) {
+        vecLines.push_back("the saved file does not define the type of the streams " + FirstNames(vecStreams));
+    }
+    return vecLines;
+}
+
+std::string cQuessaFileTreeItem::GetContentLeftOutText() const
+{
+    const std::vector<std::string> vecLines = GetContentLeftOut();
+    if (vecLines.empty()) {
+        return std::string();
+    }
+    return VersionLabel(m_pModel->getVersion()) + " does not hold all that this file holds:\n" +
+           tessil::strings::join(vecLines, "\n");
+}
+
+std::vector<ddl::dd::Problem> cQuessaFileTreeItem::GetCheckProblems() const
+{
+    std::vector<ddl::dd::Problem> vecProblems = GetProblems();
+    const std::string strVersion = VersionLabel(m_pModel->getVersion());
+    for (std::string& strLine : GetContentLeftOut()) {
+        vecProblems.push_back(ddl::dd::Problem{strVersion, std::move(strLine)});
+    }
+    return vecProblems;
+}
+
 std::string cQuessaFileTreeItem::MakeUniqueName(const std::set<std::string>& setNames,
                                                 const std::string& strBaseName)
 {
@@ -390,8 +445,16 @@ void cQuessaFileTreeItem::onAttributeModified(cQuessaAttribute* pAttribute)
             } else if (strName == strLanguageVersionRow) {
                 const ddl::dd::Version oVersion =
                     ddl::dd::Version::fromString(strValue, ddl::dd::Version::version_zero);
+                const bool bSwitched = oVersion != oHeader.getLanguageVersion();
                 oHeader.setLanguageVersion(oVersion);
                 pAttribute->SetValue(0, VersionText(oVersion));
+                // The switch is taken; the model keeps everything, so that
+                // switching back loses nothing. What a save would now leave
+                // out is said at once.
+                const std::string strLeftOut = bSwitched ? GetContentLeftOutText() : std::string();
+                if (!strLeftOut.empty()) {
+                    emit SetWarningToConsole(strLeftOut);
+                }
             }
         } catch (const std::exception& oError) {
             GetAttributeModel()->RefuseWrite();

@@ -99,6 +99,18 @@ public:
     /// Defined with the category builders (it needs the struct item class).
     void SetBytePos(cQuessaTreeItem* pItem);
     std::vector<ddl::dd::Problem> GetProblems() const;
+    /// What a save leaves out because the file's language version does not
+    /// hold it (the reader takes newer content from an older file, a drop
+    /// brings it, the version was switched to an older one): a line per kind
+    /// of content naming the first items and how many more, and a line for
+    /// the streams whose type the saved file then does not define. Empty
+    /// when the file holds nothing beyond its version.
+    std::vector<std::string> GetContentLeftOut() const;
+    /// The same as one console entry; empty when nothing is left out.
+    std::string GetContentLeftOutText() const;
+    /// The problems of the file and what a save leaves out: a file that
+    /// passes the check opens again as it is now.
+    std::vector<ddl::dd::Problem> GetCheckProblems() const;
 
     /// Why a struct type cannot be laid out: the first type on the way that
     /// has no size.
@@ -191,6 +203,8 @@ public:
 signals:
     void FileModified(bool bIsModified);
     void Resize();
+    /// A console warning about this file.
+    void SetWarningToConsole(const std::string& desc);
 
 public slots:
     void onAttributeModified(cQuessaAttribute* pAttribute) override;
@@ -226,6 +240,11 @@ private:
     /// moved from where to where, the first 20 struct types by name and the
     /// rest as a count. True when one moved.
     bool ReportMovedPositions(const std::vector<size_t>& vecStored, const StructTypesWithoutLayout& mapKept);
+
+    /// Why nothing may be added below or dropped on a node of that kind:
+    /// stream meta types in a file whose version does not hold them. Empty
+    /// when it may.
+    std::string StreamMetaTypeRefusal(int nTargetType) const;
 
     /// The data type of that name, or the data type of the enum type of
     /// that name; empty when there is none.

@@ -6,6 +6,7 @@
 #include "quessa_file_treeitem.h"
 
 #include "quessa_datatype_treeitem.h"
+#include "quessa_read_back.h"
 #include "quessa_enum_treeitem.h"
 #include "quessa_stream_treeitem.h"
 #include "quessa_streammetatype_treeitem.h"
@@ -443,6 +444,19 @@ void CopyEntry(const CopyTarget& oTarget, const ddl::dd::DataDefinition& oSource
 
 } // namespace
 
+std::string cQuessaFileTreeItem::StreamMetaTypeRefusal(int nTargetType) const
+{
+    if (nTargetType != ItemStreamMetaTypes && nTargetType != ItemStreamMetaType) {
+        return std::string();
+    }
+    try {
+        CheckVersionHolds(m_oDataDefinition.getVersion(), ddl::dd::VersionedContent::stream_meta_types);
+    } catch (const ddl::dd::Error& oError) {
+        return oError.what();
+    }
+    return std::string();
+}
+
 // ---------------------------------------------------------------------------
 // Removing
 
@@ -511,6 +525,16 @@ tessil::result::Result cQuessaFileTreeItem::AddNewNodeWithRef(cQuessaTreeItem* p
     QAbstractItemModel* pTreeModel = GetTreeModel();
     const std::string strParent = pParent->GetName();
     auto fnReport = [this](const char* strMessage) { emit SetMessageToConsole(strMessage, true); };
+    const std::string strRefusal = StreamMetaTypeRefusal(pParent->GetType());
+    if (!strRefusal.empty()) {
+        const std::string strMessage = "Can not add " +
+                                       std::string(pParent->GetType() == ItemStreamMetaTypes
+                                                       ? "a stream meta type"
+                                                       : "a property of a stream meta type") +
+                                       ": " + strRefusal;
+        emit SetMessageToConsole(strMessage, true);
+        return tessil::result::Result(ERR_FAILED, strMessage.c_str(), __LINE__, __FILE__, __PRETTY_FUNCTION__);
+    }
     try {
         switch (pParent->GetType()) {
         case ItemBaseUnits:
@@ -693,6 +717,13 @@ tessil::result::Result cQuessaFileTreeItem::CopyNode(cQuessaTreeItem* pSource, c
     }
 
     const std::string strName = pSource->GetName();
+    const std::string strRefusal = StreamMetaTypeRefusal(nEffectiveType);
+    if (!strRefusal.empty()) {
+        const std::string strMessage = tessil::strings::format("Copy of %s failed: %s", strName.c_str(),
+                                                               strRefusal.c_str());
+        emit SetMessageToConsole(strMessage, true);
+        return tessil::result::Result(ERR_FAILED, strMessage.c_str(), __LINE__, __FILE__, __PRETTY_FUNCTION__);
+    }
     const std::string strNewName = MakeUniqueName(pEffective->ChildNames(), strName);
     const ddl::dd::DataDefinition& oSource = pSourceFile->GetDataDefinition();
     const auto fnCopy = [&](const CopyTarget& oTarget) {

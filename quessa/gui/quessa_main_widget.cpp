@@ -130,6 +130,8 @@ cQuessaMainWidget::cQuessaMainWidget(QWidget* pParent)
             SLOT(SetErrorListToConsole(const tessil::filesystem::Path&, const std::vector<ddl::dd::Problem>&)));
     connect(m_pApplication, SIGNAL(MessageForConsole(const std::string&, bool, const tessil::filesystem::Path&)),
             this, SLOT(SetFileMessageToConsole(const std::string&, bool, const tessil::filesystem::Path&)));
+    connect(pModel, SIGNAL(SetWarningToConsole(const std::string&, const tessil::filesystem::Path&)), this,
+            SLOT(SetFileWarningToConsole(const std::string&, const tessil::filesystem::Path&)));
 
     // A drop among siblings asks whether to copy or move: that question
     // goes through the prompt like every other.
@@ -309,6 +311,7 @@ void cQuessaMainWidget::LoadFiles(bool bCreate)
         if (const cQuessaFileTreeItem* pFileItem = bOpen ? pModel->GetFileItemByPath(strPath) : nullptr)
         {
             oLastOpen = pModel->IndexOfItem(pFileItem);
+            WarnOfContentLeftOut(pFileItem);
         }
     }
     if (oLastOpen.isValid())
@@ -527,14 +530,34 @@ void cQuessaMainWidget::SetMessageToConsole(const std::string& desc, bool bIsErr
 void cQuessaMainWidget::SetFileMessageToConsole(const std::string& desc, bool bIsError,
                                                 const tessil::filesystem::Path& strFilePath)
 {
+    AppendConsoleEntry(bIsError ? "Error: " : "Info: ", desc, strFilePath);
+}
+
+void cQuessaMainWidget::SetFileWarningToConsole(const std::string& desc, const tessil::filesystem::Path& strFilePath)
+{
+    AppendConsoleEntry("Warning: ", desc, strFilePath);
+}
+
+void cQuessaMainWidget::AppendConsoleEntry(const char* strLabel, const std::string& desc,
+                                           const tessil::filesystem::Path& strFilePath)
+{
     // Headed with the file the line is about, which need not be the selected one.
     const tessil::filesystem::Path& strHeading = strFilePath.isEmpty() ? m_strCurrentFilePath : strFilePath;
     QString strText = QString::fromLatin1(s_strConsoleSeparator);
     strText += strHeading.isEmpty() ? QString("\n") : "\n" + ToQString(strHeading) + ":\n";
-    strText += bIsError ? "Error: " : "Info: ";
+    strText += QString::fromLatin1(strLabel);
     strText += ToQString(desc);
     AppendToConsole(strText);
     ScrollConsoleToEnd();
+}
+
+void cQuessaMainWidget::WarnOfContentLeftOut(const cQuessaFileTreeItem* pFileItem)
+{
+    const std::string strLeftOut = pFileItem != nullptr ? pFileItem->GetContentLeftOutText() : std::string();
+    if (!strLeftOut.empty())
+    {
+        SetFileWarningToConsole(strLeftOut, pFileItem->GetFilePath());
+    }
 }
 
 void cQuessaMainWidget::SetErrorListToConsole(const tessil::filesystem::Path& strFilePath,
@@ -667,6 +690,7 @@ bool cQuessaMainWidget::SaveFile(cQuessaFileTreeItem* pFileItem)
                                 strPath);
         SetErrorListToConsole(strPath, lstProblems);
     }
+    WarnOfContentLeftOut(pFileItem);
     pFileItem->SetModified(false);
     // The saved file need not be the selected one (Save All).
     ShowSelectedFileMark();
@@ -744,6 +768,7 @@ void cQuessaMainWidget::SaveSelectedFileAs()
             // The document is saved as it is: not modified. This also makes
             // the views re-read the node, which shows the new name now.
             pFileItem->SetModified(false);
+            WarnOfContentLeftOut(pFileItem);
         }
         // The same row again: the title names the file as it is now.
         if (oSelected.isValid())
@@ -888,7 +913,7 @@ void cQuessaMainWidget::CheckSelectedFile()
         if (cQuessaFileTreeItem* pFileItem = GetSelectedFileItem())
         {
             pFileItem->Validate();
-            SetErrorListToConsole(pFileItem->GetFilePath(), pFileItem->GetProblems());
+            SetErrorListToConsole(pFileItem->GetFilePath(), pFileItem->GetCheckProblems());
         }
     });
 }
@@ -899,7 +924,7 @@ void cQuessaMainWidget::CheckAll()
         for (cQuessaFileTreeItem* pFileItem : GetFileItems())
         {
             pFileItem->Validate();
-            SetErrorListToConsole(pFileItem->GetFilePath(), pFileItem->GetProblems());
+            SetErrorListToConsole(pFileItem->GetFilePath(), pFileItem->GetCheckProblems());
         }
     });
 }
@@ -910,7 +935,7 @@ void cQuessaMainWidget::CheckAndCorrect()
         if (cQuessaFileTreeItem* pFileItem = GetSelectedFileItem())
         {
             pFileItem->CheckAndCorrect();
-            SetErrorListToConsole(pFileItem->GetFilePath(), pFileItem->GetProblems());
+            SetErrorListToConsole(pFileItem->GetFilePath(), pFileItem->GetCheckProblems());
         }
     });
 }

@@ -78,6 +78,8 @@ private slots:
     /// selected file's, as SetMessageToConsole).
     void SetFileMessageToConsole(const std::string& desc, bool bIsError,
                                  const tessil::filesystem::Path& strFilePath);
+    /// A warning about the file, headed with its path as SetFileMessageToConsole.
+    void SetFileWarningToConsole(const std::string& desc, const tessil::filesystem::Path& strFilePath);
     void SetCurrentSelectedFile(const QItemSelection& selected, const QItemSelection& deselected);
     void SetErrorListToConsole(const tessil::filesystem::Path& strFilePath,
                                const std::vector<ddl::dd::Problem>& lstError);
@@ -102,6 +104,12 @@ private:
     int AskQuestion(const std::string& strTitle, const std::string& strText);
     void ShowCritical(const std::string& strTitle, const std::string& strText);
     void ScrollConsoleToEnd();
+    /// One console entry about the file: the separator, the path heading,
+    /// the label ("Error: ", "Warning: ", "Info: ") and the text.
+    void AppendConsoleEntry(const char* strLabel, const std::string& desc,
+                            const tessil::filesystem::Path& strFilePath);
+    /// Says what a save of the file leaves out, when it leaves out anything.
+    void WarnOfContentLeftOut(const cQuessaFileTreeItem* pFileItem);
     bool HandleReadOnlyFile(tessil::filesystem::Path& strTarget);
     /// Console lines go to the description being imported.
     bool RetrieveCompilerInfo(brantor::Settings& oSettings, const tessil::filesystem::Path& strDescription);

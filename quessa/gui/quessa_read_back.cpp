@@ -15,6 +15,7 @@ using tessil::xml::DOMElement;
 
 const char* const s_strWouldNotOpen = "the saved file would not open again";
 const char* const s_strNotAsMade = "the saved file would not open again as made";
+const char* const s_strLeftOut = "the saved file would leave it out";
 
 /// Writes the entry below a scratch root with fnWrite and reads the element
 /// written with fnRead; the reader's refusal becomes the error that says the
@@ -100,6 +101,13 @@ void CheckArraySizeReadsBack(const datamodel::StructType::Element& oElement)
     if (!oRead.getArraySize().isDynamic()) {
         throw Error(s_strNotAsMade, "'" + oElement.getName() + "' would be read as an array of the fixed size " +
                                         std::to_string(oRead.getArraySize().getArraySizeValue()));
+    }
+}
+
+void CheckVersionHolds(const Version& oVersion, VersionedContent eContent)
+{
+    if (!isHeldBy(oVersion, eContent)) {
+        throw Error(getNotHeldText(oVersion, eContent), s_strLeftOut);
     }
 }
 

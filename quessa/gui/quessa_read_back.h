@@ -10,6 +10,7 @@
 #include <ddl/dd/datamodel/unit.h>
 #include <ddl/dd/datamodel/unit_prefix.h>
 #include <ddl/dd/version.h>
+#include <ddl/dd/versioned_content.h>
 
 /// What a save writes must open again. Each check writes the entry as a
 /// save writes it into a file of that language version and reads it back as
@@ -33,6 +34,10 @@ void CheckReadsBack(const ddl::dd::datamodel::StreamMetaType& oStreamMetaType);
 /// caller passes the element with the dynamic array size to be made; the
 /// check throws when it would come back as a fixed size.
 void CheckArraySizeReadsBack(const ddl::dd::datamodel::StructType::Element& oElement);
+/// Content that files of the language version do not hold is written
+/// without it: an edit of it would be lost at the next save. Throws a
+/// ddl::dd::Error that says so when the version does not hold the content.
+void CheckVersionHolds(const ddl::dd::Version& oVersion, ddl::dd::VersionedContent eContent);
 /// One value of an enumeration.
 void CheckEnumElementReadsBack(const ddl::dd::datamodel::KeyValuePair& oElement);
 /// One property of a stream meta type.

@@ -32,6 +32,8 @@ cQuessaStreamMetaTypeTreeItem::~cQuessaStreamMetaTypeTreeItem() = default;
 void cQuessaStreamMetaTypeTreeItem::onAttributeModified(cQuessaAttribute* pAttribute)
 {
     CommitRow(*this, pAttribute, [&](const QString& strName, const QString& strValue) {
+        // Files before 4.0 are written without stream meta types.
+        CheckVersionHolds(FileVersionOf(*this), ddl::dd::VersionedContent::stream_meta_types);
         if (strName == "Name") {
             CheckReadsBack(ddl::dd::datamodel::StreamMetaType(strValue.toStdString(), m_pStreamMetaType->getVersion(),
                                                               m_pStreamMetaType->getParent()));
@@ -77,6 +79,7 @@ cQuessaStreamMetaTypePropertyTreeItem::~cQuessaStreamMetaTypePropertyTreeItem() 
 void cQuessaStreamMetaTypePropertyTreeItem::onAttributeModified(cQuessaAttribute* pAttribute)
 {
     CommitRow(*this, pAttribute, [&](const QString& strName, const QString& strValue) {
+        CheckVersionHolds(FileVersionOf(*this), ddl::dd::VersionedContent::stream_meta_types);
         if (strName == "Name") {
             CheckPropertyReadsBack(ddl::dd::datamodel::KeyValuePair(strValue.toStdString(), m_pProperty->getType()));
             m_pProperty->setName(strValue.toStdString());

@@ -216,6 +216,11 @@ void cQuessaStructElTreeItem::WriteRowValue(std::shared_ptr<Element>& pElement, 
     const QString strName = pAttribute->GetName().toString();
     const QVariant vValue = pAttribute->GetValue(0);
     const QString strText = vValue.toString();
+    // What the file's language version does not hold would be lost at the
+    // next save: such an edit is refused.
+    const auto fnCheckHeld = [this](ddl::dd::VersionedContent eContent) {
+        CheckVersionHolds(FileVersionOf(*this), eContent);
+    };
     if (strName == "Name") {
         Rename(*pElement, pAttribute);
     } else if (strName == "Type") {
@@ -225,9 +230,13 @@ void cQuessaStructElTreeItem::WriteRowValue(std::shared_ptr<Element>& pElement, 
         }
         ApplyAlignment(pElement);
     } else if (strName == "Dynamic array size") {
+        if (vValue.toBool()) {
+            fnCheckHeld(ddl::dd::VersionedContent::dynamic_arrays);
+        }
         SwitchDynamicArray(*pElement, pAttribute);
     } else if (strName == s_strArraySize) {
         if (pAttribute->GetType() == cQuessaAttribute::AttributeList) {
+            fnCheckHeld(ddl::dd::VersionedContent::dynamic_arrays);
             CheckCountedBy(*pElement, strText);
             pElement->setArraySize(ddl::dd::ArraySize(strText.toStdString()));
         } else {
@@ -244,14 +253,19 @@ void cQuessaStructElTreeItem::WriteRowValue(std::shared_ptr<Element>& pElement, 
     } else if (strName == "Description") {
         pElement->setDescription(strText.toStdString());
     } else if (strName == "Default value") {
+        fnCheckHeld(ddl::dd::VersionedContent::element_defaults);
         pElement->setDefault(ValueText(*pAttribute, strText));
     } else if (strName == "Minimum") {
+        fnCheckHeld(ddl::dd::VersionedContent::element_limits);
         pElement->setMin(ValueText(*pAttribute, strText));
     } else if (strName == "Maximum") {
+        fnCheckHeld(ddl::dd::VersionedContent::element_limits);
         pElement->setMax(ValueText(*pAttribute, strText));
     } else if (strName == "Offset") {
+        fnCheckHeld(ddl::dd::VersionedContent::element_scaling);
         pElement->setOffset(ValueText(*pAttribute, strText));
     } else if (strName == "Scale") {
+        fnCheckHeld(ddl::dd::VersionedContent::element_scaling);
         pElement->setScale(ValueText(*pAttribute, strText));
     } else if (strName == "Size (in bits)") {
         pElement->setNumBits(NonZero(ReadNumber(strText)));

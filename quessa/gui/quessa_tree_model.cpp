@@ -235,6 +235,8 @@ tessil::result::Result cQuessaTreeModel::AddFile(const tessil::filesystem::Path&
     try {
         auto* pFileItem = new cQuessaFileTreeItem(strFilePath, pModel, this, m_pRootItem, -1);
         connect(pFileItem, SIGNAL(FileModified(bool)), this, SLOT(onFileModified(bool)));
+        connect(pFileItem, SIGNAL(SetWarningToConsole(const std::string&)), this,
+                SLOT(onSetWarningToConsole(const std::string&)));
         // A file whose byte positions were laid out anew is modified already.
         pFileItem->SetModified(bModified || pFileItem->IsModified());
     } catch (const std::exception& oError) {
@@ -309,6 +311,13 @@ void cQuessaTreeModel::onSetMessageToConsole(const std::string& desc, bool bIsEr
         }
     }
     emit SetMessageToConsole(desc, bIsError, strFilePath);
+}
+
+void cQuessaTreeModel::onSetWarningToConsole(const std::string& desc)
+{
+    if (auto* pFileItem = qobject_cast<cQuessaFileTreeItem*>(sender())) {
+        emit SetWarningToConsole(desc, pFileItem->GetFilePath());
+    }
 }
 
 void cQuessaTreeModel::onFileModified(bool bIsModified)

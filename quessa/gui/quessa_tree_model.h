@@ -117,10 +117,14 @@ signals:
     void SetMessageToConsole(const std::string& desc, bool bIsError,
                              const tessil::filesystem::Path& strFilePath = tessil::filesystem::Path());
     void CurrentFileModified(bool isModified);
+    /// A console warning about the file of strFilePath.
+    void SetWarningToConsole(const std::string& desc, const tessil::filesystem::Path& strFilePath);
 
 public slots:
     /// Passes a node's console line on, with the path of the node's file.
     void onSetMessageToConsole(const std::string& desc, bool bIsError);
+    /// Passes a file node's console warning on, with the file's path.
+    void onSetWarningToConsole(const std::string& desc);
     /// Emits CurrentFileModified, then layoutChanged() so every view re-reads.
     void onFileModified(bool bIsModified);
 

@@ -100,10 +100,6 @@ private:
     /// Saves the file under another name and opens that in a new
     /// application; pFile is its file node, null when it did not open.
     void SaveAndReopen(cApplication& oReopened, cQuessaFileTreeItem*& pFile) const;
-    /// Selects the node, opens the editor of its row with the focus and puts
-    /// the text in it as a user does: typed over what it shows, or chosen
-    /// from a list. The editor, or null.
-    QWidget* EnterIntoRow(const QStringList& lstPath, const QString& strRow, const QString& strText);
 
     cTestWindow m_oWindow;
 };
@@ -135,34 +131,6 @@ void cModelRefusalsTest::SaveAndReopen(cApplication& oReopened, cQuessaFileTreeI
         m_oWindow.File().toStdString(), tessil::filesystem::Path(strSaved.toStdString()))));
     QVERIFY(tessil::result::isOk(oReopened.LoadFile(strSaved.toStdString())));
     pFile = oReopened.GetTreeModel()->GetFileItemByPath(strSaved.toStdString());
-}
-
-QWidget* cModelRefusalsTest::EnterIntoRow(const QStringList& lstPath, const QString& strRow, const QString& strText)
-{
-    QWidget* pEditor = m_oWindow.EditRow(lstPath, strRow);
-    if (pEditor == nullptr)
-    {
-        return nullptr;
-    }
-    if (auto* pComboBox = qobject_cast<QComboBox*>(pEditor))
-    {
-        const int nChoice = pComboBox->findText(strText);
-        if (nChoice < 0)
-        {
-            return nullptr;
-        }
-        pComboBox->setCurrentIndex(nChoice);
-        return pEditor;
-    }
-    auto* pLineEdit = qobject_cast<QLineEdit*>(pEditor);
-    if (pLineEdit == nullptr)
-    {
-        return nullptr;
-    }
-    pLineEdit->selectAll();
-    QTest::keyClick(pLineEdit, Qt::Key_Backspace);
-    QTest::keyClicks(pLineEdit, strText);
-    return pEditor;
 }
 
 // ---------------------------------------------------------------------------
@@ -225,7 +193,7 @@ void cModelRefusalsTest::refusedWriteKeepsTheCell()
     const QString strShown = pRow->GetValue(0).toString();
     const QString strNodeName = m_oWindow.Node(path)->Data(0).toString();
 
-    QWidget* pEditor = EnterIntoRow(path, row, text);
+    QWidget* pEditor = m_oWindow.EnterIntoRow(path, row, text);
     QVERIFY(pEditor != nullptr);
     QCOMPARE(EditorText(pEditor), text);
     const QModelIndex oIndex = m_oWindow.Table()->model()->index(pRow->Row(), 0);
@@ -312,7 +280,7 @@ void cModelRefusalsTest::correctedTextIsTaken()
     // After a refusal the user corrects the name: the same cell takes it,
     // the file is marked modified and Save writes it.
     m_oWindow.OpenFixture(s_strFixture);
-    QWidget* pEditor = EnterIntoRow({"struct_types", "tFirst"}, "Name", "tSecond");
+    QWidget* pEditor = m_oWindow.EnterIntoRow({"struct_types", "tFirst"}, "Name", "tSecond");
     QVERIFY(pEditor != nullptr);
     QTest::keyClick(pEditor, Qt::Key_Return);
     QCOMPARE(m_oWindow.OpenEditor(), pEditor);
@@ -377,7 +345,7 @@ void cModelRefusalsTest::emptyNameLeavesAFileThatOpens()
     const cQuessaAttribute* pRow = m_oWindow.Row(path, row);
     QVERIFY(pRow != nullptr);
     const QString strShown = pRow->GetValue(0).toString();
-    QWidget* pEditor = EnterIntoRow(path, row, QString());
+    QWidget* pEditor = m_oWindow.EnterIntoRow(path, row, QString());
     QVERIFY(pEditor != nullptr);
     QCOMPARE(EditorText(pEditor), QString());
     QTest::keyClick(pEditor, Qt::Key_Return);
@@ -449,7 +417,7 @@ void cModelRefusalsTest::countedArraysStayCounted()
     QVERIFY(pRow != nullptr);
     const QString strShown = pRow->GetValue(0).toString();
 
-    QWidget* pEditor = EnterIntoRow(path, row, text);
+    QWidget* pEditor = m_oWindow.EnterIntoRow(path, row, text);
     QVERIFY(pEditor != nullptr);
     QTest::keyClick(pEditor, Qt::Key_Return);
     if (why.isEmpty())

@@ -17,8 +17,10 @@
 
 #include <QAction>
 #include <QByteArray>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QString>
 #include <QStringList>
 #include <QTableView>
@@ -118,6 +120,32 @@ public:
             return nullptr;
         }
         pEditor->setFocus();
+        return pEditor;
+    }
+    /// Selects the node, opens the editor of its row with the focus and puts
+    /// the text in it as a user does: typed over what it shows, or chosen
+    /// from a list. The editor, or null.
+    QWidget* EnterIntoRow(const QStringList& lstPath, const QString& strRow, const QString& strText) const
+    {
+        QWidget* pEditor = EditRow(lstPath, strRow);
+        if (auto* pComboBox = qobject_cast<QComboBox*>(pEditor))
+        {
+            const int nChoice = pComboBox->findText(strText);
+            if (nChoice < 0)
+            {
+                return nullptr;
+            }
+            pComboBox->setCurrentIndex(nChoice);
+            return pEditor;
+        }
+        auto* pLineEdit = qobject_cast<QLineEdit*>(pEditor);
+        if (pLineEdit == nullptr)
+        {
+            return nullptr;
+        }
+        pLineEdit->selectAll();
+        QTest::keyClick(pLineEdit, Qt::Key_Backspace);
+        QTest::keyClicks(pLineEdit, strText);
         return pEditor;
     }
     /// The editor open in the attribute table, or null.
