@@ -252,9 +252,10 @@ tessil::result::Result cApplication::SaveFileAs(const tessil::filesystem::Path& 
 }
 
 tessil::result::Result cApplication::SaveAsHeader(tessil::filesystem::Path strDescriptionFile,
-                                                  tessil::filesystem::Path strHeaderFile)
+                                                  tessil::filesystem::Path strHeaderFile,
+                                                  std::string* strWarnings)
 {
-    return m_pCore->generateHeaderFile(strDescriptionFile, strHeaderFile, std::string());
+    return m_pCore->generateHeaderFile(strDescriptionFile, strHeaderFile, std::string(), strWarnings);
 }
 
 cQuessaTreeModel* cApplication::GetTreeModel() const

@@ -65,9 +65,12 @@ public:
     tessil::result::Result SaveFileAs(const tessil::filesystem::Path& strFilePath,
                                       const tessil::filesystem::Path& strNewFilePath);
     /// Writes a C header from the description file on disk; a failure
-    /// carries velkan's message.
+    /// carries velkan's message. After a success, strWarnings (when given)
+    /// holds what velkan says the header cannot give as the description
+    /// lays it out.
     tessil::result::Result SaveAsHeader(tessil::filesystem::Path strDescriptionFile,
-                                        tessil::filesystem::Path strHeaderFile);
+                                        tessil::filesystem::Path strHeaderFile,
+                                        std::string* strWarnings = nullptr);
 
     /// The message of a failed import or export without its final line end;
     /// empty when the result has none.

@@ -1161,7 +1161,8 @@ void cQuessaMainWidget::SaveSelectedFileAsHeader()
                 return;
             }
         }
-        const tessil::result::Result oResult = m_pApplication->SaveAsHeader(strDescription, strHeader);
+        std::string strWarnings;
+        const tessil::result::Result oResult = m_pApplication->SaveAsHeader(strDescription, strHeader, &strWarnings);
         if (!oResult)
         {
             // velkan's own message says why.
@@ -1172,7 +1173,10 @@ void cQuessaMainWidget::SaveSelectedFileAsHeader()
         }
         else
         {
-            SetMessageToConsole("Header file '" + strHeader.toString() + "' was successfully written.",
+            // What the header cannot give as the description lays it out.
+            tessil::strings::trim(strWarnings);
+            SetMessageToConsole("Header file '" + strHeader.toString() + "' was successfully written." +
+                                    (strWarnings.empty() ? "" : "\n" + strWarnings),
                                 false);
         }
     });

@@ -333,7 +333,8 @@ tessil::result::Result QuessaCore::generateDescriptionFile(const std::vector<std
 
 tessil::result::Result QuessaCore::generateHeaderFile(const tessil::filesystem::Path& description_file,
                                                       const tessil::filesystem::Path& header_file,
-                                                      const std::string& struct_name)
+                                                      const std::string& struct_name,
+                                                      std::string* tool_messages)
 {
     std::vector<std::string> arguments;
     if (struct_name.empty()) {
@@ -346,6 +347,9 @@ tessil::result::Result QuessaCore::generateHeaderFile(const tessil::filesystem::
     std::string error;
     if (brantor::runProgram(m_velkan_executable, arguments, error) != 0) {
         return messageFailure(ERR_INVALID_FILE, error);
+    }
+    if (tool_messages != nullptr) {
+        *tool_messages = error;
     }
     return tessil::result::SUCCESS;
 }

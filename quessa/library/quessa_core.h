@@ -88,10 +88,13 @@ public:
                                                    std::string* tool_messages = nullptr);
 
     /// Writes a C header from the description file on disk through velkan.
-    /// ERR_INVALID_FILE with velkan's standard error when it fails.
+    /// ERR_INVALID_FILE with velkan's standard error when it fails. After
+    /// a successful export, tool_messages (when given) holds velkan's
+    /// warnings: what the header cannot give as the description lays it out.
     tessil::result::Result generateHeaderFile(const tessil::filesystem::Path& description_file,
                                               const tessil::filesystem::Path& header_file,
-                                              const std::string& struct_name);
+                                              const std::string& struct_name,
+                                              std::string* tool_messages = nullptr);
 
     /// Why headers cannot be imported into description_file now (it is
     /// open); empty when they can.

@@ -187,6 +187,65 @@ TEST(Velkan, StructWithBitFieldsSaysItsLayoutIsNotTheOriginalOne)
     EXPECT_TRUE(compileBoth(dir, layoutCheckProgram(definition, "out.h")).empty()) << header;
 }
 
+/// tOuter holds an array of tQ, a struct of 5 bytes with alignment 4, and
+/// elements after it; tPair holds an array of a struct whose size is a
+/// multiple of its alignment.
+std::string paddedArrayDescription(const std::string& version)
+{
+    const auto element = [](const char* name, const char* type, int byte_pos, int alignment, int count) {
+        return std::string("<element name=\"") + name + "\" type=\"" + type + "\" bytepos=\"" +
+               std::to_string(byte_pos) + "\" byteorder=\"LE\" alignment=\"" + std::to_string(alignment) +
+               "\" arraysize=\"" + std::to_string(count) + "\"/>";
+    };
+    return "<?xml version=\"1.0\"?>\n<ddl:ddl xmlns:ddl=\"ddl\"><header><language_version>" + version +
+           "</language_version></header><datatypes><datatype type=\"uint8_t\" size=\"8\"/>"
+           "<datatype type=\"uint32_t\" size=\"32\"/></datatypes><structs>"
+           "<struct name=\"tQ\" version=\"1\" alignment=\"4\">" +
+           element("a", "uint32_t", 0, 4, 1) + element("b", "uint8_t", 4, 1, 1) +
+           "</struct><struct name=\"tOuter\" version=\"1\" alignment=\"4\">" + element("q", "tQ", 0, 4, 3) +
+           element("z", "uint8_t", 15, 1, 1) + element("one", "tQ", 16, 4, 1) + element("w", "uint32_t", 21, 4, 1) +
+           "</struct><struct name=\"tWide\" version=\"1\" alignment=\"4\">" + element("a", "uint32_t", 0, 4, 1) +
+           element("b", "uint32_t", 4, 4, 1) + "</struct><struct name=\"tPair\" version=\"1\" alignment=\"4\">" +
+           element("p", "tWide", 0, 4, 2) + "</struct></structs></ddl:ddl>\n";
+}
+
+TEST(Velkan, ArrayOfAStructWithPaddingSaysItsLayoutDiffers)
+{
+    // Before 3.00 the items of tOuter's array q are padded to 8 bytes but
+    // the last: 21 bytes. C gives the 5-byte struct 15. From 3.00 on tQ has
+    // 8 bytes and the header gives the description's layout.
+    struct Case {
+        const char* version;
+        bool differs;
+    };
+    const Case cases[] = {{"1.00", true}, {"2.00", true}, {"3.00", false}, {"4.01", false}};
+    const std::string note = "/* struct tOuter: the array q of struct tQ (5 bytes, alignment 4) takes 21 bytes in the "
+                             "description,\n   whose items are padded to the alignment, and 15 bytes here. From q on, "
+                             "this layout differs\n   from the description's. */\n/* struct tOuter: ";
+    const std::string warning = "velkan: warning: struct 'tOuter': the array 'q' of struct 'tQ' (5 bytes, alignment "
+                                "4) takes 21 bytes in the description and 15 bytes in the header, which pads none "
+                                "of its items; from 'q' on, the header's layout of 'tOuter' differs from the "
+                                "description's\n";
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeFile(dir.file("in.description"), paddedArrayDescription(c.version));
+        const ProcessResult result =
+            runVelkan({"--header", dir.file("out.h"), "--auto-base-types", dir.file("in.description")});
+        ASSERT_EQ(result.exit_code, 0) << result.err;
+        const std::string header = readFile(dir.file("out.h"));
+        EXPECT_EQ(header.find(note) != std::string::npos, c.differs) << c.version << "\n" << header;
+        EXPECT_EQ(result.err, c.differs ? warning : "") << c.version;
+        // Only tOuter is said to differ, and only it does.
+        EXPECT_EQ(header.find("differs"), header.rfind("differs")) << header;
+        const auto definition = ddl::dd::DDFile::fromXMLFile(dir.file("in.description"));
+        const std::vector<std::string> complaints = compileBoth(dir, layoutCheckProgram(definition, "out.h"));
+        EXPECT_EQ(complaints.empty(), !c.differs) << c.version << "\n" << joined(complaints) << header;
+        for (const std::string& complaint : complaints) {
+            EXPECT_NE(complaint.find("tOuter"), std::string::npos) << complaint;
+        }
+    }
+}
+
 TEST(Velkan, CommandLineAndInputErrors)
 {
     TempDir dir;

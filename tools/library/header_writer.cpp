@@ -5,6 +5,7 @@
 #include <ddl/dd/element_type_info.h>
 #include <ddl/dd/type_info.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <map>
@@ -93,6 +94,9 @@ public:
         : m_model(*definition.getModel()), m_options(options)
     {
     }
+
+    /// What the header cannot give as the description lays it out.
+    const std::vector<std::string>& warnings() const { return m_warnings; }
 
     std::string run()
     {
@@ -372,6 +376,40 @@ private:
         return false;
     }
 
+    /// An array of a struct type whose size is no multiple of its alignment:
+    /// the description pads its items (all but the last before language
+    /// version 3.00), C gives each item the struct's size. Such an array
+    /// cannot be declared with the description's layout.
+    struct ArrayLayoutNote {
+        std::string element;
+        std::string type;
+        size_t type_size;
+        size_t type_alignment;
+        size_t description_bytes;
+        size_t c_bytes;
+    };
+
+    std::vector<ArrayLayoutNote> arrayLayoutNotes(const dm::StructType& struct_type) const
+    {
+        std::vector<ArrayLayoutNote> notes;
+        for (const auto& element : struct_type.getElements()) {
+            const ddl::dd::ElementTypeInfo* info = ddl::dd::getElementTypeInfo(*element);
+            const auto type = m_model.getStructTypes().get(element->getTypeName());
+            const ddl::dd::TypeInfo* type_info = type ? type->getInfo<ddl::dd::TypeInfo>() : nullptr;
+            if (info == nullptr || info->isDynamic() || info->isAfterDynamic() || type_info == nullptr) {
+                continue;
+            }
+            const size_t count = std::max<size_t>(element->getArraySize().getArraySizeValue(), 1);
+            const size_t c_bytes = count * type_info->getTypeByteSize();
+            const size_t description_bytes = info->getDeserializedByteSize().getValue();
+            if (description_bytes != c_bytes) {
+                notes.push_back(ArrayLayoutNote{element->getName(), type->getName(), type_info->getTypeByteSize(),
+                                                type_info->getTypeAlignment(), description_bytes, c_bytes});
+            }
+        }
+        return notes;
+    }
+
     static std::string uniquePadding(size_t position, std::unordered_set<std::string>& names)
     {
         std::string name = "velkan_padding_" + std::to_string(position);
@@ -404,6 +442,19 @@ private:
             out << "/* struct " << name << " has bit fields: a description keeps bit fields in the serialized\n"
                 << "   layout only. Here each bit field is a member of its own, so this layout differs from\n"
                 << "   that of a header declaring them as bit fields. */\n";
+        }
+        for (const ArrayLayoutNote& note : arrayLayoutNotes(struct_type)) {
+            const std::string sizes = "(" + std::to_string(note.type_size) + " bytes, alignment " +
+                                      std::to_string(note.type_alignment) + ") takes " +
+                                      std::to_string(note.description_bytes) + " bytes in the description";
+            out << "/* struct " << name << ": the array " << note.element << " of struct " << note.type << " "
+                << sizes << ",\n   whose items are padded to the alignment, and " << note.c_bytes
+                << " bytes here. From " << note.element << " on, this layout differs\n"
+                << "   from the description's. */\n";
+            m_warnings.push_back("struct '" + name + "': the array '" + note.element + "' of struct '" + note.type +
+                                 "' " + sizes + " and " + std::to_string(note.c_bytes) +
+                                 " bytes in the header, which pads none of its items; from '" + note.element +
+                                 "' on, the header's layout of '" + name + "' differs from the description's");
         }
         out << "/* struct " << name << ": " << size << " bytes in memory"
             << (type_info->isDynamic() ? " before its dynamic part" : "") << ", alignment "
@@ -468,6 +519,7 @@ private:
     std::unordered_set<std::string> m_structs_done;
     std::unordered_set<std::string> m_structs_visiting;
     std::vector<std::string> m_struct_order;
+    mutable std::vector<std::string> m_warnings;
 };
 
 } // namespace
@@ -489,12 +541,18 @@ std::string includeGuardFor(const std::string& header_path)
     return guard + "_INCLUDED";
 }
 
-std::string writeHeader(const ddl::dd::DataDefinition& definition, const HeaderOptions& options)
+std::string writeHeader(const ddl::dd::DataDefinition& definition, const HeaderOptions& options,
+                        std::vector<std::string>* warnings)
 {
     if (!definition.getModel()) {
         throw HeaderError("no description to write");
     }
-    return Writer(definition, options).run();
+    Writer writer(definition, options);
+    std::string text = writer.run();
+    if (warnings != nullptr) {
+        *warnings = writer.warnings();
+    }
+    return text;
 }
 
 } // namespace velkan

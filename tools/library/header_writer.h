@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace tools {
 namespace velkan {
@@ -41,10 +42,16 @@ std::string includeGuardFor(const std::string& header_path);
 /// is the description's, and name the enumeration in a comment), dynamic
 /// arrays and what follows them become comments.
 ///
+/// An array of a struct type whose size is no multiple of its alignment
+/// has padded items in the description and unpadded ones in C: the header
+/// says so in a comment above the struct, and `warnings` (when given) gets
+/// one line for it.
+///
 /// @throw HeaderError for a name that is no C identifier or a keyword, an
 ///        enumeration value that is no integer, a missing struct type, or a
 ///        layout that C cannot express.
-std::string writeHeader(const ddl::dd::DataDefinition& definition, const HeaderOptions& options);
+std::string writeHeader(const ddl::dd::DataDefinition& definition, const HeaderOptions& options,
+                        std::vector<std::string>* warnings = nullptr);
 
 } // namespace velkan
 } // namespace tools

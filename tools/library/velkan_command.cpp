@@ -21,7 +21,9 @@ const char* const usage_text =
     "\n"
     "Writes a C header whose structs have the description's in-memory layout:\n"
     "sizeof and offsetof of every struct equal the description's sizes and\n"
-    "byte positions. The header is accepted by C and C++ compilers.\n"
+    "byte positions. The header is accepted by C and C++ compilers. An array\n"
+    "of a struct whose size is no multiple of its alignment cannot be given\n"
+    "that layout: the header says so, and so does a warning.\n"
     "\n"
     "  --header <file>            the header file to write (replaced only on success)\n"
     "  --struct-name <struct>     write only this struct and the types it depends on\n"
@@ -88,8 +90,9 @@ int generate(const Options& options, std::ostream& out, std::ostream& err)
     header_options.source_name =
         slash == std::string::npos ? options.description : options.description.substr(slash + 1);
     std::string text;
+    std::vector<std::string> warnings;
     try {
-        text = writeHeader(definition, header_options);
+        text = writeHeader(definition, header_options, &warnings);
     }
     catch (const HeaderError& error) {
         return reportFailure(err, program, "cannot write '" + options.description + "' as a header: " + error.what(),
@@ -98,6 +101,9 @@ int generate(const Options& options, std::ostream& out, std::ostream& err)
     std::string error;
     if (!tessil::filesystem::detail::saveFileSafely(options.header, text, error)) {
         return reportFailure(err, program, "cannot write '" + options.header + "': " + error, exit_failure);
+    }
+    for (const std::string& warning : warnings) {
+        err << program << ": warning: " << warning << '\n';
     }
     out << "Wrote " << options.header << '\n';
     return exit_success;

@@ -76,6 +76,7 @@ private slots:
     void failedImportShowsTheToolsMessage_data();
     void failedImportShowsTheToolsMessage();
     void failedExportShowsVelkansMessage();
+    void exportSaysWhereTheHeadersLayoutDiffers();
     void importShowsTheToolsWarningsAndWhatItImported();
     void unreadableSettingsFileIsSaidAndKept_data();
     void unreadableSettingsFileIsSaidAndKept();
@@ -330,6 +331,38 @@ void cHeaderCommandsTest::failedExportShowsVelkansMessage()
                                     "write '" + strDescription + "' as a header: struct 'union' is a C/C++ keyword"),
              qPrintable(ConsoleText()));
     QVERIFY(!QFile::exists(strHeader));
+}
+
+void cHeaderCommandsTest::exportSaysWhereTheHeadersLayoutDiffers()
+{
+    // Before 3.00 the items of an array of a 5-byte struct of alignment 4
+    // are padded but the last; C cannot declare that, and velkan says so.
+    const QString strDescription = m_pDir->filePath("padded.description");
+    WriteFile(strDescription,
+              "<?xml version=\"1.0\"?>\n<ddl:ddl xmlns:ddl=\"ddl\"><header><language_version>2.00</language_version>"
+              "</header><datatypes><datatype type=\"tUInt8\" size=\"8\"/><datatype type=\"tUInt32\" size=\"32\"/>"
+              "</datatypes><structs><struct name=\"tQ\" version=\"1\" alignment=\"4\">"
+              "<element name=\"a\" type=\"tUInt32\" bytepos=\"0\" byteorder=\"LE\" alignment=\"4\" arraysize=\"1\"/>"
+              "<element name=\"b\" type=\"tUInt8\" bytepos=\"4\" byteorder=\"LE\" alignment=\"1\" arraysize=\"1\"/>"
+              "</struct><struct name=\"tOuter\" version=\"1\" alignment=\"4\">"
+              "<element name=\"q\" type=\"tQ\" bytepos=\"0\" byteorder=\"LE\" alignment=\"4\" arraysize=\"3\"/>"
+              "<element name=\"z\" type=\"tUInt8\" bytepos=\"15\" byteorder=\"LE\" alignment=\"1\" arraysize=\"1\"/>"
+              "</struct></structs></ddl:ddl>\n");
+    QVERIFY(Application()->LoadFile(tessil::filesystem::Path(strDescription.toStdString())));
+    QTreeView* pTree = m_pWindow->findChild<QTreeView*>("treeView");
+    pTree->selectionModel()->select(Model()->index(0, 0, QModelIndex()),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+
+    const QString strHeader = m_pDir->filePath("padded.h");
+    m_pPrompt->lstAnswers << strHeader;
+    m_pWindow->findChild<QAction*>("actionSave_As_Header")->trigger();
+    QVERIFY2(ConsoleText().endsWith(
+                 "Info: Header file '" + strHeader + "' was successfully written.\n"
+                 "velkan: warning: struct 'tOuter': the array 'q' of struct 'tQ' (5 bytes, alignment 4) takes 21 "
+                 "bytes in the description and 15 bytes in the header, which pads none of its items; from 'q' on, "
+                 "the header's layout of 'tOuter' differs from the description's"),
+             qPrintable(ConsoleText()));
+    QVERIFY(ReadFile(strHeader).contains("/* struct tOuter: the array q of struct tQ"));
 }
 
 void cHeaderCommandsTest::importShowsTheToolsWarningsAndWhatItImported()
