@@ -327,7 +327,9 @@ void cQuessaMainWidget::LoadFiles(bool bCreate)
     }
     if (cQuessaFileTreeItem* pFileItem = GetSelectedFileItem())
     {
-        SetErrorListToConsole(pFileItem->GetFilePath(), pFileItem->GetProblems());
+        // As the check lists it: a file that a save would change is no file
+        // without problems.
+        SetErrorListToConsole(pFileItem->GetFilePath(), pFileItem->GetCheckProblems());
     }
 }
 

@@ -288,6 +288,8 @@ void cLanguageVersionsTest::whatASaveLeavesOutIsSaidOnOpening()
     QVERIFY(m_oWindow->ParseCommandLine({"quessa", "-d", strFile}, bHelp));
     const QString strConsole = m_oWindow.ConsoleText();
     const QString strEntry = s_strSeparator + "\n" + strFile + ":\nWarning: ";
+    // The list of the file's problems says it too, as the check does.
+    QCOMPARE(strConsole.endsWith("\nNo warnings or errors detected."), warning.isEmpty());
     if (warning.isEmpty())
     {
         QVERIFY2(!strConsole.contains("Warning: "), qPrintable(strConsole));
