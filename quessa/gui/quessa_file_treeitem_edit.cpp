@@ -6,8 +6,8 @@
 #include "quessa_file_treeitem.h"
 
 #include "quessa_datatype_treeitem.h"
-#include "quessa_read_back.h"
 #include "quessa_enum_treeitem.h"
+#include "quessa_read_back.h"
 #include "quessa_stream_treeitem.h"
 #include "quessa_streammetatype_treeitem.h"
 #include "quessa_struct_treeitem.h"
