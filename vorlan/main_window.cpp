@@ -26,6 +26,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QSet>
 
@@ -39,6 +40,11 @@ constexpr int errors_in_box = 10;
 // Positions of the filter combos' entries; the source combo has the first four.
 enum FilterIndex { filter_all, filter_assigned, filter_unassigned, filter_errors,
                     filter_source_connected, filter_constants, filter_functions };
+
+QString ReplaceQuestion(const QString& strFile)
+{
+    return "The file '" + strFile + "' already exists.\nDo you want to replace it?";
+}
 
 /// Whether an element whose row has this colour stays visible under the filter.
 bool PassesFilter(int nFilter, const QString& strColor)
@@ -404,12 +410,18 @@ void cMainWindow::onOpenClicked()
 
 QString cMainWindow::AskForMappingFileName()
 {
-    QString strFile = m_pPrompt->GetSaveFileName(this, "Save mapping configuration", "unnamed", tr(map_filter));
-    if (!strFile.endsWith(map_extension)) {
-        strFile += map_extension;
-        if (strFile == map_extension) {
-            strFile.clear();
-        }
+    const QString strTitle = "Save mapping configuration";
+    QString strFile = m_pPrompt->GetSaveFileName(this, strTitle, "unnamed", tr(map_filter));
+    if (strFile.endsWith(map_extension) || strFile.isEmpty()) {
+        return strFile;
+    }
+    strFile += map_extension;
+    // The file dialog asked before it gave a name that is there; the name
+    // it gave had no extension, so it did not ask for this one.
+    if (QFileInfo::exists(strFile) &&
+        m_pPrompt->Question(this, strTitle, ReplaceQuestion(strFile), QMessageBox::Yes | QMessageBox::No) !=
+            QMessageBox::Yes) {
+        return QString();
     }
     return strFile;
 }
