@@ -731,17 +731,46 @@ void cMainWindow::RenameSignal(QTreeView* pTree, QStandardItemModel* pModel)
     if (pItem == nullptr) {
         return;
     }
-    bool bOk = false;
-    const QString strName = m_pPrompt->GetText(this, "Rename Signal", "Signal Name", QLineEdit::Normal,
-                                               pItem->data(Qt::DisplayRole).toString(), &bOk);
-    // A cancelled dialog renames nothing; an empty name would be refused
-    // with a message the user did not ask for.
-    if (!bOk) {
-        return;
+    const QString strSignal = pItem->data(Qt::DisplayRole).toString();
+    QString strText = strSignal;
+    for (;;) {
+        bool bOk = false;
+        const QString strName =
+            m_pPrompt->GetText(this, "Rename Signal", "Signal Name", QLineEdit::Normal, strText, &bOk);
+        // A cancelled dialog renames nothing; an empty name would be refused
+        // with a message the user did not ask for.
+        if (!bOk) {
+            return;
+        }
+        const QString strRefusal = RenameSignalTo(pModel, strSignal, strName);
+        if (strRefusal.isEmpty()) {
+            return;
+        }
+        // Asked again with what was typed, so that only the refused part
+        // needs correcting.
+        onRenameRefused(strRefusal);
+        strText = strName;
     }
-    // The item renames the signal through the application, which rebuilds
-    // the tree: pItem is gone after this call.
-    pItem->setData(strName, Qt::DisplayRole);
+}
+
+QString cMainWindow::RenameSignalTo(QStandardItemModel* pModel, const QString& strSignal, const QString& strName)
+{
+    // The refusal is said by the caller before it asks again: the queued
+    // box that follows a refused cell edit is not wanted here.
+    QString strRefusal;
+    disconnect(m_pApplication, &cApplication::renameRefused, this, &cMainWindow::onRenameRefused);
+    const QMetaObject::Connection oRefusal =
+        connect(m_pApplication, &cApplication::renameRefused, this,
+                [&strRefusal](const QString& strReason) { strRefusal = strReason; });
+    // The signal's row renames the signal through the application.
+    auto* pSignalModel = qobject_cast<cSignalModel*>(pModel);
+    if (QStandardItem* pSignal = pSignalModel != nullptr ? pSignalModel->GetItem(strSignal) : nullptr) {
+        pSignal->setData(strName, Qt::DisplayRole);
+    }
+    disconnect(oRefusal);
+    connect(m_pApplication, &cApplication::renameRefused, this, &cMainWindow::onRenameRefused,
+            Qt::QueuedConnection);
+    return strRefusal;
 }
 
 void cMainWindow::onRenameSourceSignal()
