@@ -50,6 +50,7 @@ namespace {
 
 const char* const g_strPlaceholderType = "No DDL loaded";
 const char* const g_strNoErrorText = "No error specified.";
+const std::string g_strCannotRead = "The file cannot be read: ";
 
 std::string ToStd(const QString& strText)
 {
@@ -87,22 +88,34 @@ bool IsReadOnly(const QString& strPath)
     return (oStat.st_mode & S_IWUSR) == 0 || ::access(aPath.constData(), W_OK) != 0;
 }
 
-/// The companion that saving writes ("<mapping path>.description"): it holds
-/// the description the mapping was saved with. When there is none,
-/// "<base>.description" next to the mapping, the base name ending at the
-/// first point.
-QString CompanionToLoad(const QString& strMappingPath)
+/// The path as the system reaches it now, absolute and without "." or ".."
+/// elements: a later save then does not depend on a folder named on the way.
+QString CleanPath(const QString& strPath)
 {
-    const QFileInfo oInfo(strMappingPath);
-    const QString strBase =
-        QDir(oInfo.absolutePath()).filePath(oInfo.baseName() + ".description");
-    for (const QString& strCandidate : {oInfo.absoluteFilePath() + ".description", strBase}) {
-        const QFileInfo oCandidate(strCandidate);
-        if (oCandidate.isFile() && oCandidate.isReadable()) {
-            return strCandidate;
-        }
+    if (strPath.isEmpty()) {
+        return strPath;
     }
-    return QString();
+    return QString::fromStdString(
+        tessil::filesystem::getResolvedPath(tessil::filesystem::Path(ToStd(strPath))).toString());
+}
+
+/// Where the mapping file really is: the companion description belongs
+/// there, also when the mapping was opened or saved through a link.
+QString RealMappingPath(const QString& strMappingPath)
+{
+    const QString strReal = QFileInfo(strMappingPath).canonicalFilePath();
+    return strReal.isEmpty() ? strMappingPath : strReal;
+}
+
+/// The companions a load looks for, in this order: the one that saving
+/// writes ("<mapping path>.description"), which holds the description the
+/// mapping was saved with, then "<base>.description" next to the mapping,
+/// the base name ending at the first point.
+QStringList CompanionsToLoad(const QString& strMappingPath)
+{
+    const QFileInfo oInfo(RealMappingPath(strMappingPath));
+    return {oInfo.absoluteFilePath() + ".description",
+            QDir(oInfo.absolutePath()).filePath(oInfo.baseName() + ".description")};
 }
 
 } // namespace
@@ -199,7 +212,7 @@ const QString& cApplication::GetCurrentFile() const
 
 void cApplication::SetCurrentFile(const QString& strPath)
 {
-    m_strCurrentFile = QDir::toNativeSeparators(strPath);
+    m_strCurrentFile = QDir::toNativeSeparators(CleanPath(strPath));
 }
 
 bool cApplication::CountsAsLoaded(const Result& oResult)
@@ -337,9 +350,15 @@ Result cApplication::LoadMapping(const QString& strPath)
     // The document takes the file over from here on, also when it does not
     // fit the description: the companion description is merged, and the
     // description check runs over the merged description.
-    const QString strCompanion = CompanionToLoad(strPath);
-    if (!strCompanion.isEmpty()) {
-        m_pDDLModel->AddFile(strCompanion);
+    // One that is there but cannot be read is said by the list, and the
+    // next is tried.
+    for (const QString& strCompanion : CompanionsToLoad(strPath)) {
+        if (QFileInfo::exists(strCompanion)) {
+            m_pDDLModel->AddFile(strCompanion);
+            if (m_pDDLModel->stringList().contains(QDir::toNativeSeparators(strCompanion))) {
+                break;
+            }
+        }
     }
     oLoaded.setDescriptionUnchecked(m_oDDLManager.GetDataDefinition());
     const Result oResult = oLoaded.checkDDLConsistency();
@@ -358,9 +377,10 @@ Result cApplication::LoadMapping(const QString& strPath)
     return oResult;
 }
 
-Result cApplication::SaveMapping(const QString& strPath)
+Result cApplication::SaveMapping(const QString& strGivenPath)
 {
-    const QString strCompanion = strPath + ".description";
+    const QString strPath = CleanPath(strGivenPath);
+    const QString strCompanion = RealMappingPath(strPath) + ".description";
     for (const QString& strTarget : {strPath, strCompanion}) {
         if (IsReadOnly(strTarget)) {
             return TESSIL_RESULT_ERROR(vorlan::oo::ERR_INVALID_FILE, "'%s' is read-only.",
@@ -923,8 +943,9 @@ Result cApplication::ResetDDL()
 Result cApplication::AddDDL(const QString& strPath)
 {
     std::string strText;
+    std::string strReadError;
     Result oResult = vorlan::oo::ERR_FILE_NOT_FOUND;
-    if (tessil::filesystem::readTextFile(tessil::filesystem::Path(ToStd(strPath)), strText) == 0) {
+    if (tessil::filesystem::readTextFile(tessil::filesystem::Path(ToStd(strPath)), strText, strReadError) == 0) {
         oResult = m_oDDLManager.MergeDDL(strText);
     }
     if (oResult) {
@@ -934,6 +955,9 @@ Result cApplication::AddDDL(const QString& strPath)
     QString strError;
     if (oResult != vorlan::oo::ERR_FILE_NOT_FOUND) {
         strError = QString::fromStdString(m_oDDLManager.GetLastError());
+    } else {
+        // The system's reason: no permission, or gone since it was listed.
+        strError = QString::fromStdString(g_strCannotRead + strReadError);
     }
     m_lstImportErrors.append(strError.isEmpty() ? QString(g_strNoErrorText) : strError);
     return oResult;

@@ -74,9 +74,10 @@ public:
     /// set by every change of the document (header and description files
     /// included), cleared only by a load and a successful save.
     bool IsModified() const;
-    /// The file of the document in native separators (title, Save target);
-    /// empty for a new document. A load whose content the document takes
-    /// over and a successful save make their path current.
+    /// The file of the document in native separators (title, Save target),
+    /// absolute and without "." or ".." elements; empty for a new document.
+    /// A load whose content the document takes over and a successful save
+    /// make their path current.
     const QString& GetCurrentFile() const;
     void SetCurrentFile(const QString& strPath);
     /// Whether a LoadMapping result means the document holds the file now:
@@ -112,12 +113,15 @@ public:
     QStringList GetErrors() const;
 
     // Document operations.
-    /// Opens the mapping file with its companion description. A file that
+    /// Opens the mapping file with its companion description, which lies
+    /// where the mapping file really is (behind a link); one that is there
+    /// but cannot be read is reported by the description list. A file that
     /// cannot be read, or whose references are wrong, changes nothing but
     /// the reported error list; one that does not fit the description is
     /// taken over with the description check's failure.
     tessil::result::Result LoadMapping(const QString& strPath);
-    /// Writes the mapping and then its companion description file. A target
+    /// Writes the mapping and then its companion description file, next to
+    /// where the mapping file really is (behind a link). A target
     /// that is read-only refuses the save before anything is written. A file
     /// that cannot be written gives a result whose description is the reason
     /// to show (ERR_INVALID_FILE for the mapping, ERR_FAILED for the

@@ -53,8 +53,12 @@ void cDDLModel::onRowsRemoved(const QModelIndex&, int, int)
 {
     m_pApplication->ResetDDL();
     for (const QString& strPath : stringList()) {
-        if (!strPath.isEmpty()) {
-            m_pApplication->AddDDL(strPath);
+        // A listed file that can not be merged now (gone, no longer
+        // readable, changed) stays listed, and the user hears why its types
+        // are missing.
+        if (!strPath.isEmpty() && !m_pApplication->AddDDL(strPath)) {
+            m_strFailedFile = strPath;
+            emit ddlimportfailed(m_pApplication->GetImportErrors());
         }
     }
     m_pApplication->ApplyDDL();

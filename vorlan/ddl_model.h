@@ -9,7 +9,8 @@ class cApplication;
 
 /// The paths of the loaded description files. Setting a path merges that
 /// file (a failed merge takes the row out again); removing rows rebuilds the
-/// merged description from the files that remain.
+/// merged description from the files that remain. Every failed merge is
+/// reported through ddlimportfailed.
 class cDDLModel : public QStringListModel {
     Q_OBJECT
 

@@ -26,6 +26,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QSet>
 
@@ -39,6 +40,11 @@ constexpr int errors_in_box = 10;
 // Positions of the filter combos' entries; the source combo has the first four.
 enum FilterIndex { filter_all, filter_assigned, filter_unassigned, filter_errors,
                     filter_source_connected, filter_constants, filter_functions };
+
+QString ReplaceQuestion(const QString& strFile)
+{
+    return "The file '" + strFile + "' already exists.\nDo you want to replace it?";
+}
 
 /// Whether an element whose row has this colour stays visible under the filter.
 bool PassesFilter(int nFilter, const QString& strColor)
@@ -404,12 +410,18 @@ void cMainWindow::onOpenClicked()
 
 QString cMainWindow::AskForMappingFileName()
 {
-    QString strFile = m_pPrompt->GetSaveFileName(this, "Save mapping configuration", "unnamed", tr(map_filter));
-    if (!strFile.endsWith(map_extension)) {
-        strFile += map_extension;
-        if (strFile == map_extension) {
-            strFile.clear();
-        }
+    const QString strTitle = "Save mapping configuration";
+    QString strFile = m_pPrompt->GetSaveFileName(this, strTitle, "unnamed", tr(map_filter));
+    if (strFile.endsWith(map_extension) || strFile.isEmpty()) {
+        return strFile;
+    }
+    strFile += map_extension;
+    // The file dialog asked before it gave a name that is there; the name
+    // it gave had no extension, so it did not ask for this one.
+    if (QFileInfo::exists(strFile) &&
+        m_pPrompt->Question(this, strTitle, ReplaceQuestion(strFile), QMessageBox::Yes | QMessageBox::No) !=
+            QMessageBox::Yes) {
+        return QString();
     }
     return strFile;
 }
@@ -719,17 +731,46 @@ void cMainWindow::RenameSignal(QTreeView* pTree, QStandardItemModel* pModel)
     if (pItem == nullptr) {
         return;
     }
-    bool bOk = false;
-    const QString strName = m_pPrompt->GetText(this, "Rename Signal", "Signal Name", QLineEdit::Normal,
-                                               pItem->data(Qt::DisplayRole).toString(), &bOk);
-    // A cancelled dialog renames nothing; an empty name would be refused
-    // with a message the user did not ask for.
-    if (!bOk) {
-        return;
+    const QString strSignal = pItem->data(Qt::DisplayRole).toString();
+    QString strText = strSignal;
+    for (;;) {
+        bool bOk = false;
+        const QString strName =
+            m_pPrompt->GetText(this, "Rename Signal", "Signal Name", QLineEdit::Normal, strText, &bOk);
+        // A cancelled dialog renames nothing; an empty name would be refused
+        // with a message the user did not ask for.
+        if (!bOk) {
+            return;
+        }
+        const QString strRefusal = RenameSignalTo(pModel, strSignal, strName);
+        if (strRefusal.isEmpty()) {
+            return;
+        }
+        // Asked again with what was typed, so that only the refused part
+        // needs correcting.
+        onRenameRefused(strRefusal);
+        strText = strName;
     }
-    // The item renames the signal through the application, which rebuilds
-    // the tree: pItem is gone after this call.
-    pItem->setData(strName, Qt::DisplayRole);
+}
+
+QString cMainWindow::RenameSignalTo(QStandardItemModel* pModel, const QString& strSignal, const QString& strName)
+{
+    // The refusal is said by the caller before it asks again: the queued
+    // box that follows a refused cell edit is not wanted here.
+    QString strRefusal;
+    disconnect(m_pApplication, &cApplication::renameRefused, this, &cMainWindow::onRenameRefused);
+    const QMetaObject::Connection oRefusal =
+        connect(m_pApplication, &cApplication::renameRefused, this,
+                [&strRefusal](const QString& strReason) { strRefusal = strReason; });
+    // The signal's row renames the signal through the application.
+    auto* pSignalModel = qobject_cast<cSignalModel*>(pModel);
+    if (QStandardItem* pSignal = pSignalModel != nullptr ? pSignalModel->GetItem(strSignal) : nullptr) {
+        pSignal->setData(strName, Qt::DisplayRole);
+    }
+    disconnect(oRefusal);
+    connect(m_pApplication, &cApplication::renameRefused, this, &cMainWindow::onRenameRefused,
+            Qt::QueuedConnection);
+    return strRefusal;
 }
 
 void cMainWindow::onRenameSourceSignal()

@@ -146,7 +146,12 @@ private:
     /// progress.
     void UpdateSaveAction();
     void AddSignal(bool bSource);
+    /// Asks for the new name of the signal at the context position until
+    /// the rename is taken or the question cancelled.
     void RenameSignal(QTreeView* pTree, QStandardItemModel* pModel);
+    /// Renames the signal through its row; the document's reason when it
+    /// kept the old name, else empty.
+    QString RenameSignalTo(QStandardItemModel* pModel, const QString& strSignal, const QString& strName);
     void ShowContextMenu(QTreeView* pTree, const QPoint& oPosition, bool bSource);
     void ScrollTo(QTreeView* pTree, QStandardItemModel* pModel, const QString& strPath);
 

@@ -618,9 +618,22 @@ tessil::filesystem::Path cQuessaMainWidget::AskSaveFileName()
     const QString strName = m_pPrompt->GetSaveFileName(nullptr, "Save", ToQString(m_strCurrentFilePath),
                                                        s_strFileFilter);
     tessil::filesystem::Path strPath = ToPath(strName);
-    if (!strPath.isEmpty() && strPath.getExtension().empty())
+    if (strPath.isEmpty())
+    {
+        return strPath;
+    }
+    const bool bCompleted = strPath.getExtension().empty();
+    if (bCompleted)
     {
         strPath = tessil::filesystem::Path(strPath.toString() + ".description");
+    }
+    // The file dialog asks before it gives a name that is there, but it
+    // never saw the completed one.
+    if (bCompleted && tessil::filesystem::exists(strPath) &&
+        AskQuestion(s_strTitle, "The file '" + strPath.toString() + "' already exists.\nDo you want to replace it?") !=
+            QMessageBox::Yes)
+    {
+        return tessil::filesystem::Path();
     }
     return strPath;
 }
@@ -760,6 +773,9 @@ void cQuessaMainWidget::SaveSelectedFileAs()
                 return;
             }
         }
+        // The document keeps this path: a later save must not depend on a
+        // folder named on the way.
+        strTarget = tessil::filesystem::getResolvedPath(strTarget);
         QItemSelectionModel* pSelection = m_oUi.treeView->selectionModel();
         const QPersistentModelIndex oSelected(pSelection->selectedRows().value(0));
         pSelection->clear();

@@ -96,6 +96,9 @@ private:
     bool IsSelectedFileModified() const;
     /// The title with the selected file's own modified mark.
     void ShowSelectedFileMark();
+    /// The name chosen in the save dialog, with ".description" added when it
+    /// has no extension. Empty when the dialog was cancelled, or when the
+    /// completed name is a file that the user did not want replaced.
     tessil::filesystem::Path AskSaveFileName();
     void ResetSelection();
     void SelectLastFile();

@@ -1,6 +1,7 @@
 #include <tessil/filesystem/filesystem.h>
 
 #include <tessil/filesystem/safe_save.h>
+#include <tessil/system/system.h>
 
 #include <utf8.h>
 
@@ -56,6 +57,12 @@ public:
 private:
     int m_fd;
 };
+
+std::string systemErrorText(int code)
+{
+    const std::string text = tessil::system::formatSystemError(code);
+    return !text.empty() ? text : "unknown error";
+}
 
 bool statPath(const Path& path, struct stat& status)
 {
@@ -392,6 +399,23 @@ int readTextFile(const Path& path, std::string& text)
     return readOpenFile(fd.get(), text);
 }
 
+int readTextFile(const Path& path, std::string& text, std::string& error)
+{
+    FileDescriptor fd(openForReading(path));
+    if (!fd.isOpen()) {
+        error = systemErrorText(path.isEmpty() ? ENOENT : errno);
+        return OPEN_FAILED;
+    }
+    errno = 0;
+    const int result = readOpenFile(fd.get(), text);
+    if (result == OPEN_FAILED) {
+        error = "not a regular file";
+    } else if (result != OK) {
+        error = errno != 0 ? systemErrorText(errno) : std::string("the file could not be read whole");
+    }
+    return result;
+}
+
 int readTextLines(const Path& path, std::vector<std::string>& lines)
 {
     std::string text;
@@ -563,6 +587,34 @@ Path getWorkingDirectory()
         }
         buffer.assign(buffer.size() * 2, '\0');
     }
+}
+
+Path getResolvedPath(const Path& path)
+{
+    if (path.isEmpty()) {
+        return Path();
+    }
+    std::string text = native(path);
+    if (!path.isAbsolute()) {
+        text = native(getWorkingDirectory()) + "/" + text;
+    }
+    // Ends of "/.." elements; the last one marks where the spelt part begins.
+    std::size_t spelt = std::string::npos;
+    for (std::size_t at = text.find("/.."); at != std::string::npos; at = text.find("/..", at + 1)) {
+        const std::size_t end = at + 3;
+        if (end == text.size() || text[end] == '/') {
+            spelt = end;
+        }
+    }
+    Path resolved(text);
+    if (spelt != std::string::npos) {
+        char* real = ::realpath(text.substr(0, spelt).c_str(), nullptr);
+        if (real) {
+            resolved = Path(std::string(real) + "/" + text.substr(spelt));
+            std::free(real);
+        }
+    }
+    return resolved.makeCanonical();
 }
 
 int setWorkingDirectory(const Path& path)

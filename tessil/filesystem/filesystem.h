@@ -42,6 +42,10 @@ bool isFile(const Path& path);
 /// regular file (the text is then untouched), 2 when its size cannot be
 /// determined, 3 on a read error (the text holds what was read so far).
 int readTextFile(const Path& path, std::string& text);
+/// The same; on failure the error also says why, in the system's words
+/// ("Permission denied", "No such file or directory"), or that the path is
+/// no regular file.
+int readTextFile(const Path& path, std::string& text, std::string& error);
 /// The whole file split at LF, CR LF and CR; a file that ends with a line
 /// break yields a last empty line. Codes as readTextFile; the list is left
 /// untouched on failure.
@@ -72,6 +76,14 @@ bool rename(const Path& source, const Path& target);
 std::int64_t compareFiles(const Path& first, const Path& second);
 /// Mode 0 as above; any other mode is unknown and gives -1.
 std::int64_t compareFiles(const Path& first, const Path& second, std::size_t mode);
+
+/// The path as the system reaches it now: absolute, without "." and ".."
+/// elements. What stands before the last ".." is resolved the way the system
+/// resolves it (a ".." after a link to a folder leads to the parent of the
+/// link's target); what follows it is kept as spelt, so a link named there
+/// stays a link. Where that part does not exist, ".." simply cancels the
+/// element before it. Relative paths start at the working directory.
+Path getResolvedPath(const Path& path);
 
 /// The empty path when it cannot be read.
 Path getWorkingDirectory();

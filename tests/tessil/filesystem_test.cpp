@@ -84,6 +84,24 @@ bool runsAsRoot()
     return ::geteuid() == 0;
 }
 
+/// For as long as it lives, the superuser works under an id that permission
+/// bits bind, as any user does; others keep their own id.
+class UnprivilegedScope {
+public:
+    UnprivilegedScope() : m_dropped(runsAsRoot() && ::setresuid(54321, 54321, 0) == 0) {}
+    ~UnprivilegedScope()
+    {
+        if (m_dropped && ::setresuid(0, 0, 0) != 0) {
+            std::abort();
+        }
+    }
+    UnprivilegedScope(const UnprivilegedScope&) = delete;
+    UnprivilegedScope& operator=(const UnprivilegedScope&) = delete;
+
+private:
+    bool m_dropped;
+};
+
 std::vector<std::string> sortedTexts(const std::vector<Path>& paths)
 {
     std::vector<std::string> texts;
@@ -195,6 +213,65 @@ TEST_F(FilesystemTest, ReadTextFileRefusesWhatIsNoRegularFile)
         std::string text = "untouched";
         EXPECT_EQ(fs::readTextFile(p, text), 1) << p;
         EXPECT_EQ(text, "untouched") << p;
+    }
+}
+
+TEST_F(FilesystemTest, ReadTextFileSaysWhyItCannotRead)
+{
+    put(at("readable"), "x");
+    put(at("locked"), "x");
+    makeDirectory(at("dir"));
+    ASSERT_EQ(::mkfifo(at("fifo").toString().c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(at("locked").toString().c_str(), 0), 0);
+    ASSERT_EQ(::chmod(m_temp.path().toString().c_str(), 0755), 0);
+    struct Case { Path path; int result; const char* error; };
+    const Case cases[] = {
+        {at("readable"), 0, ""},
+        {at("locked"), 1, "Permission denied"},
+        {at("missing"), 1, "No such file or directory"},
+        {Path(), 1, "No such file or directory"},
+        {at("dir"), 1, "not a regular file"},
+        {at("fifo"), 1, "not a regular file"},
+    };
+    const UnprivilegedScope unprivileged;
+    for (const auto& c : cases) {
+        std::string text;
+        std::string error;
+        EXPECT_EQ(fs::readTextFile(c.path, text, error), c.result) << c.path;
+        EXPECT_EQ(error, c.error) << c.path;
+    }
+}
+
+TEST_F(FilesystemTest, ResolvedPathIsWhatTheSystemReachesNow)
+{
+    WorkingDirectoryGuard guard;
+    const std::string base = std::filesystem::canonical(m_temp.path().toString()).string();
+    const auto in = [&base](const std::string& relative) { return Path(base + "/" + relative); };
+    makeDirectory(in("orig"));
+    makeDirectory(in("deep/a/b"));
+    link(in("deep/a/b"), in("lnk"));
+    put(in("rich.map"), "x");
+    link(in("rich.map"), in("linked.map"));
+    ASSERT_EQ(fs::setWorkingDirectory(in("orig")), 0);
+    struct Case { Path path; Path resolved; };
+    const Case cases[] = {
+        {in("orig/../other/rich.map"), in("other/rich.map")},
+        {Path("../other/./rich.map"), in("other/rich.map")},
+        {Path("rich.map"), in("orig/rich.map")},
+        {in("./orig/./x"), in("orig/x")},
+        // Beyond a link to a folder, ".." leads to the parent of its target.
+        {in("lnk/../x.map"), in("deep/a/x.map")},
+        // A link after the last ".." is kept, as are links before none.
+        {in("orig/../linked.map"), in("linked.map")},
+        {in("lnk/x.map"), in("lnk/x.map")},
+        // A folder that is not there: ".." cancels the element before it.
+        {in("missing/../x.map"), in("x.map")},
+        {Path("/../x"), Path("/x")},
+        {in("orig/..x/y"), in("orig/..x/y")},
+        {Path(), Path()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fs::getResolvedPath(c.path), c.resolved) << c.path;
     }
 }
 

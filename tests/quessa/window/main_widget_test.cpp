@@ -104,6 +104,9 @@ private slots:
     void saveAsOntoReadOnlyFile_data();
     void saveAsOntoReadOnlyFile();
     void saveAsOntoAnotherOpenFileIsRefused();
+    void completedNameIsReplacedOnlyAfterAsking_data();
+    void completedNameIsReplacedOnlyAfterAsking();
+    void saveAsKeepsAPathWithoutDots();
     void newFromHeaderCancelled();
     void newFromHeaderAsksForTools();
     void newFromHeaderImports();
@@ -1302,6 +1305,94 @@ void cMainWidgetTest::saveAsOntoAnotherOpenFileIsRefused()
              qPrintable(ConsoleText()));
     QCOMPARE(ReadFile(strB), strBefore);
     QCOMPARE(FileItem(0)->GetFilePath().toString(), strA.toStdString());
+}
+
+void cMainWidgetTest::completedNameIsReplacedOnlyAfterAsking_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("typed");  // in the folder "other", where keep.description is
+    QTest::addColumn<int>("answer");     // 0: no question
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("Save As, completed, yes") << "actionSave_As" << "keep" << int(QMessageBox::Yes) << true;
+    QTest::newRow("Save As, completed, no") << "actionSave_As" << "keep" << int(QMessageBox::No) << false;
+    QTest::newRow("Save As, completed, cancel") << "actionSave_As" << "keep" << int(QMessageBox::Cancel) << false;
+    QTest::newRow("Save As, completed, new file") << "actionSave_As" << "fresh" << 0 << true;
+    // The file dialog asked itself.
+    QTest::newRow("Save As, typed in full") << "actionSave_As" << "keep.description" << 0 << true;
+    QTest::newRow("New, completed, yes") << "actionNew" << "keep" << int(QMessageBox::Yes) << true;
+    QTest::newRow("New, completed, no") << "actionNew" << "keep" << int(QMessageBox::No) << false;
+}
+
+/// The save dialog asks before it gives the name of a file that is there;
+/// a name completed with ".description" after it closed is asked about by
+/// the window.
+void cMainWidgetTest::completedNameIsReplacedOnlyAfterAsking()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(bool, written);
+
+    const QString strFile = CopyFixture("sorted_4_1.description", "a.description");
+    QVERIFY(QDir(m_pDir->path()).mkpath("other"));
+    const QString strKeep = m_pDir->filePath("other/keep.description");
+    {
+        QFile oKeep(strKeep);
+        QVERIFY(oKeep.open(QIODevice::WriteOnly));
+        oKeep.write("old");
+    }
+    Open({strFile});
+    const QString strTitle = m_pWindow->windowTitle();
+    m_pPrompt->lstAnswers << m_pDir->filePath("other/" + typed);
+    if (answer != 0)
+    {
+        m_pPrompt->lstAnswers << answer;
+    }
+    Action(qPrintable(action))->trigger();
+
+    const QString strTarget = m_pDir->filePath("other/" + typed + (typed.contains('.') ? "" : ".description"));
+    QCOMPARE(m_pPrompt->lstCalls.size(), answer != 0 ? 2 : 1);
+    if (answer != 0)
+    {
+        QCOMPARE(m_pPrompt->lstCalls[1].strKind, QString("question"));
+        QCOMPARE(m_pPrompt->lstCalls[1].strTitle, QString("Quessa"));
+        QCOMPARE(m_pPrompt->lstCalls[1].strText,
+                 "The file '" + strTarget + "' already exists.\nDo you want to replace it?");
+    }
+    const bool bNew = action == "actionNew";
+    if (written)
+    {
+        QVERIFY(ReadFile(strTarget).contains("ddl:ddl"));
+        QCOMPARE(FileItem(bNew ? 1 : 0)->GetFilePath().toString(), strTarget.toStdString());
+        return;
+    }
+    QCOMPARE(ReadFile(strKeep), QByteArray("old"));
+    QCOMPARE(Model()->GetRootItem()->ChildCount(), 1);
+    QCOMPARE(FileItem(0)->GetFilePath().toString(), strFile.toStdString());
+    QCOMPARE(m_pWindow->windowTitle(), strTitle);
+}
+
+/// Save As to "../other" from a file in "orig": the document keeps the path
+/// without the folder named on the way, so a later Save does not need it.
+void cMainWidgetTest::saveAsKeepsAPathWithoutDots()
+{
+    const QString strFile = CopyFixture("sorted_4_1.description", "a.description", m_pDir->filePath("orig"));
+    QVERIFY(QDir(m_pDir->path()).mkpath("other"));
+    Open({strFile});
+
+    m_pPrompt->lstAnswers << m_pDir->filePath("orig/../other/a.description");
+    Action("actionSave_As")->trigger();
+    const QString strClean = QFileInfo(m_pDir->path()).canonicalFilePath() + "/other/a.description";
+    QCOMPARE(FileItem(0)->GetFilePath().toString(), strClean.toStdString());
+    QCOMPARE(m_pWindow->windowTitle(), "Quessa - " + strClean + "[*]");
+
+    QVERIFY(QDir(m_pDir->path()).rename("orig", "renamed"));
+    FileItem(0)->SetModified(true);
+    Action("actionClear_console")->trigger();
+    Action("actionSave")->trigger();
+    QVERIFY2(ConsoleText().contains("Description saved in file " + strClean), qPrintable(ConsoleText()));
+    QVERIFY(!FileItem(0)->IsModified());
 }
 
 // ---------------------------------------------------------------------------

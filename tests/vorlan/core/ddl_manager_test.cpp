@@ -147,7 +147,8 @@ private slots:
         const QStringList lstErrors = oFailed.last().first().toStringList();
         QCOMPARE(lstErrors.size(), 2);
         QVERIFY(lstErrors.first().contains(" - "));
-        QCOMPARE(lstErrors.last(), QString("No error specified."));
+        // A file that cannot be read says why, in the system's words.
+        QCOMPARE(lstErrors.last(), QString("The file cannot be read: No such file or directory"));
         QCOMPARE(pModel->rowCount(), 0);
 
         pModel->AddFile(CoreData("other.description"));

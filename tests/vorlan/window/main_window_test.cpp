@@ -869,11 +869,70 @@ void cMainWindowTest::RenameRefusesNamesThatCannotBeReadBack()
     QCOMPARE(w.App()->GetErrors(), QStringList{"'A.B' is not a valid signal name"});
     QVERIFY(ui.labelMappingStatus->text().contains("1 Mapping Errors"));
     QVERIFY(!w.oWindow.IsModified());
-    // The box follows as soon as the rename has ended.
+    // The box, then the question again, which is cancelled here; no box
+    // follows later.
     QCoreApplication::sendPostedEvents();
-    QCOMPARE(w.oPrompt.Kinds(), (QStringList{"text", "text", "critical"}));
-    QCOMPARE(w.oPrompt.lstAsked.last().strTitle, QString("Rename Signal"));
-    QCOMPARE(w.oPrompt.lstAsked.last().strText, QString("'A.B' is not a valid signal name"));
+    QCOMPARE(w.oPrompt.Kinds(), (QStringList{"text", "text", "critical", "text"}));
+    QCOMPARE(w.oPrompt.lstAsked[2].strTitle, QString("Rename Signal"));
+    QCOMPARE(w.oPrompt.lstAsked[2].strText, QString("'A.B' is not a valid signal name"));
+}
+
+void cMainWindowTest::RefusedRenameAsksAgainWithTheTypedText_data()
+{
+    QTest::addColumn<QStringList>("lstTyped");     // answers to the Rename Signal question, in order
+    QTest::addColumn<QStringList>("lstReasons");   // the refusal of each answer that was refused
+    QTest::addColumn<QStringList>("lstSources");  // after the last answer or the cancel that follows
+    QTest::newRow("corrected") << QStringList{"\x01R", "R"}
+                               << QStringList{"'<U+0001>R' is not a valid signal name"}
+                               << QStringList{"R", "Aux"};
+    QTest::newRow("cancelled") << QStringList{"A.B"} << QStringList{"'A.B' is not a valid signal name"}
+                               << QStringList{"Car", "Aux"};
+    QTest::newRow("refused twice")
+        << QStringList{"A.B", "Aux", "AB"}
+        << QStringList{"'A.B' is not a valid signal name", "A signal with the name 'Aux' already exists"}
+        << QStringList{"AB", "Aux"};
+}
+
+/// A refused name is said, and the question comes again with what was typed,
+/// so that only the refused part needs correcting.
+void cMainWindowTest::RefusedRenameAsksAgainWithTheTypedText()
+{
+    QFETCH(QStringList, lstTyped);
+    QFETCH(QStringList, lstReasons);
+    QFETCH(QStringList, lstSources);
+    Window w;
+    w.LoadRich();
+    w.oWindow.show();
+    const QPoint oCar = w.Ui().treeViewSource->visualRect(w.SourceIndex("Car")).center();
+    QMetaObject::invokeMethod(&w.oWindow, "onSourceContextMenuRequested", Qt::DirectConnection,
+                              Q_ARG(QPoint, oCar));
+    w.oWindow.GetContextMenu()->hide();
+    for (const QString& strTyped : lstTyped) {
+        w.oPrompt.lstTexts.enqueue(strTyped);
+    }
+
+    QMetaObject::invokeMethod(&w.oWindow, "onRenameSourceSignal", Qt::DirectConnection);
+    QCoreApplication::sendPostedEvents();
+
+    QStringList lstKinds;
+    QStringList lstPresets{"Car"};
+    for (int n = 0; n < lstReasons.size(); ++n) {
+        lstKinds << "text" << "critical";
+        lstPresets << lstTyped[n];
+    }
+    lstKinds << "text";
+    QCOMPARE(w.oPrompt.Kinds(), lstKinds);
+    for (int n = 0; n < lstKinds.size(); ++n) {
+        const cScriptedPrompt::Asked& oAsked = w.oPrompt.lstAsked[n];
+        QCOMPARE(oAsked.strTitle, QString("Rename Signal"));
+        if (lstKinds[n] == "text") {
+            QCOMPARE(oAsked.strText, "Signal Name|" + lstPresets[n / 2]);
+        } else {
+            QCOMPARE(oAsked.strText, lstReasons[n / 2]);
+        }
+    }
+    QCOMPARE(w.App()->GetSourceNames(), lstSources);
+    QCOMPARE(w.oWindow.IsModified(), lstSources.first() != "Car");
 }
 
 void cMainWindowTest::RefusedRenameSaysWhyAtOnce_data()

@@ -39,6 +39,8 @@ private slots:
     void ConstantLeftAsShownStaysAsWritten();
     void ConstantKeepsEveryDigitThroughSaveAndOpen();
     void RenameRefusesNamesThatCannotBeReadBack();
+    void RefusedRenameAsksAgainWithTheTypedText_data();
+    void RefusedRenameAsksAgainWithTheTypedText();
     void RefusedRenameSaysWhyAtOnce_data();
     void RefusedRenameSaysWhyAtOnce();
     void RefusedAddSaysWhyAtOnce_data();

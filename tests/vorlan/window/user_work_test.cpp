@@ -4,6 +4,7 @@
 
 #include <application.h>
 #include <assignment_widget.h>
+#include <ddl_files_dialog.h>
 #include <ddl_model.h>
 #include <header_dialog.h>
 #include <main_window.h>
@@ -13,14 +14,22 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdlib>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 const QString data_dir = TEST_DATA_DIR;
 const QString rich_description = data_dir + "/mapping/rich.description";
 const QString rich_mapping = data_dir + "/mapping/rich.map";
+const QString extra_description = data_dir + "/mapping/extra.description";
 
 QByteArray ReadAll(const QString& strPath)
 {
@@ -32,6 +41,43 @@ bool WriteAll(const QString& strPath, const QByteArray& aContent)
 {
     QFile oFile(strPath);
     return oFile.open(QIODevice::WriteOnly) && oFile.write(aContent) == aContent.size();
+}
+
+/// The folder with the sample mapping and its description in "orig".
+void MakeOrig(const QTemporaryDir& oDir)
+{
+    QVERIFY(QDir(oDir.path()).mkpath("orig"));
+    QVERIFY(QFile::copy(rich_mapping, oDir.filePath("orig/rich.map")));
+    QVERIFY(QFile::copy(rich_description, oDir.filePath("orig/rich.description")));
+}
+
+/// For as long as it lives, the superuser works as a user whom permission
+/// bits bind (real and effective id, as Qt's file checks use both); others
+/// keep their own ids.
+class cUnprivileged {
+public:
+    cUnprivileged() : m_bDropped(geteuid() == 0 && setresuid(54321, 54321, 0) == 0) {}
+    ~cUnprivileged()
+    {
+        if (m_bDropped && setresuid(0, 0, 0) != 0) {
+            std::abort();
+        }
+    }
+    cUnprivileged(const cUnprivileged&) = delete;
+    cUnprivileged& operator=(const cUnprivileged&) = delete;
+
+private:
+    bool m_bDropped;
+};
+
+/// The texts of the boxes the description files dialog showed.
+QStringList ImportBoxes(const cMainWindow& oWindow)
+{
+    QStringList lstTexts;
+    for (const QMessageBox* pBox : oWindow.GetDDLDialog()->findChildren<QMessageBox*>()) {
+        lstTexts.append(pBox->text());
+    }
+    return lstTexts;
 }
 
 /// A window whose every question is answered by the test.
@@ -390,4 +436,172 @@ void cUserWorkTest::SaveIsOfferedForACellEdit()
         return;
     }
     QVERIFY2(aSaved.contains(strCell == "constant" ? "constant=\"7\"" : "name=\"Vehicle\""), aSaved.constData());
+}
+
+void cUserWorkTest::CompletedNameIsReplacedOnlyAfterAsking_data()
+{
+    QTest::addColumn<bool>("bFirstSave");  // of a new mapping, else Save As of an open one
+    QTest::addColumn<QString>("strTyped");  // in the folder "other", where keep.map and unnamed.map are
+    QTest::addColumn<int>("nAnswer");       // 0: no question
+    QTest::addColumn<bool>("bWritten");
+    const int yes = QMessageBox::Yes;
+    const int no = QMessageBox::No;
+    QTest::newRow("Save As, completed, yes") << false << "keep" << yes << true;
+    QTest::newRow("Save As, completed, no") << false << "keep" << no << false;
+    QTest::newRow("Save As, completed, new file") << false << "fresh" << 0 << true;
+    // The file dialog asked itself.
+    QTest::newRow("Save As, typed in full") << false << "keep.map" << 0 << true;
+    QTest::newRow("first Save, proposed name, yes") << true << "unnamed" << yes << true;
+    QTest::newRow("first Save, proposed name, no") << true << "unnamed" << no << false;
+}
+
+/// The dialog asks before it gives the name of a file that is there; a name
+/// completed with ".map" after it closed is asked about by the window.
+void cUserWorkTest::CompletedNameIsReplacedOnlyAfterAsking()
+{
+    QFETCH(bool, bFirstSave);
+    QFETCH(QString, strTyped);
+    QFETCH(int, nAnswer);
+    QFETCH(bool, bWritten);
+    QTemporaryDir oDir;
+    MakeOrig(oDir);
+    QVERIFY(QDir(oDir.path()).mkpath("other"));
+    for (const char* strName : {"keep.map", "keep.map.description", "unnamed.map", "unnamed.map.description"}) {
+        QVERIFY(WriteAll(oDir.filePath(QString("other/") + strName), "old"));
+    }
+    Window w;
+    if (bFirstSave) {
+        bool bHelp = false;
+        QVERIFY(w.oWindow.ParseArguments({"vorlan", "-d", rich_description}, bHelp));
+        QCoreApplication::sendPostedEvents();
+    } else {
+        w.Open(oDir.filePath("orig/rich.map"));
+    }
+    QVERIFY(w.App()->AddSource("Extra", "tVec"));
+    const QString strFile = w.oWindow.GetCurrentFile();
+    const QString strTitle = w.oWindow.windowTitle();
+    w.oPrompt.lstAsked.clear();
+
+    w.oPrompt.lstFiles.enqueue(oDir.filePath("other/" + strTyped));
+    if (nAnswer != 0) {
+        w.oPrompt.lstButtons.enqueue(QMessageBox::StandardButton(nAnswer));
+    }
+    (bFirstSave ? w.Ui().actionSave : w.Ui().actionSaveAs)->trigger();
+
+    const QString strTarget = oDir.filePath("other/" + strTyped + (strTyped.endsWith(".map") ? "" : ".map"));
+    if (nAnswer != 0) {
+        QCOMPARE(w.oPrompt.Kinds(), (QStringList{"save", "question"}));
+        QCOMPARE(w.oPrompt.lstAsked[1].strTitle, QString("Save mapping configuration"));
+        QCOMPARE(w.oPrompt.lstAsked[1].strText,
+                 "The file '" + strTarget + "' already exists.\nDo you want to replace it?");
+        QCOMPARE(w.oPrompt.lstAsked[1].oButtons, QMessageBox::Yes | QMessageBox::No);
+    } else {
+        QCOMPARE(w.oPrompt.Kinds(), QStringList{"save"});
+    }
+    if (bWritten) {
+        QVERIFY(ReadAll(strTarget).contains("name=\"Extra\""));
+        QVERIFY(ReadAll(strTarget + ".description").contains("tVec"));
+        QCOMPARE(w.oWindow.GetCurrentFile(), strTarget);
+        QVERIFY(!w.oWindow.IsModified());
+        return;
+    }
+    QCOMPARE(ReadAll(strTarget), QByteArray("old"));
+    QCOMPARE(ReadAll(strTarget + ".description"), QByteArray("old"));
+    QCOMPARE(w.oWindow.GetCurrentFile(), strFile);
+    QCOMPARE(w.oWindow.windowTitle(), strTitle);
+    QVERIFY(w.oWindow.IsModified());
+}
+
+/// Save As to "../other" from a file in "orig": the document keeps the path
+/// without the folder named on the way, so a later Save does not need it.
+void cUserWorkTest::SaveAsKeepsAPathWithoutDots()
+{
+    QTemporaryDir oDir;
+    MakeOrig(oDir);
+    QVERIFY(QDir(oDir.path()).mkpath("other"));
+    Window w;
+    w.Open(oDir.filePath("orig/rich.map"));
+    QVERIFY(w.App()->AddSource("Extra", "tVec"));
+
+    w.oPrompt.lstFiles.enqueue(oDir.filePath("orig/../other/rich.map"));
+    w.Ui().actionSaveAs->trigger();
+    const QString strClean = QFileInfo(oDir.path()).canonicalFilePath() + "/other/rich.map";
+    QCOMPARE(w.oWindow.GetCurrentFile(), strClean);
+    QCOMPARE(w.oWindow.windowTitle(), "vorlan - " + strClean);
+
+    QVERIFY(QDir(oDir.path()).rename("orig", "renamed"));
+    QVERIFY(w.App()->AddSource("More", "tVec"));
+    w.Ui().actionSave->trigger();
+    QCOMPARE(w.oPrompt.Kinds(), (QStringList{"open", "save"}));
+    QVERIFY(!w.oWindow.IsModified());
+    QVERIFY(ReadAll(strClean).contains("name=\"More\""));
+}
+
+/// The companion description is where the mapping really is; the link stays
+/// a link and nothing is written beside it.
+void cUserWorkTest::MappingOpenedThroughALinkFindsItsDescription()
+{
+    QTemporaryDir oDir;
+    MakeOrig(oDir);
+    QVERIFY(QDir(oDir.path()).mkpath("lnk"));
+    const QString strLink = oDir.filePath("lnk/linked.map");
+    QCOMPARE(::symlink("../orig/rich.map", QFile::encodeName(strLink).constData()), 0);
+    const QString strOrig = QFileInfo(oDir.path()).canonicalFilePath() + "/orig";
+
+    Window w;
+    w.Open(strLink);
+    QCOMPARE(w.App()->GetErrors(), QStringList());
+    QCOMPARE(w.App()->GetDDLModel()->stringList(), QStringList{strOrig + "/rich.description"});
+    QCOMPARE(w.oWindow.windowTitle(), "vorlan - " + strLink);
+
+    QVERIFY(w.App()->AddSource("Extra", "tVec"));
+    w.Ui().actionSave->trigger();
+    QCOMPARE(w.oPrompt.Kinds(), QStringList{"open"});
+    QVERIFY(!w.oWindow.IsModified());
+    QVERIFY(QFileInfo(strLink).isSymLink());
+    QVERIFY(ReadAll(strOrig + "/rich.map").contains("name=\"Extra\""));
+    QVERIFY(ReadAll(strOrig + "/rich.map.description").contains("tVec"));
+    QVERIFY(!QFileInfo::exists(strLink + ".description"));
+}
+
+void cUserWorkTest::DescriptionWithoutPermissionIsSaidOnOpening()
+{
+    QTemporaryDir oDir;
+    MakeOrig(oDir);
+    const QString strOrig = QFileInfo(oDir.path()).canonicalFilePath() + "/orig";
+    const QString strDescription = strOrig + "/rich.description";
+    QCOMPARE(::chmod(QFile::encodeName(oDir.path()).constData(), 0755), 0);
+    QCOMPARE(::chmod(QFile::encodeName(strDescription).constData(), 0), 0);
+
+    Window w;
+    {
+        const cUnprivileged oUnprivileged;
+        w.Open(strOrig + "/rich.map");
+    }
+    QCOMPARE(ImportBoxes(w.oWindow), QStringList{"DDL Import failed with error:\n'" + strDescription +
+                                          "': The file cannot be read: Permission denied"});
+    QCOMPARE(w.App()->GetDDLModel()->stringList(), QStringList());
+}
+
+void cUserWorkTest::DescriptionGoneIsSaidWhenTheListIsReadAgain()
+{
+    QTemporaryDir oDir;
+    const QString strRich = oDir.filePath("rich.description");
+    const QString strExtra = oDir.filePath("extra.description");
+    QVERIFY(QFile::copy(rich_description, strRich));
+    QVERIFY(QFile::copy(extra_description, strExtra));
+    QVERIFY(QFile::copy(rich_mapping, oDir.filePath("m.map")));
+    Window w;
+    bool bHelp = false;
+    QVERIFY(w.oWindow.ParseArguments({"vorlan", "-d", strRich, "-d", strExtra, oDir.filePath("m.map")}, bHelp));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(w.App()->GetDDLModel()->stringList(), (QStringList{strRich, strExtra}));
+    QVERIFY(w.App()->GetErrors().isEmpty());
+
+    QVERIFY(QFile::remove(strRich));
+    const cDialogDDL* pDialog = w.oWindow.GetDDLDialog();
+    pDialog->Form().listView->setCurrentIndex(w.App()->GetDDLModel()->index(1, 0));
+    pDialog->Form().btnRemove->click();
+    QCOMPARE(ImportBoxes(w.oWindow), QStringList{"DDL Import failed with error:\n'" + strRich +
+                                          "': The file cannot be read: No such file or directory"});
 }
