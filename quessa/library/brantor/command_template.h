@@ -15,9 +15,15 @@ struct ListPlaceholder {
     std::string option;
 };
 
+/// The text with every "$NAME$" of the values replaced by its value, in one
+/// pass from left to right: a value is put in as it stands, so a path that
+/// holds "$NAME$" text is not filled again. A placeholder without a value
+/// stays as it is.
+std::string fillPlaceholders(const std::string& text, const std::map<std::string, std::string>& values);
+
 /// Turns a command template into arguments. The template is split first
-/// (blanks separate, double quotes group and are removed); then in each
-/// argument every "$NAME$" is replaced, names in ascending order, so a filled
+/// (blanks separate, double quotes group and are removed); then the
+/// placeholders of each argument are filled (fillPlaceholders), so a filled
 /// value is never split again. A list placeholder that is a whole argument
 /// becomes one argument per item, each behind its option; a lone option
 /// argument right before it is taken into it, so that an empty list leaves no

@@ -1,5 +1,7 @@
 #include <quessa/library/brantor/settings.h>
 
+#include <quessa/library/brantor/command_template.h>
+
 #include <tessil/filesystem/filesystem.h>
 #include <tessil/filesystem/path.h>
 #include <tessil/filesystem/safe_save.h>
@@ -287,10 +289,7 @@ const std::string& Settings::getRawValue(const std::string& key) const
 std::string Settings::getValue(const std::string& key,
                                const std::map<std::string, std::string>& placeholders) const
 {
-    std::string text = getRawValue(key);
-    for (const auto& placeholder : placeholders) {
-        tessil::strings::replace(text, "$" + placeholder.first + "$", placeholder.second);
-    }
+    std::string text = fillPlaceholders(getRawValue(key), placeholders);
     if (isPath(key) && !text.empty()) {
         try {
             tessil::filesystem::Path path(text);

@@ -58,9 +58,9 @@ public:
 
     /// The value, else the default; "" for a key without an entry.
     const std::string& getRawValue(const std::string& key) const;
-    /// The raw value with each "$name$" of placeholders replaced (names in
-    /// ascending order); a relative path entry is made absolute against the
-    /// working directory.
+    /// The raw value with each "$name$" of placeholders replaced, each value
+    /// put in as it stands (fillPlaceholders); a relative path entry is made
+    /// absolute against the working directory.
     std::string getValue(const std::string& key,
                          const std::map<std::string, std::string>& placeholders = {}) const;
     /// The entry's path flag; false for a key without an entry.

@@ -338,7 +338,7 @@ TEST_F(SettingsTest, DefaultsLabelsAndEmptyValues)
     EXPECT_EQ(settings.getRawValue("compiler_host"), "gnu");
 }
 
-TEST_F(SettingsTest, PlaceholdersAreFilledInNameOrder)
+TEST_F(SettingsTest, PlaceholdersAreFilledOnce)
 {
     Settings settings;
     const std::string raw = settings.getRawValue("castxml_args");
@@ -349,10 +349,38 @@ TEST_F(SettingsTest, PlaceholdersAreFilledInNameOrder)
                                                                   {"INCLUDE_DIRS", "i"},
                                                                   {"HEADER_FILE_PATH", "f"}});
     EXPECT_EQ(filled.find('$'), std::string::npos) << filled;
-    // A later name sees what an earlier replacement put in.
+    // What a value puts in is not filled again, whatever the names' order.
     settings.setValue("other", "$A$");
-    EXPECT_EQ(settings.getValue("other", {{"A", "$B$"}, {"B", "b"}}), "b");
+    EXPECT_EQ(settings.getValue("other", {{"A", "$B$"}, {"B", "b"}}), "$B$");
     EXPECT_EQ(settings.getValue("other", {{"B", "$A$"}, {"A", "x"}}), "x");
+}
+
+TEST(CommandTemplateTest, ValuesArePutInAsTheyStand)
+{
+    const std::map<std::string, std::string> values = {{"CASTXML_FILE_PATH", "/n3/a$HEADER_FILE_PATH$.castxml-1.xml"},
+                                                       {"COMPILER_HOST", "gnu"},
+                                                       {"DESCRIPTION_FILE_PATH", "/n3/x$COMPILER_HOST$.description"},
+                                                       {"HEADER_FILE_PATH", "/n3/k.h"}};
+    const struct Case {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"-o $CASTXML_FILE_PATH$ $HEADER_FILE_PATH$", "-o /n3/a$HEADER_FILE_PATH$.castxml-1.xml /n3/k.h"},
+        {"-d $DESCRIPTION_FILE_PATH$ --cc-$COMPILER_HOST$", "-d /n3/x$COMPILER_HOST$.description --cc-gnu"},
+        {"$$HEADER_FILE_PATH$$", "$/n3/k.h$"},
+        {"$UNKNOWN$HEADER_FILE_PATH$", "$UNKNOWN/n3/k.h"},
+        {"$UNKNOWN$ and $", "$UNKNOWN$ and $"},
+        {"no placeholder", "no placeholder"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(brantor::fillPlaceholders(c.text, values), c.expected) << c.text;
+    }
+    // A path that holds a placeholder's text reaches the program as typed.
+    EXPECT_EQ(brantor::fillCommandTemplate(" from_xml -x $CASTXML_FILE_PATH$ -d $DESCRIPTION_FILE_PATH$ -s "
+                                           "$HEADER_FILE_PATH$",
+                                           values, {}),
+              (std::vector<std::string>{"from_xml", "-x", "/n3/a$HEADER_FILE_PATH$.castxml-1.xml", "-d",
+                                        "/n3/x$COMPILER_HOST$.description", "-s", "/n3/k.h"}));
 }
 
 TEST_F(SettingsTest, PathEntriesAreMadeAbsoluteAgainstTheWorkingFolder)
