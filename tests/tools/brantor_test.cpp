@@ -478,6 +478,38 @@ TEST(Brantor, FailuresLeaveTheDescriptionAlone)
     }
 }
 
+TEST(Brantor, NeverWritesOverAFileItReads)
+{
+    TempDir dir;
+    const std::string header = dir.file("k.h");
+    writeFile(header, readFile(dataFile("fixture.h")));
+    ASSERT_EQ(runCastXml(header, dir.file("k.xml")).exit_code, 0);
+    std::filesystem::create_symlink(dir.file("k.xml"), dir.file("xml.description"));
+    std::filesystem::create_symlink(header, dir.file("h.description"));
+    const std::string xml = readFile(dir.file("k.xml"));
+    const std::string header_text = readFile(header);
+    struct Case {
+        std::string description;
+        std::string what;
+        std::string read;
+    };
+    const Case cases[] = {
+        {dir.file("k.xml"), "the CastXML file", dir.file("k.xml")},
+        {dir.file("xml.description"), "the CastXML file", dir.file("k.xml")},
+        {header, "the header", header},
+        {dir.file("h.description"), "the header", header},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult result =
+            runProcess({BRANTOR_PATH, "from_xml", "-x", dir.file("k.xml"), "-d", c.description, "-s", header});
+        EXPECT_EQ(result.exit_code, 1) << c.description;
+        EXPECT_EQ(result.err, "brantor: error: cannot write '" + c.description + "' over " + c.what + " '" +
+                                  c.read + "' it reads; the file was left as it was\n");
+        EXPECT_EQ(readFile(dir.file("k.xml")), xml) << c.description;
+        EXPECT_EQ(readFile(header), header_text) << c.description;
+    }
+}
+
 TEST(Brantor, UnwritableDescriptionFails)
 {
     TempDir dir;

@@ -291,6 +291,26 @@ TEST(Velkan, CommandLineAndInputErrors)
     EXPECT_EQ(help.out.rfind("Usage: velkan --header", 0), 0u);
 }
 
+TEST(Velkan, NeverWritesOverTheDescriptionItReads)
+{
+    TempDir dir;
+    const std::string description = dir.file("same.description");
+    writeFile(description, readFile(dataFile("natural.description")));
+    std::filesystem::create_symlink(description, dir.file("link.h"));
+    std::filesystem::create_hard_link(description, dir.file("hard.h"));
+    std::filesystem::create_directory(dir.file("sub"));
+    const std::string text = readFile(description);
+    for (const std::string& header :
+         {description, dir.file("link.h"), dir.file("hard.h"), dir.file("sub/../same.description")}) {
+        const ProcessResult result = runVelkan({"--header", header, "--auto-base-types", description});
+        EXPECT_EQ(result.exit_code, 1) << header;
+        EXPECT_EQ(result.err, "velkan: error: cannot write '" + header + "' over the description file '" +
+                                  description + "' it reads; the file was left as it was\n");
+        EXPECT_EQ(readFile(description), text) << header;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.h")));
+}
+
 TEST(Velkan, IncludeGuardFromTheFileName)
 {
     struct Case {

@@ -40,7 +40,8 @@ const char* const usage_text =
     "Bit fields keep their bit positions in the serialized layout only; in memory\n"
     "a description gives each of them a member of its own, so a struct with bit\n"
     "fields is reported with a warning.\n"
-    "Exit codes: 0 written, 1 conversion or save failed, 2 faulty command line.\n";
+    "Exit codes: 0 written, 1 conversion or save failed, or the description file\n"
+    "is a file read; 2 faulty command line.\n";
 
 struct Options {
     ConversionInput input;
@@ -105,8 +106,24 @@ void fillHeader(ddl::dd::datamodel::Header& header, const Options& options)
                                                                             : joined(options.input.headers, ", ")));
 }
 
+/// Empty when the description file to write is none of the files read.
+std::string overwriteRefusal(const Options& options)
+{
+    std::string refusal = overwritesInput(options.description_file, options.input.castxml_file, "the CastXML file");
+    for (const std::string& header : options.input.headers) {
+        if (refusal.empty()) {
+            refusal = overwritesInput(options.description_file, header, "the header");
+        }
+    }
+    return refusal;
+}
+
 int convert(const Options& options, std::ostream& out, std::ostream& err)
 {
+    const std::string refusal = overwriteRefusal(options);
+    if (!refusal.empty()) {
+        return reportFailure(err, program, refusal, exit_failure);
+    }
     const Conversion conversion = convertCastXml(options.input);
     for (const std::string& warning : conversion.warnings) {
         err << program << ": warning: " << warning << '\n';

@@ -1,6 +1,8 @@
 #include <tools/library/command_support.h>
 
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
 namespace tools {
 
@@ -22,6 +24,21 @@ std::string oneLine(const std::string& text)
         result += character;
     }
     return result;
+}
+
+bool isSameFile(const std::string& first, const std::string& second)
+{
+    std::error_code error;
+    // Both must exist; one that does not is no input that could be lost.
+    return std::filesystem::equivalent(first, second, error) && !error;
+}
+
+std::string overwritesInput(const std::string& output, const std::string& input, const std::string& what)
+{
+    if (!isSameFile(output, input)) {
+        return {};
+    }
+    return "cannot write '" + output + "' over " + what + " '" + input + "' it reads; the file was left as it was";
 }
 
 int reportFailure(std::ostream& err, const std::string& program, const std::string& text, int code)

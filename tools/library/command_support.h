@@ -21,6 +21,13 @@ enum ExitCode : int {
 /// shows standard error as one message gets one readable line.
 std::string oneLine(const std::string& text);
 
+/// True when both names lead to one existing file, also through a link.
+bool isSameFile(const std::string& first, const std::string& second);
+
+/// The failure text for an output named like an input it reads ("the
+/// description file"), or empty when the two are different files.
+std::string overwritesInput(const std::string& output, const std::string& input, const std::string& what);
+
 /// Writes "<program>: error: <text>" as one line.
 int reportFailure(std::ostream& err, const std::string& program, const std::string& text, int code);
 

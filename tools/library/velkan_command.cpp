@@ -31,8 +31,9 @@ const char* const usage_text =
     "  --help                     show this text\n"
     "\n"
     "Each option may also be given as --option=value.\n"
-    "Exit codes: 0 written, 1 description unreadable or not expressible in C or\n"
-    "header not saved, 2 faulty command line.\n";
+    "Exit codes: 0 written, 1 description unreadable or not expressible in C,\n"
+    "header not saved, or the header file is the description file; 2 faulty\n"
+    "command line.\n";
 
 struct Options {
     std::string header;
@@ -76,6 +77,10 @@ std::string parse(const std::vector<std::string>& args, Options& options)
 
 int generate(const Options& options, std::ostream& out, std::ostream& err)
 {
+    const std::string overwrite = overwritesInput(options.header, options.description, "the description file");
+    if (!overwrite.empty()) {
+        return reportFailure(err, program, overwrite, exit_failure);
+    }
     ddl::dd::DataDefinition definition;
     try {
         definition = ddl::dd::DDFile::fromXMLFile(options.description);
