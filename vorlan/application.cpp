@@ -200,6 +200,20 @@ const QStringList& cApplication::GetImportErrors() const
     return m_lstImportErrors;
 }
 
+QString cApplication::ImportFailureReason(const QString& strError)
+{
+    // A failure text is the library's message, " - " and its problems; a
+    // file that is not XML has the message itself as its one problem.
+    const QString strSeparator = " - ";
+    const int nHalf = (strError.size() - strSeparator.size()) / 2;
+    if (nHalf > 0 && strError.size() == 2 * nHalf + strSeparator.size() &&
+        strError.midRef(nHalf, strSeparator.size()) == strSeparator &&
+        strError.leftRef(nHalf) == strError.rightRef(nHalf)) {
+        return strError.left(nHalf);
+    }
+    return strError;
+}
+
 bool cApplication::IsModified() const
 {
     return m_bModified;

@@ -70,6 +70,9 @@ public:
     const cDDLManager& GetDDLManager() const;
     /// Texts of the description imports that failed since the last success.
     const QStringList& GetImportErrors() const;
+    /// One of those texts as a reason to show: a file that is not XML has
+    /// its message twice ("X - X"), which is said once.
+    static QString ImportFailureReason(const QString& strError);
     /// The unsaved-changes state last announced through modifiedChanged:
     /// set by every change of the document (header and description files
     /// included), cleared only by a load and a successful save.

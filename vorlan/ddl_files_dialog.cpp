@@ -1,29 +1,11 @@
 #include "ddl_files_dialog.h"
 
+#include "application.h"
 #include "ddl_model.h"
 #include "prompt.h"
 
 #include <QDebug>
 #include <QMessageBox>
-
-namespace {
-
-/// A failure text is the library's message, " - " and its problems; a file
-/// that is not XML has the message itself as its one problem ("X - X"),
-/// which is said once.
-QString ReasonOnce(const QString& strText)
-{
-    const QString strSeparator = " - ";
-    const int nHalf = (strText.size() - strSeparator.size()) / 2;
-    if (nHalf > 0 && strText.size() == 2 * nHalf + strSeparator.size() &&
-        strText.midRef(nHalf, strSeparator.size()) == strSeparator &&
-        strText.leftRef(nHalf) == strText.rightRef(nHalf)) {
-        return strText.left(nHalf);
-    }
-    return strText;
-}
-
-} // namespace
 
 cDialogDDL::cDialogDDL(cDDLModel* pModel, QWidget* pParent)
     : QDialog(pParent), m_pModel(pModel), m_pPrompt(cPrompt::Default())
@@ -67,7 +49,7 @@ void cDialogDDL::onDdlimportfailed(const QStringList& error)
 {
     // The list holds every failure since the last successful import; this
     // one is the last. One box per failure, naming its file.
-    const QString strReason = ReasonOnce(error.isEmpty() ? QString() : error.last());
+    const QString strReason = cApplication::ImportFailureReason(error.isEmpty() ? QString() : error.last());
     // Not modal and not through the prompt: the box only informs, and the
     // user may keep working while it is open.
     auto* pBox = new QMessageBox(this);

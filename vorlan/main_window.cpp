@@ -297,7 +297,12 @@ void cMainWindow::onPreloadDDLFile(QString strPath)
         m_pApplication->GetDDLModel()->AddFile(strPath);
         m_pApplication->ApplyDDL();
     } else {
-        m_pPrompt->Critical(this, "Error", "DDL file could not be loaded: '" + strPath + "'!");
+        // Why, in the system's words where the file could not be read.
+        const QStringList& lstErrors = m_pApplication->GetImportErrors();
+        const QString strReason = lstErrors.isEmpty() ? QString() : cApplication::ImportFailureReason(lstErrors.last());
+        m_pPrompt->Critical(this, "Error",
+                            "DDL file could not be loaded: '" + strPath + "'!" +
+                                (strReason.isEmpty() ? QString() : "\n" + strReason));
     }
 }
 

@@ -219,8 +219,10 @@ void cMainWindowTest::QueuedLoadsRunInCommandLineOrder()
         QCOMPARE(oAsked.strTitle, QString("Error"));
         lstTexts.append(oAsked.strText);
     }
-    QCOMPARE(lstTexts, (QStringList{"DDL file could not be loaded: '/nowhere/one.description'!",
-                                    "DDL file could not be loaded: '/nowhere/two.description'!",
+    QCOMPARE(lstTexts, (QStringList{"DDL file could not be loaded: '/nowhere/one.description'!\n"
+                                    "The file cannot be read: No such file or directory",
+                                    "DDL file could not be loaded: '/nowhere/two.description'!\n"
+                                    "The file cannot be read: No such file or directory",
                                     "Mapping could not be loaded'/nowhere/a.map'!"}));
     QCOMPARE(w.oWindow.GetCurrentFile(), QString());
     QCOMPARE(w.oWindow.windowTitle(), QString("vorlan"));

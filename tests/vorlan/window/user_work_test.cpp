@@ -605,3 +605,38 @@ void cUserWorkTest::DescriptionGoneIsSaidWhenTheListIsReadAgain()
     QCOMPARE(ImportBoxes(w.oWindow), QStringList{"DDL Import failed with error:\n'" + strRich +
                                           "': The file cannot be read: No such file or directory"});
 }
+
+void cUserWorkTest::DescriptionOnTheCommandLineSaysWhyItCannotBeRead_data()
+{
+    QTest::addColumn<bool>("bExists");  // there, but with mode 000
+    QTest::addColumn<QString>("strReason");
+    QTest::newRow("missing") << false << "No such file or directory";
+    QTest::newRow("no permission") << true << "Permission denied";
+}
+
+void cUserWorkTest::DescriptionOnTheCommandLineSaysWhyItCannotBeRead()
+{
+    QFETCH(bool, bExists);
+    QFETCH(QString, strReason);
+    QTemporaryDir oDir;
+    QCOMPARE(::chmod(QFile::encodeName(oDir.path()).constData(), 0755), 0);
+    const QString strDescription = oDir.filePath("d.description");
+    if (bExists) {
+        QVERIFY(QFile::copy(rich_description, strDescription));
+        QCOMPARE(::chmod(QFile::encodeName(strDescription).constData(), 0), 0);
+    }
+
+    Window w;
+    bool bHelp = true;
+    QVERIFY(w.oWindow.ParseArguments({"vorlan", "-d", strDescription}, bHelp));
+    {
+        const cUnprivileged oUnprivileged;
+        QCoreApplication::sendPostedEvents();
+    }
+    QCOMPARE(w.oPrompt.lstAsked.size(), 1);
+    QCOMPARE(w.oPrompt.lstAsked[0].strKind, QString("critical"));
+    QCOMPARE(w.oPrompt.lstAsked[0].strTitle, QString("Error"));
+    QCOMPARE(w.oPrompt.lstAsked[0].strText, "DDL file could not be loaded: '" + strDescription +
+                                                "'!\nThe file cannot be read: " + strReason);
+    QCOMPARE(w.App()->GetDDLModel()->stringList(), QStringList());
+}

@@ -28,6 +28,8 @@ private slots:
     void MappingOpenedThroughALinkFindsItsDescription();
     void DescriptionWithoutPermissionIsSaidOnOpening();
     void DescriptionGoneIsSaidWhenTheListIsReadAgain();
+    void DescriptionOnTheCommandLineSaysWhyItCannotBeRead_data();
+    void DescriptionOnTheCommandLineSaysWhyItCannotBeRead();
 };
 
 #endif
