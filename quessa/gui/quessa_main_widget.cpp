@@ -617,19 +617,20 @@ tessil::filesystem::Path cQuessaMainWidget::AskSaveFileName()
 {
     const QString strName = m_pPrompt->GetSaveFileName(nullptr, "Save", ToQString(m_strCurrentFilePath),
                                                        s_strFileFilter);
-    tessil::filesystem::Path strPath = ToPath(strName);
-    if (strPath.isEmpty())
+    return CompleteFileName(ToPath(strName), ".description");
+}
+
+tessil::filesystem::Path cQuessaMainWidget::CompleteFileName(const tessil::filesystem::Path& strChosen,
+                                                             const char* strExtension)
+{
+    if (strChosen.isEmpty() || !strChosen.getExtension().empty())
     {
-        return strPath;
+        return strChosen;
     }
-    const bool bCompleted = strPath.getExtension().empty();
-    if (bCompleted)
-    {
-        strPath = tessil::filesystem::Path(strPath.toString() + ".description");
-    }
+    const tessil::filesystem::Path strPath(strChosen.toString() + strExtension);
     // The file dialog asks before it gives a name that is there, but it
     // never saw the completed one.
-    if (bCompleted && tessil::filesystem::exists(strPath) &&
+    if (tessil::filesystem::exists(strPath) &&
         AskQuestion(s_strTitle, "The file '" + strPath.toString() + "' already exists.\nDo you want to replace it?") !=
             QMessageBox::Yes)
     {
@@ -669,9 +670,12 @@ void cQuessaMainWidget::NewFile()
 {
     RunFileCommand([this] {
         const tessil::filesystem::Path strPath = AskSaveFileName();
-        if (!strPath.isEmpty())
+        // The refusal quotes the name as the user gave it; the document keeps
+        // the path without "." and "..", so that a later save does not
+        // depend on a folder named on the way.
+        if (!strPath.isEmpty() && !m_pApplication->RefuseOpenTarget(strPath))
         {
-            m_pApplication->NewFile(strPath);
+            m_pApplication->NewFile(tessil::filesystem::getResolvedPath(strPath));
         }
         SelectLastFile();
     });
@@ -1039,16 +1043,14 @@ void cQuessaMainWidget::NewFileFromHeader()
 
         tessil::filesystem::Path strProposal(lstHeaders.front());
         strProposal.replaceExtension("description");
-        tessil::filesystem::Path strDescription = ToPath(m_pPrompt->GetSaveFileName(
-            nullptr, "Save description file", ToQString(strProposal), s_strFileFilter));
+        const tessil::filesystem::Path strDescription = CompleteFileName(
+            ToPath(m_pPrompt->GetSaveFileName(nullptr, "Save description file", ToQString(strProposal),
+                                              s_strFileFilter)),
+            ".description");
         if (strDescription.isEmpty())
         {
             SelectLastFile();
             return;
-        }
-        if (strDescription.getExtension().empty())
-        {
-            strDescription = tessil::filesystem::Path(strDescription.toString() + ".description");
         }
         // Refused now rather than after the remaining questions: the import
         // would replace an open description under its document.
@@ -1152,15 +1154,11 @@ void cQuessaMainWidget::SaveSelectedFileAsHeader()
         const tessil::filesystem::Path strDescription = pFileItem->GetFilePath();
         tessil::filesystem::Path strProposal = strDescription;
         strProposal.replaceExtension("h");
-        tessil::filesystem::Path strHeader =
-            ToPath(m_pPrompt->GetSaveFileName(nullptr, "Save", ToQString(strProposal), s_strHeaderFilter));
+        tessil::filesystem::Path strHeader = CompleteFileName(
+            ToPath(m_pPrompt->GetSaveFileName(nullptr, "Save", ToQString(strProposal), s_strHeaderFilter)), ".h");
         if (strHeader.isEmpty())
         {
             return;
-        }
-        if (strHeader.getExtension().empty())
-        {
-            strHeader = tessil::filesystem::Path(strHeader.toString() + ".h");
         }
         // A header written over an open description (its own included)
         // would destroy the file under its document.
@@ -1179,6 +1177,8 @@ void cQuessaMainWidget::SaveSelectedFileAsHeader()
                 return;
             }
         }
+        // velkan reads the file on disk, not the document the window shows.
+        const bool bUnsaved = pFileItem->IsModified();
         std::string strWarnings;
         const tessil::result::Result oResult = m_pApplication->SaveAsHeader(strDescription, strHeader, &strWarnings);
         if (!oResult)
@@ -1196,6 +1196,13 @@ void cQuessaMainWidget::SaveSelectedFileAsHeader()
             SetMessageToConsole("Header file '" + strHeader.toString() + "' was successfully written." +
                                     (strWarnings.empty() ? "" : "\n" + strWarnings),
                                 false);
+            if (bUnsaved)
+            {
+                SetFileWarningToConsole("The header '" + strHeader.toString() +
+                                            "' was made from the file as saved: it does not hold the changes "
+                                            "that are not saved yet.",
+                                        strDescription);
+            }
         }
     });
 }

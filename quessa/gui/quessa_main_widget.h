@@ -100,6 +100,10 @@ private:
     /// has no extension. Empty when the dialog was cancelled, or when the
     /// completed name is a file that the user did not want replaced.
     tessil::filesystem::Path AskSaveFileName();
+    /// The chosen name, with the extension added when it has none; when the
+    /// completed name is a file already, only after the user agreed to
+    /// replace it. Empty when nothing was chosen or the user declined.
+    tessil::filesystem::Path CompleteFileName(const tessil::filesystem::Path& strChosen, const char* strExtension);
     void ResetSelection();
     void SelectLastFile();
     bool UnloadFile(cQuessaFileTreeItem* pFileItem);

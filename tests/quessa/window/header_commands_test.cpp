@@ -1,7 +1,10 @@
 #include "scripted_prompt.h"
 #include "window_folder.h"
+#include "../tree_path.h"
 
 #include <quessa/gui/quessa_application.h>
+#include <quessa/gui/quessa_attr_table_model.h>
+#include <quessa/gui/quessa_attribute.h>
 #include <quessa/gui/quessa_file_treeitem.h>
 #include <quessa/gui/quessa_main_widget.h>
 #include <quessa/gui/quessa_tree_model.h>
@@ -33,6 +36,8 @@ const char* const s_strPaddedHeader =
     "struct tNested { struct tGap gap; uint8_t z; struct tTail tails[2]; double d; };\n"
     "struct tBits { uint8_t head; uint32_t ready : 1; uint32_t level : 4; uint8_t : 0;\n"
     "               uint8_t mode : 3; uint8_t late : 7; uint16_t tail; };\n";
+
+const QString s_strSeparator = "\n" + QString(81, '-');
 
 const char* const s_strImportFailed = "Header file(s) cannot be read, or ddl cannot be written.\n";
 
@@ -80,6 +85,10 @@ private slots:
     void importShowsTheToolsWarningsAndWhatItImported();
     void unreadableSettingsFileIsSaidAndKept_data();
     void unreadableSettingsFileIsSaidAndKept();
+    void completedNameIsReplacedOnlyAfterAsking_data();
+    void completedNameIsReplacedOnlyAfterAsking();
+    void exportOfUnsavedChangesIsSaid();
+    void placeholderTextInADescriptionNameIsKept();
 
 private:
     QString WriteHeader(const QString& strName, const QByteArray& baText);
@@ -90,6 +99,9 @@ private:
     QStringList ConsoleErrors() const;
     QStringList StructNames() const;
     QString ConsoleText() const;
+    /// Opens a copy of the point fixture under the name in the folder and
+    /// selects its file node.
+    QString OpenPoint(const QString& strName);
     cApplication* Application() const;
     cQuessaTreeModel* Model() const;
 
@@ -170,6 +182,20 @@ QStringList cHeaderCommandsTest::StructNames() const
 QString cHeaderCommandsTest::ConsoleText() const
 {
     return m_pWindow->findChild<QTextEdit*>("m_pTextEditConsole")->toPlainText();
+}
+
+QString cHeaderCommandsTest::OpenPoint(const QString& strName)
+{
+    const QString strDescription = m_pDir->filePath(strName);
+    [&] {
+        QVERIFY(QFile::copy(WINDOW_DATA_DIR "/point.description", strDescription));
+        QVERIFY(QFile::setPermissions(strDescription, QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(Application()->LoadFile(tessil::filesystem::Path(strDescription.toStdString())));
+    }();
+    QTreeView* pTree = m_pWindow->findChild<QTreeView*>("treeView");
+    pTree->selectionModel()->select(Model()->index(Model()->rowCount() - 1, 0, QModelIndex()),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    return strDescription;
 }
 
 cApplication* cHeaderCommandsTest::Application() const
@@ -458,6 +484,113 @@ void cHeaderCommandsTest::unreadableSettingsFileIsSaidAndKept()
     QCOMPARE(Import(strHeader, m_pDir->filePath("again.description")), 0);
     QVERIFY2(!ConsoleText().contains("settings file"), qPrintable(ConsoleText()));
     QCOMPARE(ReadFile("quessa.settings.broken"), baSettings);
+}
+
+void cHeaderCommandsTest::completedNameIsReplacedOnlyAfterAsking_data()
+{
+    QTest::addColumn<bool>("bImport");  // New from Header, else Save As Header
+    QTest::addColumn<int>("nAnswer");
+    QTest::newRow("Save As Header, yes") << false << int(QMessageBox::Yes);
+    QTest::newRow("Save As Header, no") << false << int(QMessageBox::No);
+    QTest::newRow("Save As Header, cancel") << false << int(QMessageBox::Cancel);
+    QTest::newRow("New from Header, yes") << true << int(QMessageBox::Yes);
+    QTest::newRow("New from Header, no") << true << int(QMessageBox::No);
+}
+
+/// A name typed without its extension is completed after the file dialog
+/// closed, so the dialog never asked about the completed one: the window
+/// asks before it replaces that file.
+void cHeaderCommandsTest::completedNameIsReplacedOnlyAfterAsking()
+{
+    QFETCH(bool, bImport);
+    QFETCH(int, nAnswer);
+    QVERIFY(QDir(m_pDir->path()).mkpath("other"));
+    const QString strTarget = m_pDir->filePath(bImport ? "other/veh.description" : "other/veh.h");
+    const QByteArray baKept = "/* KEEP */ int keep_me;\n";
+    WriteFile(strTarget, baKept);
+    if (bImport)
+    {
+        m_pPrompt->lstAnswers << WriteHeader("veh.h", "struct tVeh { int speed; };\n") << QString();
+    }
+    else
+    {
+        OpenPoint("veh.description");
+    }
+    m_pPrompt->lstAnswers << m_pDir->filePath("other/veh") << nAnswer << QString();
+    m_pWindow->findChild<QAction*>(bImport ? "actionNew_from_Header" : "actionSave_As_Header")->trigger();
+
+    const auto lstQuestions = std::count_if(m_pPrompt->lstCalls.begin(), m_pPrompt->lstCalls.end(),
+                                            [](const cScriptedPrompt::Call& oCall) { return oCall.strKind == "question"; });
+    QCOMPARE(lstQuestions, 1);
+    const int nQuestion = bImport ? 3 : 1;
+    QCOMPARE(m_pPrompt->lstCalls[nQuestion].strKind, QString("question"));
+    QCOMPARE(m_pPrompt->lstCalls[nQuestion].strTitle, QString("Quessa"));
+    QCOMPARE(m_pPrompt->lstCalls[nQuestion].strText,
+             "The file '" + strTarget + "' already exists.\nDo you want to replace it?");
+    const int nFilesBefore = bImport ? 0 : 1;
+    if (nAnswer == QMessageBox::Yes)
+    {
+        QVERIFY2(ReadFile(strTarget).contains(bImport ? "tVeh" : "tPoint"), qPrintable(ConsoleText()));
+        QCOMPARE(Model()->rowCount(), nFilesBefore + (bImport ? 1 : 0));
+        return;
+    }
+    // Nothing more is asked, nothing runs, nothing is written or opened.
+    QCOMPARE(m_pPrompt->lstCalls.size(), nQuestion + 1);
+    QCOMPARE(ReadFile(strTarget), baKept);
+    QCOMPARE(Model()->rowCount(), nFilesBefore);
+    QVERIFY(!ConsoleText().contains("Header file"));
+}
+
+/// The header is made from the file as saved: an export while the window
+/// shows changes not saved yet says that they are not in it.
+void cHeaderCommandsTest::exportOfUnsavedChangesIsSaid()
+{
+    const QString strDescription = OpenPoint("point.description");
+    cQuessaTreeItem* pElement = NodeByPath(Model()->GetRootItem()->Child(0), {"struct_types", "tPoint", "x"});
+    QVERIFY(pElement != nullptr);
+    cQuessaAttrTableModel* pTable = pElement->GetAttributeModel();
+    const int nRow = pTable->GetRootAttribute()->FindChild("Array size")->Row();
+    QVERIFY(pTable->setData(pTable->index(nRow, 0), "3"));
+    QVERIFY(Model()->GetFileItemByPath(tessil::filesystem::Path(strDescription.toStdString()))->IsModified());
+
+    const QString strHeader = m_pDir->filePath("point.h");
+    const QString strWritten = "Info: Header file '" + strHeader + "' was successfully written.";
+    const QString strUnsaved = strDescription + ":\nWarning: The header '" + strHeader +
+                               "' was made from the file as saved: it does not hold the changes that are not "
+                               "saved yet.";
+    m_pPrompt->lstAnswers << strHeader;
+    m_pWindow->findChild<QAction*>("actionSave_As_Header")->trigger();
+    QVERIFY2(ConsoleText().endsWith(strWritten + s_strSeparator + "\n" + strUnsaved), qPrintable(ConsoleText()));
+    QVERIFY2(ReadFile(strHeader).contains("int32_t x;"), ReadFile(strHeader).constData());
+
+    // Saved, the header holds the change and nothing more is said.
+    m_pWindow->findChild<QAction*>("actionSave")->trigger();
+    m_pWindow->findChild<QTextEdit*>("m_pTextEditConsole")->clear();
+    m_pPrompt->lstAnswers << strHeader;
+    m_pWindow->findChild<QAction*>("actionSave_As_Header")->trigger();
+    QVERIFY2(ConsoleText().endsWith(strWritten), qPrintable(ConsoleText()));
+    QVERIFY(!ConsoleText().contains("Warning"));
+    QVERIFY2(ReadFile(strHeader).contains("int32_t x[3];"), ReadFile(strHeader).constData());
+}
+
+/// A description name that holds the text of a placeholder reaches CastXML
+/// and brantor as typed: the file of the filled-in name stays the user's.
+void cHeaderCommandsTest::placeholderTextInADescriptionNameIsKept()
+{
+    const QString strHeader = WriteHeader("k.h", "struct tK { int a; };\n");
+    QVERIFY(QDir(m_pDir->path()).mkpath("a" + strHeader));
+    const QString strUsers = m_pDir->filePath("a" + strHeader + ".description");
+    const QByteArray baUsers = "the user's own file\n";
+    WriteFile(strUsers, baUsers);
+    const QStringList lstBefore = QDir(m_pDir->filePath("a" + strHeader)).entryList(QDir::Files);
+
+    const QString strDescription = m_pDir->filePath("a$HEADER_FILE_PATH$.description");
+    QCOMPARE(Import(strHeader, strDescription), 0);
+    QCOMPARE(ConsoleErrors(), QStringList());
+    QVERIFY(ReadFile(strDescription).contains("tK"));
+    QCOMPARE(ReadFile(strUsers), baUsers);
+    QCOMPARE(QDir(m_pDir->filePath("a" + strHeader)).entryList(QDir::Files), lstBefore);
+    QCOMPARE(StructNames(), QStringList{"tK"});
 }
 
 QTEST_MAIN(cHeaderCommandsTest)

@@ -106,7 +106,8 @@ private slots:
     void saveAsOntoAnotherOpenFileIsRefused();
     void completedNameIsReplacedOnlyAfterAsking_data();
     void completedNameIsReplacedOnlyAfterAsking();
-    void saveAsKeepsAPathWithoutDots();
+    void pathThroughDotsIsKeptWithoutThem_data();
+    void pathThroughDotsIsKeptWithoutThem();
     void newFromHeaderCancelled();
     void newFromHeaderAsksForTools();
     void newFromHeaderImports();
@@ -1373,26 +1374,40 @@ void cMainWidgetTest::completedNameIsReplacedOnlyAfterAsking()
     QCOMPARE(m_pWindow->windowTitle(), strTitle);
 }
 
-/// Save As to "../other" from a file in "orig": the document keeps the path
-/// without the folder named on the way, so a later Save does not need it.
-void cMainWidgetTest::saveAsKeepsAPathWithoutDots()
+void cMainWidgetTest::pathThroughDotsIsKeptWithoutThem_data()
 {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("typed");  // below the test folder
+    QTest::addColumn<int>("row");        // of the document the path is given to
+    QTest::newRow("Save As") << "actionSave_As" << "orig/../other/a.description" << 0;
+    QTest::newRow("New") << "actionNew" << "orig/../other/n1" << 1;
+}
+
+/// A path through "../other" from the folder "orig": the document keeps the
+/// path without the folder named on the way, so a later Save does not need it.
+void cMainWidgetTest::pathThroughDotsIsKeptWithoutThem()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, typed);
+    QFETCH(int, row);
     const QString strFile = CopyFixture("sorted_4_1.description", "a.description", m_pDir->filePath("orig"));
     QVERIFY(QDir(m_pDir->path()).mkpath("other"));
     Open({strFile});
 
-    m_pPrompt->lstAnswers << m_pDir->filePath("orig/../other/a.description");
-    Action("actionSave_As")->trigger();
-    const QString strClean = QFileInfo(m_pDir->path()).canonicalFilePath() + "/other/a.description";
-    QCOMPARE(FileItem(0)->GetFilePath().toString(), strClean.toStdString());
+    m_pPrompt->lstAnswers << m_pDir->filePath(typed);
+    Action(qPrintable(action))->trigger();
+    const QString strClean = QFileInfo(m_pDir->path()).canonicalFilePath() + "/other/" +
+                             QFileInfo(typed).completeBaseName() + ".description";
+    QCOMPARE(FileItem(row)->GetFilePath().toString(), strClean.toStdString());
     QCOMPARE(m_pWindow->windowTitle(), "Quessa - " + strClean + "[*]");
 
     QVERIFY(QDir(m_pDir->path()).rename("orig", "renamed"));
-    FileItem(0)->SetModified(true);
+    FileItem(row)->SetModified(true);
+    Select(Model()->IndexOfItem(FileItem(row)));
     Action("actionClear_console")->trigger();
     Action("actionSave")->trigger();
     QVERIFY2(ConsoleText().contains("Description saved in file " + strClean), qPrintable(ConsoleText()));
-    QVERIFY(!FileItem(0)->IsModified());
+    QVERIFY(!FileItem(row)->IsModified());
 }
 
 // ---------------------------------------------------------------------------
