@@ -28,14 +28,19 @@ const char* const modulo_field = "Modulo";
 const char* const refusal_title = "Assignment";
 
 /// The constant field's text for the cell: the number as the file writes
-/// it. Left as shown, the cell keeps its own text. False when the text is
-/// no number; an empty field is none either (the row's "Clear" takes an
-/// assignment away).
+/// it. Left as shown, the cell keeps its own text. An emptied constant
+/// leaves the row without one, which takes the assignment away; a trigger
+/// counter's modulo is never empty. False when the text is no number.
 bool ConstantText(const QLineEdit& oEdit, const QModelIndex& oIndex, QString& strText)
 {
     const QString strCell = oIndex.data(Qt::EditRole).toString();
     if (oEdit.text() == cNumberField::Show(oEdit, strCell)) {
         strText = strCell;
+        return true;
+    }
+    if (oEdit.text().isEmpty() &&
+        oIndex.siblingAtColumn(column_function).data(Qt::DisplayRole).toString() != trigger_counter) {
+        strText.clear();
         return true;
     }
     std::string strNumber;

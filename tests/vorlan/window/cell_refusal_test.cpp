@@ -72,26 +72,29 @@ struct Window {
     cApplication* App() const { return oWindow.GetApplication(); }
     QTreeView* Table() const { return oWindow.GetAssignmentWidget()->Form().listViewDetailedTarget; }
 
-    /// The assignment table with the row of Out.fixed (constant 42), and
-    /// its Constant cell.
-    QModelIndex ConstantCell() const
+    /// The assignment table with the row of the element of Out (fixed: the
+    /// constant 42; counter: trigger_counter(5)), and its Constant cell.
+    QModelIndex ConstantCell(const QString& strElement = "fixed") const
     {
-        Ui().treeViewTarget->selectionModel()->select(App()->GetTargetModel()->GetItem("Out.fixed")->index(),
+        const QString strPath = "Out." + strElement;
+        Ui().treeViewTarget->selectionModel()->select(App()->GetTargetModel()->GetItem(strPath)->index(),
                                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
         const QAbstractItemModel* pTable = Table()->model();
         for (int nRow = 0; nRow < pTable->rowCount(); ++nRow) {
-            if (pTable->index(nRow, 3).data().toString() == "Out.fixed") {
+            if (pTable->index(nRow, 3).data().toString() == strPath) {
                 return pTable->index(nRow, 2);
             }
         }
         return QModelIndex();
     }
-    /// The constant of Out.fixed in the mapping.
-    QString Constant() const
+    /// The constant of the element of Out in the mapping (of a trigger
+    /// counter: its modulo), "<none>" without an assignment.
+    QString Constant(const QString& strElement = "fixed") const
     {
         for (const auto& oAssignment : App()->GetMappingConfiguration().getTarget("Out")->getAssignmentList()) {
-            if (oAssignment.getTo() == "fixed") {
-                return QString::fromStdString(oAssignment.getConstant());
+            if (QString::fromStdString(oAssignment.getTo()) == strElement) {
+                return QString::fromStdString(oAssignment.getFunction() == "trigger_counter" ? oAssignment.getModulo()
+                                                                                           : oAssignment.getConstant());
             }
         }
         return "<none>";
@@ -192,9 +195,9 @@ void cCellRefusalTest::RefusedConstantKeepsItsEditor_data()
         const char* strLocale;
         const char* strText;
     } aTexts[] = {
-        {"C", "1e309"},     {"C", "1,0,0"},     {"C", "2,5"},     {"C", ""},
-        {"en_US", "1e309"}, {"en_US", "12,34"}, {"en_US", "1,0,0"}, {"en_US", ""},
-        {"de_DE", "1e309"}, {"de_DE", "1.5"},   {"de_DE", "1,0,0"}, {"de_DE", ""},
+        {"C", "1e309"},     {"C", "1,0,0"},     {"C", "2,5"},
+        {"en_US", "1e309"}, {"en_US", "12,34"}, {"en_US", "1,0,0"},
+        {"de_DE", "1e309"}, {"de_DE", "1.5"},   {"de_DE", "1,0,0"},
     };
     for (const auto& oText : aTexts) {
         for (const char* strEnd : {"enter", "click"}) {
@@ -202,11 +205,10 @@ void cCellRefusalTest::RefusedConstantKeepsItsEditor_data()
                 << oText.strLocale << oText.strText << strEnd << false;
         }
     }
-    // Every way an edit ends, with a number too large and with no text.
+    // Every way an edit ends, with a number too large.
     for (const QString& strEnd : all_ends) {
         if (strEnd != "enter" && strEnd != "click") {
             QTest::newRow(qPrintable("en_US '1e309' " + strEnd)) << "en_US" << "1e309" << strEnd << false;
-            QTest::newRow(qPrintable("de_DE '' " + strEnd)) << "de_DE" << "" << strEnd << false;
         }
     }
     for (const QString& strEnd : save_ends) {
@@ -401,8 +403,59 @@ void cCellRefusalTest::TakenNameClosesItsEditor()
     QVERIFY(w.oWindow.IsModified());
 }
 
-/// The constant cell takes no empty text: the row's "Clear" is how a user
-/// takes a constant away.
+void cCellRefusalTest::EmptiedConstantTakesTheAssignmentAway_data()
+{
+    QTest::addColumn<QString>("strElement");
+    QTest::addColumn<QString>("strEnd");
+    for (const char* strEnd : {"enter", "tab", "click", "save (menu)"}) {
+        QTest::newRow(qPrintable(QString("constant, ") + strEnd)) << "fixed" << strEnd;
+    }
+    QTest::newRow("modulo, enter") << "counter" << "enter";
+    QTest::newRow("modulo, click") << "counter" << "click";
+}
+
+/// Emptying the constant, the only cell of its row that holds anything,
+/// takes the element's assignment away, as the row's "Clear" does: no box,
+/// no question, the title marked, and a save writes the mapping without
+/// it. A trigger counter's modulo is no constant: emptied, it is refused
+/// and stays.
+void cCellRefusalTest::EmptiedConstantTakesTheAssignmentAway()
+{
+    QFETCH(QString, strElement);
+    QFETCH(QString, strEnd);
+    Window w;
+    QVERIFY(QTest::qWaitForWindowActive(&w.oWindow));
+    const QString strTitle = w.oWindow.windowTitle();
+    const QPointer<QLineEdit> pEditor = w.Type(w.Table(), w.ConstantCell(strElement), QString());
+    QVERIFY(pEditor);
+
+    QVERIFY(w.End(strEnd, pEditor));
+    QCoreApplication::sendPostedEvents();
+
+    if (strElement == "counter") {
+        QCOMPARE(w.oPrompt.Kinds(), QStringList{"critical"});
+        QCOMPARE(w.oPrompt.lstAsked[0].strText, QString("Modulo: '' is not a positive whole number"));
+        QVERIFY(pEditor && pEditor->isVisible());
+        QCOMPARE(w.Constant("counter"), QString("5"));
+        QVERIFY(!w.oWindow.IsModified());
+        QCOMPARE(w.oWindow.windowTitle(), strTitle);
+        return;
+    }
+    QCOMPARE(w.oPrompt.Kinds(), QStringList());
+    QVERIFY(!pEditor || !pEditor->isVisible());
+    QCOMPARE(w.Constant(), QString("<none>"));
+    QCOMPARE(w.ConstantCell().data().toString(), QString());
+    if (strEnd.startsWith("save")) {
+        QVERIFY(!w.oWindow.IsModified());
+        const QByteArray aSaved = ReadAll(w.strPath);
+        QVERIFY2(!aSaved.contains("\"fixed\"") && aSaved.contains("\"counter\""), aSaved.constData());
+        return;
+    }
+    QVERIFY(w.oWindow.IsModified());
+    QVERIFY(w.oWindow.windowTitle() != strTitle);
+}
+
+/// The row's "Clear" takes a constant away.
 void cCellRefusalTest::ClearTakesAConstantAway()
 {
     Window w;

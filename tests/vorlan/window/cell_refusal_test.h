@@ -19,6 +19,8 @@ private slots:
     void RefusedNameKeepsItsEditor();
     void TakenNameClosesItsEditor_data();
     void TakenNameClosesItsEditor();
+    void EmptiedConstantTakesTheAssignmentAway_data();
+    void EmptiedConstantTakesTheAssignmentAway();
     void ClearTakesAConstantAway();
     void LeavingTheWindowKeepsARefusedText_data();
     void LeavingTheWindowKeepsARefusedText();
