@@ -707,11 +707,12 @@ void cTriggerModel::Update()
 
 void cTriggerModel::Refresh(bool bReload)
 {
-    // Each entry in turn: its objects report unknown sources to the error
-    // list, the objects the document took off their targets (their source
-    // was removed) are deleted, and the description follows the values the
-    // objects hold. Entries whose description changed come back under the
-    // new one afterwards; the others keep their place.
+    // Each entry in turn: the objects the document took off their targets
+    // (their source was removed) are deleted, the objects still on a target
+    // report unknown sources to the error list, and the description follows
+    // the values the objects hold. What a removal took away is not reported.
+    // Entries whose description changed come back under the new one
+    // afterwards; the others keep their place.
     std::unique_ptr<tHeldObjects> pHeld;
     if (m_pMapping != nullptr) {
         pHeld = std::make_unique<tHeldObjects>(*m_pMapping);
@@ -720,12 +721,12 @@ void cTriggerModel::Refresh(bool bReload)
     QList<MapTriggerBase*> lstStray;
     for (auto it = m_mapTriggers.begin(); it != m_mapTriggers.end();) {
         cTrigger* pTrigger = it.value();
-        pTrigger->CheckReferences();
         if (pHeld != nullptr && DropDetachedObjects(*pTrigger, *pHeld)) {
             delete pTrigger;
             it = m_mapTriggers.erase(it);
             continue;
         }
+        pTrigger->CheckReferences();
         TakeStrays(*pTrigger, lstStray);
         if (pTrigger->GetDescription() == it.key()) {
             ++it;

@@ -306,6 +306,32 @@ private slots:
         QCOMPARE(oRecorder.vecModified.back(), true);
     }
 
+    void RemovalReportsWhatIsLeft_data()
+    {
+        QTest::addColumn<bool>("bSource");
+        QTest::addColumn<QString>("strName");
+        // Aux feeds the trigger Signal(Aux) and the assignment to where; Car
+        // feeds assignments, received(Car) and the data trigger on Car.speed.
+        QTest::newRow("source of a trigger and an assignment") << true << "Aux";
+        QTest::newRow("source of assignments and a data trigger") << true << "Car";
+        QTest::newRow("target with triggers") << false << "Out";
+    }
+
+    // A removal takes the assignments and triggers of the signal with it:
+    // its report is about what is left, never about what it took away.
+    void RemovalReportsWhatIsLeft()
+    {
+        QFETCH(bool, bSource);
+        QFETCH(QString, strName);
+        cApplication oApplication;
+        QVERIFY(oApplication.LoadMapping(SharedData("mapping/rich.map")));
+        tRecorder oRecorder(oApplication);
+        QVERIFY(bSource ? oApplication.RemoveSource(strName) : oApplication.RemoveTarget(strName));
+        QCOMPARE(oRecorder.vecErrors.size(), size_t(1));
+        QCOMPARE(oRecorder.vecErrors.back(), QStringList());
+        QCOMPARE(oApplication.GetErrors(), QStringList());
+    }
+
     void QueriesOfSignals()
     {
         cApplication oApplication;

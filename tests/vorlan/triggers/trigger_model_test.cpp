@@ -204,8 +204,8 @@ private slots:
     }
 
     // A periodic "10ms" and a signal trigger on the source "10ms" share one
-    // entry; removing the source drops the signal and data objects once and
-    // keeps the periodic entry.
+    // entry; removing the source drops the signal and data objects once,
+    // without a word about them, and keeps the periodic entry.
     void removedSourceKeepsPeriodicEntryOfSameText()
     {
         MapTriggerBase* pSignalOut = Put(*m_pMapping, "Out", Signal(*m_pMapping, "10ms"));
@@ -229,8 +229,9 @@ private slots:
         QCOMPARE(pKept->GetType(), cTrigger::TypePeriodic);
         QCOMPARE(pKept->GetMapTriggers(), cTrigger::MapTriggerList({pPeriodic}));
         QCOMPARE(m_pModel->item(0, 1)->text(), QString("Periodic"));
-        QCOMPARE(CountErrors(*m_pMapping, "Trigger references unknown <source> '10ms'"), 2);
-        QCOMPARE(CountErrors(*m_pMapping, "Assignment references unknown <source> '10ms'"), 1);
+        // What the removal took away is not reported.
+        QCOMPARE(CountErrors(*m_pMapping, "Trigger references unknown <source> '10ms'"), 0);
+        QCOMPARE(CountErrors(*m_pMapping, "Assignment references unknown <source> '10ms'"), 0);
         QCOMPARE(TriggersOf("Out").size(), size_t(1));
         QCOMPARE(TriggersOf("Pos").size(), size_t(1));
 
