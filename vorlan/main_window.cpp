@@ -422,10 +422,11 @@ QString cMainWindow::AskForMappingFileName()
     }
     strFile += map_extension;
     // The file dialog asked before it gave a name that is there; the name
-    // it gave had no extension, so it did not ask for this one.
+    // it gave had no extension, so it did not ask for this one. Return
+    // keeps the file, as in the dialog.
     if (QFileInfo::exists(strFile) &&
-        m_pPrompt->Question(this, strTitle, ReplaceQuestion(strFile), QMessageBox::Yes | QMessageBox::No) !=
-            QMessageBox::Yes) {
+        m_pPrompt->QuestionWithDefault(this, strTitle, ReplaceQuestion(strFile), QMessageBox::Yes | QMessageBox::No,
+                                       QMessageBox::No) != QMessageBox::Yes) {
         return QString();
     }
     return strFile;

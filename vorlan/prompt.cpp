@@ -7,6 +7,23 @@
 #include <QFileDialog>
 #include <QInputDialog>
 
+namespace {
+
+/// The real dialogs, with the default button a question is given.
+class cDialogPrompt : public cPrompt {
+public:
+    QMessageBox::StandardButton QuestionWithDefault(QWidget* pParent,
+                                                    const QString& strTitle,
+                                                    const QString& strText,
+                                                    QMessageBox::StandardButtons oButtons,
+                                                    QMessageBox::StandardButton eDefaultButton) override
+    {
+        return QMessageBox::question(pParent, strTitle, strText, oButtons, eDefaultButton);
+    }
+};
+
+} // namespace
+
 cPrompt::~cPrompt() = default;
 
 QMessageBox::StandardButton cPrompt::Question(QWidget* pParent,
@@ -15,6 +32,15 @@ QMessageBox::StandardButton cPrompt::Question(QWidget* pParent,
                                               QMessageBox::StandardButtons oButtons)
 {
     return QMessageBox::question(pParent, strTitle, strText, oButtons);
+}
+
+QMessageBox::StandardButton cPrompt::QuestionWithDefault(QWidget* pParent,
+                                                         const QString& strTitle,
+                                                         const QString& strText,
+                                                         QMessageBox::StandardButtons oButtons,
+                                                         QMessageBox::StandardButton)
+{
+    return Question(pParent, strTitle, strText, oButtons);
 }
 
 void cPrompt::Critical(QWidget* pParent, const QString& strTitle, const QString& strText)
@@ -107,6 +133,6 @@ int cPrompt::Exec(QDialog* pDialog)
 
 cPrompt* cPrompt::Default()
 {
-    static cPrompt oDefault;
+    static cDialogPrompt oDefault;
     return &oDefault;
 }

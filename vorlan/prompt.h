@@ -26,6 +26,14 @@ public:
                                                  const QString& strTitle,
                                                  const QString& strText,
                                                  QMessageBox::StandardButtons oButtons);
+    /// The same question with the button that Return chooses. Here it is
+    /// asked through Question, so a prompt that answers only that one still
+    /// hears every question; the prompt of Default() shows the box with it.
+    virtual QMessageBox::StandardButton QuestionWithDefault(QWidget* pParent,
+                                                            const QString& strTitle,
+                                                            const QString& strText,
+                                                            QMessageBox::StandardButtons oButtons,
+                                                            QMessageBox::StandardButton eDefaultButton);
     virtual void Critical(QWidget* pParent, const QString& strTitle, const QString& strText);
     virtual void Information(QWidget* pParent, const QString& strTitle, const QString& strText);
     /// An information box with a short text and a long one in a scrollable

@@ -20,6 +20,8 @@ public:
         QString strTitle;
         QString strText;
         QMessageBox::StandardButtons oButtons;
+        /// The button Return chooses, when the question named one.
+        QMessageBox::StandardButton eDefault = QMessageBox::NoButton;
     };
 
     /// Next answers, consumed in order by the matching kind of prompt.
@@ -43,6 +45,16 @@ public:
             return lstButtons.dequeue();
         }
         return oButtons.testFlag(QMessageBox::Cancel) ? QMessageBox::Cancel : QMessageBox::No;
+    }
+    /// Asked through Question, as every prompt that answers only that one.
+    QMessageBox::StandardButton QuestionWithDefault(QWidget* pParent, const QString& strTitle, const QString& strText,
+                                                    QMessageBox::StandardButtons oButtons,
+                                                    QMessageBox::StandardButton eDefault) override
+    {
+        const QMessageBox::StandardButton eAnswer =
+            cPrompt::QuestionWithDefault(pParent, strTitle, strText, oButtons, eDefault);
+        lstAsked.last().eDefault = eDefault;
+        return eAnswer;
     }
     void Critical(QWidget*, const QString& strTitle, const QString& strText) override
     {

@@ -495,6 +495,8 @@ void cUserWorkTest::CompletedNameIsReplacedOnlyAfterAsking()
         QCOMPARE(w.oPrompt.lstAsked[1].strText,
                  "The file '" + strTarget + "' already exists.\nDo you want to replace it?");
         QCOMPARE(w.oPrompt.lstAsked[1].oButtons, QMessageBox::Yes | QMessageBox::No);
+        // Return keeps the file, as it does in the file dialog's own question.
+        QCOMPARE(w.oPrompt.lstAsked[1].eDefault, QMessageBox::No);
     } else {
         QCOMPARE(w.oPrompt.Kinds(), QStringList{"save"});
     }
