@@ -170,7 +170,15 @@ void cQuessaStructTreeItem::RefreshColumns()
     // struct type. A refresh of a large file reaches every struct: texts are
     // made anew only for numbers that changed.
     const ddl::dd::TypeInfo* pInfo = m_pStructType->getInfo<ddl::dd::TypeInfo>();
-    if (pInfo == nullptr) {
+    if (pInfo == nullptr || !pInfo->isValid()) {
+        // A struct that cannot be laid out (an element of an unknown type)
+        // has no size to show, and no longer the one it had.
+        if (m_bColumnsShown) {
+            for (int nColumn = 1; nColumn <= 3; ++nColumn) {
+                SetData(nColumn, QString());
+            }
+            m_bColumnsShown = false;
+        }
         return;
     }
     const ddl::dd::OptionalSize oAlignment = m_pStructType->getAlignment();

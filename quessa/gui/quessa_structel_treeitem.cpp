@@ -372,9 +372,10 @@ void cQuessaStructElTreeItem::onResetAttributes()
         return;
     }
     // The element's own layout information, as its access by path would
-    // give it. Texts are made anew only for numbers that changed.
+    // give it: an element that could not be placed (of an unknown type, or
+    // after one) has none. Texts are made anew only for numbers that changed.
     const ddl::dd::ElementTypeInfo* pInfo = ddl::dd::getElementTypeInfo(*pElement);
-    const bool bLaidOut = pInfo != nullptr;
+    const bool bLaidOut = pInfo != nullptr && pInfo->isPositionKnown();
     const ddl::dd::OptionalSize oByteSize = bLaidOut ? pInfo->getDeserializedByteSize() : ddl::dd::OptionalSize();
     const Columns oColumns{bLaidOut, oByteSize.isValid() ? oByteSize.getValue() : 0,
                            bLaidOut ? pInfo->getSerializedBitSize() : 0, pElement->getAlignment()};

@@ -201,6 +201,7 @@ private slots:
     void StructAlignmentChoicesAndValues();
     void RefreshRecomputesBytePositions();
     void SetBytePositionsCommand();
+    void StructWithoutLayoutShowsNoSize();
 
     void ElementRowsInOrder();
     void DynamicArraySwitching();
@@ -610,6 +611,27 @@ void cQuessaItemsTest::SetBytePositionsCommand()
     QCOMPARE(RowText(oFile.Node({"struct_types", "gap", "y"}), "Byte position"), QString("4"));
     QCOMPARE(oFile.Node({"struct_types", "gap"})->Data(1).toString(), QString("8 bytes"));
     QCOMPARE(Texts(oFile.TakeConsole()).filter("byte positions"), QStringList());
+}
+
+/// A struct that cannot be laid out shows no size at all, and an element
+/// that could not be placed shows "-1" and "0 bits": the tree tells both
+/// apart from an empty struct.
+void cQuessaItemsTest::StructWithoutLayoutShowsNoSize()
+{
+    cOpenFile oFile(cOpenFile::Read(ITEMS_DATA_DIR "/no_layout.description"));
+    const auto Columns = [&oFile](const QStringList& lstPath) {
+        const cQuessaTreeItem* pItem = oFile.Node(QStringList{"struct_types"} + lstPath);
+        return pItem == nullptr ? QStringList{"<no node>"}
+                                : QStringList{pItem->Data(1).toString(), pItem->Data(2).toString(),
+                                              pItem->Data(3).toString()};
+    };
+    QCOMPARE(Columns({"sNoLayout"}), (QStringList{"", "", ""}));
+    // Placed before the element of the unknown type; from it on, nothing is.
+    QCOMPARE(Columns({"sNoLayout", "a"}), (QStringList{"4 bytes", "1", "32 bits"}));
+    QCOMPARE(Columns({"sNoLayout", "bad"}), (QStringList{"-1", "1", "0 bits"}));
+    QCOMPARE(Columns({"sNoLayout", "c"}), (QStringList{"-1", "1", "0 bits"}));
+    QCOMPARE(Columns({"sLaidOut"}), (QStringList{"4 bytes", "1", "32 bits"}));
+    QCOMPARE(Columns({"sLaidOut", "x"}), (QStringList{"4 bytes", "1", "32 bits"}));
 }
 
 void cQuessaItemsTest::ElementRowsInOrder()
