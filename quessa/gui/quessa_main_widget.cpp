@@ -101,6 +101,16 @@ std::string AbsoluteText(const std::string& strFile)
     return oError ? strFile : oPath.lexically_normal().string();
 }
 
+std::string ReplaceQuestion(const tessil::filesystem::Path& strFile)
+{
+    return "The file '" + strFile.toString() + "' already exists.\nDo you want to replace it?";
+}
+
+std::string FolderRefusal(const tessil::filesystem::Path& strFolder)
+{
+    return "'" + strFolder.toString() + "' is a folder, not a file. Choose another name; nothing was written.";
+}
+
 bool IsRemovableType(int nType)
 {
     return nType == nItemStructType || nType == nItemStream || nType == nItemStreamMetaType ||
@@ -285,7 +295,13 @@ void cQuessaMainWidget::LoadFiles(bool bCreate)
     QPersistentModelIndex oLastOpen;
     for (const QString& strEntry : lstFiles)
     {
-        const tessil::filesystem::Path strPath = ToPath(strEntry);
+        cQuessaTreeModel* pModel = m_pApplication->GetTreeModel();
+        // A new document keeps the path without "." and "..": a later save
+        // must not depend on a folder named on the way. What is said about
+        // the file quotes the name as it was given.
+        const tessil::filesystem::Path strNamed = ToPath(strEntry);
+        const tessil::filesystem::Path strPath =
+            pModel->GetFileItemByPath(strNamed) != nullptr ? strNamed : tessil::filesystem::getResolvedPath(strNamed);
         bool bOpen = false;
         if (!bCreate || tessil::filesystem::exists(strPath))
         {
@@ -293,7 +309,7 @@ void cQuessaMainWidget::LoadFiles(bool bCreate)
             if (!bOpen)
             {
                 SetFileMessageToConsole(tessil::strings::format("File '%s' cannot be loaded",
-                                                                strPath.toString().c_str()),
+                                                                strNamed.toString().c_str()),
                                         true, strPath);
             }
         }
@@ -303,11 +319,10 @@ void cQuessaMainWidget::LoadFiles(bool bCreate)
             if (!bOpen)
             {
                 SetFileMessageToConsole(tessil::strings::format("File '%s' cannot be created",
-                                                                strPath.toString().c_str()),
+                                                                strNamed.toString().c_str()),
                                         true, strPath);
             }
         }
-        cQuessaTreeModel* pModel = m_pApplication->GetTreeModel();
         if (const cQuessaFileTreeItem* pFileItem = bOpen ? pModel->GetFileItemByPath(strPath) : nullptr)
         {
             oLastOpen = pModel->IndexOfItem(pFileItem);
@@ -613,33 +628,54 @@ void cQuessaMainWidget::ShowCritical(const std::string& strTitle, const std::str
     }
 }
 
-tessil::filesystem::Path cQuessaMainWidget::AskSaveFileName()
+cQuessaMainWidget::FileNameRequest cQuessaMainWidget::SaveFileNameRequest(const tessil::filesystem::Path& strOwnFile)
 {
-    const QString strName = m_pPrompt->GetSaveFileName(nullptr, "Save", ToQString(m_strCurrentFilePath),
-                                                       s_strFileFilter);
-    return CompleteFileName(ToPath(strName), ".description");
+    return {"Save", ToQString(m_strCurrentFilePath), s_strFileFilter, ".description",
+            [this, strOwnFile](const tessil::filesystem::Path& strTarget) {
+                return m_pApplication->RefuseOpenTarget(strTarget, strOwnFile);
+            }};
 }
 
-tessil::filesystem::Path cQuessaMainWidget::CompleteFileName(const tessil::filesystem::Path& strChosen,
-                                                             const char* strExtension)
+tessil::filesystem::Path cQuessaMainWidget::AskSaveFileName(const tessil::filesystem::Path& strOwnFile)
 {
-    if (strChosen.isEmpty() || !strChosen.getExtension().empty())
+    return AskFileName(SaveFileNameRequest(strOwnFile));
+}
+
+tessil::filesystem::Path cQuessaMainWidget::AskFileName(const FileNameRequest& oRequest)
+{
+    const tessil::filesystem::Path strChosen =
+        ToPath(m_pPrompt->GetSaveFileName(nullptr, oRequest.strCaption, oRequest.strStart, oRequest.strFilter));
+    if (strChosen.isEmpty())
     {
         return strChosen;
     }
-    const tessil::filesystem::Path strPath(strChosen.toString() + strExtension);
+    const bool bCompleted = strChosen.getExtension().empty();
+    const tessil::filesystem::Path strPath =
+        bCompleted ? tessil::filesystem::Path(strChosen.toString() + oRequest.strExtension) : strChosen;
+    // Refusals come before any question: the user is never asked whether
+    // to replace what cannot be replaced.
+    if (tessil::filesystem::isDirectory(strPath))
+    {
+        SetFileMessageToConsole(FolderRefusal(strPath), true, strPath);
+        return tessil::filesystem::Path();
+    }
+    if (oRequest.fnRefuse && oRequest.fnRefuse(strPath))
+    {
+        return tessil::filesystem::Path();
+    }
     // The file dialog asks before it gives a name that is there, but it
-    // never saw the completed one.
-    if (tessil::filesystem::exists(strPath) &&
-        AskQuestion(s_strTitle, "The file '" + strPath.toString() + "' already exists.\nDo you want to replace it?") !=
-            QMessageBox::Yes)
+    // never saw the completed one. Return keeps the file, as in the dialog.
+    if (bCompleted && tessil::filesystem::exists(strPath) &&
+        m_pPrompt->QuestionWithDefault(this, s_strTitle, ToQString(ReplaceQuestion(strPath)),
+                                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                       QMessageBox::No) != QMessageBox::Yes)
     {
         return tessil::filesystem::Path();
     }
     return strPath;
 }
 
-bool cQuessaMainWidget::HandleReadOnlyFile(tessil::filesystem::Path& strTarget)
+bool cQuessaMainWidget::HandleReadOnlyFile(tessil::filesystem::Path& strTarget, const FileNameRequest* pOtherName)
 {
     const int nAnswer = AskQuestion(s_strTitle, "The file is read-only. Do you want to overwrite it?");
     if (nAnswer == QMessageBox::Yes)
@@ -654,7 +690,11 @@ bool cQuessaMainWidget::HandleReadOnlyFile(tessil::filesystem::Path& strTarget)
     {
         return true;
     }
-    const tessil::filesystem::Path strOther = AskSaveFileName();
+    if (pOtherName == nullptr)
+    {
+        return true;
+    }
+    const tessil::filesystem::Path strOther = AskFileName(*pOtherName);
     if (strOther.isEmpty())
     {
         return true;
@@ -669,11 +709,11 @@ bool cQuessaMainWidget::HandleReadOnlyFile(tessil::filesystem::Path& strTarget)
 void cQuessaMainWidget::NewFile()
 {
     RunFileCommand([this] {
-        const tessil::filesystem::Path strPath = AskSaveFileName();
-        // The refusal quotes the name as the user gave it; the document keeps
+        // A refusal quotes the name as the user gave it; the document keeps
         // the path without "." and "..", so that a later save does not
         // depend on a folder named on the way.
-        if (!strPath.isEmpty() && !m_pApplication->RefuseOpenTarget(strPath))
+        const tessil::filesystem::Path strPath = AskSaveFileName();
+        if (!strPath.isEmpty())
         {
             m_pApplication->NewFile(tessil::filesystem::getResolvedPath(strPath));
         }
@@ -742,19 +782,20 @@ void cQuessaMainWidget::SaveAll()
 void cQuessaMainWidget::SaveSelectedFileAs()
 {
     RunFileCommand([this] {
-        tessil::filesystem::Path strTarget = AskSaveFileName();
-        if (strTarget.isEmpty())
-        {
-            return;
-        }
         cQuessaFileTreeItem* pFileItem = GetSelectedFileItem();
         if (!pFileItem)
         {
             return;
         }
         const tessil::filesystem::Path strOwnFile = pFileItem->GetFilePath();
-        // Checked for every name the user gives, before anything (a
-        // read-only attribute included) is changed.
+        const FileNameRequest oRequest = SaveFileNameRequest(strOwnFile);
+        tessil::filesystem::Path strTarget = AskFileName(oRequest);
+        if (strTarget.isEmpty())
+        {
+            return;
+        }
+        // Every name the user gives has passed the refusals before anything
+        // (a read-only attribute included) is changed.
         for (;;)
         {
             if (cApplication::IsSameFile(strTarget, strOwnFile))
@@ -764,15 +805,11 @@ void cQuessaMainWidget::SaveSelectedFileAs()
                 SaveFile(pFileItem);
                 return;
             }
-            if (m_pApplication->RefuseOpenTarget(strTarget, strOwnFile))
-            {
-                return;
-            }
             if (!tessil::filesystem::exists(strTarget) || !IsReadOnlyFile(strTarget))
             {
                 break;
             }
-            if (HandleReadOnlyFile(strTarget))
+            if (HandleReadOnlyFile(strTarget, &oRequest))
             {
                 return;
             }
@@ -1043,22 +1080,21 @@ void cQuessaMainWidget::NewFileFromHeader()
 
         tessil::filesystem::Path strProposal(lstHeaders.front());
         strProposal.replaceExtension("description");
-        const tessil::filesystem::Path strDescription = CompleteFileName(
-            ToPath(m_pPrompt->GetSaveFileName(nullptr, "Save description file", ToQString(strProposal),
-                                              s_strFileFilter)),
-            ".description");
-        if (strDescription.isEmpty())
+        // A description that is open is refused before the remaining
+        // questions: the import would replace it under its document.
+        tessil::filesystem::Path strDescription =
+            AskFileName({"Save description file", ToQString(strProposal), s_strFileFilter, ".description",
+                         [this](const tessil::filesystem::Path& strTarget) {
+                             return !m_pApplication->CanImportInto(strTarget);
+                         }});
+        if (strDescription.isEmpty() ||
+            (IsReadOnlyFile(strDescription) && HandleReadOnlyFile(strDescription, nullptr)))
         {
             SelectLastFile();
             return;
         }
-        // Refused now rather than after the remaining questions: the import
-        // would replace an open description under its document.
-        if (!m_pApplication->CanImportInto(strDescription))
-        {
-            SelectLastFile();
-            return;
-        }
+        // The document keeps the path without "." and "..", as New gives it.
+        strDescription = tessil::filesystem::getResolvedPath(strDescription);
 
         std::vector<std::string> lstIncludeDirs;
         for (;;)
@@ -1154,25 +1190,21 @@ void cQuessaMainWidget::SaveSelectedFileAsHeader()
         const tessil::filesystem::Path strDescription = pFileItem->GetFilePath();
         tessil::filesystem::Path strProposal = strDescription;
         strProposal.replaceExtension("h");
-        tessil::filesystem::Path strHeader = CompleteFileName(
-            ToPath(m_pPrompt->GetSaveFileName(nullptr, "Save", ToQString(strProposal), s_strHeaderFilter)), ".h");
+        // A header written over an open description (its own included)
+        // would destroy the file under its document. Another name is asked
+        // as the first one was: never a description's.
+        const FileNameRequest oRequest{"Save", ToQString(strProposal), s_strHeaderFilter, ".h",
+                                       [this](const tessil::filesystem::Path& strTarget) {
+                                           return m_pApplication->RefuseOpenTarget(strTarget);
+                                       }};
+        tessil::filesystem::Path strHeader = AskFileName(oRequest);
         if (strHeader.isEmpty())
         {
             return;
         }
-        // A header written over an open description (its own included)
-        // would destroy the file under its document.
-        for (;;)
+        while (IsReadOnlyFile(strHeader))
         {
-            if (m_pApplication->RefuseOpenTarget(strHeader))
-            {
-                return;
-            }
-            if (!tessil::filesystem::exists(strHeader) || !IsReadOnlyFile(strHeader))
-            {
-                break;
-            }
-            if (HandleReadOnlyFile(strHeader))
+            if (HandleReadOnlyFile(strHeader, &oRequest))
             {
                 return;
             }

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,14 +97,27 @@ private:
     bool IsSelectedFileModified() const;
     /// The title with the selected file's own modified mark.
     void ShowSelectedFileMark();
-    /// The name chosen in the save dialog, with ".description" added when it
-    /// has no extension. Empty when the dialog was cancelled, or when the
-    /// completed name is a file that the user did not want replaced.
-    tessil::filesystem::Path AskSaveFileName();
-    /// The chosen name, with the extension added when it has none; when the
-    /// completed name is a file already, only after the user agreed to
-    /// replace it. Empty when nothing was chosen or the user declined.
-    tessil::filesystem::Path CompleteFileName(const tessil::filesystem::Path& strChosen, const char* strExtension);
+    /// How a command asks for the name of the file it writes: its save
+    /// dialog, the extension a name typed without one gets, and its own
+    /// refusal of a name (said by it; true when refused).
+    struct FileNameRequest
+    {
+        QString strCaption;
+        QString strStart;
+        QString strFilter;
+        const char* strExtension;
+        std::function<bool(const tessil::filesystem::Path&)> fnRefuse;
+    };
+    /// The name chosen in the command's dialog, with the extension added
+    /// when it has none. A folder is refused, then what the command itself
+    /// refuses, before the file under a completed name is replaced only
+    /// after the user agreed. Empty when the dialog was cancelled, a name
+    /// was refused or the user did not want the file replaced.
+    tessil::filesystem::Path AskFileName(const FileNameRequest& oRequest);
+    /// The name of a description file that New and Save As write (strOwnFile:
+    /// the document saved as, which may be chosen again), as AskFileName.
+    tessil::filesystem::Path AskSaveFileName(const tessil::filesystem::Path& strOwnFile = tessil::filesystem::Path());
+    FileNameRequest SaveFileNameRequest(const tessil::filesystem::Path& strOwnFile);
     void ResetSelection();
     void SelectLastFile();
     bool UnloadFile(cQuessaFileTreeItem* pFileItem);
@@ -117,7 +131,10 @@ private:
                             const tessil::filesystem::Path& strFilePath);
     /// Says what a save of the file leaves out, when it leaves out anything.
     void WarnOfContentLeftOut(const cQuessaFileTreeItem* pFileItem);
-    bool HandleReadOnlyFile(tessil::filesystem::Path& strTarget);
+    /// The read-only question for the target. Another name the user wants
+    /// is asked with pOtherName, the command's own request; without one
+    /// the answer No ends the command. True means stop.
+    bool HandleReadOnlyFile(tessil::filesystem::Path& strTarget, const FileNameRequest* pOtherName);
     /// Console lines go to the description being imported.
     bool RetrieveCompilerInfo(brantor::Settings& oSettings, const tessil::filesystem::Path& strDescription);
 

@@ -6,10 +6,23 @@
 
 cQuessaPrompt::~cQuessaPrompt() = default;
 
+int cQuessaPrompt::QuestionWithDefault(QWidget* pParent, const QString& strTitle, const QString& strText,
+                                       QMessageBox::StandardButtons eButtons, QMessageBox::StandardButton)
+{
+    return Question(pParent, strTitle, strText, eButtons);
+}
+
 int cQuessaDialogPrompt::Question(QWidget* pParent, const QString& strTitle, const QString& strText,
                                   QMessageBox::StandardButtons eButtons)
 {
     return QMessageBox::question(pParent, strTitle, strText, eButtons, QMessageBox::NoButton);
+}
+
+int cQuessaDialogPrompt::QuestionWithDefault(QWidget* pParent, const QString& strTitle, const QString& strText,
+                                             QMessageBox::StandardButtons eButtons,
+                                             QMessageBox::StandardButton eDefaultButton)
+{
+    return QMessageBox::question(pParent, strTitle, strText, eButtons, eDefaultButton);
 }
 
 void cQuessaDialogPrompt::Critical(QWidget* pParent, const QString& strTitle, const QString& strText)

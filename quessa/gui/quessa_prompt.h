@@ -18,6 +18,12 @@ public:
     /// QMessageBox::question; returns the standard button chosen.
     virtual int Question(QWidget* pParent, const QString& strTitle, const QString& strText,
                          QMessageBox::StandardButtons eButtons) = 0;
+    /// The same question with the button that Return chooses. Here it is
+    /// asked through Question, so a prompt that answers only that one still
+    /// hears every question.
+    virtual int QuestionWithDefault(QWidget* pParent, const QString& strTitle, const QString& strText,
+                                    QMessageBox::StandardButtons eButtons,
+                                    QMessageBox::StandardButton eDefaultButton);
     /// QMessageBox::critical with an Ok button.
     virtual void Critical(QWidget* pParent, const QString& strTitle, const QString& strText) = 0;
     /// QMessageBox::warning with an Ok button.
@@ -45,6 +51,9 @@ class cQuessaDialogPrompt : public cQuessaPrompt
 public:
     int Question(QWidget* pParent, const QString& strTitle, const QString& strText,
                  QMessageBox::StandardButtons eButtons) override;
+    int QuestionWithDefault(QWidget* pParent, const QString& strTitle, const QString& strText,
+                            QMessageBox::StandardButtons eButtons,
+                            QMessageBox::StandardButton eDefaultButton) override;
     void Critical(QWidget* pParent, const QString& strTitle, const QString& strText) override;
     void Warning(QWidget* pParent, const QString& strTitle, const QString& strText) override;
     QString ButtonQuestion(QWidget* pParent, const QString& strTitle, const QString& strText,

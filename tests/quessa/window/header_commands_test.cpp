@@ -527,6 +527,7 @@ void cHeaderCommandsTest::completedNameIsReplacedOnlyAfterAsking()
     QCOMPARE(m_pPrompt->lstCalls[nQuestion].strTitle, QString("Quessa"));
     QCOMPARE(m_pPrompt->lstCalls[nQuestion].strText,
              "The file '" + strTarget + "' already exists.\nDo you want to replace it?");
+    QCOMPARE(m_pPrompt->lstCalls[nQuestion].nDefault, int(QMessageBox::No));
     const int nFilesBefore = bImport ? 0 : 1;
     if (nAnswer == QMessageBox::Yes)
     {

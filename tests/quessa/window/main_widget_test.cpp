@@ -108,10 +108,16 @@ private slots:
     void completedNameIsReplacedOnlyAfterAsking();
     void pathThroughDotsIsKeptWithoutThem_data();
     void pathThroughDotsIsKeptWithoutThem();
+    void folderOrOpenFileIsRefusedBeforeAnyQuestion_data();
+    void folderOrOpenFileIsRefusedBeforeAnyQuestion();
     void newFromHeaderCancelled();
     void newFromHeaderAsksForTools();
     void newFromHeaderImports();
     void saveAsHeader();
+    void readOnlyHeaderAsksForAnotherHeader_data();
+    void readOnlyHeaderAsksForAnotherHeader();
+    void newFromHeaderAsksBeforeReplacingAReadOnlyDescription_data();
+    void newFromHeaderAsksBeforeReplacingAReadOnlyDescription();
     void editInProgressIsCommittedFirst_data();
     void editInProgressIsCommittedFirst();
     void ctrlSSavesTheEditInProgress();
@@ -146,6 +152,8 @@ private:
     /// Moves the focus to the tree, which closes an open cell editor as a
     /// click elsewhere does.
     void LeaveCell();
+    /// A header of one struct in the test folder; its path.
+    QString WriteHeader(const QString& strName, const QByteArray& baText);
 
     std::unique_ptr<QTemporaryDir> m_pDir;
     QString m_strOldWorkingDir;
@@ -284,6 +292,15 @@ QWidget* cMainWidgetTest::OpenRow(cQuessaTreeItem* pItem, const QString& strRow)
         pEditor->setFocus();
     }
     return pEditor;
+}
+
+QString cMainWidgetTest::WriteHeader(const QString& strName, const QByteArray& baText)
+{
+    const QString strPath = m_pDir->filePath(strName);
+    QFile oHeader(strPath);
+    [&] { QVERIFY(oHeader.open(QIODevice::WriteOnly)); }();
+    oHeader.write(baText);
+    return strPath;
 }
 
 void cMainWidgetTest::LeaveCell()
@@ -1360,6 +1377,8 @@ void cMainWidgetTest::completedNameIsReplacedOnlyAfterAsking()
         QCOMPARE(m_pPrompt->lstCalls[1].strTitle, QString("Quessa"));
         QCOMPARE(m_pPrompt->lstCalls[1].strText,
                  "The file '" + strTarget + "' already exists.\nDo you want to replace it?");
+        // Return keeps the file, as it does in the file dialog's own question.
+        QCOMPARE(m_pPrompt->lstCalls[1].nDefault, int(QMessageBox::No));
     }
     const bool bNew = action == "actionNew";
     if (written)
@@ -1376,11 +1395,14 @@ void cMainWidgetTest::completedNameIsReplacedOnlyAfterAsking()
 
 void cMainWidgetTest::pathThroughDotsIsKeptWithoutThem_data()
 {
-    QTest::addColumn<QString>("action");
-    QTest::addColumn<QString>("typed");  // below the test folder
-    QTest::addColumn<int>("row");        // of the document the path is given to
+    QTest::addColumn<QString>("action");  // or the option of a command line that names the file
+    QTest::addColumn<QString>("typed");   // below the test folder
+    QTest::addColumn<int>("row");         // of the document the path is given to
     QTest::newRow("Save As") << "actionSave_As" << "orig/../other/a.description" << 0;
     QTest::newRow("New") << "actionNew" << "orig/../other/n1" << 1;
+    QTest::newRow("New from Header") << "actionNew_from_Header" << "orig/../other/nh1" << 1;
+    QTest::newRow("command line") << "-d" << "orig/../other/x.description" << 1;
+    QTest::newRow("command line, new") << "--new" << "orig/../other/n2.description" << 1;
 }
 
 /// A path through "../other" from the folder "orig": the document keeps the
@@ -1394,10 +1416,34 @@ void cMainWidgetTest::pathThroughDotsIsKeptWithoutThem()
     QVERIFY(QDir(m_pDir->path()).mkpath("other"));
     Open({strFile});
 
-    m_pPrompt->lstAnswers << m_pDir->filePath(typed);
-    Action(qPrintable(action))->trigger();
+    if (action.startsWith("-"))
+    {
+        if (action == "-d")
+        {
+            CopyFixture("sorted_4_1.description", "x.description", m_pDir->filePath("other"));
+        }
+        bool bHelp = true;
+        QVERIFY(m_pWindow->ParseCommandLine({"quessa", action, m_pDir->filePath(typed)}, bHelp));
+    }
+    else
+    {
+        const bool bImport = action == "actionNew_from_Header";
+        if (bImport)
+        {
+            m_pPrompt->lstAnswers << WriteHeader("nh.h", "struct tNh { int a; };\n") << QString();
+        }
+        m_pPrompt->lstAnswers << m_pDir->filePath(typed);
+        if (bImport)
+        {
+            // no include folder; the compiler (CastXML is found where it is installed)
+            m_pPrompt->lstAnswers << QString() << "/usr/bin/g++";
+        }
+        Action(qPrintable(action))->trigger();
+        QCOMPARE(m_pPrompt->nUnanswered, 0);
+    }
     const QString strClean = QFileInfo(m_pDir->path()).canonicalFilePath() + "/other/" +
                              QFileInfo(typed).completeBaseName() + ".description";
+    QVERIFY2(FileItem(row) != nullptr, qPrintable(ConsoleText()));
     QCOMPARE(FileItem(row)->GetFilePath().toString(), strClean.toStdString());
     QCOMPARE(m_pWindow->windowTitle(), "Quessa - " + strClean + "[*]");
 
@@ -1408,6 +1454,67 @@ void cMainWidgetTest::pathThroughDotsIsKeptWithoutThem()
     Action("actionSave")->trigger();
     QVERIFY2(ConsoleText().contains("Description saved in file " + strClean), qPrintable(ConsoleText()));
     QVERIFY(!FileItem(row)->IsModified());
+}
+
+void cMainWidgetTest::folderOrOpenFileIsRefusedBeforeAnyQuestion_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("typed");    // in the test folder, where b.description is open and
+                                           // sub.description and fold.h are folders
+    QTest::addColumn<QString>("refusal");  // %1: the completed name
+    const QString strFolder = "'%1' is a folder, not a file. Choose another name; nothing was written.";
+    const QString strOpen =
+        "The file '%1' is open in the editor. Close it first or choose another file; nothing was written.";
+    const QString strOpenImport =
+        "The description file '%1' is open in the editor. Close it first or choose another file; nothing was "
+        "imported.";
+    QTest::newRow("New, folder") << "actionNew" << "sub" << strFolder;
+    QTest::newRow("Save As, folder") << "actionSave_As" << "sub" << strFolder;
+    QTest::newRow("Save As Header, folder") << "actionSave_As_Header" << "fold" << strFolder;
+    QTest::newRow("New from Header, folder") << "actionNew_from_Header" << "sub" << strFolder;
+    QTest::newRow("New, open file") << "actionNew" << "b" << strOpen;
+    QTest::newRow("Save As, open file") << "actionSave_As" << "b" << strOpen;
+    QTest::newRow("New from Header, open file") << "actionNew_from_Header" << "b" << strOpenImport;
+}
+
+/// A name that cannot be written is refused as soon as it is given, with
+/// its reason, and before the question whether to replace what is there:
+/// a folder, or a file open in the editor. Nothing more is asked or written.
+void cMainWidgetTest::folderOrOpenFileIsRefusedBeforeAnyQuestion()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    const QString strA = CopyWindowFixture("point.description");
+    const QString strB = CopyFixture("empty_4_1.description", "b.description");
+    QVERIFY(QDir(m_pDir->path()).mkpath("sub.description"));
+    QVERIFY(QDir(m_pDir->path()).mkpath("fold.h"));
+    const QString strHeader = WriteHeader("hdr.h", "struct tHdr { int a; };\n");
+    Open({strA, strB});
+    Select(Model()->IndexOfItem(FileItem(0)));
+    const QByteArray baB = ReadFile(strB);
+    const QStringList lstFiles = QDir(m_pDir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    Action("actionClear_console")->trigger();
+
+    if (action == "actionNew_from_Header")
+    {
+        m_pPrompt->lstAnswers << strHeader << QString();
+    }
+    m_pPrompt->lstAnswers << m_pDir->filePath(typed);
+    Action(qPrintable(action))->trigger();
+
+    QCOMPARE(m_pPrompt->nUnanswered, 0);
+    for (const cScriptedPrompt::Call& oCall : qAsConst(m_pPrompt->lstCalls))
+    {
+        QVERIFY2(oCall.strKind != "question", qPrintable(oCall.strText));
+    }
+    const QString strCompleted = m_pDir->filePath(typed + (action == "actionSave_As_Header" ? ".h" : ".description"));
+    QVERIFY2(ConsoleText().contains(refusal.arg(strCompleted)), qPrintable(ConsoleText()));
+    QVERIFY2(!ConsoleText().contains("velkan"), qPrintable(ConsoleText()));
+    QCOMPARE(ReadFile(strB), baB);
+    QCOMPARE(QDir(m_pDir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), lstFiles);
+    QCOMPARE(Model()->GetRootItem()->ChildCount(), 2);
+    QCOMPARE(FileItem(0)->GetFilePath().toString(), strA.toStdString());
 }
 
 // ---------------------------------------------------------------------------
@@ -1564,6 +1671,99 @@ QTEST_MAIN(cMainWidgetTest)
 
 // ---------------------------------------------------------------------------
 // What the user typed
+
+void cMainWidgetTest::readOnlyHeaderAsksForAnotherHeader_data()
+{
+    QTest::addColumn<QString>("other");    // typed into the second dialog
+    QTest::addColumn<QString>("written");  // the header that is written then
+    QTest::newRow("completed") << "after_ro" << "after_ro.h";
+    // lib.description is there: a header never takes a description's name.
+    QTest::newRow("name of a description") << "lib" << "lib.h";
+}
+
+/// No to the read-only question asks for another name as Save As Header
+/// asked for the first one: its own dialog, filter and extension.
+void cMainWidgetTest::readOnlyHeaderAsksForAnotherHeader()
+{
+    QFETCH(QString, other);
+    QFETCH(QString, written);
+    const QString strFile = CopyWindowFixture("point.description");
+    Open({strFile});
+    const QString strLocked = WriteHeader("ro.h", "locked");
+    QVERIFY(QFile::setPermissions(strLocked, QFile::ReadOwner));
+    const QString strLib = WriteHeader("lib.description", "the user's description");
+
+    // "ro" is completed to ro.h, which is there: replace it, but not as it is read-only
+    m_pPrompt->lstAnswers << m_pDir->filePath("ro") << int(QMessageBox::Yes) << int(QMessageBox::No)
+                          << m_pDir->filePath(other);
+    Action("actionSave_As_Header")->trigger();
+
+    QCOMPARE(m_pPrompt->nUnanswered, 0);
+    QCOMPARE(m_pPrompt->lstCalls.size(), 4);
+    QCOMPARE(m_pPrompt->lstCalls[2].strText, QString("The file is read-only. Do you want to overwrite it?"));
+    QCOMPARE(m_pPrompt->lstCalls[3].strKind, QString("save"));
+    QCOMPARE(m_pPrompt->lstCalls[3].strTitle, QString("Save"));
+    QCOMPARE(m_pPrompt->lstCalls[3].strFilter, QString("Header (*.h)"));
+    QCOMPARE(ReadFile(strLocked), QByteArray("locked"));
+    QCOMPARE(ReadFile(strLib), QByteArray("the user's description"));
+    QVERIFY(!QFile::exists(m_pDir->filePath("after_ro.description")));
+    QVERIFY(ReadFile(m_pDir->filePath(written)).contains("tPoint"));
+    QVERIFY2(ConsoleText().endsWith("Header file '" + m_pDir->filePath(written) + "' was successfully written."),
+             qPrintable(ConsoleText()));
+}
+
+void cMainWidgetTest::newFromHeaderAsksBeforeReplacingAReadOnlyDescription_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("answer");  // to the read-only question
+    QTest::addColumn<bool>("imported");
+    QTest::newRow("completed, yes") << "rod" << int(QMessageBox::Yes) << true;
+    QTest::newRow("completed, no") << "rod" << int(QMessageBox::No) << false;
+    QTest::newRow("typed in full, cancel") << "rod.description" << int(QMessageBox::Cancel) << false;
+}
+
+/// A read-only description is replaced by an import only after the
+/// read-only question, which comes after the question whether to replace
+/// it; No or Cancel there writes nothing and asks nothing more.
+void cMainWidgetTest::newFromHeaderAsksBeforeReplacingAReadOnlyDescription()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(bool, imported);
+    const QString strDescription = CopyFixture("empty_4_1.description", "rod.description");
+    const QByteArray baBefore = ReadFile(strDescription);
+    QVERIFY(QFile::setPermissions(strDescription, QFile::ReadOwner));
+    const bool bCompleted = !typed.contains('.');
+
+    m_pPrompt->lstAnswers << WriteHeader("rod.h", "struct tRod { int length; };\n") << QString()
+                          << m_pDir->filePath(typed);
+    if (bCompleted)
+    {
+        m_pPrompt->lstAnswers << int(QMessageBox::Yes);  // replace it
+    }
+    m_pPrompt->lstAnswers << answer;
+    if (imported)
+    {
+        m_pPrompt->lstAnswers << QString() << "/usr/bin/g++";
+    }
+    Action("actionNew_from_Header")->trigger();
+
+    QCOMPARE(m_pPrompt->nUnanswered, 0);
+    const int nReadOnly = bCompleted ? 4 : 3;
+    QCOMPARE(m_pPrompt->lstCalls[nReadOnly].strKind, QString("question"));
+    QCOMPARE(m_pPrompt->lstCalls[nReadOnly].strTitle, QString("Quessa"));
+    QCOMPARE(m_pPrompt->lstCalls[nReadOnly].strText, QString("The file is read-only. Do you want to overwrite it?"));
+    if (imported)
+    {
+        QVERIFY2(ReadFile(strDescription).contains("tRod"), qPrintable(ConsoleText()));
+        QCOMPARE(Model()->GetRootItem()->ChildCount(), 1);
+        return;
+    }
+    QCOMPARE(m_pPrompt->lstCalls.size(), nReadOnly + 1);
+    QCOMPARE(ReadFile(strDescription), baBefore);
+    QCOMPARE(QFile::permissions(strDescription) & QFile::WriteOwner, QFileDevice::Permissions());
+    QCOMPARE(Model()->GetRootItem()->ChildCount(), 0);
+}
 
 void cMainWidgetTest::editInProgressIsCommittedFirst_data()
 {

@@ -42,7 +42,8 @@ QString Refusal(const QString& strTarget)
 
 /// A window in a fresh folder that is the working directory, holding
 /// o.description, a folder sub and link.description, a symbolic link to
-/// o.description. o.description is opened by that relative name.
+/// o.description. o.description is opened by that relative name, and its
+/// document keeps the absolute path.
 class cOneDocumentWindowTest : public QObject
 {
     Q_OBJECT
@@ -196,8 +197,8 @@ void cOneDocumentWindowTest::openAgainSelectsTheOpenFile()
     QCOMPARE(SelectedRow(), 0);
     QVERIFY(FileItem(0)->IsModified());
     QVERIFY(!FileItem(1)->IsModified());
-    QCOMPARE(FileItem(0)->GetFilePath().toString(), std::string("o.description"));
-    QVERIFY2(ConsoleText().contains("\no.description:\nInfo: File '" + strOther + "' is already open."),
+    QCOMPARE(FileItem(0)->GetFilePath().toString(), Path("o.description").toStdString());
+    QVERIFY2(ConsoleText().contains("\n" + Path("o.description") + ":\nInfo: File '" + strOther + "' is already open."),
              qPrintable(ConsoleText()));
 
     Commit(FileItem(0), "Description", "set after the second open");
@@ -222,9 +223,9 @@ void cOneDocumentWindowTest::commandLineOpensAFileOnce()
 
     QCOMPARE(Model()->rowCount(), 1);
     QCOMPARE(SelectedRow(), 0);
-    QCOMPARE(FileItem(0)->GetFilePath().toString(), std::string("o.description"));
+    QCOMPARE(FileItem(0)->GetFilePath().toString(), Path("o.description").toStdString());
     QVERIFY(!FileItem(0)->IsModified());
-    QVERIFY2(ConsoleText().contains("\no.description:\nInfo: File '" + strOther + "' is already open."),
+    QVERIFY2(ConsoleText().contains("\n" + Path("o.description") + ":\nInfo: File '" + strOther + "' is already open."),
              qPrintable(ConsoleText()));
     QVERIFY2(!ConsoleText().contains("cannot be loaded"), qPrintable(ConsoleText()));
 }
@@ -236,7 +237,7 @@ void cOneDocumentWindowTest::lastFilesListTheFileOnce()
     QCOMPARE(Model()->rowCount(), 1);
     Action("actionQuit")->trigger();
     QCOMPARE(m_pPrompt->lstCalls.size(), 0);
-    QCOMPARE(m_pWindow->GetLastFilesMessage(), std::string("json_result:{ \"ddl_files\":{\n\"1\":\"o.description\"} \n}:end"));
+    QCOMPARE(m_pWindow->GetLastFilesMessage(), "json_result:{ \"ddl_files\":{\n\"1\":\"" + Path("o.description").toStdString() + "\"} \n}:end");
 }
 
 // ---------------------------------------------------------------------------
@@ -265,7 +266,8 @@ void cOneDocumentWindowTest::newOntoAnOpenFileIsRefused()
     QCOMPARE(Model()->rowCount(), 1);
     QVERIFY(FileItem(0)->IsModified());
     QCOMPARE(RowValue(FileItem(0), "Author"), QString("not yet saved"));
-    QVERIFY2(ConsoleText().contains("\no.description:\nError: " + Refusal(strOther)), qPrintable(ConsoleText()));
+    QVERIFY2(ConsoleText().contains("\n" + Path("o.description") + ":\nError: " + Refusal(strOther)),
+             qPrintable(ConsoleText()));
 }
 
 void cOneDocumentWindowTest::saveAsOntoAnotherOpenFileIsRefused_data()
@@ -293,13 +295,14 @@ void cOneDocumentWindowTest::saveAsOntoAnotherOpenFileIsRefused()
     QCOMPARE(ReadFile(Path("o.description")), baBefore);
     QCOMPARE(QFile::permissions(Path("o.description")) & QFile::WriteOwner, QFileDevice::Permissions());
     QCOMPARE(Model()->rowCount(), 2);
-    QCOMPARE(FileItem(0)->GetFilePath().toString(), std::string("o.description"));
-    QCOMPARE(FileItem(1)->GetFilePath().toString(), std::string("sub/b.description"));
+    QCOMPARE(FileItem(0)->GetFilePath().toString(), Path("o.description").toStdString());
+    QCOMPARE(FileItem(1)->GetFilePath().toString(), Path("sub/b.description").toStdString());
     QVERIFY(!FileItem(0)->IsModified());
     QVERIFY(FileItem(1)->IsModified());
     QVERIFY(m_pWindow->GetApplication()->GetFileData("o.description") !=
             m_pWindow->GetApplication()->GetFileData("sub/b.description"));
-    QVERIFY2(ConsoleText().endsWith("\no.description:\nError: " + Refusal(strOther)), qPrintable(ConsoleText()));
+    QVERIFY2(ConsoleText().endsWith("\n" + Path("o.description") + ":\nError: " + Refusal(strOther)),
+             qPrintable(ConsoleText()));
 }
 
 void cOneDocumentWindowTest::saveAsOntoItsOwnFileIsASave_data()
@@ -319,12 +322,14 @@ void cOneDocumentWindowTest::saveAsOntoItsOwnFileIsASave()
 
     QCOMPARE(m_pPrompt->lstCalls.size(), 1);
     QCOMPARE(Model()->rowCount(), 1);
-    QCOMPARE(FileItem(0)->GetFilePath().toString(), std::string("o.description"));
+    QCOMPARE(FileItem(0)->GetFilePath().toString(), Path("o.description").toStdString());
     QVERIFY(!FileItem(0)->IsModified());
     QVERIFY(ReadFile(Path("o.description")).contains("<author>saved by Save As</author>"));
     QVERIFY(QFileInfo(Path("link.description")).isSymLink());
     // The fixture has problems: the Save says so and lists them.
-    QVERIFY2(ConsoleText().contains("\no.description:\nError: Description saved in file o.description with problems!"),
+    const QString strSaved = Path("o.description");
+    QVERIFY2(ConsoleText().contains("\n" + strSaved + ":\nError: Description saved in file " + strSaved +
+                                    " with problems!"),
              qPrintable(ConsoleText()));
 }
 
@@ -357,7 +362,7 @@ void cOneDocumentWindowTest::saveAsHeaderOntoAnOpenFileIsRefused()
     QCOMPARE(ReadFile(Path("o.description")), baOwn);
     QCOMPARE(ReadFile(Path("b.description")), baOther);
     QVERIFY(QFileInfo(Path("link.description")).isSymLink());
-    QVERIFY2(ConsoleText().endsWith("\n" + strHeading + ":\nError: " + Refusal(strOther)),
+    QVERIFY2(ConsoleText().endsWith("\n" + Path(strHeading) + ":\nError: " + Refusal(strOther)),
              qPrintable(ConsoleText()));
 }
 

@@ -20,6 +20,7 @@ public:
         QString strTitle;    ///< title or caption
         QString strText;     ///< message text, or the dialog's start
         QString strFilter;   ///< file filter, or the button texts joined by "|"
+        int nDefault = QMessageBox::NoButton;  ///< the button Return chooses, when the question named one
     };
 
     QList<Call> lstCalls;
@@ -32,6 +33,14 @@ public:
     {
         lstCalls.append({"question", strTitle, strText, QString()});
         return Next(QMessageBox::Cancel).toInt();
+    }
+    /// Asked through Question, as every prompt that answers only that one.
+    int QuestionWithDefault(QWidget* pParent, const QString& strTitle, const QString& strText,
+                            QMessageBox::StandardButtons eButtons, QMessageBox::StandardButton eDefault) override
+    {
+        const int nAnswer = cQuessaPrompt::QuestionWithDefault(pParent, strTitle, strText, eButtons, eDefault);
+        lstCalls.last().nDefault = eDefault;
+        return nAnswer;
     }
     void Critical(QWidget*, const QString& strTitle, const QString& strText) override
     {
