@@ -636,9 +636,9 @@ cQuessaMainWidget::FileNameRequest cQuessaMainWidget::SaveFileNameRequest(const 
             }};
 }
 
-tessil::filesystem::Path cQuessaMainWidget::AskSaveFileName(const tessil::filesystem::Path& strOwnFile)
+tessil::filesystem::Path cQuessaMainWidget::AskSaveFileName()
 {
-    return AskFileName(SaveFileNameRequest(strOwnFile));
+    return AskFileName(SaveFileNameRequest(tessil::filesystem::Path()));
 }
 
 tessil::filesystem::Path cQuessaMainWidget::AskFileName(const FileNameRequest& oRequest)

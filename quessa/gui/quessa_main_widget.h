@@ -114,9 +114,10 @@ private:
     /// after the user agreed. Empty when the dialog was cancelled, a name
     /// was refused or the user did not want the file replaced.
     tessil::filesystem::Path AskFileName(const FileNameRequest& oRequest);
-    /// The name of a description file that New and Save As write (strOwnFile:
-    /// the document saved as, which may be chosen again), as AskFileName.
-    tessil::filesystem::Path AskSaveFileName(const tessil::filesystem::Path& strOwnFile = tessil::filesystem::Path());
+    /// The name of a new description file, as AskFileName.
+    tessil::filesystem::Path AskSaveFileName();
+    /// How New and Save As ask for a description file's name; strOwnFile is
+    /// the document saved as, which may be chosen again.
     FileNameRequest SaveFileNameRequest(const tessil::filesystem::Path& strOwnFile);
     void ResetSelection();
     void SelectLastFile();
